@@ -1,0 +1,42 @@
+#include "platform/base/Log.h"
+
+#include <atomic>
+#include <cstdarg>
+
+namespace platform {
+namespace {
+std::atomic<bool> quietLog{false};
+std::atomic<int> errorCount{0};
+
+const char* LevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Debug: return "debug";
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "?";
+}
+}  // namespace
+
+void Log(LogLevel level, std::string_view message) {
+  if (level == LogLevel::Error) errorCount.fetch_add(1, std::memory_order_relaxed);
+  if (quietLog.load(std::memory_order_relaxed) && level < LogLevel::Warning) return;
+  std::fprintf(stderr, "plovantix %s: %.*s\n", LevelName(level), static_cast<int>(message.size()),
+               message.data());
+}
+
+void LogF(LogLevel level, const char* format, ...) {
+  char buffer[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  Log(level, buffer);
+}
+
+void SetLogQuiet(bool quiet) { quietLog.store(quiet, std::memory_order_relaxed); }
+
+int LoggedErrorCount() { return errorCount.load(std::memory_order_relaxed); }
+
+}  // namespace platform
