@@ -1,0 +1,52 @@
+#pragma once
+// The game's HTTP client on libcurl's multi interface. Nothing runs on another thread: the game calls
+// Poll() once per frame, which moves every transfer along without blocking and completes the requests
+// whose transfer has ended. Only http and https addresses are fetched (redirects included).
+
+#include "platform/net/FormEncoding.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class HttpRequest;
+
+struct HttpLimits {
+  long connectTimeoutMs = 10000;            // giving up on connecting (name lookup included)
+  long totalTimeoutMs = 30000;              // giving up on the whole transfer
+  std::size_t maxReplyBytes = 8u << 20;     // a larger reply fails with an error instead of being cut short
+};
+
+class HttpClient {
+ public:
+  explicit HttpClient(HttpLimits limits = {});
+  ~HttpClient();  // transfers still running end with the error "cancelled"
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // Starts a POST of an HTML form; the request is returned at once and completes in a later Poll().
+  std::shared_ptr<HttpRequest> PostForm(const std::string& url, const FormFields& fields);
+  std::shared_ptr<HttpRequest> Get(const std::string& url);  // starts a plain GET
+
+  void Poll();                            // once per frame; never blocks, no work when nothing runs
+  bool WaitForActivity(int timeoutMs);    // blocks until a socket is ready or the time is up (tools and tests)
+  std::size_t ActiveCount() const { return transfers.size(); }  // transfers still running
+  const HttpLimits& Limits() const { return limits; }
+  void SetLimits(const HttpLimits& newLimits) { limits = newLimits; }  // applies to requests started later
+
+ private:
+  struct Transfer;
+
+  std::shared_ptr<HttpRequest> Start(const std::string& url, const std::string* formBody);
+  void Complete(Transfer& transfer, int curlCode);
+  static std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user);  // curl's body sink
+
+  HttpLimits limits;                                  // applied to each new request
+  void* multi = nullptr;                              // the CURLM handle (kept opaque to callers)
+  std::vector<std::unique_ptr<Transfer>> transfers;   // running transfers, each with its easy handle
+};
+
+}  // namespace platform
