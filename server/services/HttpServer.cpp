@@ -1,0 +1,244 @@
+#include "server/services/HttpServer.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/base/Log.h"
+#include "server/services/RequestHandler.h"
+
+namespace services {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+namespace {
+constexpr auto kIdleTimeout = std::chrono::seconds(30);
+constexpr auto kShutdownGrace = std::chrono::seconds(10);
+constexpr std::uint32_t kHeaderLimit = 8192;
+}  // namespace
+
+class HttpServer::Impl {
+ public:
+  class Session;
+
+  Impl(const RequestHandler& handler, bool accessLog) : handler(handler), accessLog(accessLog) {}
+
+  void Accept() {
+    acceptor.async_accept(asio::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
+      if (ec) {
+        if (ec != asio::error::operation_aborted && acceptor.is_open()) Accept();
+        return;
+      }
+      StartSession(std::move(socket));
+      Accept();
+    });
+  }
+
+  void StartSession(tcp::socket socket);
+  void Forget(std::uint64_t id) {
+    std::lock_guard<std::mutex> lock(sessionsMutex);
+    sessions.erase(id);
+  }
+  void BeginShutdown();
+
+  const RequestHandler& handler;                              // answers the requests
+  const bool accessLog;                                       // one line per request
+  asio::io_context ioc;                                       // shared by the worker threads
+  tcp::acceptor acceptor{ioc};                                // the listening socket
+  asio::signal_set signals{ioc, SIGTERM, SIGINT};             // graceful shutdown triggers
+  std::atomic<bool> stopping{false};                          // no new requests once set
+  std::mutex sessionsMutex;                                   // guards sessions and nextId
+  std::map<std::uint64_t, std::weak_ptr<Session>> sessions;   // open connections
+  std::uint64_t nextId = 1;                                   // key of the next session
+  std::mutex doneMutex;                                       // guards done
+  std::condition_variable doneChanged;                        // the workers have finished
+  bool done = false;                                          // set when Run's workers return
+  std::thread watchdog;                                       // ends a shutdown that takes too long
+};
+
+class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
+ public:
+  Session(Impl& server, tcp::socket socket, std::uint64_t id) : server(server), stream(std::move(socket)), id(id) {}
+  ~Session() { server.Forget(id); }
+
+  void Start() {
+    asio::dispatch(stream.get_executor(), [self = shared_from_this()] { self->Read(); });
+  }
+
+  // Runs on the session's strand: an idle connection closes now, a busy one after its reply.
+  void Stop() {
+    asio::dispatch(stream.get_executor(), [self = shared_from_this()] {
+      if (!self->handling) {
+        beast::error_code ignored;
+        self->stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+        self->stream.socket().close(ignored);
+      }
+    });
+  }
+
+ private:
+  void Read() {
+    if (server.stopping) return Close();
+    parser.emplace();
+    parser->header_limit(kHeaderLimit);
+    parser->body_limit(RequestHandler::kMaxBody);
+    stream.expires_after(kIdleTimeout);
+    http::async_read(stream, buffer, *parser,
+                     [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+  }
+
+  void OnRead(beast::error_code ec) {
+    if (ec == http::error::end_of_stream || ec == asio::error::operation_aborted || ec == beast::error::timeout ||
+        ec == asio::error::connection_reset || ec == asio::error::eof) {
+      return Close();
+    }
+    const auto started = std::chrono::steady_clock::now();
+    if (ec) {
+      // A request we cannot read is answered once and the connection closed.
+      const bool tooLarge = ec == http::error::body_limit || ec == http::error::header_limit ||
+                            ec == http::error::buffer_overflow;
+      reply = {tooLarge ? 413 : 400, tooLarge ? "Error: request too large" : "Error: malformed request"};
+      return Send(false, false, "-", "-", started);
+    }
+    handling = true;
+    const auto& request = parser->get();
+    reply = server.handler.Handle(request.method_string(), request.target(), request.body());
+    Send(request.keep_alive() && !server.stopping, request.method() == http::verb::head,
+         std::string(request.method_string()), RequestHandler::LogPath(request.target()), started);
+  }
+
+  void Send(bool keepAlive, bool head, const std::string& method, const std::string& path,
+            std::chrono::steady_clock::time_point started) {
+    response.emplace();
+    response->version(11);
+    response->result(static_cast<http::status>(reply.status));
+    response->set(http::field::content_type, "text/plain; charset=utf-8");
+    response->keep_alive(keepAlive);
+    response->body() = std::move(reply.body);
+    response->prepare_payload();
+    if (head) response->body().clear();
+    if (server.accessLog) {
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+      std::fprintf(stderr, "access %s %s %d %.2fms\n", method.c_str(), path.c_str(), reply.status, ms);
+    }
+    http::async_write(stream, *response, [self = shared_from_this(), keepAlive](beast::error_code ec, std::size_t) {
+      self->handling = false;
+      if (ec || !keepAlive) return self->Close();
+      self->Read();
+    });
+  }
+
+  void Close() {
+    beast::error_code ignored;
+    stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    stream.socket().close(ignored);
+  }
+
+  Impl& server;                                                   // owner
+  beast::tcp_stream stream;                                       // the connection, on its strand
+  std::uint64_t id = 0;                                           // key in server.sessions
+  beast::flat_buffer buffer;                                      // bytes read ahead
+  std::optional<http::request_parser<http::string_body>> parser;  // fresh per request (limits reset)
+  std::optional<http::response<http::string_body>> response;      // kept alive during the write
+  HttpReply reply;                                                // the handler's answer
+  bool handling = false;                                          // between a read request and its reply
+};
+
+void HttpServer::Impl::StartSession(tcp::socket socket) {
+  std::shared_ptr<Session> session;
+  {
+    std::lock_guard<std::mutex> lock(sessionsMutex);
+    const std::uint64_t id = nextId++;
+    session = std::make_shared<Session>(*this, std::move(socket), id);
+    sessions.emplace(id, session);
+  }
+  session->Start();
+}
+
+void HttpServer::Impl::BeginShutdown() {
+  if (stopping.exchange(true)) return;
+  platform::Log(platform::LogLevel::Info, "shutting down: finishing the requests in flight");
+  beast::error_code ignored;
+  acceptor.close(ignored);
+  std::vector<std::shared_ptr<Session>> open;
+  {
+    std::lock_guard<std::mutex> lock(sessionsMutex);
+    for (auto& [id, weak] : sessions) {
+      if (auto session = weak.lock()) open.push_back(std::move(session));
+    }
+  }
+  for (auto& session : open) session->Stop();
+  // A client that keeps a request half-sent must not hold the process forever.
+  watchdog = std::thread([this] {
+    std::unique_lock<std::mutex> lock(doneMutex);
+    if (!doneChanged.wait_for(lock, kShutdownGrace, [this] { return done; })) {
+      platform::Log(platform::LogLevel::Warning, "shutdown grace time over: closing the remaining connections");
+      ioc.stop();
+    }
+  });
+}
+
+HttpServer::HttpServer(const RequestHandler& handler, bool accessLog)
+    : impl(std::make_unique<Impl>(handler, accessLog)) {}
+
+HttpServer::~HttpServer() = default;
+
+bool HttpServer::Listen(const std::string& address, int port, std::string& error) {
+  beast::error_code ec;
+  const auto ip = asio::ip::make_address(address, ec);
+  if (ec) {
+    error = "bad listen address " + address + ": " + ec.message();
+    return false;
+  }
+  const tcp::endpoint endpoint(ip, static_cast<unsigned short>(port));
+  auto& acceptor = impl->acceptor;
+  acceptor.open(endpoint.protocol(), ec);
+  if (!ec) acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+  if (!ec) acceptor.bind(endpoint, ec);
+  if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
+  if (ec) {
+    error = "cannot listen on " + address + ":" + std::to_string(port) + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+int HttpServer::BoundPort() const {
+  beast::error_code ec;
+  const auto endpoint = impl->acceptor.local_endpoint(ec);
+  return ec ? 0 : endpoint.port();
+}
+
+void HttpServer::Run(int threads) {
+  impl->signals.async_wait([this](beast::error_code ec, int) {
+    if (!ec) impl->BeginShutdown();
+  });
+  impl->Accept();
+  std::vector<std::thread> workers;
+  for (int i = 1; i < threads; ++i) workers.emplace_back([this] { impl->ioc.run(); });
+  impl->ioc.run();
+  for (auto& worker : workers) worker.join();
+  {
+    std::lock_guard<std::mutex> lock(impl->doneMutex);
+    impl->done = true;
+  }
+  impl->doneChanged.notify_all();
+  if (impl->watchdog.joinable()) impl->watchdog.join();
+}
+
+}  // namespace services

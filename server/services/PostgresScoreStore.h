@@ -1,0 +1,35 @@
+#pragma once
+// Leaderboard rows in PostgreSQL, for one or many service instances sharing one database.
+
+#include <memory>
+#include <string>
+
+#include "server/services/ConnectionPool.h"
+#include "server/services/ScoreStore.h"
+
+namespace services {
+
+class PostgresScoreStore : public ScoreStore {
+ public:
+  // Connects to `url` (a libpq connection URI), creates `schema` when missing and migrates the tables
+  // in it; null with `error` on failure. `schema` must be lower-case letters, digits and "_".
+  static std::unique_ptr<PostgresScoreStore> Open(const std::string& url, const std::string& schema,
+                                                  int connections, std::string& error);
+  ~PostgresScoreStore() override;
+
+  StoreResult Upsert(const PlayerUpload& upload) override;
+  StoreResult List(const std::string& board, Ranking ranking, const std::string* country, int limit,
+                   std::vector<RankedLine>& out) override;
+  StoreResult Ping() override;
+
+  class Connection;  // one pqxx connection with its prepared statements
+
+  static bool IsValidSchemaName(const std::string& schema);
+
+ private:
+  PostgresScoreStore(const std::string& url, const std::string& schema, int connections);
+
+  ConnectionPool<Connection> pool;  // one connection per worker at most
+};
+
+}  // namespace services

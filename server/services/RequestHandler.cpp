@@ -1,0 +1,250 @@
+#include "server/services/RequestHandler.h"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+
+#include "platform/base/Log.h"
+#include "server/services/DailyCatalogue.h"
+#include "server/services/FormFields.h"
+#include "server/services/PlayerText.h"
+#include "server/services/ScoreStore.h"
+
+namespace services {
+namespace {
+
+constexpr std::string_view kUploadPath = "PostScorePlovantix.php";
+constexpr std::string_view kWorldPath = "GetScorePlovantix.php";
+constexpr std::string_view kCountryPath = "GetScoreCountryPlovantix.php";
+constexpr std::string_view kOnlinePath = "GetDataMultiplayerPlovantix.php";
+constexpr std::string_view kMissionsPath = "GetMissions.php";
+constexpr std::string_view kChallengePath = "GetChallenge.php";
+
+// Largest accepted field sizes in bytes, before cleaning.
+constexpr std::size_t kMaxTable = 32;
+constexpr std::size_t kMaxIdUser = 128;
+constexpr std::size_t kMaxName = 256;
+constexpr std::size_t kMaxAvatar = 1024;
+constexpr std::size_t kMaxCountry = 64;
+constexpr std::size_t kMaxNumber = 15;
+
+constexpr std::int64_t kMaxCounter = 1000000;  // online results one upload may add
+constexpr int kDefaultLimit = 30;
+constexpr int kMaxLimit = 100;
+
+struct FieldRule {
+  std::string_view name;
+  std::size_t maxBytes;
+};
+constexpr FieldRule kFieldRules[] = {
+    {"table", kMaxTable},   {"idUser", kMaxIdUser}, {"name", kMaxName},     {"avatar", kMaxAvatar},
+    {"country", kMaxCountry}, {"score", kMaxNumber}, {"win", kMaxNumber},    {"lose", kMaxNumber},
+    {"fail", kMaxNumber},   {"limit", kMaxNumber},
+};
+
+HttpReply Error(int status, std::string_view message) { return {status, "Error: " + std::string(message)}; }
+
+// Decimal digits only (the game sends rounded whole numbers); nullopt otherwise.
+std::optional<std::int64_t> ParseCount(const std::string& text) {
+  if (text.empty() || text.size() > kMaxNumber) return std::nullopt;
+  std::int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// Every field of the form: valid UTF-8 and within its size. Returns the refusal, or nullopt when fine.
+std::optional<HttpReply> CheckFields(const FormFields& form, bool listReply) {
+  for (const FieldRule& rule : kFieldRules) {
+    const std::string* value = form.Find(rule.name);
+    if (!value) continue;
+    if (value->size() > rule.maxBytes) {
+      return listReply ? HttpReply{400, "null"} : Error(400, std::string(rule.name) + " is too long");
+    }
+    if (!PlayerText::IsValidUtf8(*value)) {
+      return listReply ? HttpReply{400, "null"} : Error(400, std::string(rule.name) + " is not valid UTF-8");
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+RequestHandler::RequestHandler(ScoreStore& store, const DailyCatalogue& catalogue,
+                               std::function<std::int64_t()> today, Settings settings)
+    : store(store), catalogue(catalogue), today(std::move(today)), settings(std::move(settings)) {
+  this->settings.basePath = NormaliseBasePath(this->settings.basePath);
+}
+
+HttpReply RequestHandler::Handle(std::string_view method, std::string_view target, std::string_view body) const {
+  try {
+    return HandleSafely(method, target, body);
+  } catch (const std::exception& e) {
+    platform::LogF(platform::LogLevel::Error, "request failed: %s", e.what());
+  } catch (...) {
+    platform::Log(platform::LogLevel::Error, "request failed");
+  }
+  return Error(500, "internal error");
+}
+
+HttpReply RequestHandler::HandleSafely(std::string_view method, std::string_view target,
+                                       std::string_view body) const {
+  const std::string_view path = target.substr(0, target.find('?'));
+  if (path == "/healthz") {
+    if (method != "GET" && method != "HEAD") return Error(405, "use GET");
+    return Health();
+  }
+  if (path.substr(0, settings.basePath.size()) != settings.basePath) return Error(404, "not found");
+  const std::string_view endpoint = path.substr(settings.basePath.size());
+  const bool known = endpoint == kUploadPath || endpoint == kWorldPath || endpoint == kCountryPath ||
+                     endpoint == kOnlinePath || endpoint == kMissionsPath || endpoint == kChallengePath;
+  if (!known) return Error(404, "not found");
+  if (method != "POST") return Error(405, "use POST");
+  if (body.size() > kMaxBody) return Error(413, "body too large");
+
+  const bool listReply = endpoint != kUploadPath;
+  const auto form = FormFields::Parse(body);
+  if (!form) return listReply ? HttpReply{400, "null"} : Error(400, "malformed form");
+  if (auto refusal = CheckFields(*form, listReply)) return *refusal;
+
+  if (endpoint == kUploadPath) return Upload(*form);
+  if (endpoint == kMissionsPath) return Daily(*form, true);
+  if (endpoint == kChallengePath) return Daily(*form, false);
+  return List(*form, endpoint);
+}
+
+HttpReply RequestHandler::Health() const {
+  const StoreResult result = store.Ping();
+  if (!result.ok) {
+    platform::LogF(platform::LogLevel::Warning, "health check: %s", result.error.c_str());
+    return {503, "database unavailable"};
+  }
+  return {200, "ok"};
+}
+
+bool RequestHandler::IsBoard(const std::string* table) const {
+  if (!table) return false;
+  for (const std::string& board : settings.boards) {
+    if (*table == board) return true;
+  }
+  return false;
+}
+
+HttpReply RequestHandler::Upload(const FormFields& form) const {
+  const std::string* table = form.Find("table");
+  if (!IsBoard(table)) return Error(400, "unknown table");
+  const std::string* idUser = form.Find("idUser");
+  if (!idUser || idUser->empty()) return Error(400, "missing idUser");
+  // The identifier is the row key: rewriting it could merge two players, so odd ones are refused.
+  if (PlayerText::HasControl(*idUser)) return Error(400, "idUser holds control characters");
+  const std::string* name = form.Find("name");
+  const std::string* avatar = form.Find("avatar");
+  const std::string* country = form.Find("country");
+  if (!name || !avatar || !country) return Error(400, "missing name, avatar or country");
+
+  PlayerUpload upload;
+  upload.board = *table;
+  upload.idUser = *idUser;
+  upload.name = PlayerText::CleanLabel(*name);
+  upload.avatar = PlayerText::CleanAvatar(*avatar);
+  upload.country = PlayerText::CleanLabel(*country);
+  const std::string* score = form.Find("score");
+  const auto scoreValue = score ? ParseCount(*score) : std::nullopt;
+  if (!scoreValue) return Error(400, "score must be a whole number");
+  upload.score = *scoreValue;
+  // Counters the game leaves out count as no new results.
+  for (auto [field, target] : {std::pair{"win", &upload.win}, std::pair{"lose", &upload.lose},
+                               std::pair{"fail", &upload.fail}}) {
+    const std::string* text = form.Find(field);
+    if (!text || text->empty()) continue;
+    const auto value = ParseCount(*text);
+    if (!value || *value > kMaxCounter) return Error(400, std::string(field) + " must be a whole number up to 1000000");
+    *target = *value;
+  }
+  const StoreResult result = store.Upsert(upload);
+  if (!result.ok) {
+    platform::LogF(platform::LogLevel::Error, "storing an upload failed: %s", result.error.c_str());
+    return Error(503, "storage unavailable");
+  }
+  return {200, "Done"};
+}
+
+HttpReply RequestHandler::List(const FormFields& form, std::string_view endpoint) const {
+  const std::string* table = form.Find("table");
+  if (!IsBoard(table)) return {400, "null"};
+  int limit = kDefaultLimit;
+  if (const std::string* text = form.Find("limit"); text && !text->empty()) {
+    const auto value = ParseCount(*text);
+    if (!value) return {400, "null"};
+    limit = static_cast<int>(std::clamp<std::int64_t>(*value, 1, kMaxLimit));
+  }
+  std::optional<std::string> country;
+  if (endpoint == kCountryPath) {
+    const std::string* text = form.Find("country");
+    if (!text) return {400, "null"};
+    country = PlayerText::CleanLabel(*text);  // stored countries went through the same cleaning
+  }
+  const Ranking ranking = endpoint == kOnlinePath ? Ranking::OnlineWins : Ranking::BestScore;
+  std::vector<RankedLine> lines;
+  const StoreResult result = store.List(*table, ranking, country ? &*country : nullptr, limit, lines);
+  if (!result.ok) {
+    platform::LogF(platform::LogLevel::Error, "reading a list failed: %s", result.error.c_str());
+    return {503, "null"};
+  }
+  if (lines.empty()) return {200, "null"};
+  std::string body;
+  body.reserve(lines.size() * 64);
+  for (const RankedLine& line : lines) {
+    if (!body.empty()) body.push_back('\n');
+    // Cleaned again on the way out, so a row written by other means cannot split the list either.
+    body += PlayerText::CleanLabel(line.name);
+    body.push_back(';');
+    body += PlayerText::CleanAvatar(line.avatar);
+    body.push_back(';');
+    body += std::to_string(line.figure);
+  }
+  return {200, std::move(body)};
+}
+
+HttpReply RequestHandler::Daily(const FormFields& form, bool missions) const {
+  const std::string* table = form.Find("table");
+  if (!table || *table != (missions ? settings.missionsTable : settings.challengeTable)) return {400, "null"};
+  const std::int64_t day = today();
+  std::string record = missions ? catalogue.MissionOfDay(day) : catalogue.ChallengeOfDay(day);
+  if (record.empty()) return {200, "null"};
+  return {200, std::move(record)};
+}
+
+std::string RequestHandler::LogPath(std::string_view target) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const std::string_view path = target.substr(0, target.find('?'));
+  std::string out;
+  for (char c : path.substr(0, 200)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x21 || byte > 0x7E || c == '\\') {
+      out += "\\x";
+      out.push_back(kHex[byte >> 4]);
+      out.push_back(kHex[byte & 0x0F]);
+    } else {
+      out.push_back(c);
+    }
+  }
+  if (path.size() > 200) out += "...";
+  return out;
+}
+
+std::string RequestHandler::NormaliseBasePath(std::string_view basePath) {
+  std::string out(basePath);
+  if (out.empty() || out.front() != '/') out.insert(out.begin(), '/');
+  if (out.back() != '/') out.push_back('/');
+  return out;
+}
+
+std::int64_t RequestHandler::SystemDay(std::int64_t offsetDays) {
+  using namespace std::chrono;
+  return floor<days>(system_clock::now()).time_since_epoch().count() + offsetDays;
+}
+
+}  // namespace services

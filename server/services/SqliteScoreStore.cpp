@@ -1,0 +1,181 @@
+#include "server/services/SqliteScoreStore.h"
+
+#include <sqlite3.h>
+
+namespace services {
+namespace {
+
+constexpr const char* kUpsertSql =
+    "INSERT INTO scores (board, id_user, name, avatar, country, best, wins, losses, fails) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) "
+    "ON CONFLICT (board, id_user) DO UPDATE SET name = excluded.name, avatar = excluded.avatar, "
+    "country = excluded.country, best = MAX(best, excluded.best), wins = wins + excluded.wins, "
+    "losses = losses + excluded.losses, fails = fails + excluded.fails";
+constexpr const char* kListBestSql =
+    "SELECT name, avatar, best FROM scores WHERE board = ?1 ORDER BY best DESC, id LIMIT ?2";
+constexpr const char* kListCountrySql =
+    "SELECT name, avatar, best FROM scores WHERE board = ?1 AND country = ?3 ORDER BY best DESC, id LIMIT ?2";
+constexpr const char* kListOnlineSql =
+    "SELECT name, avatar, wins FROM scores WHERE board = ?1 AND (wins > 0 OR losses > 0) "
+    "ORDER BY wins DESC, losses, id LIMIT ?2";
+
+// Version 1 of the schema; later versions add steps after it, keyed by PRAGMA user_version.
+constexpr const char* kSchemaV1 =
+    "CREATE TABLE IF NOT EXISTS scores ("
+    " id INTEGER PRIMARY KEY, board TEXT NOT NULL, id_user TEXT NOT NULL, name TEXT NOT NULL,"
+    " avatar TEXT NOT NULL, country TEXT NOT NULL, best INTEGER NOT NULL,"
+    " wins INTEGER NOT NULL DEFAULT 0, losses INTEGER NOT NULL DEFAULT 0, fails INTEGER NOT NULL DEFAULT 0,"
+    " UNIQUE (board, id_user));"
+    "CREATE INDEX IF NOT EXISTS scores_best ON scores (board, best DESC, id);"
+    "CREATE INDEX IF NOT EXISTS scores_country ON scores (board, country, best DESC, id);"
+    "CREATE INDEX IF NOT EXISTS scores_online ON scores (board, wins DESC, losses, id);"
+    "PRAGMA user_version = 1;";
+
+StoreResult Failed(sqlite3* db, const char* what) {
+  return {false, std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory")};
+}
+
+}  // namespace
+
+class SqliteScoreStore::Connection {
+ public:
+  ~Connection() {
+    for (sqlite3_stmt* statement : {upsert, listBest, listCountry, listOnline}) sqlite3_finalize(statement);
+    sqlite3_close(db);
+  }
+
+  static std::unique_ptr<Connection> Open(const std::string& path, std::string& error) {
+    auto connection = std::make_unique<Connection>();
+    if (sqlite3_open_v2(path.c_str(), &connection->db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+      error = "cannot open " + path + ": " + (connection->db ? sqlite3_errmsg(connection->db) : "out of memory");
+      return nullptr;
+    }
+    sqlite3_busy_timeout(connection->db, 5000);
+    if (!connection->Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", error)) return nullptr;
+    if (!connection->Migrate(error)) return nullptr;
+    for (auto [sql, statement] : {std::pair{kUpsertSql, &connection->upsert}, std::pair{kListBestSql, &connection->listBest},
+                                  std::pair{kListCountrySql, &connection->listCountry},
+                                  std::pair{kListOnlineSql, &connection->listOnline}}) {
+      if (sqlite3_prepare_v3(connection->db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) != SQLITE_OK) {
+        error = std::string("cannot prepare a statement: ") + sqlite3_errmsg(connection->db);
+        return nullptr;
+      }
+    }
+    return connection;
+  }
+
+  bool Exec(const char* sql, std::string& error) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    error = message ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    return false;
+  }
+
+  // Every connection runs this; the write lock of BEGIN IMMEDIATE makes the first one do the work.
+  bool Migrate(std::string& error) {
+    if (!Exec("BEGIN IMMEDIATE", error)) return false;
+    int version = -1;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+      version = sqlite3_column_int(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    bool ok = version >= 0;
+    if (!ok) error = std::string("cannot read the schema version: ") + sqlite3_errmsg(db);
+    if (ok && version > 1) {
+      error = "the database was made by a newer version of the service (schema " + std::to_string(version) + ")";
+      ok = false;
+    }
+    if (ok && version < 1) ok = Exec(kSchemaV1, error);
+    std::string ignored;
+    if (!Exec(ok ? "COMMIT" : "ROLLBACK", ok ? error : ignored)) ok = false;
+    return ok;
+  }
+
+  sqlite3* db = nullptr;               // the open file
+  sqlite3_stmt* upsert = nullptr;      // kUpsertSql
+  sqlite3_stmt* listBest = nullptr;    // kListBestSql
+  sqlite3_stmt* listCountry = nullptr; // kListCountrySql
+  sqlite3_stmt* listOnline = nullptr;  // kListOnlineSql
+};
+
+namespace {
+
+void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+  sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
+}  // namespace
+
+SqliteScoreStore::SqliteScoreStore(const std::string& path, int connections)
+    : path(path), pool(connections, [path](std::string& error) { return Connection::Open(path, error); }) {}
+
+SqliteScoreStore::~SqliteScoreStore() = default;
+
+std::unique_ptr<SqliteScoreStore> SqliteScoreStore::Open(const std::string& path, int connections,
+                                                         std::string& error) {
+  std::unique_ptr<SqliteScoreStore> store(new SqliteScoreStore(path, connections));
+  if (!store->pool.Prime(error)) return nullptr;
+  return store;
+}
+
+StoreResult SqliteScoreStore::Upsert(const PlayerUpload& upload) {
+  std::string error;
+  auto connection = pool.Borrow(error);
+  if (!connection.get()) return {false, error};
+  sqlite3_stmt* statement = connection->upsert;
+  BindText(statement, 1, upload.board);
+  BindText(statement, 2, upload.idUser);
+  BindText(statement, 3, upload.name);
+  BindText(statement, 4, upload.avatar);
+  BindText(statement, 5, upload.country);
+  sqlite3_bind_int64(statement, 6, upload.score);
+  sqlite3_bind_int64(statement, 7, upload.win);
+  sqlite3_bind_int64(statement, 8, upload.lose);
+  sqlite3_bind_int64(statement, 9, upload.fail);
+  const int rc = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  if (rc != SQLITE_DONE) return Failed(connection->db, "upsert");
+  return {true, {}};
+}
+
+StoreResult SqliteScoreStore::List(const std::string& board, Ranking ranking, const std::string* country, int limit,
+                                   std::vector<RankedLine>& out) {
+  out.clear();
+  std::string error;
+  auto connection = pool.Borrow(error);
+  if (!connection.get()) return {false, error};
+  sqlite3_stmt* statement = ranking == Ranking::OnlineWins ? connection->listOnline
+                            : country                      ? connection->listCountry
+                                                           : connection->listBest;
+  BindText(statement, 1, board);
+  sqlite3_bind_int(statement, 2, limit);
+  if (country && ranking == Ranking::BestScore) BindText(statement, 3, *country);
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    out.push_back({ColumnText(statement, 0), ColumnText(statement, 1), sqlite3_column_int64(statement, 2)});
+  }
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  if (rc != SQLITE_DONE) return Failed(connection->db, "list");
+  return {true, {}};
+}
+
+StoreResult SqliteScoreStore::Ping() {
+  std::string error;
+  auto connection = pool.Borrow(error);
+  if (!connection.get()) return {false, error};
+  if (!connection->Exec("SELECT 1", error)) return {false, error};
+  return {true, {}};
+}
+
+}  // namespace services

@@ -1,0 +1,35 @@
+#pragma once
+// Leaderboard rows in one SQLite file (WAL mode), for a single service instance.
+
+#include <memory>
+#include <string>
+
+#include "server/services/ConnectionPool.h"
+#include "server/services/ScoreStore.h"
+
+struct sqlite3;
+
+namespace services {
+
+class SqliteScoreStore : public ScoreStore {
+ public:
+  // Opens (creating when needed) the file at `path` and migrates its schema; null with `error` on failure.
+  static std::unique_ptr<SqliteScoreStore> Open(const std::string& path, int connections, std::string& error);
+
+  ~SqliteScoreStore() override;
+
+  StoreResult Upsert(const PlayerUpload& upload) override;
+  StoreResult List(const std::string& board, Ranking ranking, const std::string* country, int limit,
+                   std::vector<RankedLine>& out) override;
+  StoreResult Ping() override;
+
+  class Connection;  // one sqlite3 handle with its prepared statements
+
+ private:
+  explicit SqliteScoreStore(const std::string& path, int connections);
+
+  std::string path;                    // the database file
+  ConnectionPool<Connection> pool;     // one connection per worker at most
+};
+
+}  // namespace services

@@ -1,0 +1,90 @@
+// plovantix-services: the game's leaderboard, missions and challenges web service.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/base/Log.h"
+#include "server/services/DailyCatalogue.h"
+#include "server/services/HttpServer.h"
+#include "server/services/RequestHandler.h"
+#include "server/services/ScoreStore.h"
+#include "server/services/ServiceConfig.h"
+
+namespace {
+
+// Written next to its final place and renamed, so a reader never sees a half-written port.
+bool WritePortFile(const std::string& path, int port, std::string& error) {
+  const std::string temporary = path + ".tmp";
+  {
+    std::ofstream file(temporary, std::ios::trunc);
+    file << port << "\n";
+    if (!file) {
+      error = "cannot write " + temporary;
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, path, ec);
+  if (ec) {
+    error = "cannot write " + path + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+int Fail(const std::string& message, int code) {
+  platform::Log(platform::LogLevel::Error, message);
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  bool help = false;
+  const auto config = services::ServiceConfig::Parse(
+      args, [](const char* name) { return std::getenv(name); }, PLOVANTIX_CONTENT_DIR "/services/catalogue.json",
+      error, help);
+  if (help) {
+    std::fputs(services::ServiceConfig::Usage().c_str(), stdout);
+    return 0;
+  }
+  if (!config) return Fail(error, 2);
+
+  std::error_code ec;
+  std::filesystem::create_directories(config->dataDir, ec);
+  if (ec) return Fail("cannot create the data folder " + config->dataDir + ": " + ec.message(), 3);
+
+  const auto catalogue = services::DailyCatalogue::LoadFile(config->cataloguePath, error);
+  if (!catalogue) return Fail(error, 3);
+
+  services::StoreSettings storeSettings;
+  storeSettings.url = config->databaseUrl;
+  storeSettings.connections = config->threads;
+  storeSettings.postgresSchema = config->postgresSchema;
+  const auto store = services::OpenScoreStore(storeSettings, error);
+  if (!store) return Fail("database " + services::RedactDatabaseUrl(config->databaseUrl) + ": " + error, 4);
+
+  services::RequestHandler::Settings handlerSettings;
+  handlerSettings.basePath = config->basePath;
+  const std::int64_t offset = config->dayOffset;
+  const services::RequestHandler handler(
+      *store, *catalogue, [offset] { return services::RequestHandler::SystemDay(offset); }, handlerSettings);
+
+  services::HttpServer server(handler, config->accessLog);
+  if (!server.Listen(config->listen, config->port, error)) return Fail(error, 5);
+  if (!config->portFile.empty() && !WritePortFile(config->portFile, server.BoundPort(), error)) return Fail(error, 3);
+  platform::LogF(platform::LogLevel::Info, "listening on http://%s:%d%s (database %s, %zu missions, %zu challenges)",
+                 config->listen.c_str(), server.BoundPort(),
+                 services::RequestHandler::NormaliseBasePath(config->basePath).c_str(),
+                 services::RedactDatabaseUrl(config->databaseUrl).c_str(), catalogue->MissionCount(),
+                 catalogue->ChallengeCount());
+  server.Run(config->threads);
+  platform::Log(platform::LogLevel::Info, "stopped");
+  return 0;
+}
