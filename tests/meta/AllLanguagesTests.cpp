@@ -26,13 +26,15 @@ const char* const kCodes[] = {"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "K
 
 // Texts that stay the same as the English one on purpose, by list and language.
 // - the share texts are posted in English in ten languages (Vietnamese has its own);
-// - "ONLINE" is the everyday word in German and Portuguese game menus.
+// - words that are the same in the other language: "ONLINE" in German and Portuguese game menus,
+//   "MISSIONS" in French.
 const std::map<std::string, std::set<int>> kSameAsEnglish = {
     {"notifiTitle", {RU, FR, DE, ES, PT, SA, JP, KR, CN}},
     {"menuInforDetail", {RU, FR, DE, ES, PT, SA, JP, KR, CN}},
     {"menuInforStart", {RU, FR, DE, ES, PT, SA, JP, KR, CN}},
     {"menuInforEnd", {RU, FR, DE, ES, PT, SA, JP, KR, CN}},
     {"menuOnline", {DE, PT}},
+    {"menuMissions", {FR}},
 };
 
 // The sequence of colour tags of a text, e.g. {"<color=green>", "</color>"}.
@@ -374,11 +376,11 @@ TEST_F(BrokenContentTest, ABrokenFileIsRefusedAndTheTablesStayAsTheyWere) {
 }
 
 TEST(AllLanguagesMissing, AMissingFolderIsRefused) {
+  const std::vector<std::string> before = AllLanguages::listLangShort;
   std::string error;
   EXPECT_FALSE(AllLanguages::Load("/nonexistent-plovantix-content", 300, &error));
-  EXPECT_NE(error.find("languages.json"), std::string::npos) << error;
-  EXPECT_TRUE(AllLanguages::listLangShort.empty());
-  EXPECT_EQ(AllLanguages::IndexOfShort("EN"), -1);
+  EXPECT_NE(error.find("/nonexistent-plovantix-content/lang/languages.json"), std::string::npos) << error;
+  EXPECT_EQ(AllLanguages::listLangShort, before);
 }
 
 }  // namespace
