@@ -1,0 +1,35 @@
+#pragma once
+// Appends the room protocol's primitive fields to a message buffer (little-endian, length-prefixed texts).
+
+#include "platform/rooms/RoomValue.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class WireWriter {
+ public:
+  WireWriter(std::uint8_t type);                 // starts a message: protocol version, then its type
+
+  void U8(std::uint8_t value);
+  void U16(std::uint16_t value);
+  void U32(std::uint32_t value);
+  void F32(float value);
+  void String(std::string_view text);            // u16 length + bytes; longer texts are cut at 65535 bytes
+  void Bytes(std::span<const std::uint8_t> data);  // u32 length + bytes
+  void Raw(std::span<const std::uint8_t> data);  // copied as they are (an already checked part of another message)
+  void Vector3(const RoomVector3& v);
+  void Quaternion(const RoomQuaternion& q);
+  void Value(const RoomValue& value);            // type tag + the value
+  void Values(const std::vector<RoomValue>& values);  // u8 count + values
+
+  std::vector<std::uint8_t> Take();              // the finished message; the writer is empty afterwards
+
+ private:
+  std::vector<std::uint8_t> buffer;  // the message so far
+};
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+#pragma once
+// The relay's logic, free of any socket code: connections say hello with their game version, meet in
+// rooms of at most two, and exchange networked objects, remote calls and stream updates inside their
+// room only. Every message is checked as coming from a hostile client; a malformed one, a flood or a
+// protocol breach closes that connection alone. Runs on one thread.
+
+#include "platform/rooms/RoomProtocol.h"
+#include "server/rooms/RateLimiter.h"
+#include "server/rooms/Room.h"
+#include "server/rooms/RoomOutbox.h"
+#include "server/rooms/RoomServerSettings.h"
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <random>
+#include <span>
+#include <string>
+#include <unordered_map>
+
+namespace server {
+
+class RoomHub {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  RoomHub(const RoomServerSettings& settings, RoomOutbox& outbox, std::uint64_t seed);
+
+  void Open(ConnectionId id, Clock::time_point now);  // a WebSocket handshake completed
+  void Receive(ConnectionId id, std::span<const std::uint8_t> data, bool binary, Clock::time_point now);
+  // The connection ended: closed cleanly by the client (dropped = false) or broken / timed out (true).
+  void Closed(ConnectionId id, bool dropped);
+
+  std::size_t ConnectionCount() const { return clients.size(); }
+  std::size_t RoomCount() const { return rooms.size(); }
+
+ private:
+  struct Client {
+    bool greeted = false;        // Hello was accepted
+    std::uint32_t playerId = 0;
+    std::string gameVersion;
+    std::string name;
+    Room* room = nullptr;        // the room it is in, if any
+    RateLimiter messages;
+    RateLimiter bytes;
+  };
+
+  void Dispatch(ConnectionId id, Client& client, platform::RoomMessageType type, std::span<const std::uint8_t> data);
+  void Hello(ConnectionId id, Client& client, const platform::HelloMessage& m);
+  void ListRooms(ConnectionId id, const Client& client);
+  void CreateRoom(ConnectionId id, Client& client, const platform::CreateRoomMessage& m);
+  void JoinRoom(ConnectionId id, Client& client, const platform::JoinRoomMessage& m);
+  void JoinRandom(ConnectionId id, Client& client);
+  void Enter(ConnectionId id, Client& client, Room& room, bool created);
+  void LeaveRoom(ConnectionId id, Client& client, bool dropped, bool tellLeaver);
+  void SetRoomOpen(ConnectionId id, Client& client, const platform::SetRoomOpenMessage& m);
+  void CreateObject(ConnectionId id, Client& client, const platform::CreateObjectMessage& m);
+  void DestroyObject(ConnectionId id, Client& client, const platform::DestroyObjectMessage& m);
+  void Rpc(ConnectionId id, Client& client, const platform::RpcMessage& m);
+  void Stream(ConnectionId id, Client& client, const platform::StreamMessage& m);
+
+  // The sender's membership, or null after telling it that it is not in a room.
+  const Room::Member* MemberOrRefuse(ConnectionId id, const Client& client);
+  bool ViewUsable(const Room& room, std::uint32_t view) const;  // a room view or a live object of the room
+  void SendToOthers(const Room& room, ConnectionId except, const RoomPacket& packet);
+  template <class Message>
+  static RoomPacket Packet(const Message& message, std::uint32_t streamView = 0) {
+    return {std::make_shared<const std::vector<std::uint8_t>>(platform::EncodeRoomMessage(message)), streamView};
+  }
+  template <class Message>
+  void Send(ConnectionId id, const Message& message) {
+    outbox.Send(id, Packet(message));
+  }
+  void Refuse(ConnectionId id, platform::RoomRequest request, platform::RoomErrorCode code, const char* text);
+  void Warn(ConnectionId id, platform::RoomErrorCode code, const char* text);  // tells the client; keeps it
+  void Reject(ConnectionId id, platform::RoomErrorCode code, const char* text);  // tells the client and closes it
+  std::string GenerateRoomName(const std::string& gameVersion);
+  static std::string RoomKey(const std::string& gameVersion, const std::string& name);
+
+  RoomServerSettings settings;
+  RoomOutbox& outbox;
+  std::mt19937_64 random;                                   // generated room names
+  std::uint32_t nextPlayerId = 1;
+  std::uint64_t nextRoomSequence = 1;
+  std::unordered_map<ConnectionId, Client> clients;
+  std::unordered_map<std::string, std::unique_ptr<Room>> rooms;            // by version + name
+  std::map<std::string, std::map<std::uint64_t, Room*>> roomsByVersion;    // the lobbies, in creation order
+};
+
+}  // namespace server

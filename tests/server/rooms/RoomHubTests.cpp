@@ -1,0 +1,358 @@
+// The relay's room logic driven directly, with a recorder in place of the WebSocket sessions.
+#include "server/rooms/RoomHub.h"
+
+#include "platform/base/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace server {
+namespace {
+
+using namespace platform;
+using Bytes = std::vector<std::uint8_t>;
+
+class RecordingOutbox : public RoomOutbox {
+ public:
+  void Send(ConnectionId to, RoomPacket packet) override { sent[to].push_back(packet); }
+  void Close(ConnectionId who, std::string_view) override { closed.insert(who); }
+
+  std::map<ConnectionId, std::vector<RoomPacket>> sent;
+  std::set<ConnectionId> closed;
+};
+
+class RoomHubTest : public ::testing::Test {
+ protected:
+  RoomHubTest() { SetLogQuiet(true); }
+
+  void Connect(ConnectionId id, const std::string& version = "v1.0", const std::string& name = "") {
+    hub->Open(id, now);
+    SendRaw(id, EncodeRoomMessage(HelloMessage{version, name.empty() ? "P" + std::to_string(id) : name}));
+    ASSERT_TRUE(Last<WelcomeMessage>(id)) << "no welcome for " << id;
+  }
+
+  void SendRaw(ConnectionId id, const Bytes& bytes, bool binary = true) { hub->Receive(id, bytes, binary, now); }
+
+  template <class Message>
+  void SendMessage(ConnectionId id, const Message& message) {
+    SendRaw(id, EncodeRoomMessage(message));
+  }
+
+  // The newest message of this type sent to `id`, decoded.
+  template <class Message>
+  std::optional<Message> Last(ConnectionId id) {
+    const auto& packets = outbox.sent[id];
+    for (auto it = packets.rbegin(); it != packets.rend(); ++it) {
+      Message message;
+      if (DecodeRoomMessage(*it->bytes, message)) return message;
+    }
+    return std::nullopt;
+  }
+
+  template <class Message>
+  std::vector<Message> All(ConnectionId id) {
+    std::vector<Message> all;
+    for (const RoomPacket& packet : outbox.sent[id]) {
+      Message message;
+      if (DecodeRoomMessage(*packet.bytes, message)) all.push_back(message);
+    }
+    return all;
+  }
+
+  void Clear() { outbox.sent.clear(); }
+
+  void ResetHub() {  // after changing the settings
+    hub = std::make_unique<RoomHub>(settings, outbox, 1);
+    outbox.sent.clear();
+    outbox.closed.clear();
+  }
+
+  // Connection 1 creates room "Race", connection 2 joins it.
+  void Pair() {
+    Connect(1);
+    Connect(2);
+    SendMessage(1, CreateRoomMessage{"Race", 2});
+    SendMessage(2, JoinRoomMessage{"Race"});
+    ASSERT_TRUE(Last<RoomEnteredMessage>(2));
+    Clear();
+  }
+
+  RoomServerSettings settings;
+  RecordingOutbox outbox;
+  std::unique_ptr<RoomHub> hub = std::make_unique<RoomHub>(settings, outbox, 42);
+  RoomHub::Clock::time_point now = RoomHub::Clock::now();
+};
+
+TEST_F(RoomHubTest, PlayersOfDifferentVersionsNeverMeet) {
+  Connect(1, "v1.0");
+  Connect(2, "v2.0");
+  Connect(3, "v1.0");
+  SendMessage(1, CreateRoomMessage{"Race", 2});
+
+  SendMessage(2, ListRoomsMessage{});
+  EXPECT_TRUE(Last<RoomListMessage>(2)->rooms.empty());
+  SendMessage(2, JoinRoomMessage{"Race"});
+  EXPECT_EQ(Last<RequestFailedMessage>(2)->code, RoomErrorCode::RoomNotFound);
+  SendMessage(2, JoinRandomMessage{});
+  EXPECT_EQ(Last<RequestFailedMessage>(2)->code, RoomErrorCode::NoOpenRoom);
+  // The same name is free in the other version.
+  SendMessage(2, CreateRoomMessage{"Race", 2});
+  EXPECT_TRUE(Last<RoomEnteredMessage>(2)->created);
+
+  SendMessage(3, JoinRandomMessage{});
+  const auto entered = Last<RoomEnteredMessage>(3);
+  ASSERT_TRUE(entered);
+  EXPECT_EQ(entered->name, "Race");
+  ASSERT_EQ(entered->players.size(), 2u);
+  EXPECT_EQ(entered->players[0].name, "P1");
+}
+
+TEST_F(RoomHubTest, CreatingRoomsNamesCapsAndRefuses) {
+  Connect(1);
+  Connect(2);
+  Connect(3);
+  SendMessage(1, CreateRoomMessage{"", 9});
+  const auto first = Last<RoomEnteredMessage>(1);
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->created);
+  EXPECT_FALSE(first->name.empty());
+  EXPECT_EQ(first->maxPlayers, 2);  // two seats at most, whatever is asked
+  EXPECT_EQ(first->yourActor, first->masterActor);
+
+  SendMessage(2, CreateRoomMessage{"  " + first->name + "\n", 2});  // cleaned to the same name
+  EXPECT_EQ(Last<RequestFailedMessage>(2)->code, RoomErrorCode::NameTaken);
+  SendMessage(2, CreateRoomMessage{"", 2});
+  EXPECT_NE(Last<RoomEnteredMessage>(2)->name, first->name);
+  SendMessage(2, CreateRoomMessage{"Another", 2});
+  EXPECT_EQ(Last<RequestFailedMessage>(2)->code, RoomErrorCode::AlreadyInRoom);
+
+  settings.maxRooms = 2;
+  RoomHub small(settings, outbox, 1);
+  for (ConnectionId id : {10, 11, 12}) {
+    small.Open(id, now);
+    small.Receive(id, EncodeRoomMessage(HelloMessage{"v1.0", "x"}), true, now);
+    small.Receive(id, EncodeRoomMessage(CreateRoomMessage{"", 2}), true, now);
+  }
+  EXPECT_EQ(small.RoomCount(), 2u);
+  EXPECT_EQ(Last<RequestFailedMessage>(12)->code, RoomErrorCode::ServerFull);
+}
+
+TEST_F(RoomHubTest, JoiningFullAndClosedRooms) {
+  Pair();
+  Connect(3);
+  SendMessage(3, JoinRoomMessage{"Race"});
+  EXPECT_EQ(Last<RequestFailedMessage>(3)->code, RoomErrorCode::RoomFull);
+
+  Connect(4);
+  Connect(5);
+  SendMessage(4, CreateRoomMessage{"Solo", 2});
+  SendMessage(3, ListRoomsMessage{});
+  ASSERT_EQ(Last<RoomListMessage>(3)->rooms.size(), 1u);  // full rooms are not listed
+  EXPECT_EQ(Last<RoomListMessage>(3)->rooms[0], (RoomListEntry{"Solo", 1, 2}));
+
+  SendMessage(5, SetRoomOpenMessage{false});  // not in a room
+  EXPECT_EQ(Last<ErrorMessage>(5)->code, RoomErrorCode::NotInRoom);
+  SendMessage(4, SetRoomOpenMessage{false});
+  EXPECT_FALSE(Last<RoomOpenChangedMessage>(4)->open);
+  SendMessage(3, JoinRoomMessage{"Solo"});
+  EXPECT_EQ(Last<RequestFailedMessage>(3)->code, RoomErrorCode::RoomClosed);
+  SendMessage(3, JoinRandomMessage{});
+  EXPECT_EQ(Last<RequestFailedMessage>(3)->code, RoomErrorCode::NoOpenRoom);
+  SendMessage(3, ListRoomsMessage{});
+  EXPECT_TRUE(Last<RoomListMessage>(3)->rooms.empty());
+}
+
+TEST_F(RoomHubTest, OnlyTheMasterClosesTheRoom) {
+  Pair();
+  SendMessage(2, SetRoomOpenMessage{false});
+  EXPECT_EQ(Last<ErrorMessage>(2)->code, RoomErrorCode::NotAllowed);
+  EXPECT_FALSE(Last<RoomOpenChangedMessage>(1));
+  SendMessage(1, SetRoomOpenMessage{false});
+  EXPECT_FALSE(Last<RoomOpenChangedMessage>(2)->open);
+}
+
+TEST_F(RoomHubTest, LeavingAndDroppingAreReportedAndEmptyRoomsDisappear) {
+  Pair();
+  SendMessage(1, LeaveRoomMessage{});
+  EXPECT_TRUE(Last<LeftRoomMessage>(1));
+  const auto left = Last<PlayerLeftMessage>(2);
+  ASSERT_TRUE(left);
+  EXPECT_EQ(left->actor, 1u);
+  EXPECT_FALSE(left->dropped);
+  EXPECT_EQ(left->masterActor, 2u);  // the one who stays takes over
+  EXPECT_EQ(hub->RoomCount(), 1u);
+
+  SendMessage(1, JoinRoomMessage{"Race"});
+  EXPECT_EQ(Last<RoomEnteredMessage>(1)->yourActor, 3u);  // actor numbers are not reused
+  hub->Closed(2, true);
+  EXPECT_TRUE(Last<PlayerLeftMessage>(1)->dropped);
+  SendMessage(1, LeaveRoomMessage{});
+  EXPECT_EQ(hub->RoomCount(), 0u);
+  SendMessage(1, LeaveRoomMessage{});
+  EXPECT_EQ(Last<ErrorMessage>(1)->code, RoomErrorCode::NotInRoom);
+}
+
+TEST_F(RoomHubTest, RemoteCallsReachTheirTargetsInTheSendersRoomOnly) {
+  Pair();
+  Connect(3);
+  Connect(4);
+  SendMessage(3, CreateRoomMessage{"Other", 2});
+  SendMessage(4, JoinRoomMessage{"Other"});
+  Clear();
+
+  struct Case {
+    ConnectionId from;
+    RpcTarget target;
+    std::vector<ConnectionId> reached;
+  };
+  const std::vector<Case> cases = {
+      {1, RpcTarget::Other, {2}}, {2, RpcTarget::Other, {1}}, {1, RpcTarget::All, {2}},
+      {2, RpcTarget::Master, {1}}, {1, RpcTarget::Master, {}},  // the master ran its own call already
+  };
+  for (const Case& c : cases) {
+    Clear();
+    SendMessage(c.from, RpcMessage{1, "AskJoinRoom", c.target, {std::string("Ann"), RoomBytes{1, 2, 3}}});
+    for (ConnectionId id : {1, 2, 3, 4}) {
+      const bool expected = std::find(c.reached.begin(), c.reached.end(), id) != c.reached.end();
+      const auto event = Last<RpcEventMessage>(id);
+      EXPECT_EQ(event.has_value(), expected) << "from " << c.from << " target " << int(c.target) << " at " << id;
+      if (event) {
+        EXPECT_EQ(event->method, "AskJoinRoom");
+        EXPECT_EQ(event->args, (std::vector<RoomValue>{std::string("Ann"), RoomBytes{1, 2, 3}}));
+        EXPECT_EQ(event->sender, c.from == 1 ? 1u : 2u);
+      }
+    }
+  }
+
+  Clear();
+  SendMessage(1, RpcMessage{2005, "SendImage", RpcTarget::All, {}});  // a view of nobody in this room
+  EXPECT_EQ(Last<ErrorMessage>(1)->code, RoomErrorCode::NotAllowed);
+  SendMessage(1, RpcMessage{1, "", RpcTarget::All, {}});
+  EXPECT_EQ(Last<ErrorMessage>(1)->code, RoomErrorCode::NotAllowed);
+  Connect(5);
+  SendMessage(5, RpcMessage{1, "SendStartGame", RpcTarget::All, {}});
+  EXPECT_EQ(Last<ErrorMessage>(5)->code, RoomErrorCode::NotInRoom);
+  for (ConnectionId id : {1, 2, 3, 4}) EXPECT_FALSE(Last<RpcEventMessage>(id));
+}
+
+TEST_F(RoomHubTest, NetworkedObjectsBelongToTheirCreator) {
+  Pair();
+  SendMessage(1, CreateObjectMessage{1001, "PreSyncServer", {1, 2, 3}, {}});
+  const auto created = Last<ObjectCreatedMessage>(2);
+  ASSERT_TRUE(created);
+  EXPECT_EQ(created->owner, 1u);
+  EXPECT_EQ(created->templateName, "PreSyncServer");
+  EXPECT_FLOAT_EQ(created->position.z, 3);
+
+  for (const std::uint32_t view : {2001u, 1000u, 1001u, 5u}) {  // the other's range, no object number, taken, room view
+    SendMessage(1, CreateObjectMessage{view, "PreSyncServer", {}, {}});
+    EXPECT_EQ(Last<ErrorMessage>(1)->code, RoomErrorCode::NotAllowed) << view;
+  }
+  SendMessage(2, StreamMessage{1001, {RoomBytes{9}}});  // not its object
+  EXPECT_EQ(Last<ErrorMessage>(2)->code, RoomErrorCode::NotAllowed);
+  SendMessage(2, DestroyObjectMessage{1001});
+  EXPECT_EQ(Last<ErrorMessage>(2)->code, RoomErrorCode::NotAllowed);
+
+  SendMessage(1, StreamMessage{1001, {RoomBytes{7, 7}}});
+  ASSERT_FALSE(outbox.sent[2].empty());
+  EXPECT_EQ(outbox.sent[2].back().streamView, 1001u);  // the session may replace it with a newer frame
+  EXPECT_EQ(Last<StreamEventMessage>(2)->values, std::vector<RoomValue>{RoomBytes({7, 7})});
+
+  // A player joining later sees the objects already there; a leaving player's objects go with it.
+  SendMessage(2, LeaveRoomMessage{});
+  Clear();
+  Connect(3);
+  SendMessage(3, JoinRoomMessage{"Race"});
+  EXPECT_EQ(Last<ObjectCreatedMessage>(3)->view, 1001u);
+  SendMessage(1, LeaveRoomMessage{});
+  EXPECT_EQ(Last<ObjectDestroyedMessage>(3)->view, 1001u);
+}
+
+TEST_F(RoomHubTest, HostileMessagesCloseOnlyTheirConnection) {
+  const Bytes rpc = EncodeRoomMessage(RpcMessage{1, "SendImage", RpcTarget::All, {RoomBytes{1}}});
+  Bytes trailing = rpc;
+  trailing.push_back(0);
+  Bytes badTag = rpc;
+  badTag[badTag.size() - 6] = 77;  // the value tag of the one argument
+  Bytes tooMany = EncodeRoomMessage(StreamMessage{1001, {}});
+  tooMany.back() = 200;
+  const std::vector<std::pair<const char*, Bytes>> cases = {
+      {"empty", {}},
+      {"version only", {1}},
+      {"other protocol version", {2, 0x0B}},
+      {"unknown type", {1, 0x55, 0, 0}},
+      {"a server message", EncodeRoomMessage(PongMessage{1})},
+      {"truncated", Bytes(rpc.begin(), rpc.end() - 1)},
+      {"trailing bytes", trailing},
+      {"unknown value tag", badTag},
+      {"too many values", tooMany},
+      {"second hello", EncodeRoomMessage(HelloMessage{"v1.0", "again"})},
+  };
+  for (const auto& [label, bytes] : cases) {
+    SCOPED_TRACE(label);
+    ResetHub();
+    Pair();
+    SendRaw(1, bytes);
+    EXPECT_TRUE(outbox.closed.contains(1));
+    EXPECT_TRUE(Last<ErrorMessage>(1));
+    EXPECT_TRUE(Last<PlayerLeftMessage>(2)->dropped);
+    // The hub carries on for everyone else, and ignores anything more from the closed one.
+    SendRaw(1, rpc);
+    EXPECT_FALSE(Last<RpcEventMessage>(2));
+    SendMessage(2, PingMessage{5});
+    EXPECT_EQ(Last<PongMessage>(2)->token, 5u);
+    EXPECT_FALSE(outbox.closed.contains(2));
+  }
+
+  hub->Open(9, now);
+  SendRaw(9, EncodeRoomMessage(ListRoomsMessage{}));  // before Hello
+  EXPECT_TRUE(outbox.closed.contains(9));
+  hub->Open(10, now);
+  SendRaw(10, EncodeRoomMessage(HelloMessage{"v1.0", "x"}), false);  // a text frame
+  EXPECT_TRUE(outbox.closed.contains(10));
+  hub->Open(11, now);
+  SendMessage(11, HelloMessage{"v1.0\n<b>", "x"});  // a version that is not a plain short text
+  EXPECT_TRUE(outbox.closed.contains(11));
+}
+
+TEST_F(RoomHubTest, AFloodClosesTheConnection) {
+  settings.messagesPerSecond = 10;
+  settings.messagesBurst = 20;
+  ResetHub();
+  Pair();
+  for (int i = 0; i < 18; ++i) SendMessage(1, PingMessage{static_cast<std::uint32_t>(i)});
+  EXPECT_FALSE(outbox.closed.contains(1));  // within the burst (hello, create and 18 pings)
+  now += std::chrono::seconds(1);           // ten more allowed
+  for (int i = 0; i < 10; ++i) SendMessage(1, PingMessage{0});
+  EXPECT_FALSE(outbox.closed.contains(1));
+  SendMessage(1, PingMessage{0});
+  EXPECT_TRUE(outbox.closed.contains(1));
+  EXPECT_EQ(Last<ErrorMessage>(1)->code, RoomErrorCode::RateLimited);
+  EXPECT_TRUE(Last<PlayerLeftMessage>(2)->dropped);
+
+  settings.bytesPerSecond = 1000;
+  settings.bytesBurst = 2000;
+  ResetHub();
+  Pair();
+  SendMessage(1, RpcMessage{1, "SendImage", RpcTarget::Other, {RoomBytes(3000, 1)}});
+  EXPECT_TRUE(outbox.closed.contains(1));
+}
+
+TEST_F(RoomHubTest, NamesAreCleanedBeforeOthersSeeThem) {
+  Connect(1, "v1.0", "\x1b[31mEve\u202Eevil\u202C ");
+  Connect(2);
+  SendMessage(1, CreateRoomMessage{" \tMy\x07  Room\xff ", 2});
+  EXPECT_EQ(Last<RoomEnteredMessage>(1)->name, "My Room");
+  SendMessage(2, ListRoomsMessage{});
+  EXPECT_EQ(Last<RoomListMessage>(2)->rooms.at(0).name, "My Room");
+  SendMessage(2, JoinRoomMessage{"My Room"});
+  EXPECT_EQ(Last<RoomEnteredMessage>(2)->players.at(0).name, "[31mEveevil");
+  Connect(3, "v1.0", " \n ");
+  SendMessage(3, CreateRoomMessage{"x", 2});
+  EXPECT_EQ(Last<RoomEnteredMessage>(3)->players.at(0).name, "Player 3");
+}
+
+}  // namespace
+}  // namespace server
