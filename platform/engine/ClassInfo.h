@@ -1,0 +1,74 @@
+#pragma once
+// One table per component class: its name, the methods callable by name (delayed calls, messages,
+// animation events, button bindings, script calls) and the fields that dumps read, scripts set and
+// copies remap. A misspelt name finds nothing and is logged, so it fails loudly in tests.
+
+#include "platform/data/Json.h"
+#include "platform/engine/Value.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class Object;
+
+// Maps objects and components of a copied hierarchy to their copies; anything else maps to itself.
+class Remapper {
+ public:
+  virtual ~Remapper() = default;
+  virtual Object* MapObject(Object* original) const = 0;
+  virtual Component* MapComponent(Component* original) const = 0;
+};
+
+struct MethodInfo {
+  std::string name;
+  int arity = 0;                                              // 0 or 1 argument
+  bool isStatic = false;                                      // callable without an instance
+  std::function<bool(Component*, const Value&)> invoke;       // false when the argument does not convert
+};
+
+struct FieldInfo {
+  std::string name;
+  bool isStatic = false;                                      // a class-wide field (read without an instance)
+  bool isReference = false;                                   // an object or component pointer (or a list of them)
+  std::function<platform::Json(const Component*)> get;        // value for dumps
+  std::function<bool(Component*, const platform::Json&)> set; // false when the value does not fit the field
+  std::function<void(Component*, const Remapper&)> remap;     // reference fields only
+};
+
+class ClassInfo {
+ public:
+  explicit ClassInfo(std::string className) : name(std::move(className)) {}
+
+  const std::string& Name() const { return name; }
+  const MethodInfo* FindMethod(std::string_view methodName) const;
+  const FieldInfo* FindField(std::string_view fieldName) const;
+  const std::vector<MethodInfo>& Methods() const { return methods; }
+  const std::vector<FieldInfo>& Fields() const { return fields; }
+  std::unique_ptr<Component> Create() const;                  // nullptr for a class without a default constructor
+
+  void AddMethod(MethodInfo method);
+  void AddField(FieldInfo field);
+  void SetFactory(std::function<std::unique_ptr<Component>()> make) { factory = std::move(make); }
+  void InheritFrom(const ClassInfo& base);                    // copies the base's methods and fields
+
+  static const ClassInfo* Find(std::string_view className);   // any class registered so far
+  static void Register(ClassInfo* info);
+  static std::vector<const ClassInfo*> All();
+
+ private:
+  std::string name;
+  std::vector<MethodInfo> methods;
+  std::vector<FieldInfo> fields;
+  std::unordered_map<std::string, size_t> methodIndex;
+  std::unordered_map<std::string, size_t> fieldIndex;
+  std::function<std::unique_ptr<Component>()> factory;
+};
+
+}  // namespace engine

@@ -1,0 +1,161 @@
+#pragma once
+// How a field of a given type turns into JSON (for dumps) and back (for scripts and scene data).
+
+#include "platform/data/Json.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Quaternion.h"
+#include "platform/engine/Vector2.h"
+#include "platform/engine/Vector3.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+template <class F, class = void>
+struct FieldTraits {
+  static constexpr bool kSupported = false;
+};
+
+template <>
+struct FieldTraits<bool> {
+  static constexpr bool kSupported = true;
+  static platform::Json ToJson(bool v) { return v; }
+  static bool FromJson(const platform::Json& j, bool& out) {
+    if (j.is_boolean()) { out = j.get<bool>(); return true; }
+    if (j.is_number_integer()) { out = j.get<std::int64_t>() != 0; return true; }
+    if (j.is_string()) {
+      const auto& s = j.get_ref<const std::string&>();
+      if (s == "true" || s == "True") { out = true; return true; }
+      if (s == "false" || s == "False") { out = false; return true; }
+    }
+    return false;
+  }
+};
+
+template <class F>
+struct FieldTraits<F, std::enable_if_t<std::is_integral_v<F> && !std::is_same_v<F, bool>>> {
+  static constexpr bool kSupported = true;
+  static platform::Json ToJson(F v) { return v; }
+  static bool FromJson(const platform::Json& j, F& out) {
+    if (j.is_number_integer()) { out = static_cast<F>(j.get<std::int64_t>()); return true; }
+    if (j.is_number_float()) {
+      const double d = j.get<double>();
+      if (d != std::floor(d)) return false;
+      out = static_cast<F>(d);
+      return true;
+    }
+    return false;
+  }
+};
+
+template <class F>
+struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
+  static constexpr bool kSupported = true;
+  static platform::Json ToJson(F v) { return std::isfinite(v) ? platform::Json(v) : platform::Json(nullptr); }
+  static bool FromJson(const platform::Json& j, F& out) {
+    if (!j.is_number()) return false;
+    out = static_cast<F>(j.get<double>());
+    return true;
+  }
+};
+
+template <class F>
+struct FieldTraits<F, std::enable_if_t<std::is_enum_v<F>>> {
+  static constexpr bool kSupported = true;
+  using U = std::underlying_type_t<F>;
+  static platform::Json ToJson(F v) { return static_cast<std::int64_t>(static_cast<U>(v)); }
+  static bool FromJson(const platform::Json& j, F& out) {
+    if (!j.is_number_integer()) return false;
+    out = static_cast<F>(static_cast<U>(j.get<std::int64_t>()));
+    return true;
+  }
+};
+
+template <>
+struct FieldTraits<std::string> {
+  static constexpr bool kSupported = true;
+  static platform::Json ToJson(const std::string& v) { return v; }
+  static bool FromJson(const platform::Json& j, std::string& out) {
+    if (j.is_string()) { out = j.get<std::string>(); return true; }
+    if (j.is_number() || j.is_boolean()) { out = j.dump(); return true; }
+    return false;
+  }
+};
+
+template <>
+struct FieldTraits<Vector2> {
+  static constexpr bool kSupported = true;
+  static platform::Json ToJson(Vector2 v) { return platform::Json::array({v.x, v.y}); }
+  static bool FromJson(const platform::Json& j, Vector2& out) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+    out = {j[0].get<float>(), j[1].get<float>()};
+    return true;
+  }
+};
+
+template <>
+struct FieldTraits<Vector3> {
+  static constexpr bool kSupported = true;
+  static platform::Json ToJson(Vector3 v) { return platform::Json::array({v.x, v.y, v.z}); }
+  static bool FromJson(const platform::Json& j, Vector3& out) {
+    if (!j.is_array() || j.size() != 3) return false;
+    for (const auto& e : j) if (!e.is_number()) return false;
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    return true;
+  }
+};
+
+template <>
+struct FieldTraits<Quaternion> {
+  static constexpr bool kSupported = true;
+  static platform::Json ToJson(Quaternion q) {
+    const Vector3 e = q.EulerAngles();
+    return platform::Json::array({e.x, e.y, e.z});
+  }
+  static bool FromJson(const platform::Json& j, Quaternion& out) {
+    Vector3 e;
+    if (!FieldTraits<Vector3>::FromJson(j, e)) return false;
+    out = Quaternion::Euler(e);
+    return true;
+  }
+};
+
+template <>
+struct FieldTraits<Color> {
+  static constexpr bool kSupported = true;
+  static platform::Json ToJson(Color c) { return platform::Json::array({c.r, c.g, c.b, c.a}); }
+  static bool FromJson(const platform::Json& j, Color& out) {
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
+    for (const auto& e : j) if (!e.is_number()) return false;
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    return true;
+  }
+};
+
+template <class E>
+struct FieldTraits<std::vector<E>, std::enable_if_t<FieldTraits<E>::kSupported>> {
+  static constexpr bool kSupported = true;
+  static platform::Json ToJson(const std::vector<E>& v) {
+    platform::Json a = platform::Json::array();
+    for (const auto& e : v) a.push_back(FieldTraits<E>::ToJson(e));
+    return a;
+  }
+  static bool FromJson(const platform::Json& j, std::vector<E>& out) {
+    if (!j.is_array()) return false;
+    std::vector<E> result;
+    result.reserve(j.size());
+    for (const auto& e : j) {
+      E value{};
+      if (!FieldTraits<E>::FromJson(e, value)) return false;
+      result.push_back(std::move(value));
+    }
+    out = std::move(result);
+    return true;
+  }
+};
+
+}  // namespace engine
