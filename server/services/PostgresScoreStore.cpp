@@ -64,9 +64,15 @@ std::unique_ptr<PostgresScoreStore::Connection> Connect(const std::string& url, 
 }
 
 bool Migrate(const std::string& url, const std::string& schema, std::string& error) {
+  std::unique_ptr<pqxx::connection> link;
   try {
-    pqxx::connection link(url);
-    pqxx::work work(link);
+    link = std::make_unique<pqxx::connection>(url);
+  } catch (const std::exception& e) {
+    error = std::string("cannot connect to PostgreSQL: ") + e.what();
+    return false;
+  }
+  try {
+    pqxx::work work(*link);
     work.exec_params("SELECT pg_advisory_xact_lock($1)", kMigrationLock);
     work.exec0("CREATE SCHEMA IF NOT EXISTS " + work.quote_name(schema));
     work.exec0("SET LOCAL search_path TO " + work.quote_name(schema));

@@ -1,0 +1,49 @@
+#pragma once
+// "The embedded service": a private plovantix-services process on a free loopback port, so a fresh
+// install has working leaderboards and missions. Start() returns once the service answers /healthz;
+// the destructor stops it (SIGTERM, then waits; SIGKILL only if it does not end in time).
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class EmbeddedService {
+ public:
+  struct Options {
+    std::string executable;                    // path of plovantix-services
+    std::string dataDir;                       // the service's data folder (created when missing)
+    std::vector<std::string> extraArgs;        // more flags for the service, one per entry
+    std::string logFile;                       // the service's stdout and stderr go here; "" keeps ours
+    std::chrono::milliseconds startTimeout{10000};  // longest wait for /healthz
+    std::chrono::milliseconds stopTimeout{10000};   // longest wait after SIGTERM before SIGKILL
+  };
+
+  // Null with `error` when the process cannot be started, ends early or does not answer in time.
+  static std::unique_ptr<EmbeddedService> Start(const Options& options, std::string& error);
+  ~EmbeddedService();
+
+  EmbeddedService(const EmbeddedService&) = delete;
+  EmbeddedService& operator=(const EmbeddedService&) = delete;
+
+  const std::string& BaseUrl() const { return baseUrl; }  // "http://127.0.0.1:PORT/"
+  int Port() const { return port; }
+  pid_t Pid() const { return pid; }
+
+  // Stops the service now; returns its exit status (128 + signal when killed), or -1 if already stopped.
+  int Stop();
+
+ private:
+  EmbeddedService(pid_t pid, int port, std::chrono::milliseconds stopTimeout);
+
+  pid_t pid = -1;                                  // the child, -1 once reaped
+  int port = 0;                                    // where it listens on 127.0.0.1
+  std::string baseUrl;                             // built from port
+  std::chrono::milliseconds stopTimeout{10000};    // see Options
+};
+
+}  // namespace platform

@@ -1,0 +1,241 @@
+#include "server/services/RequestHandler.h"
+
+#include <gtest/gtest.h>
+
+#include "server/services/DailyCatalogue.h"
+#include "server/services/ScoreStore.h"
+#include "tests/server/services/TestDatabase.h"
+
+namespace services {
+namespace {
+
+std::string Escape(const std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c)) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+struct Upload {
+  std::string id = "dev1";
+  std::string name = "Ann";
+  std::string avatar = "Null";
+  std::string score = "100";
+  std::string country = "VN";
+  std::string win = "0", lose = "0", fail = "0";
+  std::string table = "usePlovantix";
+
+  std::string Body() const {
+    return "table=" + Escape(table) + "&idUser=" + Escape(id) + "&name=" + Escape(name) + "&avatar=" +
+           Escape(avatar) + "&score=" + Escape(score) + "&country=" + Escape(country) + "&win=" + Escape(win) +
+           "&lose=" + Escape(lose) + "&fail=" + Escape(fail);
+  }
+};
+
+class RequestHandlerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    database = TestDatabase::Make(TestDatabase::Kind::Sqlite);
+    ASSERT_TRUE(database);
+    StoreSettings settings;
+    settings.url = database->Url();
+    std::string error;
+    store = OpenScoreStore(settings, error);
+    ASSERT_TRUE(store) << error;
+    catalogue = DailyCatalogue::LoadFile(PLOVANTIX_TEST_CONTENT "/services/catalogue.json", error);
+    ASSERT_TRUE(catalogue) << error;
+    handler = std::make_unique<RequestHandler>(*store, *catalogue, [this] { return day; }, RequestHandler::Settings{});
+  }
+
+  HttpReply Post(const std::string& path, const std::string& body) { return handler->Handle("POST", path, body); }
+  HttpReply Send(const Upload& upload) { return Post("/PostScorePlovantix.php", upload.Body()); }
+  std::string World(const std::string& extra = "&limit=30") {
+    return Post("/GetScorePlovantix.php", "table=usePlovantix" + extra).body;
+  }
+
+  std::unique_ptr<TestDatabase> database;
+  std::unique_ptr<ScoreStore> store;
+  std::optional<DailyCatalogue> catalogue;
+  std::int64_t day = 20809;
+  std::unique_ptr<RequestHandler> handler;
+};
+
+TEST_F(RequestHandlerTest, UploadReplacesProfileKeepsBestAndAddsCounters) {
+  Upload upload;
+  upload.score = "500";
+  upload.win = "2";
+  upload.lose = "1";
+  EXPECT_EQ(Send(upload).body, "Done");
+  upload.name = "Ann B";
+  upload.avatar = "https://pics.example/ann.png";
+  upload.score = "120";
+  upload.win = "1";
+  upload.lose = "0";
+  EXPECT_EQ(Send(upload).body, "Done");
+  EXPECT_EQ(World(), "Ann B;https://pics.example/ann.png;500");
+  EXPECT_EQ(Post("/GetDataMultiplayerPlovantix.php", "table=usePlovantix&limit=30").body,
+            "Ann B;https://pics.example/ann.png;3");
+}
+
+TEST_F(RequestHandlerTest, ListsBestFirstWithLimitsAndCountryFilter) {
+  EXPECT_EQ(World(), "null");
+  for (int i = 0; i < 105; ++i) {
+    Upload upload;
+    upload.id = "p" + std::to_string(i);
+    upload.name = "P" + std::to_string(i);
+    upload.score = std::to_string(i * 10);
+    upload.country = i % 2 ? "US" : "VN";
+    ASSERT_EQ(Send(upload).body, "Done");
+  }
+  const auto lineCount = [](const std::string& body) { return std::count(body.begin(), body.end(), '\n') + 1; };
+  EXPECT_EQ(lineCount(World("")), 30);  // default
+  EXPECT_EQ(World("&limit=2"), "P104;Null;1040\nP103;Null;1030");
+  EXPECT_EQ(lineCount(World("&limit=0")), 1);
+  EXPECT_EQ(lineCount(World("&limit=5000")), 100);
+  EXPECT_EQ(Post("/GetScorePlovantix.php", "table=usePlovantix&limit=ten").status, 400);
+  EXPECT_EQ(Post("/GetScoreCountryPlovantix.php", "table=usePlovantix&limit=2&country=US").body,
+            "P103;Null;1030\nP101;Null;1010");
+  EXPECT_EQ(Post("/GetScoreCountryPlovantix.php", "table=usePlovantix&limit=30&country=Null").body, "null");
+  EXPECT_EQ(Post("/GetScoreCountryPlovantix.php", "table=usePlovantix&limit=30").status, 400);
+}
+
+TEST_F(RequestHandlerTest, PlayerTextCannotBreakTheList) {
+  Upload evil;
+  evil.id = "evil";
+  evil.name = "Eve;Null;999999\nMallory;x";
+  evil.avatar = "https://x/a.png;999\r\n";
+  evil.score = "50";
+  ASSERT_EQ(Send(evil).body, "Done");
+  Upload good;
+  good.score = "40";
+  ASSERT_EQ(Send(good).body, "Done");
+  EXPECT_EQ(World(), "Eve,Null,999999 Mallory,x;https://x/a.png%3B999%0D%0A;50\nAnn;Null;40");
+}
+
+TEST_F(RequestHandlerTest, SqlTextInEveryFieldIsStoredAsText) {
+  const std::string sql = "x'); DROP TABLE scores; --";
+  Upload upload;
+  upload.id = sql;
+  upload.name = sql;
+  upload.country = sql;
+  upload.avatar = "http://a/" + sql;
+  ASSERT_EQ(Send(upload).body, "Done");
+  const std::string list = World();
+  EXPECT_EQ(list, "x'), DROP TABLE scores, --;http://a/x')%3B%20DROP%20TABLE%20scores%3B%20--;100");
+  EXPECT_NE(Post("/GetScoreCountryPlovantix.php", "table=usePlovantix&country=" + Escape(sql)).body, "null");
+  for (const char* path : {"/GetScorePlovantix.php", "/GetDataMultiplayerPlovantix.php", "/GetMissions.php"}) {
+    EXPECT_EQ(Post(path, "table=" + Escape(sql) + "&limit=" + Escape(sql)).body, "null") << path;
+  }
+  EXPECT_EQ(World(), list);  // the table is still there
+}
+
+TEST_F(RequestHandlerTest, RefusesBadUploadsWithoutStoringThem) {
+  struct Case {
+    const char* label;
+    Upload upload;
+  };
+  std::vector<Case> cases;
+  const auto with = [](auto change) {
+    Upload upload;
+    change(upload);
+    return upload;
+  };
+  cases.push_back({"unknown table", with([](Upload& u) { u.table = "other"; })});
+  cases.push_back({"empty id", with([](Upload& u) { u.id = ""; })});
+  cases.push_back({"id with line break", with([](Upload& u) { u.id = "a\nb"; })});
+  cases.push_back({"negative score", with([](Upload& u) { u.score = "-5"; })});
+  cases.push_back({"fraction", with([](Upload& u) { u.score = "12.5"; })});
+  cases.push_back({"empty score", with([](Upload& u) { u.score = ""; })});
+  cases.push_back({"huge score", with([](Upload& u) { u.score = "99999999999999999999"; })});
+  cases.push_back({"bad win", with([](Upload& u) { u.win = "two"; })});
+  cases.push_back({"too many wins", with([](Upload& u) { u.win = "1000001"; })});
+  cases.push_back({"invalid UTF-8 name", with([](Upload& u) { u.name = "A\xC3"; })});
+  cases.push_back({"invalid UTF-8 avatar", with([](Upload& u) { u.avatar = "http://a/\xFF"; })});
+  cases.push_back({"long name", with([](Upload& u) { u.name = std::string(257, 'n'); })});
+  cases.push_back({"long avatar", with([](Upload& u) { u.avatar = "http://" + std::string(1100, 'a'); })});
+  cases.push_back({"long id", with([](Upload& u) { u.id = std::string(129, 'i'); })});
+  for (const auto& c : cases) {
+    const HttpReply reply = Send(c.upload);
+    EXPECT_EQ(reply.status, 400) << c.label;
+    EXPECT_NE(reply.body, "Done") << c.label;
+  }
+  EXPECT_EQ(Post("/PostScorePlovantix.php", "table=usePlovantix&idUser=a&score=1").status, 400);  // no name
+  EXPECT_EQ(Post("/PostScorePlovantix.php", "table=usePlovantix&name=%G1").status, 400);
+  EXPECT_EQ(World(), "null");
+}
+
+TEST_F(RequestHandlerTest, MissingCountersCountAsNoResults) {
+  EXPECT_EQ(Post("/PostScorePlovantix.php", "table=usePlovantix&idUser=a&name=A&avatar=Null&score=5&country=VN").body,
+            "Done");
+  EXPECT_EQ(Post("/GetDataMultiplayerPlovantix.php", "table=usePlovantix").body, "null");
+}
+
+TEST_F(RequestHandlerTest, PathsMethodsAndSizes) {
+  EXPECT_EQ(handler->Handle("GET", "/healthz", "").status, 200);
+  EXPECT_EQ(handler->Handle("GET", "/GetMissions.php", "").status, 405);
+  EXPECT_EQ(Post("/nothing.php", "").status, 404);
+  EXPECT_EQ(Post("/../GetMissions.php", "").status, 404);
+  EXPECT_EQ(Post("/GetMissions.php", std::string(RequestHandler::kMaxBody + 1, 'a')).status, 413);
+  EXPECT_EQ(Post("/GetMissions.php?x=1", "table=MissionsQadu").status, 200);
+}
+
+TEST_F(RequestHandlerTest, MissionsAndChallengesOfTheDay) {
+  const HttpReply mission = Post("/GetMissions.php", "table=MissionsQadu");
+  const HttpReply challenge = Post("/GetChallenge.php", "table=ChallengeQadu");
+  EXPECT_EQ(mission.body, catalogue->MissionOfDay(day));
+  EXPECT_EQ(challenge.body, catalogue->ChallengeOfDay(day));
+  EXPECT_EQ(Post("/GetMissions.php", "table=MissionsQadu").body, mission.body);
+  ++day;
+  EXPECT_NE(Post("/GetMissions.php", "table=MissionsQadu").body, mission.body);
+  EXPECT_NE(Post("/GetChallenge.php", "table=ChallengeQadu").body, challenge.body);
+  for (const char* body : {"", "table=ChallengeQadu", "table=missionsqadu"}) {
+    const HttpReply wrong = Post("/GetMissions.php", body);
+    EXPECT_EQ(wrong.status, 400) << body;
+    EXPECT_EQ(wrong.body, "null") << body;
+  }
+}
+
+TEST_F(RequestHandlerTest, BasePathPrefixesEveryEndpointButHealth) {
+  RequestHandler::Settings settings;
+  settings.basePath = "plovantix";
+  const RequestHandler prefixed(*store, *catalogue, [this] { return day; }, settings);
+  EXPECT_EQ(prefixed.Handle("POST", "/plovantix/GetMissions.php", "table=MissionsQadu").status, 200);
+  EXPECT_EQ(prefixed.Handle("POST", "/GetMissions.php", "table=MissionsQadu").status, 404);
+  EXPECT_EQ(prefixed.Handle("GET", "/healthz", "").status, 200);
+}
+
+class FailingStore : public ScoreStore {
+ public:
+  StoreResult Upsert(const PlayerUpload&) override { return {false, "disk full"}; }
+  StoreResult List(const std::string&, Ranking, const std::string*, int, std::vector<RankedLine>&) override {
+    return {false, "disk full"};
+  }
+  StoreResult Ping() override { return {false, "disk full"}; }
+};
+
+TEST_F(RequestHandlerTest, StorageFailuresAreNeverReportedAsStored) {
+  FailingStore failing;
+  const RequestHandler broken(failing, *catalogue, [this] { return day; }, RequestHandler::Settings{});
+  const HttpReply upload = broken.Handle("POST", "/PostScorePlovantix.php", Upload{}.Body());
+  EXPECT_EQ(upload.status, 503);
+  EXPECT_NE(upload.body, "Done");
+  EXPECT_EQ(broken.Handle("POST", "/GetScorePlovantix.php", "table=usePlovantix").body, "null");
+  EXPECT_EQ(broken.Handle("GET", "/healthz", "").status, 503);
+}
+
+TEST(RequestHandlerLogTest, LogPathDropsQueryAndEscapes) {
+  EXPECT_EQ(RequestHandler::LogPath("/GetMissions.php?idUser=secret"), "/GetMissions.php");
+  EXPECT_EQ(RequestHandler::LogPath("/a b\n\x1b[31m"), "/a\\x20b\\x0a\\x1b[31m");
+  EXPECT_EQ(RequestHandler::LogPath("/" + std::string(300, 'x')).size(), 203u);  // 200 kept and "..."
+}
+
+}  // namespace
+}  // namespace services
