@@ -1,9 +1,15 @@
 # Adds every direct sub-folder of the current source folder that has a CMakeLists.txt,
 # in name order, so that a new module only has to bring its own CMakeLists.txt.
+# PLOVANTIX_SKIP_DIRS (a list of paths from the project root) leaves folders out of a build.
+set(PLOVANTIX_SKIP_DIRS "" CACHE STRING "Folders (relative to the project root) to leave out of the build")
 function(plovantix_add_subfolders)
   file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
   foreach(child ${children})
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${child})
+    if(rel IN_LIST PLOVANTIX_SKIP_DIRS)
+      continue()
+    endif()
     if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child}
        AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
       add_subdirectory(${child})

@@ -1,0 +1,161 @@
+#include "platform/store/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using platform::SettingsStore;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("plovantix-store-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::unique_ptr<SettingsStore> OpenStore(std::string* message = nullptr) {
+    auto s = SettingsStore::Open(dir.string(), message);
+    EXPECT_NE(s, nullptr) << (message ? *message : "");
+    return s;
+  }
+  fs::path dir;
+};
+
+TEST_F(SettingsStoreTest, FlushedValuesSurviveAReopenAndUnflushedOnesDoNot) {
+  {
+    auto s = OpenStore();
+    s->SetString("SaveCoin", "120");
+    s->SetInt("TotalUseGame", 7);
+    s->SetString("Name", "Привет, 世界");
+    s->SetString("savecoin", "other");
+    ASSERT_TRUE(s->Flush());
+    s->SetString("Unflushed", "x");
+  }
+  auto s = OpenStore();
+  EXPECT_EQ(s->GetString("SaveCoin"), "120");
+  EXPECT_EQ(s->GetString("savecoin"), "other") << "keys are case-sensitive";
+  EXPECT_EQ(s->GetInt("TotalUseGame"), 7);
+  EXPECT_EQ(s->GetString("Name"), "Привет, 世界");
+  EXPECT_FALSE(s->Has("Unflushed"));
+}
+
+TEST_F(SettingsStoreTest, TypesDefaultsAndDeletes) {
+  auto s = OpenStore();
+  EXPECT_EQ(s->GetString("missing", "dflt"), "dflt");
+  EXPECT_EQ(s->GetInt("missing", -3), -3);
+  s->SetInt("n", 1ll << 40);
+  EXPECT_EQ(s->GetInt("n"), 1ll << 40);
+  EXPECT_EQ(s->GetString("n", "text fallback"), "text fallback") << "an integer entry has no text";
+  s->SetString("t", "");
+  EXPECT_TRUE(s->Has("t"));
+  EXPECT_EQ(s->GetInt("t", 9), 9);
+  s->Delete("n");
+  ASSERT_TRUE(s->Flush());
+  s.reset();
+  s = OpenStore();
+  EXPECT_FALSE(s->Has("n"));
+  EXPECT_TRUE(s->Has("t"));
+  s->DeleteAll();
+  ASSERT_TRUE(s->Flush());
+  s.reset();
+  EXPECT_TRUE(OpenStore()->Entries().empty());
+}
+
+TEST_F(SettingsStoreTest, ADamagedOrForeignFileIsMovedAsideAndAFreshStoreStarts) {
+  const struct {
+    const char* what;
+    void (*make)(const fs::path&);
+  } cases[] = {
+      {"random bytes", [](const fs::path& file) {
+         std::ofstream out(file, std::ios::binary);
+         std::mt19937 gen(5);
+         for (int i = 0; i < 8192; ++i) out.put(static_cast<char>(gen()));
+       }},
+      {"a truncated store", [](const fs::path& file) {
+         {
+           auto s = SettingsStore::Open(file.parent_path().string());
+           for (int i = 0; i < 200; ++i) s->SetString("k" + std::to_string(i), std::string(200, 'x'));
+           s->Flush();
+         }
+         fs::remove(file.string() + "-wal");
+         fs::resize_file(file, fs::file_size(file) / 2 + 100);
+       }},
+      {"another program's database", [](const fs::path& file) {
+         std::ofstream(file.parent_path() / "make.sql") << "";
+         const std::string cmd = "sqlite3 '" + file.string() + "' 'CREATE TABLE t(a)' 2>/dev/null";
+         if (std::system(cmd.c_str()) != 0) {
+           // Without the sqlite3 tool, write a minimal foreign database header by hand.
+           std::ofstream out(file, std::ios::binary);
+           out << "SQLite format 3";
+           out.put('\0');
+           for (int i = 0; i < 4080; ++i) out.put('\x01');
+         }
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    c.make(dir / "settings.db");
+    std::string message;
+    auto s = OpenStore(&message);
+    ASSERT_NE(s, nullptr);
+    EXPECT_NE(message.find("fresh store"), std::string::npos) << message;
+    s->SetString("after", "works");
+    ASSERT_TRUE(s->Flush());
+    s.reset();
+    EXPECT_EQ(OpenStore()->GetString("after"), "works");
+    bool movedAside = false;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      movedAside |= entry.path().filename().string().rfind("settings.db.damaged-", 0) == 0;
+    }
+    EXPECT_TRUE(movedAside) << "the damaged file is kept for the player to look at";
+  }
+}
+
+TEST_F(SettingsStoreTest, AProcessKilledWhileWritingLosesNoFlushedValue) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(fds[0]);
+    auto s = SettingsStore::Open(dir.string());
+    if (!s) ::_exit(3);
+    for (std::int64_t i = 1;; ++i) {
+      s->SetInt("counter", i);
+      s->SetString("text", "v" + std::to_string(i));
+      s->SetString("filler", std::string(static_cast<size_t>(i % 700), 'f'));
+      if (!s->Flush()) ::_exit(4);
+      if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(5);
+    }
+  }
+  ::close(fds[1]);
+  std::int64_t last = 0, got = 0;
+  while (last < 300 && ::read(fds[0], &got, sizeof got) == sizeof got) last = got;
+  ::kill(child, SIGKILL);
+  while (::read(fds[0], &got, sizeof got) == sizeof got) last = got;  // acknowledged before the kill landed
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own with " << WEXITSTATUS(status);
+
+  std::string message;
+  auto s = OpenStore(&message);
+  EXPECT_TRUE(message.empty()) << message;
+  const std::int64_t counter = s->GetInt("counter");
+  EXPECT_GE(counter, last);
+  EXPECT_LE(counter, last + 1) << "at most the write in flight when the kill came";
+  EXPECT_EQ(s->GetString("text"), "v" + std::to_string(counter)) << "one flush is one transaction";
+}
+
+}  // namespace
