@@ -24,6 +24,8 @@ class EmbeddedService {
   };
 
   // Null with `error` when the process cannot be started, ends early or does not answer in time.
+  // Call it from a thread that outlives the service (the main thread): the child is told to end
+  // when the thread that started it ends, so a crashed game leaves no service behind.
   static std::unique_ptr<EmbeddedService> Start(const Options& options, std::string& error);
   ~EmbeddedService();
 
