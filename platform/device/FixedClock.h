@@ -1,0 +1,21 @@
+#pragma once
+// A clock that stands still until a test sets or advances it. Dates are normalised (31 January plus a
+// day is 1 February) and the day of the week follows the date.
+
+#include "platform/device/Clock.h"
+
+namespace platform {
+
+class FixedClock : public Clock {
+ public:
+  FixedClock(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+
+  LocalDateTime Now() const override { return now; }
+  void Set(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+  void Advance(long long seconds);  // forwards (or backwards when negative)
+
+ private:
+  LocalDateTime now;  // the time reported
+};
+
+}  // namespace platform

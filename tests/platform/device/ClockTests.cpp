@@ -1,0 +1,49 @@
+#include "platform/device/FixedClock.h"
+#include "platform/device/SystemClock.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+void ExpectTime(const LocalDateTime& t, int year, int month, int day, int hour, int minute, int second, int dayOfWeek) {
+  EXPECT_EQ(t.year, year);
+  EXPECT_EQ(t.month, month);
+  EXPECT_EQ(t.day, day);
+  EXPECT_EQ(t.hour, hour);
+  EXPECT_EQ(t.minute, minute);
+  EXPECT_EQ(t.second, second);
+  EXPECT_EQ(t.dayOfWeek, dayOfWeek);
+}
+
+TEST(FixedClock, StandsStillAndCountsTheCalendar) {
+  FixedClock clock(2019, 3, 7, 10, 30, 0);  // a Thursday
+  ExpectTime(clock.Now(), 2019, 3, 7, 10, 30, 0, 4);
+  ExpectTime(clock.Now(), 2019, 3, 7, 10, 30, 0, 4);
+  clock.Advance(3 * 86400 + 8 * 3600 + 30 * 60);
+  ExpectTime(clock.Now(), 2019, 3, 10, 19, 0, 0, 0);  // Sunday
+  clock.Set(2024, 2, 28, 23, 59, 59);
+  clock.Advance(1);
+  ExpectTime(clock.Now(), 2024, 2, 29, 0, 0, 0, 4);  // leap day
+  clock.Set(2026, 12, 31, 23, 0, 0);
+  clock.Advance(3600);
+  ExpectTime(clock.Now(), 2027, 1, 1, 0, 0, 0, 5);
+  clock.Advance(-86400);
+  ExpectTime(clock.Now(), 2026, 12, 31, 0, 0, 0, 4);
+  clock.Set(2026, 1, 32);  // normalised
+  ExpectTime(clock.Now(), 2026, 2, 1, 0, 0, 0, 0);
+}
+
+TEST(SystemClock, GivesAPlausibleLocalTime) {
+  const LocalDateTime now = SystemClock().Now();
+  EXPECT_GE(now.year, 2024);
+  EXPECT_GE(now.month, 1);
+  EXPECT_LE(now.month, 12);
+  EXPECT_GE(now.day, 1);
+  EXPECT_LE(now.day, 31);
+  EXPECT_LE(now.hour, 23);
+  EXPECT_LE(now.dayOfWeek, 6);
+}
+
+}  // namespace
+}  // namespace platform
