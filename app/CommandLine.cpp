@@ -1,0 +1,79 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace app {
+namespace {
+template <class T>
+bool ParseWhole(std::string_view text, T& out) {
+  if (text.empty()) return false;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+}  // namespace
+
+const char* UsageText() {
+  return "usage: plovantix [--headless] [options]\n"
+         "  --headless        run without a window at exactly 60 frames per second of game time\n"
+         "  --profile DIR     folder of the settings store (default $XDG_DATA_HOME/plovantix)\n"
+         "  --seed N          seed of the random generator (default 1)\n"
+         "  --screen WxH      screen size in pixels (default 480x800)\n"
+         "  --frames N        stop after N frames (headless default 600)\n"
+         "  --script FILE     timed input: '<seconds> <command> [args]' per line\n"
+         "  --dump FILE|-     write state dumps as JSON Lines to FILE or stdout\n"
+         "  --help            print this text\n"
+         "script commands: press X Y, move X Y, release, tap X Y, swipe left|right|up|down, doubletap,\n"
+         "  key escape|left|right|up|down|space|return|f11, call Type.Method [arg], set Type.field value,\n"
+         "  dump LABEL, quit (X Y in pixels from the bottom-left corner)\n";
+}
+
+std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::string* error) {
+  Options o;
+  auto fail = [&](const std::string& message) {
+    if (error) *error = message;
+    return std::nullopt;
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](std::string_view& out) -> bool {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--has-desktop") {
+      o.hasDesktopQuery = true;
+    } else if (arg == "--profile") {
+      if (!value(v) || v.empty()) return fail("--profile needs a folder");
+      o.profile = v;
+    } else if (arg == "--seed") {
+      if (!value(v) || !ParseWhole(v, o.seed)) return fail("--seed needs a whole number");
+    } else if (arg == "--screen") {
+      if (!value(v)) return fail("--screen needs WxH");
+      const auto x = v.find('x');
+      if (x == std::string_view::npos || !ParseWhole(v.substr(0, x), o.screenWidth) ||
+          !ParseWhole(v.substr(x + 1), o.screenHeight) || o.screenWidth < 16 || o.screenHeight < 16 ||
+          o.screenWidth > 16384 || o.screenHeight > 16384) {
+        return fail("--screen needs WxH, for example 480x800");
+      }
+    } else if (arg == "--frames") {
+      if (!value(v) || !ParseWhole(v, o.frames) || o.frames < 0) return fail("--frames needs a whole number of frames");
+    } else if (arg == "--script") {
+      if (!value(v) || v.empty()) return fail("--script needs a file");
+      o.script = v;
+    } else if (arg == "--dump") {
+      if (!value(v) || v.empty()) return fail("--dump needs a file or -");
+      o.dump = v;
+    } else {
+      return fail("unknown option '" + std::string(arg) + "'");
+    }
+  }
+  return o;
+}
+
+}  // namespace app

@@ -1,0 +1,236 @@
+#include "app/HeadlessRunner.h"
+
+#include "app/GameScenes.h"
+#include "platform/base/Log.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/ClassInfo.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/StateReport.h"
+#include "platform/store/SettingsStore.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace app {
+namespace {
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr long long kDefaultFrames = 600;
+
+engine::KeyCode KeyFromName(const std::string& name) {
+  if (name == "left") return engine::KeyCode::Left;
+  if (name == "right") return engine::KeyCode::Right;
+  if (name == "up") return engine::KeyCode::Up;
+  if (name == "down") return engine::KeyCode::Down;
+  if (name == "space") return engine::KeyCode::Space;
+  if (name == "return") return engine::KeyCode::Return;
+  if (name == "f11") return engine::KeyCode::F11;
+  return engine::KeyCode::Escape;
+}
+}  // namespace
+
+HeadlessRunner::HeadlessRunner(Options opts) : options(std::move(opts)) {}
+
+HeadlessRunner::~HeadlessRunner() {
+  engine.reset();  // components may still write to the store while they are torn down
+  if (store) store->Flush();
+  platform::SettingsStore::SetCurrent(nullptr);
+  if (dumpFile && !dumpToStdout) std::fclose(dumpFile);
+}
+
+int HeadlessRunner::Run() {
+  std::optional<Script> script;
+  if (!options.script.empty()) {
+    std::string error;
+    script = Script::Load(options.script, &error);
+    if (!script) {
+      std::fprintf(stderr, "plovantix: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  if (!options.dump.empty()) {
+    if (options.dump == "-") {
+      dumpFile = stdout;
+      dumpToStdout = true;
+    } else if (!(dumpFile = std::fopen(options.dump.c_str(), "w"))) {
+      std::fprintf(stderr, "plovantix: cannot write the dump file %s: %s\n", options.dump.c_str(), std::strerror(errno));
+      return 2;
+    }
+  }
+  std::string message;
+  const std::string profile = options.profile.empty() ? platform::SettingsStore::DefaultDirectory() : options.profile;
+  store = platform::SettingsStore::Open(profile, &message);
+  if (!store) {
+    std::fprintf(stderr, "plovantix: %s\n", message.c_str());
+    return 2;
+  }
+  platform::SettingsStore::SetCurrent(store.get());
+
+  engine = std::make_unique<engine::Engine>();
+  engine->GetRandom().Seed(options.seed);
+  engine->GetInput().SetScreenSize(options.screenWidth, options.screenHeight);
+  RegisterGameScenes(*engine);
+  engine->LoadSceneNow(FirstSceneName(*engine));
+
+  const long long frameLimit = options.frames >= 0 ? options.frames : kDefaultFrames;
+  const std::vector<ScriptCommand> empty;
+  const auto& commands = script ? script->Commands() : empty;
+  size_t next = 0;
+  bool failed = false;
+  for (frame = 0; frame < frameLimit && !quitRequested; ++frame) {
+    const double now = static_cast<double>(frame) * kFrameSeconds;  // unscaled seconds since the start
+    while (next < commands.size() && commands[next].seconds <= now + 1e-9 && !quitRequested) {
+      failed |= !Execute(commands[next++]);
+    }
+    if (quitRequested) break;
+    for (auto& e : pendingEvents) {
+      if (e.frame == frame) engine->GetInput().Queue(e.event);
+    }
+    std::erase_if(pendingEvents, [this](const TimedEvent& e) { return e.frame <= frame; });
+    engine->Frame(kFrameSeconds);
+  }
+  WriteDump("end");
+  const auto& t = engine->GetTime();
+  std::FILE* out = dumpToStdout ? stderr : stdout;
+  std::fprintf(out, "plovantix headless: scene %s, %lld frames, %.2f s of game time, seed %llu%s\n",
+               engine->ActiveSceneName().c_str(), static_cast<long long>(t.frameCount), t.gameTime,
+               static_cast<unsigned long long>(options.seed), failed ? ", a script command failed" : "");
+  return failed ? 1 : 0;
+}
+
+bool HeadlessRunner::Execute(const ScriptCommand& c) {
+  switch (c.verb) {
+    case ScriptVerb::Press: QueueAt(frame, engine::InputEventKind::PointerDown, c.x, c.y); return true;
+    case ScriptVerb::Move: QueueAt(frame, engine::InputEventKind::PointerMove, c.x, c.y); return true;
+    case ScriptVerb::Release: {
+      const auto p = engine->GetInput().PointerPosition();
+      QueueAt(frame, engine::InputEventKind::PointerUp, p.x, p.y);
+      return true;
+    }
+    case ScriptVerb::Tap:
+    case ScriptVerb::Swipe:
+    case ScriptVerb::DoubleTap:
+    case ScriptVerb::Key: QueueGesture(c); return true;
+    case ScriptVerb::Call: return CallMethod(c);
+    case ScriptVerb::Set: return SetField(c);
+    case ScriptVerb::Dump: WriteDump(c.word); return true;
+    case ScriptVerb::Quit: quitRequested = true; return true;
+  }
+  return true;
+}
+
+void HeadlessRunner::QueueAt(long long atFrame, engine::InputEventKind kind, float x, float y, engine::KeyCode key) {
+  engine::InputEvent e;
+  e.kind = kind;
+  e.position = {x, y};
+  e.key = key;
+  pendingEvents.push_back({atFrame, e});
+}
+
+void HeadlessRunner::QueueGesture(const ScriptCommand& c) {
+  using K = engine::InputEventKind;
+  const float cx = static_cast<float>(options.screenWidth) * 0.5f;
+  const float cy = static_cast<float>(options.screenHeight) * 0.5f;
+  if (c.verb == ScriptVerb::Tap) {
+    QueueAt(frame, K::PointerDown, c.x, c.y);
+    QueueAt(frame + 1, K::PointerUp, c.x, c.y);
+  } else if (c.verb == ScriptVerb::DoubleTap) {
+    for (long long f : {frame, frame + 6}) {  // two taps 0.1 s apart
+      QueueAt(f, K::PointerDown, cx, cy);
+      QueueAt(f + 1, K::PointerUp, cx, cy);
+    }
+  } else if (c.verb == ScriptVerb::Key) {
+    QueueAt(frame, K::KeyDown, 0, 0, KeyFromName(c.word));
+    QueueAt(frame + 1, K::KeyUp, 0, 0, KeyFromName(c.word));
+  } else {
+    // A finger moving a fifth of the screen height over three frames, then lifted.
+    const float length = static_cast<float>(options.screenHeight) * 0.2f;
+    float dx = 0, dy = 0;
+    if (c.word == "left") dx = -1;
+    if (c.word == "right") dx = 1;
+    if (c.word == "up") dy = 1;
+    if (c.word == "down") dy = -1;
+    QueueAt(frame, K::PointerDown, cx, cy);
+    for (int i = 1; i <= 3; ++i) {
+      const float f = length * static_cast<float>(i) / 3.0f;
+      QueueAt(frame + i, K::PointerMove, cx + dx * f, cy + dy * f);
+    }
+    QueueAt(frame + 4, K::PointerUp, cx + dx * length, cy + dy * length);
+  }
+}
+
+bool HeadlessRunner::CallMethod(const ScriptCommand& c) {
+  const auto dot = c.word.find('.');
+  const std::string type = c.word.substr(0, dot), method = c.word.substr(dot + 1);
+  const engine::ClassInfo* info = engine::ClassInfo::Find(type);
+  const engine::MethodInfo* m = info ? info->FindMethod(method) : nullptr;
+  if (!m) {
+    std::fprintf(stderr, "plovantix: script line %d: %s has no method %s\n", c.line, type.c_str(), method.c_str());
+    return false;
+  }
+  engine::Component* target = m->isStatic ? nullptr : engine->FindComponentByClass(type);
+  if (!m->isStatic && !target) {
+    std::fprintf(stderr, "plovantix: script line %d: no %s in the scene\n", c.line, type.c_str());
+    return false;
+  }
+  const engine::Value argument = c.argument.empty() ? engine::Value() : engine::Value::FromText(c.argument);
+  if (m->arity == 1 && c.argument.empty()) {
+    std::fprintf(stderr, "plovantix: script line %d: %s needs an argument\n", c.line, c.word.c_str());
+    return false;
+  }
+  if (!m->invoke(target, argument)) {
+    std::fprintf(stderr, "plovantix: script line %d: '%s' does not fit %s\n", c.line, c.argument.c_str(), c.word.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool HeadlessRunner::SetField(const ScriptCommand& c) {
+  const auto dot = c.word.find('.');
+  const std::string type = c.word.substr(0, dot), field = c.word.substr(dot + 1);
+  const engine::ClassInfo* info = engine::ClassInfo::Find(type);
+  const engine::FieldInfo* f = info ? info->FindField(field) : nullptr;
+  if (!f || !f->set) {
+    std::fprintf(stderr, "plovantix: script line %d: %s has no settable field %s\n", c.line, type.c_str(), field.c_str());
+    return false;
+  }
+  engine::Component* target = f->isStatic ? nullptr : engine->FindComponentByClass(type);
+  if (!f->isStatic && !target) {
+    std::fprintf(stderr, "plovantix: script line %d: no %s in the scene\n", c.line, type.c_str());
+    return false;
+  }
+  // A value that reads as JSON (a number, true, a list) is taken as such; anything else is text.
+  auto parsed = platform::ParseJson(c.argument);
+  const platform::Json value = parsed ? *parsed : platform::Json(c.argument);
+  if (!f->set(target, value)) {
+    std::fprintf(stderr, "plovantix: script line %d: '%s' does not fit %s\n", c.line, c.argument.c_str(), c.word.c_str());
+    return false;
+  }
+  return true;
+}
+
+platform::Json HeadlessRunner::BuildDump(const std::string& label) const {
+  platform::Json dump;
+  dump["label"] = label;
+  const auto& t = engine->GetTime();
+  dump["time"] = {{"gameTime", t.gameTime},   {"unscaledTime", t.unscaledTime}, {"frameCount", t.frameCount},
+                  {"timeScale", t.timeScale}, {"fixedTime", t.fixedTime}};
+  dump["scene"] = engine->ActiveSceneName();
+  platform::Json entries = platform::Json::object();
+  for (const auto& [key, value] : store->Entries()) {
+    if (auto* s = std::get_if<std::string>(&value)) entries[key] = *s;
+    else entries[key] = std::get<std::int64_t>(value);
+  }
+  dump["store"] = std::move(entries);
+  engine::StateReport::AddTo(dump);
+  return dump;
+}
+
+void HeadlessRunner::WriteDump(const std::string& label) {
+  if (!dumpFile) return;
+  // Invalid UTF-8 in a stored text must not stop the dump: it is replaced, not thrown.
+  const std::string line = BuildDump(label).dump(-1, ' ', false, platform::Json::error_handler_t::replace);
+  std::fprintf(dumpFile, "%s\n", line.c_str());
+  std::fflush(dumpFile);
+}
+
+}  // namespace app

@@ -1,0 +1,114 @@
+#include "app/Script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace app {
+namespace {
+bool ParseNumber(const std::string& word, double& out) {
+  if (word.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(word.c_str(), &end);
+  return end == word.c_str() + word.size() && std::isfinite(out);
+}
+
+std::string Trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return {};
+  const auto e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+}  // namespace
+
+std::optional<Script> Script::Parse(const std::string& text, const std::string& fileName, std::string* error) {
+  Script script;
+  std::istringstream in(text);
+  std::string raw;
+  int lineNumber = 0;
+  auto fail = [&](const std::string& problem) {
+    if (error) *error = fileName + ":" + std::to_string(lineNumber) + ": " + problem;
+    return std::nullopt;
+  };
+  while (std::getline(in, raw)) {
+    ++lineNumber;
+    const auto hash = raw.find('#');
+    const std::string line = Trim(hash == std::string::npos ? raw : raw.substr(0, hash));
+    if (line.empty()) continue;
+    std::istringstream words(line);
+    std::string secondsWord, verb;
+    words >> secondsWord >> verb;
+    ScriptCommand c;
+    c.line = lineNumber;
+    if (!ParseNumber(secondsWord, c.seconds) || c.seconds < 0) return fail("'" + secondsWord + "' is not a time in seconds");
+    if (verb.empty()) return fail("a command is missing after the time");
+    std::string rest;
+    std::getline(words, rest);
+    rest = Trim(rest);
+    std::istringstream args(rest);
+    auto readPoint = [&]() -> bool {
+      std::string xs, ys, extra;
+      args >> xs >> ys >> extra;
+      double x = 0, y = 0;
+      if (!ParseNumber(xs, x) || !ParseNumber(ys, y) || !extra.empty()) return false;
+      c.x = static_cast<float>(x);
+      c.y = static_cast<float>(y);
+      return true;
+    };
+    if (verb == "press" || verb == "move" || verb == "tap") {
+      c.verb = verb == "press" ? ScriptVerb::Press : verb == "move" ? ScriptVerb::Move : ScriptVerb::Tap;
+      if (!readPoint()) return fail(verb + " needs two numbers: X Y");
+    } else if (verb == "release" || verb == "doubletap" || verb == "quit") {
+      c.verb = verb == "release" ? ScriptVerb::Release : verb == "doubletap" ? ScriptVerb::DoubleTap : ScriptVerb::Quit;
+      if (!rest.empty()) return fail(verb + " takes no arguments");
+    } else if (verb == "swipe") {
+      c.verb = ScriptVerb::Swipe;
+      c.word = rest;
+      if (c.word != "left" && c.word != "right" && c.word != "up" && c.word != "down") {
+        return fail("swipe needs left, right, up or down");
+      }
+    } else if (verb == "key") {
+      c.verb = ScriptVerb::Key;
+      c.word = rest;
+      static const char* known[] = {"escape", "left", "right", "up", "down", "space", "return", "f11"};
+      if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return c.word == k; })) {
+        return fail("unknown key '" + c.word + "'");
+      }
+    } else if (verb == "call" || verb == "set") {
+      c.verb = verb == "call" ? ScriptVerb::Call : ScriptVerb::Set;
+      args >> c.word;
+      std::getline(args, c.argument);
+      c.argument = Trim(c.argument);
+      const auto dot = c.word.find('.');
+      if (dot == std::string::npos || dot == 0 || dot + 1 == c.word.size()) {
+        return fail(verb + " needs Type." + (verb == "call" ? "Method" : "field"));
+      }
+      if (c.verb == ScriptVerb::Set && c.argument.empty()) return fail("set needs a value");
+    } else if (verb == "dump") {
+      c.verb = ScriptVerb::Dump;
+      c.word = rest;
+      if (c.word.empty() || c.word.find(' ') != std::string::npos) return fail("dump needs one label");
+    } else {
+      return fail("unknown command '" + verb + "'");
+    }
+    script.commands.push_back(std::move(c));
+  }
+  std::stable_sort(script.commands.begin(), script.commands.end(),
+                   [](const ScriptCommand& a, const ScriptCommand& b) { return a.seconds < b.seconds; });
+  return script;
+}
+
+std::optional<Script> Script::Load(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = path + ": cannot be read";
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), path, error);
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+#pragma once
+// The headless runner's input script: one "<seconds> <command> [args]" per line, "#" starts a comment.
+// Seconds count on the unscaled clock from the start of the run.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class ScriptVerb { Press, Move, Release, Tap, Swipe, DoubleTap, Key, Call, Set, Dump, Quit };
+
+struct ScriptCommand {
+  double seconds = 0;
+  ScriptVerb verb = ScriptVerb::Quit;
+  int line = 0;                 // line number in the file, for messages
+  float x = 0, y = 0;           // press, move, tap
+  std::string word;             // swipe direction, key name, Type.Member, dump label
+  std::string argument;         // the rest of the line for call and set ("" when none)
+};
+
+class Script {
+ public:
+  // Parses a whole script; nullopt with `error` ("FILE:LINE: problem") on the first bad line.
+  static std::optional<Script> Parse(const std::string& text, const std::string& fileName, std::string* error);
+  static std::optional<Script> Load(const std::string& path, std::string* error);
+
+  const std::vector<ScriptCommand>& Commands() const { return commands; }  // in time order, file order for ties
+
+ private:
+  std::vector<ScriptCommand> commands;
+};
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#include "platform/engine/StateReport.h"
+
+#include <map>
+
+namespace engine {
+namespace {
+std::map<std::string, StateReport::Section, std::less<>>& Sections() {
+  static std::map<std::string, StateReport::Section, std::less<>> sections;
+  return sections;
+}
+}  // namespace
+
+void StateReport::SetSection(std::string name, Section section) { Sections()[std::move(name)] = std::move(section); }
+
+void StateReport::RemoveSection(std::string_view name) {
+  auto& sections = Sections();
+  if (auto it = sections.find(name); it != sections.end()) sections.erase(it);
+}
+
+void StateReport::AddTo(platform::Json& dump) {
+  for (const auto& [name, section] : Sections()) dump[name] = section();
+}
+
+std::vector<std::string> StateReport::SectionNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, section] : Sections()) names.push_back(name);
+  return names;
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// Named sections of the state dump that tools (the headless runner, tests) write. Systems and game
+// components register a section when they exist and remove it when they go.
+
+#include "platform/data/Json.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class StateReport {
+ public:
+  using Section = std::function<platform::Json()>;
+
+  static void SetSection(std::string name, Section section);  // replaces a section of the same name
+  static void RemoveSection(std::string_view name);
+  static void AddTo(platform::Json& dump);                   // every section under its name
+  static std::vector<std::string> SectionNames();
+};
+
+}  // namespace engine

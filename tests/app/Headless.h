@@ -1,0 +1,89 @@
+#pragma once
+// Runs the real plovantix executable with a script and reads back its JSON Lines dump.
+
+#include "platform/data/Json.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace apptest {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;                    // stdout and stderr together
+  std::vector<platform::Json> dumps;     // one per dump line
+  const platform::Json* Dump(const std::string& label) const {
+    for (const auto& d : dumps) {
+      if (d.value("label", "") == label) return &d;
+    }
+    return nullptr;
+  }
+};
+
+// A fresh folder per test case, removed when it goes.
+class TempDir {
+ public:
+  explicit TempDir(const std::string& tag) {
+    path = std::filesystem::temp_directory_path() / ("plovantix-" + tag + "-" + std::to_string(::getpid()) + "-" +
+                                                     std::to_string(counter++));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~TempDir() { std::filesystem::remove_all(path); }
+  std::string File(const std::string& name) const { return (path / name).string(); }
+  std::string Write(const std::string& name, const std::string& text) const {
+    std::ofstream(path / name) << text;
+    return File(name);
+  }
+  std::filesystem::path path;
+
+ private:
+  static inline int counter = 0;
+};
+
+inline RunResult RunPlovantix(const std::vector<std::string>& args, const TempDir& dir) {
+  RunResult result;
+  const std::string outFile = dir.File("output.txt");
+  const std::string dumpFile = dir.File("dump.jsonl");
+  std::filesystem::remove(dumpFile);
+  std::vector<std::string> full = {PLOVANTIX_BINARY};
+  bool hasDump = false;
+  for (const auto& a : args) {
+    full.push_back(a);
+    hasDump |= a == "--dump";
+  }
+  if (!hasDump) {
+    full.push_back("--dump");
+    full.push_back(dumpFile);
+  }
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::FILE* out = std::freopen(outFile.c_str(), "w", stdout);
+    (void)out;
+    ::dup2(::fileno(stdout), 2);
+    std::vector<char*> argv;
+    for (auto& a : full) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  std::ifstream outIn(outFile);
+  std::stringstream ss;
+  ss << outIn.rdbuf();
+  result.output = ss.str();
+  std::ifstream dumpIn(dumpFile);
+  for (std::string line; std::getline(dumpIn, line);) {
+    if (auto j = platform::ParseJson(line)) result.dumps.push_back(std::move(*j));
+  }
+  return result;
+}
+
+}  // namespace apptest
