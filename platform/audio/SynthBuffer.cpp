@@ -18,8 +18,9 @@ float Wave(SynthWave wave, float phase) {  // phase in cycles, 0..1
   return 0;
 }
 
-float Glide(float fromHz, float toHz, float progress) {
-  return fromHz * std::pow(toHz / fromHz, progress);
+// Per-sample factor of an exponential glide from `fromHz` to `toHz` over `count` samples.
+double GlideStep(float fromHz, float toHz, std::size_t count) {
+  return count > 0 ? std::pow(static_cast<double>(toHz) / fromHz, 1.0 / static_cast<double>(count)) : 1.0;
 }
 }  // namespace
 
@@ -38,12 +39,15 @@ void SynthBuffer::AddTone(float start, float duration, float fromHz, float toHz,
                           SynthEnvelope envelope) {
   const auto first = static_cast<std::size_t>(start * kAudioSampleRate);
   const auto count = static_cast<std::size_t>(duration * kAudioSampleRate);
-  float phase = 0;
+  const double step = GlideStep(fromHz, toHz, count);
+  double hz = fromHz;
+  double phase = 0;
   for (std::size_t i = 0; i < count && first + i < samples.size(); ++i) {
     const float t = static_cast<float>(i) / kAudioSampleRate;
-    samples[first + i] += amplitude * Envelope(envelope, t, duration) * Wave(wave, phase);
-    phase += Glide(fromHz, toHz, t / duration) / kAudioSampleRate;
+    samples[first + i] += amplitude * Envelope(envelope, t, duration) * Wave(wave, static_cast<float>(phase));
+    phase += hz / kAudioSampleRate;
     phase -= std::floor(phase);
+    hz *= step;
   }
 }
 
@@ -52,12 +56,16 @@ void SynthBuffer::AddNoise(float start, float duration, float fromHz, float toHz
   const auto first = static_cast<std::size_t>(start * kAudioSampleRate);
   const auto count = static_cast<std::size_t>(duration * kAudioSampleRate);
   // Chamberlin state-variable filter: stable while the cutoff stays well below a sixth of the rate.
-  float low = 0, band = 0;
+  float low = 0, band = 0, f = 0;
   constexpr float kDamping = 0.7f;
-  for (std::size_t i = 0; i < count && first + i < samples.size(); ++i) {
+  const double step = GlideStep(fromHz, toHz, count);
+  double hz = fromHz;
+  for (std::size_t i = 0; i < count && first + i < samples.size(); ++i, hz *= step) {
     const float t = static_cast<float>(i) / kAudioSampleRate;
-    const float cutoff = std::min(Glide(fromHz, toHz, t / duration), kAudioSampleRate / 6.0f);
-    const float f = 2 * std::sin(std::numbers::pi_v<float> * cutoff / kAudioSampleRate);
+    if (i % 16 == 0) {  // the cutoff moves slowly: its coefficient is renewed every 16 samples
+      const double cutoff = std::min(hz, kAudioSampleRate / 6.0);
+      f = static_cast<float>(2 * std::sin(std::numbers::pi * cutoff / kAudioSampleRate));
+    }
     const float high = NextNoise() - low - kDamping * band;
     band += f * high;
     low += f * band;

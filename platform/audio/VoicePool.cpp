@@ -10,6 +10,7 @@ namespace platform {
 namespace {
 constexpr float kMaxPitch = 16;
 
+// A value that is not a number becomes `fallback`: silence for volumes, normal speed for pitch.
 float Clamped(float value, float low, float high, float fallback) {
   if (!std::isfinite(value)) return fallback;
   return std::clamp(value, low, high);
@@ -34,7 +35,7 @@ void VoicePool::Play(int voice, AudioClipPtr clip, float volume, float pitch, bo
   v.samples = v.clip ? v.clip->Samples().data() : nullptr;
   v.frameCount = v.clip ? static_cast<double>(v.clip->FrameCount()) : 0;
   v.position = 0;
-  v.volume = Clamped(volume, 0, 1, 1);
+  v.volume = Clamped(volume, 0, 1, 0);
   v.pitch = Clamped(pitch, 0, kMaxPitch, 1);
   v.loop = loop;
   v.playing = v.frameCount > 0;  // an empty clip ends at once, like a clip that has played out
@@ -51,7 +52,7 @@ bool VoicePool::IsPlaying(int voice) const {
 
 void VoicePool::SetVoiceVolume(int voice, float volume) {
   PV_CHECK(IsValidVoice(voice));
-  voices[static_cast<std::size_t>(voice)].volume = Clamped(volume, 0, 1, 1);
+  voices[static_cast<std::size_t>(voice)].volume = Clamped(volume, 0, 1, 0);
 }
 
 void VoicePool::SetVoicePitch(int voice, float pitch) {
@@ -64,7 +65,7 @@ double VoicePool::VoiceTime(int voice) const {
   return voices[static_cast<std::size_t>(voice)].position / kAudioSampleRate;
 }
 
-void VoicePool::SetMasterVolume(float volume) { masterVolume = Clamped(volume, 0, 1, 1); }
+void VoicePool::SetMasterVolume(float volume) { masterVolume = Clamped(volume, 0, 1, 0); }
 
 void VoicePool::AdvanceVoice(Voice& voice, double outputFrames) {
   if (!voice.playing) return;

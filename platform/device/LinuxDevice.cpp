@@ -131,10 +131,7 @@ std::vector<std::string> LinuxDevice::ClipboardCommand() const {
 bool LinuxDevice::ShareText(const std::string& subject, const std::string& text) {
   if (text.size() > kMaxShareLength) return false;
   const std::vector<std::string> command = ClipboardCommand();
-  if (!command.empty() && launcher.Launch(command, &text)) {
-    Log(LogLevel::Info, "shared text copied to the clipboard");
-    return true;
-  }
+  if (!command.empty() && launcher.Launch(command, &text)) return true;
   if (!shareOutput) return false;
   std::fprintf(shareOutput, "Share: %s\n%s\n", subject.c_str(), text.c_str());
   std::fflush(shareOutput);

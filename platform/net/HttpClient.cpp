@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace platform {
 
@@ -65,13 +66,12 @@ HttpClient::~HttpClient() {
 }
 
 std::shared_ptr<HttpRequest> HttpClient::PostForm(const std::string& url, const FormFields& fields) {
-  const std::string body = EncodeForm(fields);
-  return Start(url, &body);
+  return Start(url, true, EncodeForm(fields));
 }
 
-std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) { return Start(url, nullptr); }
+std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) { return Start(url, false, {}); }
 
-std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, const std::string* formBody) {
+std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, bool post, std::string formBody) {
   auto request = std::make_shared<HttpRequest>(url);
   CURL* easy = multi ? curl_easy_init() : nullptr;
   if (!easy) {
@@ -99,8 +99,8 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, const std
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
   curl_easy_setopt(easy, CURLOPT_USERAGENT, "Plovantix");
-  if (formBody) {
-    transfer->formBody = *formBody;
+  if (post) {
+    transfer->formBody = std::move(formBody);
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->formBody.c_str());
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->formBody.size()));

@@ -40,7 +40,7 @@ class HttpClient {
  private:
   struct Transfer;
 
-  std::shared_ptr<HttpRequest> Start(const std::string& url, const std::string* formBody);
+  std::shared_ptr<HttpRequest> Start(const std::string& url, bool post, std::string formBody);
   void Complete(Transfer& transfer, int curlCode);
   static std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user);  // curl's body sink
 

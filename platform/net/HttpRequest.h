@@ -22,11 +22,12 @@ class HttpRequest {
   long Status() const { return status; }                    // HTTP status code; 0 when no reply arrived
   const std::string& Url() const { return url; }            // the address asked for
 
-  // Used by HttpClient only.
+
+ private:
+  friend class HttpClient;  // fills the body and finishes the request
   std::string& MutableBody() { return body; }
   void Finish(long statusCode, std::string errorText);
 
- private:
   std::string url;     // address asked for
   std::string body;    // reply body; kept on an error too (an error page's text)
   std::string error;   // reason of the failure, "" on success

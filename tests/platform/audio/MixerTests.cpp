@@ -129,8 +129,8 @@ TEST(SoftwareMixer, BadCallsAreIgnoredSafely) {
   EXPECT_FALSE(mixer.IsPlaying(1));
   EXPECT_FALSE(mixer.IsPlaying(7));
   mixer.Play(0, SineClip(441, 1), std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), false);
-  for (float s : RenderSeconds(mixer, 0.1)) ASSERT_TRUE(std::isfinite(s));
-  EXPECT_NEAR(mixer.VoiceTime(0), 0.1, 0.001);  // a pitch that is not a number plays at 1
+  EXPECT_EQ(Rms(RenderSeconds(mixer, 0.1)), 0.0);  // a volume that is not a number is silence
+  EXPECT_NEAR(mixer.VoiceTime(0), 0.1, 0.001);      // and such a pitch plays at normal speed
   mixer.Render(nullptr, 100);
   mixer.Render(nullptr, -1);
 }
