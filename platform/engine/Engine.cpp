@@ -53,12 +53,14 @@ Engine::Engine() : previous(currentEngine) {
 
 Engine::~Engine() {
   inFrame = false;
-  systems.clear();
   while (!roots.empty()) DestroyNow(roots.back().get());
+  systems.clear();
   for (auto& slot : routines) {
     if (slot.handle) slot.handle.destroy();
   }
   routines.clear();
+  for (auto it = ownedSystems.rbegin(); it != ownedSystems.rend(); ++it) it->second.reset();
+  ownedSystems.clear();
   if (currentEngine == this) currentEngine = previous;
 }
 

@@ -29,6 +29,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -77,6 +78,10 @@ class Engine {
   int maxStepsPerFrame = 8;                          // catch-up cap for physics steps in one frame
   void AddSystem(EngineSystem* system);              // not owned; must outlive its registration
   void RemoveSystem(EngineSystem* system);
+  // The engine's own instance of a system class (physics, animation, audio, UI), made and added on
+  // first use and destroyed with the engine, after the scene's objects.
+  template <class S> S& GetSystem();
+  template <class S> S* FindSystem() const;
   bool InFrame() const { return inFrame; }
 
   // Delayed calls and routines (components use their own helpers)
@@ -145,6 +150,7 @@ class Engine {
   std::unordered_map<int, Object*> objectsById;
   int nextInstanceId = 1;
   std::vector<EngineSystem*> systems;
+  std::vector<std::pair<const void*, std::unique_ptr<EngineSystem>>> ownedSystems;  // keyed by a per-class tag
 
   std::vector<Component*> updateList, lateUpdateList, fixedUpdateList;
   bool listsHaveHoles = false;
@@ -164,6 +170,32 @@ class Engine {
   std::string activeScene;
   std::string pendingScene;
 };
+
+namespace detail {
+template <class S>
+const void* SystemTag() {
+  static const char tag = 0;
+  return &tag;
+}
+}  // namespace detail
+
+template <class S>
+S* Engine::FindSystem() const {
+  for (const auto& [tag, system] : ownedSystems) {
+    if (tag == detail::SystemTag<S>()) return static_cast<S*>(system.get());
+  }
+  return nullptr;
+}
+
+template <class S>
+S& Engine::GetSystem() {
+  if (S* found = FindSystem<S>()) return *found;
+  auto made = std::make_unique<S>(*this);
+  S* raw = made.get();
+  ownedSystems.emplace_back(detail::SystemTag<S>(), std::move(made));
+  AddSystem(raw);
+  return *raw;
+}
 
 template <class T>
 T* Engine::FindComponentOfType(bool includeInactive) const {
