@@ -29,7 +29,7 @@ const char* const kCodes[] = {"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "K
 // - words that are the same in the other language: "ONLINE" in German and Portuguese game menus,
 //   "MISSIONS" in French.
 const std::map<std::string, std::set<int>> kSameAsEnglish = {
-    {"notifiTitle", {RU, FR, DE, ES, PT, SA, JP, KR, CN}},
+    {"notifiTitle", {RU, FR, DE, ES, PT, SA, JP, KR, CN, VN}},  // the title itself
     {"menuInforDetail", {RU, FR, DE, ES, PT, SA, JP, KR, CN}},
     {"menuInforStart", {RU, FR, DE, ES, PT, SA, JP, KR, CN}},
     {"menuInforEnd", {RU, FR, DE, ES, PT, SA, JP, KR, CN}},
