@@ -52,7 +52,8 @@ class SqliteScoreStore::Connection {
       return nullptr;
     }
     sqlite3_busy_timeout(connection->db, 5000);
-    if (!connection->Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", error)) return nullptr;
+    if (!connection->Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
+                          "PRAGMA mmap_size = 268435456; PRAGMA cache_size = -16000;", error)) return nullptr;
     if (!connection->Migrate(error)) return nullptr;
     for (auto [sql, statement] : {std::pair{kUpsertSql, &connection->upsert}, std::pair{kListBestSql, &connection->listBest},
                                   std::pair{kListCountrySql, &connection->listCountry},
@@ -128,10 +129,13 @@ std::unique_ptr<SqliteScoreStore> SqliteScoreStore::Open(const std::string& path
 }
 
 StoreResult SqliteScoreStore::Upsert(const PlayerUpload& upload) {
-  std::string error;
-  auto connection = pool.Borrow(error);
-  if (!connection.get()) return {false, error};
-  sqlite3_stmt* statement = connection->upsert;
+  std::lock_guard<std::mutex> lock(writeMutex);
+  if (!writer) {
+    std::string error;
+    writer = Connection::Open(path, error);
+    if (!writer) return {false, error};
+  }
+  sqlite3_stmt* statement = writer->upsert;
   BindText(statement, 1, upload.board);
   BindText(statement, 2, upload.idUser);
   BindText(statement, 3, upload.name);
@@ -144,7 +148,7 @@ StoreResult SqliteScoreStore::Upsert(const PlayerUpload& upload) {
   const int rc = sqlite3_step(statement);
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
-  if (rc != SQLITE_DONE) return Failed(connection->db, "upsert");
+  if (rc != SQLITE_DONE) return Failed(writer->db, "upsert");
   return {true, {}};
 }
 

@@ -2,6 +2,7 @@
 // Leaderboard rows in one SQLite file (WAL mode), for a single service instance.
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "server/services/ConnectionPool.h"
@@ -30,6 +31,10 @@ class SqliteScoreStore : public ScoreStore {
 
   std::string path;                    // the database file
   ConnectionPool<Connection> pool;     // one connection per worker at most
+  // All writes go through one connection, one at a time: SQLite allows one writer anyway, its busy
+  // wait sleeps for milliseconds, and a connection that sees no other writer keeps its page cache.
+  std::mutex writeMutex;                       // guards writer
+  std::unique_ptr<Connection> writer;          // the connection of every upload
 };
 
 }  // namespace services
