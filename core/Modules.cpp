@@ -1,0 +1,302 @@
+#include "core/Modules.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Layers.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/StateReport.h"
+#include "platform/engine/Time.h"
+
+#include <cmath>
+#include <cstdint>
+
+void Modules::Register(engine::ClassBuilder<Modules>& b) {
+  // Profile totals
+  b.StaticField("totalCoin", &totalCoin);
+  b.StaticField("totalKey", &totalKey);
+  b.StaticField("totalScore", &totalScore);
+  b.StaticField("totalSkis", &totalSkis);
+  b.StaticField("totalHeadStart", &totalHeadStart);
+  b.StaticField("totalScoreBooster", &totalScoreBooster);
+  b.StaticField("codeHeroUse", &codeHeroUse);
+  b.StaticField("codeSkisUse", &codeSkisUse);
+  b.StaticField("listHeroUnlock", &listHeroUnlock);
+  b.StaticField("listSkisUnlock", &listSkisUnlock);
+  b.StaticField("levelUpgradePower", &levelUpgradePower);
+  b.StaticField("levelUpgradeMagnet", &levelUpgradeMagnet);
+  b.StaticField("levelUpgradeRocket", &levelUpgradeRocket);
+  b.StaticField("levelUpgradeXPoint", &levelUpgradeXPoint);
+  b.StaticField("levelUpgradeCable", &levelUpgradeCable);
+  b.StaticField("levelUpgradeSkis", &levelUpgradeSkis);
+  b.StaticField("gameGuide", &gameGuide);
+  b.StaticField("bonusFirst", &bonusFirst);
+  b.StaticField("bonusWin", &bonusWin);
+  b.StaticField("totalWin", &totalWin);
+  b.StaticField("bonusFacebook", &bonusFacebook);
+  b.StaticField("coinMaxInvite", &coinMaxInvite);
+  b.StaticField("clickRate", &clickRate);
+  b.StaticField("namePlayOnline", &namePlayOnline);
+  b.StaticField("nameRoomOnline", &nameRoomOnline);
+  b.StaticField("dataMissionsUse", &dataMissionsUse);
+  b.StaticField("dataChallengeUse", &dataChallengeUse);
+  b.StaticField("dataMissionsOld", &dataMissionsOld);
+  b.StaticField("dataChallengeOld", &dataChallengeOld);
+  b.StaticField("indexTypeTerrain", &indexTypeTerrain);
+  b.StaticField("indexRunTerrain", &indexRunTerrain);
+  b.StaticField("pointRunTerrain", &pointRunTerrain);
+  b.StaticField("pointHeroTerrain", &pointHeroTerrain);
+  b.StaticField("listCodeTerrain", &listCodeTerrain);
+  // Settings
+  b.StaticField("indexLanguage", &indexLanguage);
+  b.StaticField("autoCheckLang", &autoCheckLang);
+  b.StaticField("volumeBackground", &volumeBackground);
+  b.StaticField("volumeAction", &volumeAction);
+  b.StaticField("reducedEffect", &reducedEffect);
+  b.StaticField("skyEffect", &skyEffect);
+  b.StaticField("valueSensitivity", &valueSensitivity);
+  b.StaticField("countryEnemy", &countryEnemy);
+  b.StaticField("curvedWorld", &curvedWorld);
+  // Kept while running
+  b.StaticField("totalUseGame", &totalUseGame);
+  b.StaticField("newMissions", &newMissions);
+  b.StaticField("newChallenge", &newChallenge);
+  b.StaticField("dataMissionsNew", &dataMissionsNew);
+  b.StaticField("dataChallengeNew", &dataChallengeNew);
+  b.StaticField("autoGetMissions", &autoGetMissions);
+  b.StaticField("autoGetChallenge", &autoGetChallenge);
+  b.StaticField("nextPageOpenBox", &nextPageOpenBox);
+  b.StaticField("autoTapPlay", &autoTapPlay);
+  b.StaticField("runTimeShowInterstitial", &runTimeShowInterstitial);
+  b.StaticField("itemBonusViewAds", &itemBonusViewAds);
+  b.StaticField("fbID", &fbID);
+  b.StaticField("fbName", &fbName);
+  b.StaticField("fbLinkAvatar", &fbLinkAvatar);
+  b.StaticField("fbAvatarEnemy", &fbAvatarEnemy);
+  b.StaticField("fbNameEnemy", &fbNameEnemy);
+  b.StaticField("fbHighScore", &fbHighScore);
+  b.StaticField("listNamePlayer", &listNamePlayer);
+  b.StaticField("winNow", &winNow);
+  b.StaticField("loseNow", &loseNow);
+  b.StaticField("failNow", &failNow);
+  b.StaticField("listTextRequire", &listTextRequire);
+  b.StaticField("listTextColect", &listTextColect);
+  b.StaticField("indexItemMissions", &indexItemMissions);
+  b.StaticField("totalItemMissions", &totalItemMissions);
+  b.StaticField("runItemMissions", &runItemMissions);
+  b.StaticField("indexBonusMissions", &indexBonusMissions);
+  b.StaticField("totalBonusMissions", &totalBonusMissions);
+  b.StaticField("indexBonusChallenge", &indexBonusChallenge);
+  b.StaticField("totalBonusChallenge", &totalBonusChallenge);
+  // Run state
+  b.StaticField("statusGame", &statusGame);
+  b.StaticField("scorePlayer", &scorePlayer);
+  b.StaticField("coinPlayer", &coinPlayer);
+  b.StaticField("xPointPlayer", &xPointPlayer);
+  b.StaticField("numberXpoint", &numberXpoint);
+  b.StaticField("timeSaveMe", &timeSaveMe);
+  b.StaticField("totalMysteryBox", &totalMysteryBox);
+  b.StaticField("speedGame", &speedGame);
+  b.StaticField("speedAddMoreUse", &speedAddMoreUse);
+  b.StaticField("useSkis", &useSkis);
+  b.StaticField("usePower", &usePower);
+  b.StaticField("useMagnet", &useMagnet);
+  b.StaticField("useRocket", &useRocket);
+  b.StaticField("useJumper", &useJumper);
+  b.StaticField("useXPoint", &useXPoint);
+  b.StaticField("useCable", &useCable);
+  b.StaticField("useBonus", &useBonus);
+  b.StaticField("allowUseHoverbike", &allowUseHoverbike);
+  b.StaticField("startBonusRoad", &startBonusRoad);
+  b.StaticField("runAffterDownBonus", &runAffterDownBonus);
+  b.StaticField("distanceEnemy", &distanceEnemy);
+  b.StaticField("showScorePlay", &showScorePlay);
+  b.StaticField("runGameOverEffect", &runGameOverEffect);
+  b.StaticField("getPointFirst", &getPointFirst);
+  b.StaticField("totalScoreNow", &totalScoreNow);
+  b.StaticField("oldTypeMessage", &oldTypeMessage);
+  b.StaticField("startViewOnline", &startViewOnline);
+  b.StaticField("stepGuide", &stepGuide);
+  b.StaticField("pitchCoin", &pitchCoin);
+  b.StaticField("oldTime", &oldTime);
+  b.StaticField("oldTimePlayCoin", &oldTimePlayCoin);
+  // Tuning constants
+  b.StaticField("versionCode", &versionCode);
+  b.StaticField("maxSpeedGame", &maxSpeedGame);
+  b.StaticField("moreSpeedAni", &moreSpeedAni);
+  b.StaticField("maxSpeedAni", &maxSpeedAni);
+  b.StaticField("timeUseSkis", &timeUseSkis);
+  b.StaticField("timeUsePower", &timeUsePower);
+  b.StaticField("timeUseMagnet", &timeUseMagnet);
+  b.StaticField("timeUseRocket", &timeUseRocket);
+  b.StaticField("timeUseXPoint", &timeUseXPoint);
+  b.StaticField("timeUseCable", &timeUseCable);
+  b.StaticField("timeAddPerLevel", &timeAddPerLevel);
+  b.StaticField("maxLevelItem", &maxLevelItem);
+  b.StaticField("maxHoverboard", &maxHoverboard);
+  b.StaticField("maxHeadstart", &maxHeadstart);
+  b.StaticField("maxScorebooster", &maxScorebooster);
+  b.StaticField("timeFarEnemy", &timeFarEnemy);
+  b.StaticField("speedSlowCollider", &speedSlowCollider);
+  b.StaticField("speedAddUseRocket", &speedAddUseRocket);
+  b.StaticField("rangeReborn", &rangeReborn);
+  b.StaticField("rangeRunObj", &rangeRunObj);
+  b.StaticField("rangeShowCoin", &rangeShowCoin);
+  b.StaticField("rangeTakeOff", &rangeTakeOff);
+  b.StaticField("rangeHireBack", &rangeHireBack);
+  b.StaticField("timeShowChest", &timeShowChest);
+  b.StaticField("coinBonusInvite", &coinBonusInvite);
+  b.StaticField("numberSkisBonus", &numberSkisBonus);
+  b.StaticField("numberKeyBonus", &numberKeyBonus);
+  b.StaticField("timeShowInterstitial", &timeShowInterstitial);
+  b.StaticField("KTCScenes", &KTCScenes);
+  b.StaticField("maxPitchCoin", &maxPitchCoin);
+  b.StaticField("minPitchCoin", &minPitchCoin);
+  b.StaticField("numChangePith", &numChangePith);
+  b.StaticField("codeHeroReward", &codeHeroReward);
+  b.StaticField("codeSkisReward", &codeSkisReward);
+  b.StaticField("colorListLine", &colorListLine);
+  // Service addresses
+  b.StaticField("linkPost", &linkPost);
+  b.StaticField("linkGet", &linkGet);
+  b.StaticField("linkGetCountry", &linkGetCountry);
+  b.StaticField("linkGetDataMultiplayer", &linkGetDataMultiplayer);
+  b.StaticField("linkGetMissions", &linkGetMissions);
+  b.StaticField("linkGetChallenge", &linkGetChallenge);
+  b.StaticField("linkChange", &linkChange);
+  b.StaticField("linkStoreGame", &linkStoreGame);
+  b.StaticField("linkIconGame", &linkIconGame);
+
+  b.StaticMethod("ResetGame", &Modules::ResetGame);
+  b.StaticMethod("LoadDataSave", &Modules::LoadDataSave);
+}
+
+void Modules::Awake() {
+  Instance = this;
+  // The dump carries every value field of the record by its own name.
+  engine::StateReport::SetSection("Modules", [] {
+    platform::Json out = platform::Json::object();
+    for (const engine::FieldInfo& f : StaticClass().Fields()) {
+      if (f.isStatic && !f.isReference && f.get) out[f.name] = f.get(nullptr);
+    }
+    return out;
+  });
+}
+
+void Modules::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+  engine::StateReport::RemoveSection("Modules");
+}
+
+// ---- the run ----
+
+void Modules::ResetGame() {
+  statusGame = StatusGame::menu;
+  startBonusRoad = false;
+  speedGame = 0.78f;
+  speedAddMoreUse = 1;
+  coinPlayer = 0;
+  scorePlayer = 0;
+  xPointPlayer = 1;
+  numberXpoint = 1;
+  useSkis = usePower = useMagnet = useRocket = useJumper = useXPoint = useCable = useBonus = false;
+  allowUseHoverbike = true;
+  distanceEnemy = 1;
+  timeSaveMe = 0;
+  totalMysteryBox = 0;
+  pitchCoin = 0.95f;
+  oldTime = 0;
+  showScorePlay = false;
+  runGameOverEffect = false;
+  getPointFirst = false;
+  ResetMissions();
+  ResetChallenge();
+  if (panelCrackGlass) panelCrackGlass->SetActive(false);
+  for (engine::Object* panel : {panelHighScoreNow, panelViewEnemy, panelBonus, panelBGEffectBonus,
+                                panelTextEffectBonus, panelTextEffectWinLose, parentResultOnline}) {
+    if (panel) panel->SetActive(false);
+  }
+  for (engine::Object* container : {containButtonBuy, containMesItems}) {
+    if (!container) continue;
+    for (size_t i = 0; i < container->ChildCount(); ++i) container->GetEngine().Destroy(container->Child(i));
+  }
+  startViewOnline = false;
+}
+
+void Modules::ResetMissions() {
+  if (dataMissionsUse.empty()) return;
+  const auto f = SplitList(dataMissionsUse);
+  auto field = [&](size_t i) { return i < f.size() ? IntParseFast(f[i]) : 0; };
+  indexItemMissions = field(2);
+  totalItemMissions = field(3);
+  indexBonusMissions = field(4);
+  totalBonusMissions = field(5);
+  runItemMissions = 0;
+}
+
+void Modules::ResetChallenge() {
+  if (dataChallengeUse.empty()) return;
+  listTextRequire.clear();
+  listTextColect.clear();
+  const auto f = SplitList(dataChallengeUse);
+  if (f.size() > 2) {
+    for (char c : f[2]) listTextRequire.emplace_back(1, c);
+  }
+  indexBonusChallenge = f.size() > 3 ? IntParseFast(f[3]) : 0;
+  const auto range = SplitList(f.size() > 4 ? f[4] : "", ',');
+  const int a = IntParseFast(range[0]);
+  const int b = range.size() > 1 ? IntParseFast(range[1]) : a;
+  totalBonusChallenge = engine::Random::RangeInt(a, b);
+}
+
+engine::Vector2 Modules::GetTimeItemUse(TypeItems codeItem) {
+  engine::Vector2 base = timeUseSkis;
+  int level = levelUpgradeSkis;
+  switch (codeItem) {
+    case TypeItems::sneaker: base = timeUsePower; level = levelUpgradePower; break;
+    case TypeItems::magnet: base = timeUseMagnet; level = levelUpgradeMagnet; break;
+    case TypeItems::jetpack: base = timeUseRocket; level = levelUpgradeRocket; break;
+    case TypeItems::xpoint: base = timeUseXPoint; level = levelUpgradeXPoint; break;
+    case TypeItems::hoverbike: base = timeUseCable; level = levelUpgradeCable; break;
+    default: break;
+  }
+  const float extra = timeAddPerLevel * static_cast<float>(level);
+  return {base.x + extra, base.y + extra};
+}
+
+// ---- utilities ----
+
+int Modules::IntParseFast(const std::string& value) {
+  // Wraps like a 32-bit integer on overflow instead of running into undefined behaviour.
+  std::uint32_t n = 0;
+  for (unsigned char c : value) n = n * 10u + static_cast<std::uint32_t>(static_cast<int>(c) - '0');
+  return static_cast<int>(n);
+}
+
+int Modules::SecondsToTimePerFrame(int seconds) {
+  const double steps = static_cast<double>(seconds) / static_cast<double>(engine::Time::FixedDeltaTime());
+  const double whole = std::round(steps);
+  // A quotient within a rounding error of a whole number is that number, not the next one up.
+  return static_cast<int>(std::fabs(steps - whole) < 1e-4 ? whole : std::ceil(steps));
+}
+
+engine::Object* Modules::GetChildObject(engine::Object* obj, const std::string& name) {
+  return obj ? obj->FindDescendant(name) : nullptr;
+}
+
+void Modules::RemoveModelUseItem(engine::Object* tran, const std::string& nameItem) {
+  if (engine::Object* found = GetChildObject(tran, nameItem)) found->GetEngine().Destroy(found);
+}
+
+engine::Object* Modules::HideModelUseItem(engine::Object* tran, const std::string& nameItem) {
+  engine::Object* found = GetChildObject(tran, nameItem);
+  if (found) found->SetActive(false);
+  return found;
+}
+
+void Modules::SetLayer(engine::Object* parent, const std::string& layerName, bool includeChildren) {
+  if (!parent) return;
+  const int layer = engine::Layers::NameToLayer(layerName);
+  if (layer < 0) return;
+  parent->SetLayer(layer);
+  if (!includeChildren) return;
+  for (size_t i = 0; i < parent->ChildCount(); ++i) SetLayer(parent->Child(i), layerName, true);
+}

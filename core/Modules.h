@@ -1,0 +1,263 @@
+#pragma once
+// The global game state record: the player's saved totals once loaded, the run under way, the
+// settings, the tuning constants, the service addresses and the scene objects that components
+// register at start-up so that others can reach them. Everything is static and lives for the whole
+// process; one Modules component also sits in the scene and stores itself in Instance.
+
+#include "core/StatusGame.h"
+#include "core/TypeItems.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Vector2.h"
+#include "platform/engine/Vector3.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class AudioSource;
+class ParticleSystem;
+class Sprite;
+class Text;
+class Texture2D;
+}  // namespace engine
+namespace platform {
+class AudioClip;
+class Device;
+}
+
+class PageMainGame;
+
+class Modules : public engine::Behaviour<Modules> {
+ public:
+  static constexpr const char* kClassName = "Modules";
+  static void Register(engine::ClassBuilder<Modules>& b);
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // ---- operations of the run ----
+  static void ResetGame();                                 // prepares the record for a new run
+  static void ResetMissions();                             // unpacks the mission in use
+  static void ResetChallenge();                            // unpacks the challenge in use
+  static engine::Vector2 GetTimeItemUse(TypeItems codeItem);  // duration range of a power-up in seconds
+  static void PlayAudioClipFree(const platform::AudioClip* audio, bool typeCoin);  // an effect on the pool
+  static void PlayAudioClipLoop(const platform::AudioClip* audio, engine::Object* tran);  // music on an object
+
+  // ---- saving (each writes plain and check copy and flushes) ----
+  static void LoadDataSave();
+  static void SaveScore();
+  static void SaveCoin();
+  static void SaveKey();
+  static void SaveSkis();
+  static void SaveHeadStart();
+  static void SaveScoreBooster();
+  static void SaveBodyHero();
+  static void SaveSkisHero();
+  static void SaveLevelRocket();
+  static void SaveLevelPower();
+  static void SaveLevelMagnet();
+  static void SaveLevelXPoint();
+  static void SaveLevelCable();
+  static void SaveLevelSkis();
+  static void SaveListHeroUnlock();
+  static void SaveListSkisUnlock();
+  static void SaveGameGuide();
+  static void SaveBonusFacebook();
+  static void SaveCheckInviteFB();
+  static void SaveRateGame();
+  static void SaveCheckLanguage();
+  static void SaveSettingValue();
+  static void SaveDataMissions();
+  static void SaveDataChallenge();
+  static void SaveDataMissionsOld();
+  static void SaveDataChallengeOld();
+  static void SaveIndexTypeTerrain();
+  static void SaveIndexRunTerrain();
+  static void SavePointRunTerrain();
+  static void SavePointHeroTerrain();
+  static void SaveCodeRunTerrain();
+  static void SaveNetworkNamePlay();
+  static void SaveNetworkNameRoom();
+  static void SaveBonusWinFirst();
+  static void SaveNewDateTime(const std::string& firstSave);  // the local date and time as six integer entries
+  struct DateTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  };
+  static DateTime LoadOldDateTime(const std::string& firstSave);  // missing parts take the current time's
+
+  // ---- encodings ----
+  static std::string EncodePoint(float value);        // × 1000, rounded, signed decimal text
+  static float DecodePoint(const std::string& text);  // the inverse; a text without a leading "-" is parsed as is
+  static std::string JoinList(const std::vector<std::string>& list);   // joined with ";"
+  static std::vector<std::string> SplitList(const std::string& text, char separator = ';');  // keeps empty pieces
+
+  // ---- utilities ----
+  static int IntParseFast(const std::string& value);  // digits only, nothing validated
+  static int SecondsToTimePerFrame(int seconds);      // physics steps that cover the time
+  static engine::Object* GetChildObject(engine::Object* obj, const std::string& name);
+  static engine::Object* SetModelUseItem(engine::Object* tran, const std::string& codeBody, engine::Object* itemAdd,
+                                         const std::string& nameItem, bool autoScale);
+  static void RemoveModelUseItem(engine::Object* tran, const std::string& nameItem);
+  static engine::Object* HideModelUseItem(engine::Object* tran, const std::string& nameItem);
+  static void SetAllRenderer(engine::Object* tran, const std::vector<std::string>& nameStop, bool status);
+  static void SetLayer(engine::Object* parent, const std::string& layerName, bool includeChildren);
+
+  // The device the record reads its identifier, language and local time from (set by the executable).
+  static void SetDevice(platform::Device* value) { device = value; }
+  static std::string DeviceIdentifier();
+  static std::string DeviceLanguage();
+  struct Today {
+    int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+  };
+  static Today LocalNow();
+
+  static inline Modules* Instance = nullptr;  // the scene's Modules component
+  static inline platform::Device* device = nullptr;  // not owned
+
+  // ---- profile totals (saved) ----
+  static inline int totalCoin = 0;
+  static inline int totalKey = 0;
+  static inline float totalScore = 100;
+  static inline int totalSkis = 5;
+  static inline int totalHeadStart = 3;
+  static inline int totalScoreBooster = 0;
+  static inline std::string codeHeroUse = "001";
+  static inline std::string codeSkisUse = "001";
+  static inline std::vector<std::string> listHeroUnlock = {"001"};
+  static inline std::vector<std::string> listSkisUnlock = {"001"};
+  static inline int levelUpgradePower = 0, levelUpgradeMagnet = 0, levelUpgradeRocket = 0, levelUpgradeXPoint = 0,
+                    levelUpgradeCable = 0, levelUpgradeSkis = 0;
+  static inline std::string gameGuide = "YES";
+  static inline int bonusFirst = 0, bonusWin = 0, totalWin = 0;
+  static inline std::string bonusFacebook = "No";
+  static inline int coinMaxInvite = 5000;
+  static inline int clickRate = 0;
+  static inline std::string namePlayOnline, nameRoomOnline;  // "Play"/"Room" + a number after start-up
+  static inline std::string dataMissionsUse, dataChallengeUse, dataMissionsOld, dataChallengeOld;
+  static inline int indexTypeTerrain = 0, indexRunTerrain = 0;
+  static inline float pointRunTerrain = 0, pointHeroTerrain = 0;
+  static inline std::string listCodeTerrain;
+
+  // ---- settings (saved) ----
+  static inline int indexLanguage = 0;
+  static inline int autoCheckLang = 1;
+  static inline int volumeBackground = 1;
+  static inline int volumeAction = 1;
+  static inline int reducedEffect = 0;
+  static inline int skyEffect = 0;
+  static inline int valueSensitivity = 60;
+  static inline int countryEnemy = 1;
+  static inline int curvedWorld = 1;
+
+  // ---- values kept while the game runs ----
+  static inline int totalUseGame = 0;
+  static inline bool newMissions = false, newChallenge = false;
+  static inline std::string dataMissionsNew, dataChallengeNew;
+  static inline bool autoGetMissions = true, autoGetChallenge = true;
+  static inline std::string nextPageOpenBox = "ShowAchievement";
+  static inline bool autoTapPlay = false;
+  static inline int runTimeShowInterstitial = 0;
+  static inline std::string itemBonusViewAds = "Skis";
+  static inline std::string fbID = "Null", fbName = "Null", fbLinkAvatar = "Null";
+  static inline engine::Texture2D* fbMyAvatar = nullptr;
+  static inline engine::Texture2D* fbEnemyAvatar = nullptr;
+  static inline std::vector<std::string> fbAvatarEnemy, fbNameEnemy;
+  static inline std::vector<float> fbHighScore;
+  static inline std::vector<std::string> listNamePlayer;
+  static inline int winNow = 0, loseNow = 0, failNow = 0;
+  static inline std::vector<std::string> listTextRequire, listTextColect;
+  static inline int indexItemMissions = 0, totalItemMissions = 0, runItemMissions = 0, indexBonusMissions = 0,
+                    totalBonusMissions = 0, indexBonusChallenge = 0, totalBonusChallenge = 0;
+
+  // ---- run state ----
+  static inline StatusGame statusGame = StatusGame::menu;
+  static inline float scorePlayer = 0;
+  static inline int coinPlayer = 0;
+  static inline int xPointPlayer = 1;
+  static inline int numberXpoint = 1;
+  static inline int timeSaveMe = 0;
+  static inline int totalMysteryBox = 0;
+  static inline float speedGame = 0.78f;
+  static inline float speedAddMoreUse = 1;
+  static inline bool useSkis = false, usePower = false, useMagnet = false, useRocket = false, useJumper = false,
+                     useXPoint = false, useCable = false, useBonus = false;
+  static inline bool allowUseHoverbike = true;
+  static inline bool startBonusRoad = false;
+  static inline bool runAffterDownBonus = false;
+  static inline int distanceEnemy = 1;
+  static inline bool showScorePlay = false;
+  static inline bool runGameOverEffect = false, getPointFirst = false;
+  static inline float totalScoreNow = 0;
+  static inline int oldTypeMessage = 2;
+  static inline bool startViewOnline = false;
+  static inline int stepGuide = 0;
+  static inline float pitchCoin = 0.95f, oldTime = 0, oldTimePlayCoin = 0;
+
+  // ---- tuning constants ----
+  static inline int versionCode = 2;
+  static inline float maxSpeedGame = 1.5f;
+  static inline float moreSpeedAni = 0, maxSpeedAni = 1.75f;
+  static inline engine::Vector2 timeUseSkis{10, 12};
+  static inline engine::Vector2 timeUsePower{5, 10}, timeUseMagnet{5, 10}, timeUseRocket{5, 10}, timeUseXPoint{5, 10},
+                                timeUseCable{5, 10};
+  static inline float timeAddPerLevel = 3;
+  static inline int maxLevelItem = 10;
+  static inline int maxHoverboard = 9999, maxHeadstart = 10, maxScorebooster = 7;
+  static inline int timeFarEnemy = 5;
+  static inline float speedSlowCollider = 0, speedAddUseRocket = 2;
+  static inline float rangeReborn = 100;
+  static inline float rangeRunObj = 100, rangeShowCoin = 50, rangeTakeOff = 30, rangeHireBack = 10;
+  static inline float timeShowChest = 1.5f;
+  static inline int coinBonusInvite = 300;
+  static inline engine::Vector2 numberSkisBonus{1, 3}, numberKeyBonus{1, 2};
+  static inline int timeShowInterstitial = 2;
+  static inline engine::Vector2 KTCScenes{480, 800};
+  static inline float maxPitchCoin = 0.95f, minPitchCoin = 0.75f, numChangePith = 0.04f;
+  static inline std::string codeHeroReward = "002", codeSkisReward = "002";
+  static inline engine::Color colorListLine{0.92157f, 0.92157f, 0.92157f, 1};
+
+  // ---- service addresses (settings; the embedded service fills them at start-up) ----
+  static inline std::string linkPost, linkGet, linkGetCountry, linkGetDataMultiplayer, linkGetMissions,
+      linkGetChallenge, linkChange, linkStoreGame, linkIconGame;
+
+  // ---- scene references (registered at start-up) ----
+  static inline engine::Object *containMainGame = nullptr, *containHeroConstruct = nullptr,
+                               *containAchievement = nullptr, *containShopItem = nullptr,
+                               *containHighScore = nullptr, *containOpenBox = nullptr;
+  static inline engine::Text *textCoinPlay = nullptr, *textScorePlay = nullptr, *textXPointPlay = nullptr,
+                             *textHighScore = nullptr;
+  static inline engine::Object *containMesItems = nullptr, *containButtonBuy = nullptr,
+                               *containEffectAddPoint = nullptr;
+  static inline engine::Object *panelShowEatItemsLeft = nullptr, *panelShowEatItemsRight = nullptr,
+                               *panelEffectAddPoint = nullptr;
+  static inline engine::Object *panelHighScoreNow = nullptr, *panelViewEnemy = nullptr, *panelGameGuide = nullptr,
+                               *panelMissions = nullptr, *panelChallenge = nullptr, *panelBonus = nullptr,
+                               *panelCrackGlass = nullptr, *panelBGEffectBonus = nullptr,
+                               *panelTextEffectBonus = nullptr, *panelTextEffectWinLose = nullptr,
+                               *panelFakeCity = nullptr;
+  static inline engine::Object *mesSaveMeBox = nullptr, *mesNotEnoughKey = nullptr, *bonusFirstBox = nullptr,
+                               *resultOnlineBox = nullptr, *parentResultOnline = nullptr, *mesPauseGame = nullptr;
+  static inline engine::ParticleSystem *parReborn = nullptr, *parSkisCollider = nullptr, *parSpeedFly = nullptr;
+  static inline engine::Object* mainCharacter = nullptr;
+  static inline engine::Object *itemShoeLeft = nullptr, *itemShoeRight = nullptr, *itemMagnet = nullptr,
+                               *itemRocket = nullptr, *itemCable = nullptr;
+  static inline std::vector<engine::Object*> listHeroUse, listSkisUse;
+  static inline std::vector<engine::Sprite*> listIconItem, listIconBonus;
+  static inline engine::Sprite *iconHeadStart = nullptr, *iconScoreBooster = nullptr, *iconAvatarNull = nullptr;
+  static inline std::vector<engine::AudioSource*> audioSource;
+  static inline const platform::AudioClip *audioBackgrond = nullptr, *audioRoadBonus = nullptr,
+                                          *audioButton = nullptr, *audioTapPlay = nullptr, *audioOpenBox = nullptr,
+                                          *audioSwipeMove = nullptr, *audioSwipeUp = nullptr,
+                                          *audioSwipeDown = nullptr, *audioUpSkis = nullptr,
+                                          *audioCollider = nullptr, *audioColliderDie = nullptr,
+                                          *audioSurprise = nullptr, *audioShowMessage = nullptr,
+                                          *audioRocket = nullptr, *audioCable = nullptr, *audioTrapoline = nullptr,
+                                          *audioBrokenGlass = nullptr, *audioParReborn = nullptr,
+                                          *audioParColSkis = nullptr, *audioBonusText = nullptr,
+                                          *audioEatBonusBox = nullptr, *audioPoStart = nullptr,
+                                          *audioPoNear = nullptr, *audioPoFar = nullptr;
+  static inline engine::Object *listResources = nullptr, *poolTerrains = nullptr, *poolOthers = nullptr,
+                               *facebookController = nullptr, *networkManager = nullptr;
+  static inline engine::Text* textDebug = nullptr;
+};

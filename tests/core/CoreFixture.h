@@ -1,0 +1,91 @@
+#pragma once
+// A store in a fresh folder, a device whose identifier, language and date the test sets, and the
+// language tables: what loading and saving the profile needs.
+
+#include "core/Modules.h"
+#include "core/SaveLoadData.h"
+#include "meta/AllLanguages.h"
+#include "platform/device/Device.h"
+#include "platform/device/NoLocationService.h"
+#include "platform/store/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace coretest {
+
+class TestDevice : public platform::Device {
+ public:
+  std::string UniqueIdentifier() override { return identifier; }
+  std::string SystemLanguage() override { return language; }
+  platform::LocalDateTime Now() const override { return now; }
+  platform::LocationService& Location() override { return location; }
+  bool OpenUrl(const std::string&) override { return false; }
+  bool ShareText(const std::string&, const std::string&) override { return false; }
+  void Quit() override {}
+  bool QuitRequested() const override { return false; }
+
+  std::string identifier = "4f3a9c0d2e";
+  std::string language = "English";
+  platform::LocalDateTime now{2026, 12, 22, 10, 30, 0, 2};
+  platform::NoLocationService location;
+};
+
+class ProfileFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(SaveLoadData::LoadSettings(PLOVANTIX_TEST_CONTENT, &error)) << error;
+    ASSERT_TRUE(AllLanguages::Load(PLOVANTIX_TEST_CONTENT, Modules::coinBonusInvite, &error)) << error;
+    dir = std::filesystem::temp_directory_path() /
+          ("plovantix-core-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    Reopen();
+    Modules::SetDevice(&device);
+  }
+  void TearDown() override {
+    Modules::SetDevice(nullptr);
+    platform::SettingsStore::SetCurrent(nullptr);
+    store.reset();
+    std::filesystem::remove_all(dir);
+  }
+  // Closes and opens the store again, as a new start of the game does.
+  void Reopen() {
+    platform::SettingsStore::SetCurrent(nullptr);
+    store.reset();
+    store = platform::SettingsStore::Open(dir.string());
+    ASSERT_NE(store, nullptr);
+    platform::SettingsStore::SetCurrent(store.get());
+  }
+  // A new start: a fresh record (the process would start with the initial values) reading the profile.
+  void StartGame() {
+    ResetRecordToInitialValues();
+    Reopen();
+    Modules::LoadDataSave();
+  }
+  static void ResetRecordToInitialValues() {
+    Modules::totalCoin = 0;
+    Modules::totalKey = 0;
+    Modules::totalScore = 100;
+    Modules::totalSkis = 5;
+    Modules::totalHeadStart = 3;
+    Modules::totalScoreBooster = 0;
+    Modules::indexLanguage = 0;
+    Modules::autoCheckLang = 1;
+    Modules::fbName = "Null";
+    Modules::newMissions = Modules::newChallenge = false;
+    Modules::volumeBackground = Modules::volumeAction = 1;
+    Modules::reducedEffect = Modules::skyEffect = 0;
+    Modules::valueSensitivity = 60;
+    Modules::countryEnemy = Modules::curvedWorld = 1;
+  }
+
+  TestDevice device;
+  std::filesystem::path dir;
+  std::unique_ptr<platform::SettingsStore> store;
+};
+
+}  // namespace coretest
