@@ -211,6 +211,34 @@ TEST_P(ServiceProtocolTest, StartUpErrorsAreClear) {
   EXPECT_NE(ReadFile(database->Dir() + "/nocat.log").find("catalogue"), std::string::npos);
 }
 
+TEST_P(ServiceProtocolTest, SigtermEndsCleanlyWhileClientsHoldIdleConnections) {
+  // Idle keep-alive connections must not hold the shutdown until the server's grace time (10 s) is
+  // over; with a 5 s stop time a hanging shutdown would show as SIGKILL (137).
+  service.reset();
+  platform::EmbeddedService::Options options;
+  options.executable = PLOVANTIX_SERVICES_EXE;
+  options.dataDir = database->Dir() + "/idle";
+  options.logFile = database->Dir() + "/idle.log";
+  options.extraArgs = {"--database", database->Url(), "--pg-schema", database->Schema()};
+  options.stopTimeout = std::chrono::milliseconds(5000);
+  service = platform::EmbeddedService::Start(options, error);
+  ASSERT_TRUE(service) << error;
+  std::vector<int> idle;
+  for (int i = 0; i < 8; ++i) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(service->Port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    idle.push_back(fd);
+  }
+  EXPECT_TRUE(StillAnswers());
+  EXPECT_EQ(service->Stop(), 0);
+  EXPECT_NE(ReadFile(database->Dir() + "/idle.log").find("stopped"), std::string::npos);
+  for (int fd : idle) close(fd);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ServiceProtocolTest,
                          ::testing::Values(TestDatabase::Kind::Sqlite, TestDatabase::Kind::Postgres),
                          [](const auto& info) {
