@@ -1,5 +1,6 @@
 #include "meta/FlagPainter.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -20,6 +21,7 @@ struct Shape {
   std::vector<Point> polygon;
   Point centre;
   double radius = 0.0;
+  Point low, high;  // bounding box: the samples a shape can cover
 };
 
 bool ParseColor(const platform::Json& value, Rgb* out) {
@@ -62,6 +64,19 @@ std::vector<Point> StarPolygon(Point centre, double radius, double rotationDegre
     points.push_back({centre.x + r * std::sin(angle), centre.y - r * std::cos(angle)});
   }
   return points;
+}
+
+void SetBounds(Shape* shape) {
+  if (shape->polygon.empty()) {
+    shape->low = {shape->centre.x - shape->radius, shape->centre.y - shape->radius};
+    shape->high = {shape->centre.x + shape->radius, shape->centre.y + shape->radius};
+    return;
+  }
+  shape->low = shape->high = shape->polygon[0];
+  for (const Point& p : shape->polygon) {
+    shape->low = {std::min(shape->low.x, p.x), std::min(shape->low.y, p.y)};
+    shape->high = {std::max(shape->high.x, p.x), std::max(shape->high.y, p.y)};
+  }
 }
 
 bool Contains(const Shape& shape, Point p) {
@@ -125,6 +140,7 @@ bool ParseShape(const platform::Json& value, Shape* shape, std::string* problem)
     *problem = "a shape that is none of rect, circle, star, polygon";
     return false;
   }
+  SetBounds(shape);
   return true;
 }
 
@@ -153,21 +169,36 @@ bool FlagPainter::Paint(const platform::Json& flag, int gridWidth, int gridHeigh
     shapes.push_back(std::move(shape));
   }
 
+  // Painter's order on a grid of samples: each shape visits only the samples inside its bounding box.
+  constexpr int kSamples = 2;  // per pixel and axis
+  const int columns = gridWidth * scale * kSamples;
+  const int rows = gridHeight * scale * kSamples;
+  const double samplesPerUnit = static_cast<double>(scale * kSamples);
+  std::vector<Rgb> samples(static_cast<std::size_t>(columns) * rows, background);
+  for (const Shape& shape : shapes) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(shape.low.x * samplesPerUnit)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(shape.low.y * samplesPerUnit)));
+    const int x1 = std::min(columns - 1, static_cast<int>(std::ceil(shape.high.x * samplesPerUnit)));
+    const int y1 = std::min(rows - 1, static_cast<int>(std::ceil(shape.high.y * samplesPerUnit)));
+    for (int sy = y0; sy <= y1; ++sy) {
+      for (int sx = x0; sx <= x1; ++sx) {
+        if (Contains(shape, {(sx + 0.5) / samplesPerUnit, (sy + 0.5) / samplesPerUnit})) {
+          samples[static_cast<std::size_t>(sy) * columns + sx] = shape.color;
+        }
+      }
+    }
+  }
+
   AllLanguages::Picture picture;
   picture.width = gridWidth * scale;
   picture.height = gridHeight * scale;
   picture.rgba.resize(static_cast<std::size_t>(picture.width) * picture.height * 4);
-  constexpr int kSamples = 2;  // per axis
   for (int py = 0; py < picture.height; ++py) {
     for (int px = 0; px < picture.width; ++px) {
       int sum[3] = {0, 0, 0};
       for (int sy = 0; sy < kSamples; ++sy) {
         for (int sx = 0; sx < kSamples; ++sx) {
-          const Point p{(px + (sx + 0.5) / kSamples) / scale, (py + (sy + 0.5) / kSamples) / scale};
-          Rgb color = background;
-          for (const Shape& shape : shapes) {
-            if (Contains(shape, p)) color = shape.color;
-          }
+          const Rgb& color = samples[static_cast<std::size_t>(py * kSamples + sy) * columns + px * kSamples + sx];
           for (int c = 0; c < 3; ++c) sum[c] += color[c];
         }
       }

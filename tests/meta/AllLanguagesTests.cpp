@@ -37,23 +37,24 @@ const std::map<std::string, std::set<int>> kSameAsEnglish = {
     {"menuMissions", {FR}},
 };
 
+// Every match of `pattern` in `text`, in order.
+std::vector<std::string> Matches(const std::string& text, const std::regex& pattern) {
+  std::vector<std::string> found;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it) {
+    found.push_back(it->str());
+  }
+  return found;
+}
+
 // The sequence of colour tags of a text, e.g. {"<color=green>", "</color>"}.
 std::vector<std::string> ColourTags(const std::string& text) {
   static const std::regex tag("<color=[^>]*>|</color>");
-  std::vector<std::string> tags;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), tag); it != std::sregex_iterator(); ++it) {
-    tags.push_back(it->str());
-  }
-  return tags;
+  return Matches(text, tag);
 }
 
 std::vector<std::string> Numbers(const std::string& text) {
   static const std::regex number("[0-9]+");
-  std::vector<std::string> numbers;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it) {
-    numbers.push_back(it->str());
-  }
-  return numbers;
+  return Matches(text, number);
 }
 
 long Count(const std::string& text, char c) { return std::count(text.begin(), text.end(), c); }
