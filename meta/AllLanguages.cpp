@@ -4,6 +4,7 @@
 #include "platform/data/Json.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <set>
 #include <utility>
 
@@ -184,6 +185,14 @@ struct Staged {
   std::vector<TextListList> lists;  // in the order of kListLists
 };
 
+// The member `key` of `object` without copying it; a null value when `object` is no object or lacks it.
+const Json& Member(const Json& object, const char* key) {
+  static const Json kNull;
+  if (!object.is_object()) return kNull;
+  const auto it = object.find(key);
+  return it == object.end() ? kNull : *it;
+}
+
 // Fills `error` with "file: problem" and returns false, so a check reads `return Fail(...)`.
 bool Fail(std::string* error, const std::string& file, const std::string& problem) {
   if (error != nullptr) *error = file + ": " + problem;
@@ -276,24 +285,29 @@ bool ReadTextList(const Json& value, const std::string& where, const std::string
 }
 
 bool ReadFont(const Json& value, AllLanguages::FontFace* out) {
-  if (!value.is_object() || !value.contains("path") || !value["path"].is_string()) return false;
-  const Json face = value.value("face", Json(0));
-  if (!face.is_number_integer() || face.get<int>() < 0) return false;
-  out->path = value["path"].get<std::string>();
-  out->faceIndex = face.get<int>();
-  return !out->path.empty();
+  const Json& path = Member(value, "path");
+  const Json& face = Member(value, "face");  // optional, 0 when absent
+  if (!path.is_string() || path.get_ref<const std::string&>().empty()) return false;
+  constexpr std::int64_t kMaxFace = 255;  // collections hold a handful of faces
+  if (!face.is_null() && (!face.is_number_integer() || face.get<std::int64_t>() < 0 ||
+                          face.get<std::int64_t>() > kMaxFace)) {
+    return false;
+  }
+  out->path = path.get<std::string>();
+  out->faceIndex = face.is_null() ? 0 : face.get<int>();
+  return true;
 }
 
 bool ReadLanguages(const std::string& path, Staged* staged, std::string* error) {
   std::string problem;
   const std::optional<Json> root = platform::ReadJsonFile(path, &problem);
   if (!root) return Fail(error, path, problem);
-  if (!root->is_object() || !root->contains("gameName") || !(*root)["gameName"].is_string() ||
-      (*root)["gameName"].get_ref<const std::string&>().empty()) {
+  const Json& gameName = Member(*root, "gameName");
+  if (!gameName.is_string() || gameName.get_ref<const std::string&>().empty()) {
     return Fail(error, path, "no \"gameName\" text");
   }
-  staged->gameName = (*root)["gameName"].get<std::string>();
-  const Json languages = root->value("languages", Json());
+  staged->gameName = gameName.get<std::string>();
+  const Json& languages = Member(*root, "languages");
   if (!languages.is_array() || languages.size() != kLanguages) {
     return Fail(error, path, "\"languages\" must list " + std::to_string(kLanguages) + " languages");
   }
@@ -302,9 +316,9 @@ bool ReadLanguages(const std::string& path, Staged* staged, std::string* error) 
     const Json& language = languages[i];
     const std::string where = "language " + std::to_string(i);
     if (!language.is_object()) return Fail(error, path, where + ": not an object");
-    const Json name = language.value("name", Json());
-    const Json code = language.value("short", Json());
-    const Json support = language.value("support", Json());
+    const Json& name = Member(language, "name");
+    const Json& code = Member(language, "short");
+    const Json& support = Member(language, "support");
     if (!name.is_string() || name.get_ref<const std::string&>().empty()) {
       return Fail(error, path, where + ": no \"name\"");
     }
@@ -317,8 +331,8 @@ bool ReadLanguages(const std::string& path, Staged* staged, std::string* error) 
     }
     if (!support.is_boolean()) return Fail(error, path, where + ": \"support\" must be true or false");
     AllLanguages::FontFace fontA, fontB;
-    if (!ReadFont(language.value("fontA", Json()), &fontA) || !ReadFont(language.value("fontB", Json()), &fontB)) {
-      return Fail(error, path, where + ": \"fontA\" and \"fontB\" need a \"path\" and a face index >= 0");
+    if (!ReadFont(Member(language, "fontA"), &fontA) || !ReadFont(Member(language, "fontB"), &fontB)) {
+      return Fail(error, path, where + ": \"fontA\" and \"fontB\" need a \"path\" and a face index from 0 to 255");
     }
     staged->names.push_back(name.get<std::string>());
     staged->shorts.push_back(code.get<std::string>());
@@ -334,7 +348,7 @@ bool ReadTexts(const std::string& path, int coinBonusInvite, Staged* staged, std
   const std::optional<Json> root = platform::ReadJsonFile(path, &problem);
   if (!root) return Fail(error, path, problem);
   if (!root->is_object()) return Fail(error, path, "not a JSON object");
-  const Json order = root->value("languageOrder", Json());
+  const Json& order = Member(*root, "languageOrder");
   if (!order.is_array() || order.size() != staged->shorts.size()) {
     return Fail(error, path, "\"languageOrder\" must list the " + std::to_string(kLanguages) + " language codes");
   }
@@ -346,7 +360,7 @@ bool ReadTexts(const std::string& path, int coinBonusInvite, Staged* staged, std
   }
   const std::string invite = std::to_string(coinBonusInvite);
 
-  const Json texts = root->value("texts", Json());
+  const Json& texts = Member(*root, "texts");
   if (!texts.is_object()) return Fail(error, path, "no \"texts\" object");
   std::set<std::string> known;
   for (const NamedList& list : kTextLists) {
@@ -361,7 +375,7 @@ bool ReadTexts(const std::string& path, int coinBonusInvite, Staged* staged, std
     if (known.count(item.key()) == 0) return Fail(error, path, "list '" + item.key() + "': unknown list");
   }
 
-  const Json lists = root->value("lists", Json());
+  const Json& lists = Member(*root, "lists");
   if (!lists.is_object()) return Fail(error, path, "no \"lists\" object");
   known.clear();
   for (const NamedListList& list : kListLists) {
@@ -392,14 +406,14 @@ bool ReadFlags(const std::string& path, Staged* staged, std::string* error) {
   const std::optional<Json> root = platform::ReadJsonFile(path, &problem);
   if (!root) return Fail(error, path, problem);
   if (!root->is_object()) return Fail(error, path, "not a JSON object");
-  const Json gridValue = root->value("grid", Json());
+  const Json& gridValue = Member(*root, "grid");
   if (!gridValue.is_array() || gridValue.size() != 2 || !gridValue[0].is_number_integer() ||
       !gridValue[1].is_number_integer()) {
     return Fail(error, path, "\"grid\" must be [width, height]");
   }
   const int gridWidth = gridValue[0].get<int>();
   const int gridHeight = gridValue[1].get<int>();
-  const Json flags = root->value("flags", Json());
+  const Json& flags = Member(*root, "flags");
   if (!flags.is_object()) return Fail(error, path, "no \"flags\" object");
   for (const std::string& code : staged->shorts) {
     if (!flags.contains(code)) return Fail(error, path, "flag '" + code + "': missing");
