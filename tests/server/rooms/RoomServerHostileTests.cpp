@@ -1,0 +1,249 @@
+// Hostile clients against the real relay: each is closed or refused, while the race next door goes on.
+#include "RoomServerProcess.h"
+#include "RoomTestPlayer.h"
+
+#include "platform/base/Log.h"
+#include "platform/rooms/RoomProtocol.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace platform::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+
+// A client that speaks the protocol by hand through a bare transport.
+class RawClient {
+ public:
+  explicit RawClient(std::uint16_t port) { socket.Open("127.0.0.1", port, "/"); }
+
+  bool WaitOpened() { return WaitFor([](const RoomTransport::Event& e) { return e.kind == RoomTransport::Event::Kind::Opened; }); }
+  bool Greet() {
+    if (!WaitOpened()) return false;
+    socket.Send(EncodeRoomMessage(HelloMessage{"v1.0", "Mallory"}));
+    if (!Next<WelcomeMessage>()) return false;
+    socket.StartHeartbeat(100ms, 5s);  // stays connected while it waits for answers
+    return true;
+  }
+  bool WaitClosed() { return WaitFor([](const RoomTransport::Event& e) { return e.kind == RoomTransport::Event::Kind::Closed; }); }
+
+  // The next message of this type, skipping others; nothing after a few seconds or once closed.
+  template <class Message>
+  std::optional<Message> Next() {
+    std::optional<Message> found;
+    WaitFor([&](const RoomTransport::Event& e) {
+      Message m;
+      if (e.kind == RoomTransport::Event::Kind::Message && DecodeRoomMessage(e.bytes, m)) found = m;
+      return found.has_value() || e.kind == RoomTransport::Event::Kind::Closed;
+    });
+    return found;
+  }
+
+  WsRoomTransport socket;
+
+ private:
+  // Consumes events until one matches.
+  bool WaitFor(const std::function<bool(const RoomTransport::Event&)>& match) {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    for (;;) {
+      while (!pending.empty()) {
+        const RoomTransport::Event event = std::move(pending.front());
+        pending.erase(pending.begin());
+        if (match(event)) return true;
+      }
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      socket.WaitForQueued([](const RoomTransport::Event&) { return true; }, 50ms);
+      for (auto& e : socket.TakeEvents()) pending.push_back(std::move(e));
+    }
+  }
+
+  std::vector<RoomTransport::Event> pending;
+};
+
+// A bare TCP connection, for bytes that are not WebSocket at all.
+class TcpClient {
+ public:
+  explicit TcpClient(std::uint16_t port) {
+    fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~TcpClient() { ::close(fd); }
+
+  void Write(const std::string& bytes) { (void)!::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+  std::string ReadSome() {
+    char buffer[4096];
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 3000) <= 0) return {};
+    const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+    return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
+  }
+  // True when the relay ends the connection within a few seconds (whatever it sends first).
+  bool ClosedByPeer() {
+    for (int i = 0; i < 100; ++i) {
+      char buffer[4096];
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 3000) <= 0) return false;
+      const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+      if (got <= 0) return true;
+    }
+    return false;
+  }
+
+  bool connected = false;
+
+ private:
+  int fd = -1;
+};
+
+class RoomServerHostileTest : public ::testing::Test {
+ protected:
+  RoomServerHostileTest() { SetLogQuiet(true); }
+
+  void SetUp() override {
+    ASSERT_TRUE(server.Started());
+    for (auto [player, got] : {std::pair{&ann, &annGot}, std::pair{&bob, &bobGot}})
+      player->client.RegisterRpc(1, "Say", {RoomValueType::String},
+                                 [got = got](const RemoteCall& call) { got->push_back(std::get<std::string>(call.args[0])); });
+    ASSERT_TRUE(PairUp(ann, bob));
+    annView = ann.client.CreateNetworkObject("PreSyncServer", {}, {});
+    ASSERT_TRUE(PollUntil({&ann, &bob}, [&] { return !bob.objects.empty(); }));
+    bob.client.SetStreamHandler(annView, [&](RoomStream&) { ++bobStreamReads; });
+  }
+
+  // The race goes on: calls both ways, and a newcomer still gets into the lobby.
+  void ExpectRaceUnharmed() {
+    EXPECT_TRUE(server.Alive());
+    annGot.clear();
+    bobGot.clear();
+    ann.client.SendRpc(1, "Say", RpcTarget::Other, {std::string("hello bob")});
+    bob.client.SendRpc(1, "Say", RpcTarget::Master, {std::string("hello ann")});
+    EXPECT_TRUE(PollUntil({&ann, &bob}, [&] { return annGot.size() == 1 && bobGot.size() == 1; }));
+    EXPECT_EQ(annGot, std::vector<std::string>{"hello ann"});
+    EXPECT_EQ(bobGot, std::vector<std::string>{"hello bob"});
+    EXPECT_FALSE(ann.Saw("dropped Bob"));
+    EXPECT_FALSE(bob.Saw("disconnected"));
+    RoomTestPlayer newcomer(server.Endpoint(), "New");
+    newcomer.client.Connect("v1.0");
+    EXPECT_TRUE(PollUntil({&newcomer}, [&] { return newcomer.client.InLobby(); }));
+  }
+
+  RoomServerProcess server{PLOVANTIX_ROOMS_SERVER,
+                           {"--heartbeat-ms", "100", "--timeout-ms", "600", "--max-message-bytes", "65536"}};
+  RoomTestPlayer ann{server.Endpoint(), "Ann"};
+  RoomTestPlayer bob{server.Endpoint(), "Bob"};
+  std::vector<std::string> annGot, bobGot;
+  std::uint32_t annView = 0;
+  int bobStreamReads = 0;
+};
+
+TEST_F(RoomServerHostileTest, BrokenMessagesCloseOnlyTheirSender) {
+  const Bytes rpc = EncodeRoomMessage(RpcMessage{1, "Say", RpcTarget::All, {std::string("x")}});
+  const std::vector<std::pair<const char*, std::function<void(WsRoomTransport&)>>> attacks = {
+      {"oversized", [](WsRoomTransport& s) { s.Send(EncodeRoomMessage(RpcMessage{1, "Say", RpcTarget::All, {RoomBytes(200000, 1)}})); }},
+      {"unknown type", [](WsRoomTransport& s) { s.Send({kRoomProtocolVersion, 0x55, 1, 2, 3}); }},
+      {"other protocol version", [&](WsRoomTransport& s) { Bytes b = rpc; b[0] = 9; s.Send(b); }},
+      {"truncated", [&](WsRoomTransport& s) { s.Send(Bytes(rpc.begin(), rpc.end() - 2)); }},
+      {"text frame", [](WsRoomTransport& s) { s.SendText("{\"type\":\"rpc\"}"); }},
+      {"second hello", [](WsRoomTransport& s) { s.Send(EncodeRoomMessage(HelloMessage{"v1.0", "again"})); }},
+  };
+  for (const auto& [label, attack] : attacks) {
+    SCOPED_TRACE(label);
+    RawClient mallory(server.Port());
+    ASSERT_TRUE(mallory.Greet());
+    mallory.socket.Send(EncodeRoomMessage(CreateRoomMessage{"Evil", 2}));
+    ASSERT_TRUE(mallory.Next<RoomEnteredMessage>());
+    attack(mallory.socket);
+    EXPECT_TRUE(mallory.WaitClosed());
+  }
+  RawClient early(server.Port());
+  ASSERT_TRUE(early.WaitOpened());
+  early.socket.Send(EncodeRoomMessage(ListRoomsMessage{}));  // before Hello
+  EXPECT_TRUE(early.WaitClosed());
+  ExpectRaceUnharmed();
+}
+
+TEST_F(RoomServerHostileTest, NothingReachesARoomFromOutside) {
+  RawClient mallory(server.Port());
+  ASSERT_TRUE(mallory.Greet());
+  mallory.socket.Send(EncodeRoomMessage(RpcMessage{1, "Say", RpcTarget::All, {std::string("not in a room")}}));
+  EXPECT_EQ(mallory.Next<ErrorMessage>()->code, RoomErrorCode::NotInRoom);
+
+  mallory.socket.Send(EncodeRoomMessage(CreateRoomMessage{"Evil", 2}));
+  ASSERT_TRUE(mallory.Next<RoomEnteredMessage>());
+  const std::vector<Bytes> intrusions = {
+      EncodeRoomMessage(RpcMessage{annView, "Say", RpcTarget::All, {std::string("into ann's object")}}),
+      EncodeRoomMessage(StreamMessage{annView, {RoomBytes(100, 6)}}),
+      EncodeRoomMessage(CreateObjectMessage{annView + 1000, "PreSyncServer", {}, {}}),  // another actor's range
+      EncodeRoomMessage(DestroyObjectMessage{annView}),
+  };
+  for (const Bytes& intrusion : intrusions) {
+    mallory.socket.Send(intrusion);
+    EXPECT_EQ(mallory.Next<ErrorMessage>()->code, RoomErrorCode::NotAllowed);
+  }
+  // Its own room's view 1 is only its own room's.
+  mallory.socket.Send(EncodeRoomMessage(RpcMessage{1, "Say", RpcTarget::All, {std::string("evil")}}));
+  mallory.socket.Send(EncodeRoomMessage(JoinRoomMessage{"Race"}));
+  EXPECT_EQ(mallory.Next<RequestFailedMessage>()->code, RoomErrorCode::AlreadyInRoom);
+
+  ExpectRaceUnharmed();
+  EXPECT_EQ(bobStreamReads, 0);
+  EXPECT_FALSE(bob.Saw("destroyed " + std::to_string(annView)));
+}
+
+TEST_F(RoomServerHostileTest, AFloodIsCutOff) {
+  RawClient mallory(server.Port());
+  ASSERT_TRUE(mallory.Greet());
+  for (std::uint32_t i = 0; i < 3000; ++i) mallory.socket.Send(EncodeRoomMessage(PingMessage{i}));
+  EXPECT_EQ(mallory.Next<ErrorMessage>()->code, RoomErrorCode::RateLimited);
+  EXPECT_TRUE(mallory.WaitClosed());
+  ExpectRaceUnharmed();
+}
+
+TEST_F(RoomServerHostileTest, AMisbehavingOpponentIsDroppedAndTheOtherStays) {
+  bob.Socket()->Send({kRoomProtocolVersion, 0x7F});
+  ASSERT_TRUE(PollUntil({&ann, &bob}, [&] { return ann.Saw("dropped Bob") && bob.Saw("disconnected"); }));
+  EXPECT_TRUE(ann.client.IsMaster());
+  RoomTestPlayer cid(server.Endpoint(), "Cid");
+  cid.client.Connect("v1.0");
+  ASSERT_TRUE(PollUntil({&ann, &cid}, [&] { return cid.client.InLobby(); }));
+  cid.client.JoinRoom("Race");
+  ASSERT_TRUE(PollUntil({&ann, &cid}, [&] { return cid.client.InRoom() && ann.Saw("entered Cid"); }));
+  EXPECT_EQ(cid.objects.size(), 1u);  // ann's object is shown to the newcomer too
+}
+
+TEST_F(RoomServerHostileTest, BytesThatAreNotWebSocketCloseTheConnection) {
+  TcpClient garbage(server.Port());
+  ASSERT_TRUE(garbage.connected);
+  garbage.Write(std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03 not http at all\r\n\r\n", 32));
+  EXPECT_TRUE(garbage.ClosedByPeer());
+
+  TcpClient badFrame(server.Port());
+  ASSERT_TRUE(badFrame.connected);
+  badFrame.Write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+  EXPECT_NE(badFrame.ReadSome().find("101"), std::string::npos);
+  badFrame.Write(std::string("\x83\x80\x01\x02\x03\x04", 6));  // a reserved opcode
+  EXPECT_TRUE(badFrame.ClosedByPeer());
+
+  TcpClient unmasked(server.Port());
+  unmasked.Write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+  unmasked.ReadSome();
+  unmasked.Write(std::string("\x82\x7f\xff\xff\xff\xff\xff\xff\xff\xff", 10));  // unmasked, 2^64 bytes long
+  EXPECT_TRUE(unmasked.ClosedByPeer());
+  ExpectRaceUnharmed();
+}
+
+}  // namespace
+}  // namespace platform::testing
