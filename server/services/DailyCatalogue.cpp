@@ -56,6 +56,20 @@ bool ReadString(const platform::Json& entry, const char* key, const std::string&
   return true;
 }
 
+// The entry is an object with a usable "id" (it becomes record field 0, so no ";").
+bool ReadId(const platform::Json& entry, const std::string& where, std::string& id, std::string& error) {
+  if (!entry.is_object()) {
+    error = where + ": must be an object";
+    return false;
+  }
+  if (!ReadString(entry, "id", where, id, error)) return false;
+  if (!IsValidId(id)) {
+    error = where + ": \"id\" must be 1-16 of A-Z, a-z, 0-9, _ and -";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<DailyCatalogue> DailyCatalogue::LoadFile(const std::string& path, std::string& error) {
@@ -88,15 +102,7 @@ std::optional<DailyCatalogue> DailyCatalogue::FromJson(const platform::Json& jso
     const auto& entry = (*missions)[i];
     const std::string where = "mission " + std::to_string(i);
     Mission mission;
-    if (!entry.is_object()) {
-      error = where + ": must be an object";
-      return std::nullopt;
-    }
-    if (!ReadString(entry, "id", where, mission.id, error)) return std::nullopt;
-    if (!IsValidId(mission.id)) {
-      error = where + ": \"id\" must be 1-16 of A-Z, a-z, 0-9, _ and -";
-      return std::nullopt;
-    }
+    if (!ReadId(entry, where, mission.id, error)) return std::nullopt;
     if (!ReadInt(entry, "item", 0, itemKinds - 1, where, mission.item, error) ||
         !ReadInt(entry, "count", 1, 1000, where, mission.count, error) ||
         !ReadInt(entry, "reward", 0, kRewardKinds - 1, where, mission.reward, error) ||
@@ -109,15 +115,7 @@ std::optional<DailyCatalogue> DailyCatalogue::FromJson(const platform::Json& jso
     const auto& entry = (*challenges)[i];
     const std::string where = "challenge " + std::to_string(i);
     Challenge challenge;
-    if (!entry.is_object()) {
-      error = where + ": must be an object";
-      return std::nullopt;
-    }
-    if (!ReadString(entry, "id", where, challenge.id, error)) return std::nullopt;
-    if (!IsValidId(challenge.id)) {
-      error = where + ": \"id\" must be 1-16 of A-Z, a-z, 0-9, _ and -";
-      return std::nullopt;
-    }
+    if (!ReadId(entry, where, challenge.id, error)) return std::nullopt;
     if (!ReadString(entry, "word", where, challenge.word, error)) return std::nullopt;
     if (!IsValidWord(challenge.word)) {
       error = where + ": \"word\" must be 1-16 capital letters A-Z";

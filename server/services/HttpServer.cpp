@@ -84,6 +84,7 @@ class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
   void Stop() {
     asio::dispatch(stream.get_executor(), [self = shared_from_this()] {
       if (!self->handling) {
+        self->closedByStop = true;
         beast::error_code ignored;
         self->stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
         self->stream.socket().close(ignored);
@@ -103,6 +104,9 @@ class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
   }
 
   void OnRead(beast::error_code ec) {
+    // A read can complete just before Stop closes the socket, its handler already queued: the reply
+    // could not be sent any more, so the request must not take effect either.
+    if (closedByStop) return;
     if (ec == http::error::end_of_stream || ec == asio::error::operation_aborted || ec == beast::error::timeout ||
         ec == asio::error::connection_reset || ec == asio::error::eof) {
       return Close();
@@ -157,6 +161,7 @@ class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
   std::optional<http::response<http::string_body>> response;      // kept alive during the write
   HttpReply reply;                                                // the handler's answer
   bool handling = false;                                          // between a read request and its reply
+  bool closedByStop = false;                                      // Stop closed the socket while idle
 };
 
 void HttpServer::Impl::StartSession(tcp::socket socket) {

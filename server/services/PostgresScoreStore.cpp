@@ -1,8 +1,8 @@
 #include "server/services/PostgresScoreStore.h"
 
+#include <functional>
 #include <pqxx/pqxx>
 
-#include "server/services/ScoreStore.h"
 
 namespace services {
 namespace {
@@ -122,31 +122,40 @@ std::unique_ptr<PostgresScoreStore> PostgresScoreStore::Open(const std::string& 
   return store;
 }
 
-StoreResult PostgresScoreStore::Upsert(const PlayerUpload& upload) {
+namespace {
+
+// Runs `body` on a borrowed connection outside any transaction (each statement commits on its own);
+// a lost connection is dropped from the pool so that the next request opens a fresh one.
+StoreResult RunStatement(ConnectionPool<PostgresScoreStore::Connection>& pool, const char* what,
+                         const std::function<void(pqxx::nontransaction&)>& body) {
   std::string error;
   auto connection = pool.Borrow(error);
   if (!connection.get()) return {false, error};
   try {
     pqxx::nontransaction work(connection->link);
-    work.exec_prepared0("upsert", upload.board, upload.idUser, upload.name, upload.avatar, upload.country,
-                        upload.score, upload.win, upload.lose, upload.fail);
+    body(work);
     return {true, {}};
   } catch (const pqxx::broken_connection& e) {
     connection.Discard();
-    return {false, std::string("upsert: connection lost: ") + e.what()};
+    return {false, std::string(what) + ": connection lost: " + e.what()};
   } catch (const std::exception& e) {
-    return {false, std::string("upsert: ") + e.what()};
+    return {false, std::string(what) + ": " + e.what()};
   }
+}
+
+}  // namespace
+
+StoreResult PostgresScoreStore::Upsert(const PlayerUpload& upload) {
+  return RunStatement(pool, "upsert", [&](pqxx::nontransaction& work) {
+    work.exec_prepared0("upsert", upload.board, upload.idUser, upload.name, upload.avatar, upload.country,
+                        upload.score, upload.win, upload.lose, upload.fail);
+  });
 }
 
 StoreResult PostgresScoreStore::List(const std::string& board, Ranking ranking, const std::string* country,
                                      int limit, std::vector<RankedLine>& out) {
   out.clear();
-  std::string error;
-  auto connection = pool.Borrow(error);
-  if (!connection.get()) return {false, error};
-  try {
-    pqxx::nontransaction work(connection->link);
+  return RunStatement(pool, "list", [&](pqxx::nontransaction& work) {
     const pqxx::result rows = ranking == Ranking::OnlineWins ? work.exec_prepared("list_online", board, limit)
                               : country ? work.exec_prepared("list_country", board, limit, *country)
                                         : work.exec_prepared("list_best", board, limit);
@@ -154,29 +163,11 @@ StoreResult PostgresScoreStore::List(const std::string& board, Ranking ranking, 
     for (const auto& row : rows) {
       out.push_back({row[0].as<std::string>(), row[1].as<std::string>(), row[2].as<std::int64_t>()});
     }
-    return {true, {}};
-  } catch (const pqxx::broken_connection& e) {
-    connection.Discard();
-    return {false, std::string("list: connection lost: ") + e.what()};
-  } catch (const std::exception& e) {
-    return {false, std::string("list: ") + e.what()};
-  }
+  });
 }
 
 StoreResult PostgresScoreStore::Ping() {
-  std::string error;
-  auto connection = pool.Borrow(error);
-  if (!connection.get()) return {false, error};
-  try {
-    pqxx::nontransaction work(connection->link);
-    work.exec("SELECT 1");
-    return {true, {}};
-  } catch (const pqxx::broken_connection& e) {
-    connection.Discard();
-    return {false, std::string("ping: connection lost: ") + e.what()};
-  } catch (const std::exception& e) {
-    return {false, std::string("ping: ") + e.what()};
-  }
+  return RunStatement(pool, "ping", [](pqxx::nontransaction& work) { work.exec("SELECT 1"); });
 }
 
 }  // namespace services

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/services/EmbeddedService.h"
 #include "tests/server/services/TestDatabase.h"
@@ -237,6 +239,39 @@ TEST_P(ServiceProtocolTest, SigtermEndsCleanlyWhileClientsHoldIdleConnections) {
   EXPECT_EQ(service->Stop(), 0);
   EXPECT_NE(ReadFile(database->Dir() + "/idle.log").find("stopped"), std::string::npos);
   for (int fd : idle) close(fd);
+}
+
+TEST_P(ServiceProtocolTest, EveryUploadAnsweredDoneDuringShutdownIsStored) {
+  // Uploads keep coming while SIGTERM arrives: whatever was answered "Done" must be in the database,
+  // and nothing else (each upload adds one win).
+  constexpr int kClients = 6;
+  std::atomic<int> done{0};
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> clients;
+  const std::string base = service->BaseUrl();
+  for (int c = 0; c < kClients; ++c) {
+    clients.emplace_back([&, c] {
+      const std::string body = "table=usePlovantix&idUser=load" + std::to_string(c) +
+                               "&name=L&avatar=Null&score=1&country=VN&win=1&lose=0&fail=0";
+      while (!stop) {
+        const Reply reply = Request(base + "PostScorePlovantix.php", &body);
+        if (reply.body != "Done") break;  // the server has gone
+        ++done;
+      }
+    });
+  }
+  while (done.load() < 30) std::this_thread::yield();
+  EXPECT_EQ(service->Stop(), 0);
+  stop = true;
+  for (auto& client : clients) client.join();
+
+  service = Launch("again", {});
+  ASSERT_TRUE(service) << error;
+  const std::string list = Post("GetDataMultiplayerPlovantix.php", "table=usePlovantix&limit=100").body;
+  long stored = 0;
+  std::istringstream lines(list);
+  for (std::string line; std::getline(lines, line);) stored += std::stol(line.substr(line.rfind(';') + 1));
+  EXPECT_EQ(stored, done.load()) << list;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ServiceProtocolTest,
