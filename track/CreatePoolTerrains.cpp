@@ -1,0 +1,66 @@
+#include "track/CreatePoolTerrains.h"
+
+#include "platform/engine/Engine.h"
+#include "track/TerrainInformation.h"
+
+void CreatePoolTerrains::Register(engine::ClassBuilder<CreatePoolTerrains>& b) {
+  b.Method("CallStart", &CreatePoolTerrains::CallStart);
+  b.Field("totalObject", &CreatePoolTerrains::totalObject);
+  b.Field("runTime", &CreatePoolTerrains::runTime);
+  b.Field("mesStart", &CreatePoolTerrains::mesStart);
+  b.RefList("listTypeTerrain", &CreatePoolTerrains::listTypeTerrain);
+}
+
+void CreatePoolTerrains::CallStart() {
+  indexI = indexJ = runTime = 0;
+  listTerrainNow.clear();
+  listUseTerrain.clear();
+  totalObject = 0;
+  for (const auto& scene : listSceneTerrain) totalObject += static_cast<int>(scene.listTerrain.size());
+  mesStart = true;
+}
+
+float CreatePoolTerrains::GetPercent() const {
+  return totalObject > 0 ? static_cast<float>(runTime) / static_cast<float>(totalObject) : 0.0f;
+}
+
+void CreatePoolTerrains::FixedUpdate() {
+  if (mesStart && runTime < totalObject) BuildOne();
+}
+
+void CreatePoolTerrains::BuildAllNow() {
+  while (mesStart && runTime < totalObject) BuildOne();
+}
+
+void CreatePoolTerrains::BuildOne() {
+  // Scenes with an empty code list contribute an empty pool.
+  while (indexI < static_cast<int>(listSceneTerrain.size()) && listSceneTerrain[indexI].listTerrain.empty()) {
+    listUseTerrain.emplace_back();
+    ++indexI;
+  }
+  if (indexI >= static_cast<int>(listSceneTerrain.size())) {
+    runTime = totalObject;
+    return;
+  }
+  const auto& codes = listSceneTerrain[indexI].listTerrain;
+  const std::string& code = codes[indexJ];
+  TerrainInformation* instance = nullptr;
+  for (engine::Object* t : listTypeTerrain) {
+    auto* info = t ? t->GetComponent<TerrainInformation>() : nullptr;
+    if (!info || info->codeTerrain != code) continue;
+    engine::Object* copy = GetObject().GetEngine().Instantiate(*t, &GetObject());
+    instance = copy->GetComponent<TerrainInformation>();
+    instance->GetStart();
+    copy->SetActive(false);
+    break;
+  }
+  listTerrainNow.push_back(instance);
+  ++runTime;
+  ++indexJ;
+  if (indexJ >= static_cast<int>(codes.size())) {
+    listUseTerrain.emplace_back(std::move(listTerrainNow));
+    listTerrainNow = {};
+    ++indexI;
+    indexJ = 0;
+  }
+}
