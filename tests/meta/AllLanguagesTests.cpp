@@ -27,7 +27,7 @@ const char* const kCodes[] = {"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "K
 // Texts that stay the same as the English one on purpose, by list and language.
 // - the share texts are posted in English in ten languages (Vietnamese has its own);
 // - words that are the same in the other language: "ONLINE" in German and Portuguese game menus,
-//   "MISSIONS" in French.
+//   "SHOP" in German ones, "MISSIONS" in French.
 const std::map<std::string, std::set<int>> kSameAsEnglish = {
     {"notifiTitle", {RU, FR, DE, ES, PT, SA, JP, KR, CN, VN}},  // the title itself
     {"menuInforDetail", {RU, FR, DE, ES, PT, SA, JP, KR, CN}},
@@ -35,6 +35,7 @@ const std::map<std::string, std::set<int>> kSameAsEnglish = {
     {"menuInforEnd", {RU, FR, DE, ES, PT, SA, JP, KR, CN}},
     {"menuOnline", {DE, PT}},
     {"menuMissions", {FR}},
+    {"menuShop", {DE}},
 };
 
 // Every match of `pattern` in `text`, in order.
@@ -192,7 +193,9 @@ TEST_F(AllLanguagesTest, NamesAndTheTitleStayAsTheyAre) {
       {&AllLanguages::menuInforEnd, "Plovantix"},
   };
   for (const NameInList& item : cases) {
-    for (int i = 0; i < 11; ++i) EXPECT_NE((*item.list)[i].find(item.name), std::string::npos) << item.name << " " << kCodes[i];
+    for (int i = 0; i < 11; ++i) {
+      EXPECT_NE((*item.list)[i].find(item.name), std::string::npos) << item.name << " " << kCodes[i];
+    }
   }
   // Every character and board keeps its name, written after "Name: " in English, in every language.
   for (const auto* catalogue : {&AllLanguages::heroInfoHero, &AllLanguages::heroInfoHoverboard}) {
@@ -335,10 +338,12 @@ TEST_F(BrokenContentTest, ABrokenFileIsRefusedAndTheTablesStayAsTheyWere) {
        {"'heroInfoHero'", "7 lists"}},
       {"a short entry in a list of lists", "texts.json", [](Json& j) { j["lists"]["shopPackage"][1].erase(0); },
        {"'shopPackage'[1]", "10 entries"}},
-      {"languages in another order", "texts.json", [](Json& j) { std::swap(j["languageOrder"][1], j["languageOrder"][2]); },
+      {"languages in another order", "texts.json",
+       [](Json& j) { std::swap(j["languageOrder"][1], j["languageOrder"][2]); },
        {"languageOrder", "entry 1"}},
       {"malformed texts", "texts.json", nullptr, {"texts.json"}},
-      {"ten languages", "languages.json", [](Json& j) { j["languages"].erase(10); }, {"languages.json", "11 languages"}},
+      {"ten languages", "languages.json", [](Json& j) { j["languages"].erase(10); },
+       {"languages.json", "11 languages"}},
       {"a code used twice", "languages.json", [](Json& j) { j["languages"][2]["short"] = "EN"; },
        {"languages.json", "language 2", "used once"}},
       {"a font without a path", "languages.json", [](Json& j) { j["languages"][6]["fontB"].erase("path"); },
@@ -346,7 +351,8 @@ TEST_F(BrokenContentTest, ABrokenFileIsRefusedAndTheTablesStayAsTheyWere) {
       {"malformed languages", "languages.json", nullptr, {"languages.json"}},
       {"a bad colour", "flags/flags.json", [](Json& j) { j["flags"]["JP"]["shapes"][0]["color"] = "red"; },
        {"flags.json", "'JP'", "colour"}},
-      {"a missing flag", "flags/flags.json", [](Json& j) { j["flags"].erase("KR"); }, {"flags.json", "'KR'", "missing"}},
+      {"a missing flag", "flags/flags.json", [](Json& j) { j["flags"].erase("KR"); },
+       {"flags.json", "'KR'", "missing"}},
       {"malformed flags", "flags/flags.json", nullptr, {"flags.json"}},
   };
   const std::string before = AllLanguages::menuOn[RU];
