@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
+#include <algorithm>
+#include <cstdlib>  // mkdtemp
 #include <filesystem>
 #include <fstream>
 #include <functional>
