@@ -1,0 +1,44 @@
+#pragma once
+// Advances every live clip player (Animation) and animator (Animator) once per frame, after Update,
+// delayed calls and routines, so that poses reflect this frame's Play and SetTrigger calls. Each one
+// runs on game time, or on real time when its `unscaledTime` is set. Owns the engine's library of
+// clips and controllers.
+
+#include "platform/animation/AnimationLibrary.h"
+#include "platform/engine/EngineSystem.h"
+
+#include <vector>
+
+namespace engine {
+
+class Animation;
+class Animator;
+class Engine;
+
+class AnimationSystem : public EngineSystem {
+ public:
+  explicit AnimationSystem(Engine& owner) : engine(owner) {}
+
+  AnimationLibrary& Library() { return library; }
+  void AddPlayer(Animation* player);
+  void RemovePlayer(Animation* player);
+  void AddAnimator(Animator* animator);
+  void RemoveAnimator(Animator* animator);
+  size_t LiveCount() const;                    // players and animators being advanced
+
+  void AfterUpdate() override;
+  void ComponentRemoved(Component* component) override;
+
+ private:
+  template <class T> static void Drop(std::vector<T*>& list, T* item, bool iterating, bool& holes);
+  void Compact();
+
+  Engine& engine;
+  AnimationLibrary library;                 // clips and controllers by name
+  std::vector<Animation*> players;          // live players; null where one left during the frame's pass
+  std::vector<Animator*> animators;         // live animators; null likewise
+  bool iterating = false;                   // inside AfterUpdate: removals leave holes
+  bool holes = false;                       // a list has null entries to compact
+};
+
+}  // namespace engine
