@@ -134,14 +134,17 @@ void RoomClient::PollAt(Clock::time_point now) {
 void RoomClient::WriteStreams(Clock::time_point now) {
   if (now < nextStreamWrite) return;
   nextStreamWrite = (now - nextStreamWrite > sendInterval ? now : nextStreamWrite) + sendInterval;
-  for (const auto& [view, object] : ownObjects) {
+  // A handler may destroy objects or leave the room, so walk a copy of the views.
+  std::vector<std::uint32_t> views;
+  for (const auto& [view, object] : ownObjects) views.push_back(view);
+  for (const std::uint32_t view : views) {
     const auto handler = streamHandlers.find(view);
-    if (handler == streamHandlers.end()) continue;
+    if (!InRoom() || !ownObjects.contains(view) || handler == streamHandlers.end()) continue;
+    const StreamHandler write = handler->second;
     RoomStream stream = RoomStream::ForWriting();
-    handler->second(stream);
-    if (!InRoom()) return;  // the handler left the room
+    write(stream);
     // Nothing travels when the owner wrote nothing.
-    if (stream.Count() > 0) SendMessage(StreamMessage{view, stream.TakeValues()});
+    if (InRoom() && stream.Count() > 0) SendMessage(StreamMessage{view, stream.TakeValues()});
   }
 }
 
