@@ -41,6 +41,13 @@ bool ConvertArgument(const Value& v, A& out) {
 }
 
 template <class U>
+U* Resolve(Object* target) {
+  if (!target) return nullptr;
+  if constexpr (std::is_base_of_v<Object, U>) return target;
+  else return target->GetComponent<U>();
+}
+
+template <class U>
 platform::Json ReferenceName(const U* target) {
   if (!target) return nullptr;
   if constexpr (std::is_base_of_v<Object, U>) return target->Name();
@@ -130,6 +137,11 @@ class ClassBuilder {
       if constexpr (std::is_base_of_v<Object, U>) ref = static_cast<U*>(r.MapObject(ref));
       else ref = static_cast<U*>(r.MapComponent(ref));
     };
+    f.assign = [member](Component* c, Object* target) {
+      U* value = detail::Resolve<U>(target);
+      static_cast<T*>(c)->*member = value;
+      return value != nullptr || target == nullptr;
+    };
     info.AddField(std::move(f));
   }
 
@@ -150,6 +162,12 @@ class ClassBuilder {
         if constexpr (std::is_base_of_v<Object, U>) ref = static_cast<U*>(r.MapObject(ref));
         else ref = static_cast<U*>(r.MapComponent(ref));
       }
+    };
+    f.assign = [member](Component* c, Object* target) {
+      U* value = detail::Resolve<U>(target);
+      if (!value && target) return false;
+      (static_cast<T*>(c)->*member).push_back(value);
+      return true;
     };
     info.AddField(std::move(f));
   }

@@ -40,6 +40,9 @@ struct FieldInfo {
   std::function<platform::Json(const Component*)> get;        // value for dumps
   std::function<bool(Component*, const platform::Json&)> set; // false when the value does not fit the field
   std::function<void(Component*, const Remapper&)> remap;     // reference fields only
+  // Reference fields only: points the field at `target` (an object, or its component of the field's
+  // type); a list field gets it appended. False when the target has no component of that type.
+  std::function<bool(Component*, Object* target)> assign;
 };
 
 class ClassInfo {

@@ -1,0 +1,199 @@
+#include "platform/engine/SceneData.h"
+
+#include "platform/engine/ClassInfo.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/FieldTraits.h"
+#include "platform/engine/Layers.h"
+
+namespace engine {
+
+struct SceneData::PendingReference {
+  Component* component = nullptr;
+  const FieldInfo* field = nullptr;
+  std::string target;   // path from the built root
+  std::string where;    // for messages
+};
+
+namespace {
+constexpr int kMaxPrefabDepth = 16;
+
+bool IsReference(const platform::Json& v) { return v.is_object() && v.contains("ref") && v["ref"].is_string(); }
+}  // namespace
+
+bool SceneData::AddPrefab(const std::string& name, const platform::Json& record, std::string* error) {
+  if (!record.is_object()) {
+    if (error) *error = "prefab '" + name + "' is not an object record";
+    return false;
+  }
+  prefabs[name] = record;
+  return true;
+}
+
+bool SceneData::Expand(const platform::Json& record, platform::Json& out, int depth, std::string& error) const {
+  if (!record.is_object()) {
+    error = "an object record must be a JSON object";
+    return false;
+  }
+  if (!record.contains("prefab")) {
+    out = record;
+    return true;
+  }
+  if (depth > kMaxPrefabDepth) {
+    error = "prefabs nest deeper than " + std::to_string(kMaxPrefabDepth) + " (a prefab that starts from itself?)";
+    return false;
+  }
+  if (!record["prefab"].is_string()) {
+    error = "\"prefab\" must name a prefab";
+    return false;
+  }
+  const std::string name = record["prefab"].get<std::string>();
+  auto it = prefabs.find(name);
+  if (it == prefabs.end()) {
+    error = "no prefab is named '" + name + "'";
+    return false;
+  }
+  if (!Expand(it->second, out, depth + 1, error)) {
+    error = "prefab '" + name + "': " + error;
+    return false;
+  }
+  // Keys of the record replace the prefab's; extra children and components are added.
+  for (auto& [key, value] : record.items()) {
+    if (key == "prefab") continue;
+    if ((key == "children" || key == "components") && value.is_array() && out.contains(key) && out[key].is_array()) {
+      for (const auto& v : value) out[key].push_back(v);
+    } else {
+      out[key] = value;
+    }
+  }
+  return true;
+}
+
+Object* SceneData::Build(const platform::Json& record, Object* parent, const std::string& where, std::string* error) {
+  std::vector<PendingReference> references;
+  std::string problem;
+  bool show = true;
+  Object* root = BuildObject(record, parent, "", references, show, problem);
+  if (root) {
+    for (const auto& r : references) {
+      Object* target = r.target.empty() || r.target == "." ? root : root->FindPath(r.target);
+      if (!target) {
+        problem = r.where + ": the reference '" + r.target + "' names no object";
+        break;
+      }
+      if (!r.field->assign(r.component, target)) {
+        problem = r.where + ": '" + r.target + "' has no component that fits";
+        break;
+      }
+    }
+  }
+  if (!problem.empty()) {
+    if (root) engine.DestroyImmediate(root);
+    if (error) *error = where + ": " + problem;
+    return nullptr;
+  }
+  root->SetActive(show);
+  return root;
+}
+
+Object* SceneData::BuildObject(const platform::Json& input, Object* parent, const std::string& path,
+                               std::vector<PendingReference>& references, bool& wantActive, std::string& error) {
+  platform::Json record;
+  if (!Expand(input, record, 0, error)) {
+    error = (path.empty() ? std::string("the root") : "'" + path + "'") + ": " + error;
+    return nullptr;
+  }
+  const std::string name = record.contains("name") && record["name"].is_string() ? record["name"].get<std::string>() : "Object";
+  const std::string here = path.empty() ? name : path + "/" + name;
+  auto fail = [&](const std::string& problem) -> Object* {
+    error = "'" + here + "': " + problem;
+    return nullptr;
+  };
+  if (record.contains("active") && !record["active"].is_boolean()) return fail("\"active\" must be true or false");
+  wantActive = record.value("active", true);
+  for (auto& [key, value] : record.items()) {
+    static const char* known[] = {"name", "active", "layer", "position", "rotation", "scale", "components", "children"};
+    if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return key == k; })) {
+      return fail("unknown key \"" + key + "\"");
+    }
+  }
+  Object* o = engine.CreateObject(name, parent);
+  // Built hidden: components wake up only once their fields are set and the whole record exists.
+  o->SetActive(false);
+  auto undo = [&](const std::string& problem) -> Object* {
+    engine.DestroyImmediate(o);
+    return fail(problem);
+  };
+  if (record.contains("layer")) {
+    const int layer = record["layer"].is_string() ? Layers::NameToLayer(record["layer"].get<std::string>()) : -1;
+    if (layer < 0) return undo("unknown layer " + record["layer"].dump());
+    o->SetLayer(layer);
+  }
+  Vector3 v;
+  if (record.contains("position")) {
+    if (!FieldTraits<Vector3>::FromJson(record["position"], v)) return undo("\"position\" must be [x, y, z]");
+    o->SetLocalPosition(v);
+  }
+  if (record.contains("rotation")) {
+    if (!FieldTraits<Vector3>::FromJson(record["rotation"], v)) return undo("\"rotation\" must be [x, y, z] in degrees");
+    o->SetLocalEulerAngles(v);
+  }
+  if (record.contains("scale")) {
+    if (!FieldTraits<Vector3>::FromJson(record["scale"], v)) return undo("\"scale\" must be [x, y, z]");
+    o->SetLocalScale(v);
+  }
+  if (record.contains("components")) {
+    if (!record["components"].is_array()) return undo("\"components\" must be a list");
+    for (const auto& spec : record["components"]) {
+      if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+        return undo("a component needs a \"type\"");
+      }
+      const std::string type = spec["type"].get<std::string>();
+      const ClassInfo* info = ClassInfo::Find(type);
+      if (!info) return undo("no component class is named " + type);
+      std::unique_ptr<Component> made = info->Create();
+      if (!made) return undo(type + " cannot be made from data");
+      Component* c = o->AddComponentInstance(std::move(made));
+      for (auto& [key, value] : spec.items()) {
+        if (key == "type") continue;
+        if (key == "enabled") {
+          if (!value.is_boolean()) return undo(type + ": \"enabled\" must be true or false");
+          c->SetEnabled(value.get<bool>());
+          continue;
+        }
+        const FieldInfo* field = info->FindField(key);
+        if (!field) return undo(type + " has no field " + key);
+        if (field->isReference) {
+          const std::string where = "'" + here + "': " + type + "." + key;
+          if (IsReference(value)) {
+            references.push_back({c, field, value["ref"].get<std::string>(), where});
+          } else if (value.is_array()) {
+            for (const auto& item : value) {
+              if (!IsReference(item)) return undo(type + "." + key + ": every entry must be {\"ref\": PATH}");
+              references.push_back({c, field, item["ref"].get<std::string>(), where});
+            }
+          } else if (!value.is_null()) {
+            return undo(type + "." + key + " must be {\"ref\": PATH}");
+          }
+          continue;
+        }
+        if (field->isStatic) return undo(type + "." + key + " is shared by the whole game, not set per object");
+        if (!field->set || !field->set(c, value)) return undo(type + "." + key + ": " + value.dump() + " does not fit");
+      }
+    }
+  }
+  if (record.contains("children")) {
+    if (!record["children"].is_array()) return undo("\"children\" must be a list");
+    for (const auto& child : record["children"]) {
+      bool childActive = true;
+      Object* built = BuildObject(child, o, here, references, childActive, error);
+      if (!built) {
+        engine.DestroyImmediate(o);
+        return nullptr;
+      }
+      built->SetActive(childActive);
+    }
+  }
+  return o;
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// Builds scene objects from data: an object is a JSON record with a name, a layer, its placement,
+// its components (by class name, with field values) and its children. A field that refers to an
+// object or a component names it by a path from the root being built: {"ref": "Coins/Coin1"}.
+// A record may start from a named prefab ({"prefab": "CoinLine", ...}) and override its keys.
+//
+//   { "name": "A01", "layer": "ZOD-Terrain", "position": [0, 0, 0], "rotation": [0, 90, 0],
+//     "components": [ { "type": "TerrainInformation", "codeTerrain": "A01", "containDisplays": { "ref": "Coins" } } ],
+//     "children": [ { "name": "Coins" } ] }
+//
+// Everything is built hidden and shown at the end, so components wake up with their fields set.
+// A bad record builds nothing and says where it is and what is wrong.
+
+#include "platform/data/Json.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+class Object;
+
+class SceneData {
+ public:
+  explicit SceneData(Engine& engine) : engine(engine) {}
+
+  // Builds `record` under `parent` (nullptr: a root). `where` names the source in messages (a file name).
+  Object* Build(const platform::Json& record, Object* parent, const std::string& where, std::string* error);
+
+  // Named records that others start from with "prefab".
+  bool AddPrefab(const std::string& name, const platform::Json& record, std::string* error);
+  bool HasPrefab(const std::string& name) const { return prefabs.count(name) > 0; }
+
+ private:
+  struct PendingReference;
+  bool Expand(const platform::Json& record, platform::Json& out, int depth, std::string& error) const;
+  // Builds one record hidden; `wantActive` says whether it is to be shown once everything exists.
+  Object* BuildObject(const platform::Json& record, Object* parent, const std::string& path,
+                      std::vector<PendingReference>& references, bool& wantActive, std::string& error);
+
+  Engine& engine;
+  std::map<std::string, platform::Json> prefabs;
+};
+
+}  // namespace engine
