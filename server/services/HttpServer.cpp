@@ -6,6 +6,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -122,11 +123,12 @@ class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
     handling = true;
     const auto& request = parser->get();
     reply = server.handler.Handle(request.method_string(), request.target(), request.body());
-    Send(request.keep_alive() && !server.stopping, request.method() == http::verb::head,
-         std::string(request.method_string()), RequestHandler::LogPath(request.target()), started);
+    Send(request.keep_alive() && !server.stopping, request.method() == http::verb::head, request.method_string(),
+         request.target(), started);
   }
 
-  void Send(bool keepAlive, bool head, const std::string& method, const std::string& path,
+  // `method` and `target` point into the parsed request, which stays until the next Read.
+  void Send(bool keepAlive, bool head, std::string_view method, std::string_view target,
             std::chrono::steady_clock::time_point started) {
     response.emplace();
     response->version(11);
@@ -138,8 +140,11 @@ class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
     if (head) response->body().clear();
     if (server.accessLog) {
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-      std::fprintf(stderr, "access %s %s %d %.2fms\n", method.c_str(), path.c_str(), reply.status, ms);
+      const std::string path = RequestHandler::LogPath(target);
+      std::fprintf(stderr, "access %.*s %s %d %.2fms\n", static_cast<int>(std::min<std::size_t>(method.size(), 16)),
+                   method.data(), path.c_str(), reply.status, ms);
     }
+    stream.expires_after(kIdleTimeout);  // a client that stops reading its reply is cut off too
     http::async_write(stream, *response, [self = shared_from_this(), keepAlive](beast::error_code ec, std::size_t) {
       self->handling = false;
       if (ec || !keepAlive) return self->Close();

@@ -52,6 +52,8 @@ class SqliteScoreStore::Connection {
       return nullptr;
     }
     sqlite3_busy_timeout(connection->db, 5000);
+    // WAL lets lists read while an upload writes; NORMAL syncs at checkpoints, not at every upload.
+    // A leaderboard of many thousand players fits in the map and the cache, so lists need no reads.
     if (!connection->Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
                           "PRAGMA mmap_size = 268435456; PRAGMA cache_size = -16000;", error)) return nullptr;
     if (!connection->Migrate(error)) return nullptr;

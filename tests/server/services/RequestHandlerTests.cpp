@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
 #include "server/services/DailyCatalogue.h"
 #include "server/services/ScoreStore.h"
 #include "tests/server/services/TestDatabase.h"
