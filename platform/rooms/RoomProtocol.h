@@ -70,7 +70,6 @@ enum class RoomErrorCode : std::uint8_t {
   NoOpenRoom = 14,
   AlreadyInRoom = 15,
   ServerFull = 16,
-  NotInLobby = 17,
 };
 
 // The view number's owner: 0 for the room's own views (such as the match manager's view 1).

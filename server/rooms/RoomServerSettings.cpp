@@ -1,7 +1,6 @@
 #include "server/rooms/RoomServerSettings.h"
 
 #include <charconv>
-#include <cmath>
 #include <limits>
 
 namespace server {

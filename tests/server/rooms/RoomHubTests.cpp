@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <set>
 
 namespace server {
@@ -315,6 +316,25 @@ TEST_F(RoomHubTest, HostileMessagesCloseOnlyTheirConnection) {
   hub->Open(11, now);
   SendMessage(11, HelloMessage{"v1.0\n<b>", "x"});  // a version that is not a plain short text
   EXPECT_TRUE(outbox.closed.contains(11));
+}
+
+TEST_F(RoomHubTest, RandomBytesNeverHarmTheHub) {
+  // Well-formed headers of every client type with random bodies: each is read, answered or refused.
+  Pair();
+  std::mt19937 random(3);
+  for (ConnectionId id = 100; id < 2100; ++id) {
+    hub->Open(id, now);
+    SendMessage(id, HelloMessage{"v1.0", "fuzz"});
+    if (id % 2 == 0) SendMessage(id, CreateRoomMessage{"", 2});
+    Bytes bytes = {kRoomProtocolVersion, static_cast<std::uint8_t>(1 + random() % 12)};
+    const std::size_t length = random() % 48;
+    for (std::size_t i = 0; i < length; ++i) bytes.push_back(static_cast<std::uint8_t>(random()));
+    SendRaw(id, bytes);
+    hub->Closed(id, true);
+  }
+  EXPECT_EQ(hub->RoomCount(), 1u);  // only the pair's room is left
+  SendMessage(1, RpcMessage{1, "SendStartGame", RpcTarget::Other, {}});
+  EXPECT_TRUE(Last<RpcEventMessage>(2));
 }
 
 TEST_F(RoomHubTest, AFloodClosesTheConnection) {
