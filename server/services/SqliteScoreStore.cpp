@@ -28,7 +28,8 @@ constexpr const char* kSchemaV1 =
     " UNIQUE (board, id_user));"
     "CREATE INDEX IF NOT EXISTS scores_best ON scores (board, best DESC, id);"
     "CREATE INDEX IF NOT EXISTS scores_country ON scores (board, country, best DESC, id);"
-    "CREATE INDEX IF NOT EXISTS scores_online ON scores (board, wins DESC, losses, id);"
+    // Only players with online results are in the online list: this index holds just them, in list order.
+    "CREATE INDEX IF NOT EXISTS scores_online ON scores (board, wins DESC, losses, id) WHERE wins > 0 OR losses > 0;"
     "PRAGMA user_version = 1;";
 
 StoreResult Failed(sqlite3* db, const char* what) {
