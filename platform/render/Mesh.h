@@ -1,0 +1,42 @@
+#pragma once
+// Triangle geometry: per-vertex positions, normals, colours and texture coordinates, and indices, three
+// per triangle. Front faces wind clockwise seen from the front (the engine is left-handed: +z ahead).
+// The renderer uploads a mesh again whenever Version() has changed, so code that edits the arrays
+// calls MarkChanged() afterwards.
+
+#include "platform/engine/Color.h"
+#include "platform/engine/Vector2.h"
+#include "platform/engine/Vector3.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Mesh {
+ public:
+  static Mesh CreateBox(Vector3 size = Vector3::One());      // centred on the origin, 24 vertices, 12 triangles
+  static Mesh CreateQuad(Vector2 size = {1, 1});             // in the xy plane, facing -z (towards a camera at -z)
+
+  // True when every index names a vertex, there are whole triangles, and each optional array
+  // (normals, colours, uvs) is empty or has one entry per vertex. The renderer skips invalid meshes.
+  bool IsValid() const;
+  void RecalculateNormals();                                 // area-weighted face normals per vertex
+  void GetBounds(Vector3& min, Vector3& max) const;          // zero box for an empty mesh
+  void MarkChanged() { ++version; }
+  std::uint64_t Version() const { return version; }
+  size_t TriangleCount() const { return indices.size() / 3; }
+
+  std::string name;                                          // for dumps and logs
+  std::vector<Vector3> vertices;                             // positions in the object's space
+  std::vector<Vector3> normals;                              // one per vertex, or none
+  std::vector<Color> colors;                                 // one per vertex, or none (white)
+  std::vector<Vector2> uvs;                                  // one per vertex, or none
+  std::vector<std::uint32_t> indices;                        // three per triangle
+
+ private:
+  std::uint64_t version = 0;                                 // bumped by MarkChanged
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderRegistry.h"
+
+namespace engine {
+
+void MeshRenderer::Register(ClassBuilder<MeshRenderer>& b) {
+  b.Field("castShadows", &MeshRenderer::castShadows);
+  b.Field("receiveShadows", &MeshRenderer::receiveShadows);
+}
+
+void MeshRenderer::OnEnable() { GetObject().GetEngine().GetSystem<RenderRegistry>().AddRenderer(this); }
+
+void MeshRenderer::OnDisable() { GetObject().GetEngine().GetSystem<RenderRegistry>().RemoveRenderer(this); }
+
+const std::shared_ptr<Material>& MeshRenderer::GetMaterialShared() const {
+  static const std::shared_ptr<Material> none;
+  return materials.empty() ? none : materials.front();
+}
+
+void MeshRenderer::SetMaterial(std::shared_ptr<Material> material) {
+  if (materials.empty()) {
+    materials.push_back(std::move(material));
+  } else {
+    materials.front() = std::move(material);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "platform/ui/Button.h"
+
+namespace engine {
+
+void Button::Register(ClassBuilder<Button>& b) {
+  b.RefList("onClickTargets", &Button::onClickTargets);
+  b.Method("Press", &Button::Press);
+}
+
+void Button::AddOnClick(Object* target, std::string method, Value argument) {
+  onClickTargets.push_back(target);
+  onClickCalls.push_back({std::move(method), std::move(argument)});
+}
+
+void Button::ClearOnClick() {
+  onClickTargets.clear();
+  onClickCalls.clear();
+}
+
+void Button::Press() {
+  if (!IsInteractable()) return;
+  // A handler may rebind or clear the button's list: call a copy of it.
+  const std::vector<Object*> targets = onClickTargets;
+  const std::vector<MethodBinding> calls = onClickCalls;
+  InvokeBindings(targets, calls, Value{}, "onClick");
+}
+
+void Button::OnPointerClick(const PointerEventData&) { Press(); }
+
+}  // namespace engine

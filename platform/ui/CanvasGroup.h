@@ -1,0 +1,27 @@
+#pragma once
+// Fades, locks or lets presses through a whole part of the interface: its alpha multiplies the
+// colours of every widget below it, `interactable` false locks the buttons, sliders and fields below
+// it, `blocksRaycasts` false makes the widgets below it ignore presses. Groups combine down the
+// hierarchy unless one ignores its parents' groups.
+
+#include "platform/engine/Behaviour.h"
+
+namespace engine {
+
+class CanvasGroup : public Behaviour<CanvasGroup> {
+ public:
+  static constexpr const char* kClassName = "CanvasGroup";
+  static void Register(ClassBuilder<CanvasGroup>& b);
+
+  // The combined effect of the groups on `object` and above it.
+  static float AlphaAt(const Object& object);
+  static bool InteractableAt(const Object& object);
+  static bool BlocksRaycastsAt(const Object& object);
+
+  float alpha = 1;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+  bool ignoreParentGroups = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#include "platform/ui/Image.h"
+
+#include "platform/render/Sprite.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/VertexHelper.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace engine {
+namespace {
+constexpr float kPi = 3.14159265358979f;
+
+// A point of the rectangle in widget space and its texture coordinate.
+UIVertex At(const Rect& r, const Rect& uv, Vector2 p, Color32 c) {
+  const float u = r.width != 0 ? (p.x - r.x) / r.width : 0;
+  const float v = r.height != 0 ? (p.y - r.y) / r.height : 0;
+  return {{p.x, p.y, 0}, c, {uv.x + u * uv.width, uv.y + v * uv.height}};
+}
+
+// Where a ray from `centre` at `angle` (radians) leaves the rectangle.
+Vector2 Boundary(const Rect& r, Vector2 centre, float angle) {
+  const Vector2 d{std::cos(angle), std::sin(angle)};
+  float t = 1e30f;
+  if (d.x > 1e-6f) t = std::min(t, (r.XMax() - centre.x) / d.x);
+  if (d.x < -1e-6f) t = std::min(t, (r.XMin() - centre.x) / d.x);
+  if (d.y > 1e-6f) t = std::min(t, (r.YMax() - centre.y) / d.y);
+  if (d.y < -1e-6f) t = std::min(t, (r.YMin() - centre.y) / d.y);
+  if (t > 1e29f) t = 0;
+  return {centre.x + d.x * t, centre.y + d.y * t};
+}
+}  // namespace
+
+void Image::Register(ClassBuilder<Image>& b) {
+  b.Field("type", &Image::type);
+  b.Field("fillMethod", &Image::fillMethod);
+  b.Field("fillAmount", &Image::fillAmount);
+  b.Field("fillOrigin", &Image::fillOrigin);
+  b.Field("fillClockwise", &Image::fillClockwise);
+  b.Field("preserveAspect", &Image::preserveAspect);
+}
+
+void Image::SetSprite(std::shared_ptr<Sprite> value) {
+  if (value == sprite) return;
+  sprite = std::move(value);
+  SetVerticesDirty();
+}
+
+void Image::SetType(ImageType value) {
+  if (value == type) return;
+  type = value;
+  SetVerticesDirty();
+}
+
+void Image::SetFillMethod(FillMethod value) {
+  if (value == fillMethod) return;
+  fillMethod = value;
+  SetVerticesDirty();
+}
+
+void Image::SetFillAmount(float value) {
+  const float clamped = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+  if (clamped == fillAmount) return;
+  fillAmount = clamped;
+  SetVerticesDirty();
+}
+
+void Image::SetFillOrigin(int value) {
+  if (value == fillOrigin) return;
+  fillOrigin = value;
+  SetVerticesDirty();
+}
+
+void Image::SetFillClockwise(bool value) {
+  if (value == fillClockwise) return;
+  fillClockwise = value;
+  SetVerticesDirty();
+}
+
+void Image::PopulateMesh(VertexHelper& helper) const {
+  const RectTransform* rt = GetRectTransform();
+  if (!rt) return;
+  const Rect r = rt->GetRect();
+  const Rect uv = sprite ? sprite->UvRect() : Rect{0, 0, 1, 1};
+  const Color32 c = Color32::FromColor(DrawnColor());
+  Rect shown = r;
+  if (type == ImageType::Filled) {
+    if (fillAmount <= 0) return;
+    if (fillMethod == FillMethod::Horizontal) {
+      shown.width = r.width * fillAmount;
+      if (fillOrigin == 1) shown.x = r.XMax() - shown.width;
+    } else if (fillMethod == FillMethod::Vertical) {
+      shown.height = r.height * fillAmount;
+      if (fillOrigin == 1) shown.y = r.YMax() - shown.height;
+    } else {
+      PopulateRadial(helper);
+      return;
+    }
+  }
+  helper.AddQuad(At(r, uv, {shown.XMin(), shown.YMin()}, c), At(r, uv, {shown.XMin(), shown.YMax()}, c),
+                 At(r, uv, {shown.XMax(), shown.YMax()}, c), At(r, uv, {shown.XMax(), shown.YMin()}, c));
+}
+
+void Image::PopulateRadial(VertexHelper& helper) const {
+  const Rect r = GetRectTransform()->GetRect();
+  const Rect uv = sprite ? sprite->UvRect() : Rect{0, 0, 1, 1};
+  const Color32 c = Color32::FromColor(DrawnColor());
+  const int origin = ((fillOrigin % 4) + 4) % 4;
+  // The centre of the sweep and the angle (degrees) where a clockwise fill starts, per origin.
+  Vector2 centre = r.Center();
+  float span = 360, start = 0;
+  if (fillMethod == FillMethod::Radial90) {
+    span = 90;
+    const Vector2 corners[4] = {{r.XMin(), r.YMin()}, {r.XMin(), r.YMax()}, {r.XMax(), r.YMax()}, {r.XMax(), r.YMin()}};
+    const float starts[4] = {90, 0, -90, 180};
+    centre = corners[origin];
+    start = starts[origin];
+  } else if (fillMethod == FillMethod::Radial180) {
+    span = 180;
+    const Vector2 middles[4] = {{r.Center().x, r.YMin()}, {r.XMin(), r.Center().y}, {r.Center().x, r.YMax()},
+                                {r.XMax(), r.Center().y}};
+    const float starts[4] = {180, 90, 0, -90};
+    centre = middles[origin];
+    start = starts[origin];
+  } else {
+    const float starts[4] = {-90, 180, 90, 0};
+    start = starts[origin];
+  }
+  const float sweep = span * fillAmount;
+  // Clockwise runs towards smaller angles; counter-clockwise starts where the clockwise fill ends.
+  const float from = fillClockwise ? start : start - span;
+  const float direction = fillClockwise ? -1.0f : 1.0f;
+  // The outline: the start ray, every rectangle corner inside the sweep in order, the end ray.
+  std::array<std::pair<float, Vector2>, 6> outline{};
+  int count = 0;
+  outline[count++] = {0.0f, Boundary(r, centre, from * kPi / 180)};
+  const Vector2 corners[4] = {{r.XMin(), r.YMin()}, {r.XMin(), r.YMax()}, {r.XMax(), r.YMax()}, {r.XMax(), r.YMin()}};
+  for (const Vector2& k : corners) {
+    const Vector2 d = k - centre;
+    if (d.Magnitude() < 1e-4f) continue;
+    float offset = (std::atan2(d.y, d.x) * 180 / kPi - from) * direction;
+    offset = std::fmod(std::fmod(offset, 360.0f) + 360.0f, 360.0f);
+    if (offset > 1e-3f && offset < sweep - 1e-3f) outline[count++] = {offset, k};
+  }
+  for (int a = 2; a < count; ++a) {  // at most four corners: an insertion sort
+    for (int b = a; b > 1 && outline[b].first < outline[b - 1].first; --b) std::swap(outline[b], outline[b - 1]);
+  }
+  outline[count++] = {sweep, Boundary(r, centre, (from + direction * sweep) * kPi / 180)};
+  const int base = helper.VertexCount();
+  helper.AddVertex(At(r, uv, centre, c));
+  for (int k = 0; k < count; ++k) helper.AddVertex(At(r, uv, outline[k].second, c));
+  // Clockwise sweeps wind clockwise already; counter-clockwise ones are turned to face the front.
+  for (int k = 0; k + 1 < count; ++k) {
+    if (fillClockwise) helper.AddTriangle(base, base + 1 + k, base + 2 + k);
+    else helper.AddTriangle(base, base + 2 + k, base + 1 + k);
+  }
+}
+
+}  // namespace engine
