@@ -178,8 +178,7 @@ TEST_F(RoomServiceTest, NetworkedObjectsAppearAsClonesAndGoWithTheirOwner) {
   ASSERT_TRUE(ann.client.DestroyNetworkObject(view));
   ASSERT_TRUE(PollUntil({&ann, &bob}, [&] { return bob.Saw("destroyed 1001"); }));
   bob.client.LeaveRoom();
-  ASSERT_TRUE(PollUntil({&ann, &bob}, [&] { return ann.Saw("destroyed 2001") && ann.Saw("left Bob"); }));
-  EXPECT_TRUE(bob.Saw("left room"));
+  ASSERT_TRUE(PollUntil({&ann, &bob}, [&] { return ann.Saw("destroyed 2001") && ann.Saw("left Bob") && bob.Saw("left room"); }));
   EXPECT_TRUE(ann.client.IsMaster());
 }
 

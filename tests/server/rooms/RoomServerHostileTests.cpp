@@ -218,8 +218,9 @@ TEST_F(RoomServerHostileTest, AMisbehavingOpponentIsDroppedAndTheOtherStays) {
   cid.client.Connect("v1.0");
   ASSERT_TRUE(PollUntil({&ann, &cid}, [&] { return cid.client.InLobby(); }));
   cid.client.JoinRoom("Race");
-  ASSERT_TRUE(PollUntil({&ann, &cid}, [&] { return cid.client.InRoom() && ann.Saw("entered Cid"); }));
-  EXPECT_EQ(cid.objects.size(), 1u);  // ann's object is shown to the newcomer too
+  // Ann's object is shown to the newcomer too.
+  ASSERT_TRUE(PollUntil({&ann, &cid}, [&] { return cid.client.InRoom() && ann.Saw("entered Cid") && !cid.objects.empty(); }));
+  EXPECT_EQ(cid.objects[0].view, annView);
 }
 
 TEST_F(RoomServerHostileTest, BytesThatAreNotWebSocketCloseTheConnection) {
