@@ -1,0 +1,307 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsState.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+
+namespace engine {
+namespace physics {
+namespace {
+
+std::atomic<std::uint64_t> bulletAllocations{0};
+
+void* CountingAlloc(size_t size) {
+  bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size);
+}
+
+void CountingFree(void* memory) { std::free(memory); }
+
+// Bullet allocates through its own hook, not operator new; routing it through a counter (on top of
+// malloc, so memory from before the hook is freed correctly) lets tests see its allocations too.
+void InstallAllocationCounter() {
+  static const bool installed = [] {
+    btAlignedAllocSetCustom(CountingAlloc, CountingFree);
+    return true;
+  }();
+  (void)installed;
+}
+
+// Parts of one body on layers that do not meet each other must not touch, although Bullet sees the
+// body as one object.
+bool ChildShapesMeet(const btCollisionShape* a, const btCollisionShape* b) {
+  const auto* sa = static_cast<const ColliderState*>(a->getUserPointer());
+  const auto* sb = static_cast<const ColliderState*>(b->getUserPointer());
+  if (!sa || !sb) return true;
+  return (sa->filter.meetMask & sb->filter.layerBits) != 0;
+}
+
+}  // namespace
+
+BulletWorld::BulletWorld() {
+  world.getPairCache()->setOverlapFilterCallback(&filter);
+  world.setForceUpdateAllAabbs(false);  // objects that did not move keep their boxes
+  gCompoundChildShapePairCallback = ChildShapesMeet;
+}
+
+BulletWorld::~BulletWorld() {
+  // Anything still in the world belongs to states that are freed separately.
+  for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i) {
+    btCollisionObject* object = world.getCollisionObjectArray()[i];
+    if (btRigidBody* body = btRigidBody::upcast(object)) world.removeRigidBody(body);
+    else world.removeCollisionObject(object);
+  }
+}
+
+bool BulletWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+  const FilterInfo* a = FilterOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
+  const FilterInfo* b = FilterOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+  if (!a || !b) return false;  // the temporary sphere of an overlap query never pairs
+  return ShouldMeet(*a, *b);
+}
+
+const FilterInfo* FilterOf(const btCollisionObject* object) {
+  if (!object) return nullptr;
+  switch (object->getUserIndex()) {
+    case kLoneCollider: return &static_cast<const ColliderState*>(object->getUserPointer())->filter;
+    case kWholeBody: return &static_cast<const BodyState*>(object->getUserPointer())->filter;
+    default: return nullptr;
+  }
+}
+
+bool ShouldMeet(const FilterInfo& a, const FilterInfo& b) {
+  if (a.owner && a.owner == b.owner) return false;    // one body's parts and riders
+  if (!a.owner && !b.owner) return false;             // static colliders never meet each other
+  if ((a.meetMask & b.layerBits) == 0) return false;
+  if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return false;  // kinematic against static
+  return true;
+}
+
+ColliderState* ColliderOf(const btCollisionObject* object, int childIndex) {
+  if (!object) return nullptr;
+  if (object->getUserIndex() == kLoneCollider) return static_cast<ColliderState*>(object->getUserPointer());
+  if (object->getUserIndex() != kWholeBody) return nullptr;
+  auto* body = static_cast<BodyState*>(object->getUserPointer());
+  if (childIndex < 0) childIndex = 0;
+  if (childIndex >= static_cast<int>(body->parts.size())) return nullptr;
+  return body->parts[static_cast<size_t>(childIndex)];
+}
+
+}  // namespace physics
+
+using physics::BodyState;
+using physics::ColliderState;
+
+PhysicsWorld::PhysicsWorld(Engine& owner) : engine(owner) {
+  physics::InstallAllocationCounter();
+  bullet = std::make_unique<physics::BulletWorld>();
+  bullet->world.setGravity(physics::ToBt(gravity));
+  layerMatrix.fill(0xffffffffu);
+  colliders.reserve(512);
+  bodies.reserve(16);
+  pendingColliders.reserve(512);
+  pendingBodies.reserve(16);
+  previousPairs.reserve(256);
+  currentPairs.reserve(256);
+  events.reserve(128);
+  eventPoints.reserve(512);
+  scratch.contacts.reserve(16);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Objects are gone by now; whatever is left must not point back at this world.
+  for (auto& c : colliders) {
+    if (c->collider) c->collider->handle.state = nullptr;
+  }
+  for (auto& b : bodies) {
+    if (b->rigidbody) b->rigidbody->handle.state = nullptr;
+  }
+  bullet.reset();
+}
+
+std::uint64_t PhysicsWorld::BulletAllocationCount() {
+  return physics::bulletAllocations.load(std::memory_order_relaxed);
+}
+
+void PhysicsWorld::SetGravity(Vector3 value) {
+  gravity = value;
+  bullet->world.setGravity(physics::ToBt(value));  // bodies without gravity keep their own zero
+}
+
+void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
+  if (layerA < 0 || layerA >= 32 || layerB < 0 || layerB >= 32) return;
+  const std::uint32_t bitA = 1u << layerA, bitB = 1u << layerB;
+  if (collide) {
+    layerMatrix[static_cast<size_t>(layerA)] |= bitB;
+    layerMatrix[static_cast<size_t>(layerB)] |= bitA;
+  } else {
+    layerMatrix[static_cast<size_t>(layerA)] &= ~bitB;
+    layerMatrix[static_cast<size_t>(layerB)] &= ~bitA;
+  }
+  needsRefilterAll = true;
+}
+
+bool PhysicsWorld::LayerCollision(int layerA, int layerB) const {
+  if (layerA < 0 || layerA >= 32 || layerB < 0 || layerB >= 32) return false;
+  return (layerMatrix[static_cast<size_t>(layerA)] >> layerB) & 1u;
+}
+
+std::size_t PhysicsWorld::ContactPairCount() const { return previousPairs.size(); }
+
+ColliderState* PhysicsWorld::StateOf(const Collider& collider) const { return collider.handle.state; }
+
+Rigidbody* PhysicsWorld::BodyOf(const Collider& collider) const {
+  const ColliderState* state = collider.handle.state;
+  return state && state->enabled && state->body ? state->body->rigidbody : nullptr;
+}
+
+// ---- colliders and bodies coming and going ----
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+  ColliderState* state = collider.handle.state;
+  if (!state) {
+    auto made = std::make_unique<ColliderState>();
+    state = made.get();
+    state->collider = &collider;
+    state->serial = nextSerial++;
+    state->shape.setUserPointer(state);
+    state->object.setUserPointer(state);
+    state->object.setUserIndex(physics::kLoneCollider);
+    state->object.setCollisionShape(&state->shape);
+    colliders.push_back(std::move(made));
+    collider.handle.state = state;
+  }
+  if (state->enabled) return;
+  state->enabled = true;
+  state->version = ~std::uint64_t{0};
+  if (!state->pending) {
+    state->pending = true;
+    pendingColliders.push_back(state);
+  }
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+  ColliderState* state = collider.handle.state;
+  if (!state || !state->enabled) return;
+  state->enabled = false;
+  DropPairsOf(state);
+  DetachCollider(*state);
+}
+
+void PhysicsWorld::ForgetCollider(Collider& collider) {
+  ColliderState* state = collider.handle.state;
+  if (!state) return;
+  RemoveCollider(collider);
+  std::erase(pendingColliders, state);
+  for (auto& e : events) {
+    if (e.first == state || e.second == state) e.first = e.second = nullptr;
+  }
+  collider.handle.state = nullptr;
+  std::erase_if(colliders, [state](const std::unique_ptr<ColliderState>& c) { return c.get() == state; });
+}
+
+void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
+  BodyState* state = rigidbody.handle.state;
+  if (!state) {
+    auto made = std::make_unique<BodyState>();
+    state = made.get();
+    state->rigidbody = &rigidbody;
+    state->serial = nextSerial++;
+    state->body.setUserPointer(state);
+    state->body.setUserIndex(physics::kWholeBody);
+    state->filter.owner = state;
+    bodies.push_back(std::move(made));
+    rigidbody.handle.state = state;
+  }
+  if (state->enabled) return;
+  state->enabled = true;
+  state->version = ~std::uint64_t{0};
+  state->body.setLinearVelocity(physics::ToBt(rigidbody.velocity));
+  state->body.setAngularVelocity(physics::ToBt(rigidbody.angularVelocity));
+  if (!state->pending) {
+    state->pending = true;
+    pendingBodies.push_back(state);
+  }
+  // Colliders already in the world below the body now belong to it.
+  for (auto& c : colliders) {
+    if (c->enabled && !c->pending && c->collider->GetObject().IsChildOf(&rigidbody.GetObject())) {
+      DetachCollider(*c);
+      c->pending = true;
+      pendingColliders.push_back(c.get());
+    }
+  }
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
+  BodyState* state = rigidbody.handle.state;
+  if (!state || !state->enabled) return;
+  rigidbody.velocity = physics::FromBt(state->body.getLinearVelocity());
+  rigidbody.angularVelocity = physics::FromBt(state->body.getAngularVelocity());
+  state->enabled = false;
+  if (state->inWorld) {
+    bullet->world.removeRigidBody(&state->body);
+    state->inWorld = false;
+  }
+  // Its colliders stand alone (or join a body further up) from the next step on.
+  auto release = [this](std::vector<ColliderState*>& list) {
+    for (ColliderState* c : list) {
+      if (c->inWorld) RemoveStandalone(*c);
+      c->body = nullptr;
+      c->childIndex = -1;
+      if (c->enabled && !c->pending) {
+        c->pending = true;
+        pendingColliders.push_back(c);
+      }
+    }
+    list.clear();
+  };
+  release(state->parts);
+  release(state->riders);
+  while (state->compound.getNumChildShapes() > 0) state->compound.removeChildShapeByIndex(state->compound.getNumChildShapes() - 1);
+  state->body.setCollisionShape(&state->empty);
+}
+
+void PhysicsWorld::ForgetBody(Rigidbody& rigidbody) {
+  BodyState* state = rigidbody.handle.state;
+  if (!state) return;
+  RemoveBody(rigidbody);
+  std::erase(pendingBodies, state);
+  rigidbody.handle.state = nullptr;
+  std::erase_if(bodies, [state](const std::unique_ptr<BodyState>& b) { return b.get() == state; });
+}
+
+void PhysicsWorld::ComponentRemoved(Component* component) {
+  // Colliders and bodies let go in OnDestroy; this catches components that never ran it.
+  if (auto* collider = dynamic_cast<Collider*>(component)) ForgetCollider(*collider);
+  else if (auto* rigidbody = dynamic_cast<Rigidbody*>(component)) ForgetBody(*rigidbody);
+}
+
+// ---- the step ----
+
+void PhysicsWorld::FixedStep() {
+  SyncTransforms();
+  WakeBodiesOnMovedGround();
+  SweepFastBodies();
+  const float dt = engine.GetTime().fixedDeltaTime;
+  bullet->world.stepSimulation(dt, 1, dt);
+  ++stepCount;
+  WriteBackBodies();
+  CollectPairs();
+  DeliverEvents();
+}
+
+void PhysicsWorld::SyncTransforms() {
+  if (needsRefilterAll) RefilterAll();
+  Flush();
+  SyncBodies();
+  SyncColliders();
+}
+
+}  // namespace engine

@@ -1,0 +1,280 @@
+// Contact and trigger reports: once per touch, on both sides, with points in the right place, and
+// safe when either side is hidden or destroyed in the middle of a touch.
+
+#include "tests/platform/physics/PhysicsTestScene.h"
+#include "tests/platform/testing/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+namespace physicstest {
+namespace {
+
+using engine::Vector3;
+
+// Moves its object by `step` along z every frame while `running`.
+class Slide : public engine::Behaviour<Slide> {
+ public:
+  static constexpr const char* kClassName = "PhysicsTestSlide";
+  void Update() override {
+    if (!running) return;
+    Vector3 p = GetObject().Position();
+    p.z += step;
+    if (p.z < -wrapFrom) p.z += wrapLength;  // back to the far end, like a pooled track part
+    GetObject().SetPosition(p);
+  }
+  float step = 0;
+  bool running = true;
+  float wrapFrom = 20;
+  float wrapLength = 80;
+};
+
+// Does something drastic to an object when its own object's first contact or trigger begins.
+class Reaction : public engine::Behaviour<Reaction> {
+ public:
+  static constexpr const char* kClassName = "PhysicsTestReaction";
+  enum class Kind { HideTarget, DestroyTarget, DestroySelf };
+  void OnCollisionEnter(const engine::Collision&) override { React(); }
+  void OnTriggerEnter(engine::Collider&) override { React(); }
+  void React() {
+    ++reactions;
+    if (kind == Kind::HideTarget) target->SetActive(false);
+    else if (kind == Kind::DestroyTarget) GetObject().GetEngine().Destroy(target);
+    else GetObject().GetEngine().Destroy(&GetObject());
+  }
+  Kind kind = Kind::HideTarget;
+  engine::Object* target = nullptr;
+  int reactions = 0;
+};
+
+struct StandingRunner {
+  engine::Engine e;
+  engine::Object* ground = nullptr;
+  ContactLog* groundLog = nullptr;
+  Runner r;
+
+  StandingRunner() {
+    ground = MakeBox(e, "Ground", {0, -0.5f, 0}, {10, 1, 40});
+    groundLog = ground->AddComponent<ContactLog>();
+    r = MakeRunner(e, {0, 0.3f, 0}, true);
+    Tick(e, 40);
+  }
+};
+
+TEST(Contacts, StandingOnTopReportsOnceWithPointsUnderTheVolume) {
+  StandingRunner s;
+  ASSERT_EQ(s.r.log->CountOf("enter:Ground"), 1);
+  EXPECT_EQ(s.groundLog->CountOf("enter:Hero"), 0) << "the ground hears the collider's object, not its parent";
+  EXPECT_EQ(s.groundLog->CountOf("enter:myCollider"), 1);
+  const engine::Collision& c = s.r.log->lastEnter;
+  EXPECT_EQ(c.object, s.ground);
+  EXPECT_EQ(c.rigidbody, nullptr);
+  ASSERT_GT(c.ContactCount(), 0u);
+  for (const auto& p : c.contacts) {
+    const Vector3 local = s.r.volume->InverseTransformPoint(p.point);
+    EXPECT_NEAR(local.y, -0.5f, 0.02f) << "on the bottom of the volume";
+    EXPECT_NEAR(p.normal.y, 1, 1e-3) << "from the ground into the runner";
+    EXPECT_EQ(p.thisCollider, s.r.volume->GetComponent<engine::BoxCollider>());
+  }
+  EXPECT_GT(c.relativeVelocity.y, 1.0f) << "the ground comes up at the falling runner";
+  Tick(s.e, 60);
+  EXPECT_EQ(s.r.log->CountOf("enter:Ground"), 1) << "standing still is one touch";
+  EXPECT_EQ(s.r.log->CountOf("exit:Ground"), 0);
+}
+
+TEST(Contacts, BoxMovingTowardsTheRunnerHitsItsFront) {
+  StandingRunner s;
+  engine::Object* train = MakeBox(s.e, "Train", {0, 1.5f, 12}, {3, 3, 8}, "ZOD-Barrier");
+  ContactLog* trainLog = train->AddComponent<ContactLog>();
+  Slide* slide = train->AddComponent<Slide>();
+  slide->step = -0.8f;  // 40 m/s at one step a frame
+  ContactLog* volumeLog = s.r.volume->AddComponent<ContactLog>();
+  for (int i = 0; i < 30 && s.r.log->CountOf("enter:Train") == 0; ++i) Tick(s.e);
+  slide->running = false;
+  ASSERT_EQ(s.r.log->CountOf("enter:Train"), 1);
+  EXPECT_EQ(volumeLog->CountOf("enter:Train"), 1) << "the volume's own object hears it too";
+  EXPECT_EQ(trainLog->CountOf("enter:myCollider"), 1);
+  const engine::Collision& c = s.r.log->lastEnter;
+  ASSERT_GT(c.ContactCount(), 0u);
+  for (const auto& p : c.contacts) {
+    const Vector3 local = s.r.volume->InverseTransformPoint(p.point);
+    EXPECT_GT(local.z, 0.3f) << "on the front of the volume";
+    EXPECT_NEAR(p.normal.z, -1, 1e-3) << "from the train into the runner";
+  }
+  ASSERT_GT(trainLog->lastEnter.ContactCount(), 0u);
+  EXPECT_NEAR(trainLog->lastEnter.GetContact(0).normal.z, 1, 1e-3) << "the train's report points into the train";
+  train->SetPosition({0, 1.5f, 30});
+  Tick(s.e, 3);
+  EXPECT_EQ(s.r.log->CountOf("exit:Train"), 1);
+  EXPECT_EQ(trainLog->CountOf("exit:myCollider"), 1);
+  EXPECT_EQ(s.r.log->CountOf("exit:Ground"), 0);
+}
+
+TEST(Contacts, TriggerPassingThroughEntersAndLeavesOnce) {
+  StandingRunner s;
+  engine::Object* coin = MakeBox(s.e, "Coin", {0, 1, 10}, {1, 1, 0.2f}, "ZOD-Item");
+  coin->GetComponent<engine::BoxCollider>()->isTrigger = true;
+  ContactLog* coinLog = coin->AddComponent<ContactLog>();
+  ContactLog* pickupLog = s.r.pickup->AddComponent<ContactLog>();
+  coin->AddComponent<Slide>()->step = -0.8f;
+  Tick(s.e, 30);  // from z = 10 to z = -14
+  // The body's object hears each of its colliders that the coin passes: the volume and the pickup.
+  EXPECT_EQ(s.r.log->CountOf("tenter:Coin"), 2);
+  EXPECT_EQ(s.r.log->CountOf("texit:Coin"), 2);
+  EXPECT_EQ(pickupLog->CountOf("tenter:Coin"), 1);
+  EXPECT_EQ(pickupLog->CountOf("texit:Coin"), 1);
+  EXPECT_EQ(coinLog->CountOf("tenter:Pickup"), 1);
+  EXPECT_EQ(coinLog->CountOf("texit:Pickup"), 1);
+  EXPECT_EQ(coinLog->CountOf("tenter:myCollider"), 1);
+  EXPECT_EQ(s.r.log->CountOf("enter:Coin"), 0) << "a trigger never reports as a solid contact";
+  EXPECT_NEAR(s.r.root->Position().z, 0, 1e-3) << "and never pushes";
+}
+
+TEST(Contacts, TriggerHiddenByItsOwnPickupEndsWithoutExit) {
+  StandingRunner s;
+  engine::Object* coin = MakeBox(s.e, "Coin", {0, 1, 3}, {1, 1, 0.2f}, "ZOD-Item");
+  coin->GetComponent<engine::BoxCollider>()->isTrigger = true;
+  coin->AddComponent<Slide>()->step = -0.8f;
+  Reaction* pickup = s.r.root->AddComponent<Reaction>();
+  pickup->target = coin;
+  Tick(s.e, 10);
+  EXPECT_EQ(pickup->reactions, 1) << "the second collider's begin is dropped with the hidden coin";
+  EXPECT_EQ(s.r.log->CountOf("tenter:Coin"), 1);
+  EXPECT_EQ(s.r.log->CountOf("texit:Coin"), 0);
+  coin->SetPosition({0, 1, 20});
+  coin->SetActive(true);  // back from the pool, further up the road
+  Tick(s.e, 30);
+  EXPECT_EQ(pickup->reactions, 2);
+  EXPECT_EQ(s.r.log->CountOf("tenter:Coin"), 2);
+  EXPECT_EQ(s.r.log->CountOf("texit:Coin"), 0);
+}
+
+struct MidContactCase {
+  const char* name;
+  bool destroy;
+};
+
+class GroundGoesMidContact : public ::testing::TestWithParam<MidContactCase> {};
+
+TEST_P(GroundGoesMidContact, ContactEndsQuietlyAndTheRunnerFalls) {
+  StandingRunner s;
+  s.r.body->Sleep();
+  Tick(s.e, 2);
+  if (GetParam().destroy) s.e.Destroy(s.ground);
+  else s.ground->SetActive(false);
+  Tick(s.e, 30);
+  EXPECT_EQ(s.r.log->CountOf("exit:Ground"), 0) << "the report is dropped with the collider";
+  EXPECT_LT(s.r.root->Position().y, -0.5f) << "the runner woke up and fell";
+  if (!GetParam().destroy) {
+    s.ground->SetPosition({0, -10.5f, 0});
+    s.ground->SetActive(true);
+    Tick(s.e, 60);
+    EXPECT_EQ(s.r.log->CountOf("enter:Ground"), 2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, GroundGoesMidContact,
+                         ::testing::Values(MidContactCase{"hidden", false}, MidContactCase{"destroyed", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Contacts, ReportsStopWhenAReceiverRemovesEitherSide) {
+  for (auto kind : {Reaction::Kind::HideTarget, Reaction::Kind::DestroyTarget, Reaction::Kind::DestroySelf}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    engine::Engine e;
+    // The ground is made first, so it is the pair's first side and hears the begin first.
+    engine::Object* ground = MakeBox(e, "Ground", {0, -0.5f, 0}, {10, 1, 40});
+    Reaction* reaction = ground->AddComponent<Reaction>();
+    Runner r = MakeRunner(e, {0, 0.3f, 0});
+    reaction->kind = kind;
+    reaction->target = r.root;
+    ContactLog* runnerLog = r.log;
+    for (int i = 0; i < 40 && reaction->reactions == 0; ++i) Tick(e);
+    ASSERT_EQ(reaction->reactions, 1);
+    switch (kind) {
+      case Reaction::Kind::HideTarget:
+        EXPECT_TRUE(runnerLog->log.empty()) << "a hidden runner hears nothing more";
+        break;
+      case Reaction::Kind::DestroyTarget:
+        EXPECT_EQ(e.FindObject("Hero"), nullptr);
+        break;
+      case Reaction::Kind::DestroySelf:
+        EXPECT_EQ(runnerLog->CountOf("enter:Ground"), 1) << "destruction waits for the end of the frame";
+        break;
+    }
+    Tick(e, 30);
+    EXPECT_EQ(reaction->kind == Reaction::Kind::DestroySelf ? 1 : reaction->reactions, 1);
+    if (kind == Reaction::Kind::DestroySelf) {
+      EXPECT_EQ(runnerLog->CountOf("exit:Ground"), 0);
+      EXPECT_LT(r.root->Position().y, -0.5f);
+    }
+  }
+}
+
+TEST(Contacts, KinematicBodiesMeetStaticCollidersOnlyThroughTriggers) {
+  StandingRunner s;
+  engine::Object* crate = MakeBox(s.e, "Crate", {3, 0.2f, 0}, {0.5f, 0.5f, 0.5f}, "ZOD-Barrier");
+  crate->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+  ContactLog* crateLog = crate->AddComponent<ContactLog>();
+  engine::Object* zone = MakeBox(s.e, "Zone", {3, 0.5f, 0}, {2, 2, 2}, "Default");
+  zone->GetComponent<engine::BoxCollider>()->isTrigger = true;
+  Tick(s.e, 5);
+  EXPECT_EQ(crateLog->CountOf("enter:Ground"), 0);
+  EXPECT_EQ(crateLog->CountOf("tenter:Zone"), 1);
+  EXPECT_NEAR(crate->Position().y, 0.2f, 1e-5) << "kinematic: not moved by gravity";
+  crate->SetPosition({0.6f, 0.5f, 0});  // into the runner's side
+  Tick(s.e, 2);
+  EXPECT_EQ(crateLog->CountOf("enter:myCollider"), 1) << "a dynamic body meets it";
+}
+
+TEST(Contacts, LayersThatDoNotMeetPassThrough) {
+  engine::Engine e;
+  auto& physics = e.GetSystem<engine::PhysicsWorld>();
+  const int hero = engine::Layers::NameToLayer("ZOD-Hero"), terrain = engine::Layers::NameToLayer("ZOD-Terrain");
+  physics.SetLayerCollision(hero, terrain, false);
+  EXPECT_FALSE(physics.LayerCollision(terrain, hero));
+  MakeBox(e, "Ground", {0, -0.5f, 0}, {10, 1, 40});
+  Runner r = MakeRunner(e, {0, 0.3f, 0});
+  Tick(e, 30);
+  EXPECT_LT(r.root->Position().y, -1.0f);
+  EXPECT_TRUE(r.log->log.empty());
+  physics.SetLayerCollision(hero, terrain, true);
+  r.root->SetPosition({0, 0.3f, 0});
+  r.body->SetVelocity({});
+  Tick(e, 30);
+  EXPECT_EQ(r.log->CountOf("enter:Ground"), 1);
+}
+
+// Counts reports without allocating.
+class QuietCounter : public engine::Behaviour<QuietCounter> {
+ public:
+  static constexpr const char* kClassName = "PhysicsTestQuietCounter";
+  void OnCollisionEnter(const engine::Collision&) override { ++reports; }
+  void OnCollisionExit(const engine::Collision&) override { ++reports; }
+  void OnTriggerEnter(engine::Collider&) override { ++reports; }
+  void OnTriggerExit(engine::Collider&) override { ++reports; }
+  int reports = 0;
+};
+
+TEST(Contacts, SteadySceneStepsWithoutAllocating) {
+  engine::Engine e;
+  for (int i = 0; i < 40; ++i) {
+    const float z = -20.0f + 2.0f * static_cast<float>(i);
+    MakeBox(e, "Tile", {0, -0.5f, z}, {5, 1, 2})->AddComponent<Slide>()->step = -0.2f;
+    engine::Object* coin = MakeBox(e, "Coin", {0, 1, z + 0.5f}, {0.5f, 0.5f, 0.5f}, "ZOD-Item");
+    coin->GetComponent<engine::BoxCollider>()->isTrigger = true;
+    coin->AddComponent<Slide>()->step = -0.2f;
+  }
+  Runner r = MakeRunner(e, {0, 0.3f, 0}, true);
+  e.Destroy(r.log);
+  QuietCounter* quiet = r.root->AddComponent<QuietCounter>();
+  Tick(e, 400);  // two laps of the loop: every pair has been met once
+  platform::test::AllocationCounter counter;
+  const std::uint64_t bulletBefore = engine::PhysicsWorld::BulletAllocationCount();
+  const int reportsBefore = quiet->reports;
+  Tick(e, 200);
+  EXPECT_EQ(counter.Count(), 0);
+  EXPECT_EQ(engine::PhysicsWorld::BulletAllocationCount() - bulletBefore, 0u);
+  EXPECT_GT(quiet->reports - reportsBefore, 40) << "tiles and coins kept coming and going";
+}
+
+}  // namespace
+}  // namespace physicstest
