@@ -1,0 +1,127 @@
+#pragma once
+// A canvas on a screen of a chosen size, helpers that build widgets on it, a finger that presses,
+// moves and releases through engine::Input, and a component that records what the widgets call.
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
+
+#include <string>
+#include <vector>
+
+namespace engine::test {
+
+class UiRecorder : public Behaviour<UiRecorder> {
+ public:
+  static constexpr const char* kClassName = "UiRecorder";
+  static void Register(ClassBuilder<UiRecorder>& b) {
+    b.Method("OnClick", &UiRecorder::OnClick);
+    b.Method("OnClickWith", &UiRecorder::OnClickWith);
+    b.Method("OnValue", &UiRecorder::OnValue);
+    b.Method("OnEndEdit", &UiRecorder::OnEndEdit);
+    b.Method("Down", &UiRecorder::Down);
+    b.Method("Stay", &UiRecorder::Stay);
+    b.Method("Up", &UiRecorder::Up);
+  }
+  void OnClick() { ++clicks; }
+  void OnClickWith(std::string argument) { arguments.push_back(std::move(argument)); }
+  void OnValue(float v) { values.push_back(v); }
+  void OnEndEdit(std::string text) { edits.push_back(std::move(text)); }
+  // A touch handler in the way the run's page reads touches: one swipe per press, from engine::Input.
+  void Down() {
+    ++downs;
+    start = Input::Current().PointerPosition();
+    swipeOpen = true;
+  }
+  void Stay() {
+    ++stays;
+    if (!swipeOpen) return;
+    const Vector2 p = Input::Current().PointerPosition();
+    const float dx = p.x - start.x, dy = p.y - start.y;
+    if (std::abs(dx) > 50 && std::abs(dx) > std::abs(dy)) swipes.push_back(dx > 0 ? "right" : "left");
+    else if (std::abs(dy) > 50) swipes.push_back(dy > 0 ? "up" : "down");
+    else return;
+    swipeOpen = false;
+  }
+  void Up() {
+    ++ups;
+    swipeOpen = false;
+  }
+
+  int clicks = 0;
+  std::vector<std::string> arguments;
+  std::vector<float> values;
+  std::vector<std::string> edits;
+  int downs = 0, stays = 0, ups = 0;
+  std::vector<std::string> swipes;
+
+ private:
+  Vector2 start;
+  bool swipeOpen = false;
+};
+
+class UiScene {
+ public:
+  explicit UiScene(int width = 480, int height = 800) {
+    engine.GetInput().SetScreenSize(width, height);
+    canvasObject = engine.CreateObject("Canvas");
+    canvas = canvasObject->AddComponent<Canvas>();
+    recorderObject = engine.CreateObject("Recorder");
+    recorder = recorderObject->AddComponent<UiRecorder>();
+  }
+
+  // A rectangle at `position` (canvas units from the parent's centre) of `size`, with an image when asked.
+  Object* Panel(const std::string& name, Object* parent, Vector2 position, Vector2 size, bool withImage = true) {
+    Object* o = engine.CreateObject(name, parent ? parent : canvasObject);
+    RectTransform* rt = RectTransform::Ensure(*o);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
+    if (withImage) o->AddComponent<Image>();
+    return o;
+  }
+
+  Button* MakeButton(const std::string& name, Object* parent, Vector2 position, Vector2 size) {
+    Object* o = Panel(name, parent, position, size);
+    auto* b = o->AddComponent<Button>();
+    b->targetGraphic = o->GetComponent<Image>();
+    b->AddOnClick(recorderObject, "OnClick");
+    return b;
+  }
+
+  // Screen point of a canvas point (canvas units from the canvas centre).
+  Vector2 Screen(Vector2 canvasPoint) const {
+    const Vector3 w = canvasObject->TransformPoint({canvasPoint.x, canvasPoint.y, 0});
+    return {w.x, w.y};
+  }
+
+  void Frame() { engine.Frame(1.0 / 60); }
+  void Press(Vector2 screen) { Send(InputEventKind::PointerDown, screen); }
+  void Move(Vector2 screen) { Send(InputEventKind::PointerMove, screen); }
+  void Release(Vector2 screen) { Send(InputEventKind::PointerUp, screen); }
+  void Tap(Vector2 screen) {
+    Press(screen);
+    Release(screen);
+  }
+  UISystem& Ui() { return engine.GetSystem<UISystem>(); }
+
+  Engine engine;
+  Object* canvasObject = nullptr;
+  Canvas* canvas = nullptr;
+  Object* recorderObject = nullptr;
+  UiRecorder* recorder = nullptr;
+
+ private:
+  void Send(InputEventKind kind, Vector2 screen) {
+    InputEvent e;
+    e.kind = kind;
+    e.position = screen;
+    engine.GetInput().Queue(e);
+    Frame();
+  }
+};
+
+}  // namespace engine::test
