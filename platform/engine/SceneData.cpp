@@ -143,17 +143,17 @@ Object* SceneData::BuildObject(const platform::Json& input, Object* parent, cons
   }
   if (record.contains("components")) {
     if (!record["components"].is_array()) return undo("\"components\" must be a list");
-    for (const auto& spec : record["components"]) {
-      if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+    for (const auto& entry : record["components"]) {
+      if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
         return undo("a component needs a \"type\"");
       }
-      const std::string type = spec["type"].get<std::string>();
+      const std::string type = entry["type"].get<std::string>();
       const ClassInfo* info = ClassInfo::Find(type);
       if (!info) return undo("no component class is named " + type);
       std::unique_ptr<Component> made = info->Create();
       if (!made) return undo(type + " cannot be made from data");
       Component* c = o->AddComponentInstance(std::move(made));
-      for (auto& [key, value] : spec.items()) {
+      for (auto& [key, value] : entry.items()) {
         if (key == "type") continue;
         if (key == "enabled") {
           if (!value.is_boolean()) return undo(type + ": \"enabled\" must be true or false");

@@ -27,14 +27,14 @@ class TrackFixture : public ::testing::Test {
              std::vector<int> normal, std::vector<int> bonus = {}) {
     Object* templates = e.CreateObject("Templates");
     templates->SetActive(false);
-    for (const auto& spec : catalogue) {
-      Object* t = e.CreateObject(spec.code, templates);
+    for (const auto& segment : catalogue) {
+      Object* t = e.CreateObject(segment.code, templates);
       auto* info = t->AddComponent<TerrainInformation>();
-      info->codeTerrain = spec.code;
-      info->lengthTerrain = spec.length;
-      info->listTerrainRan = spec.variants;
-      info->percentRan = spec.percent;
-      info->supportMenu = spec.supportMenu;
+      info->codeTerrain = segment.code;
+      info->lengthTerrain = segment.length;
+      info->listTerrainRan = segment.variants;
+      info->percentRan = segment.percent;
+      info->supportMenu = segment.supportMenu;
       Object* coins = e.CreateObject("Coins", t);
       info->containDisplays = coins;
       e.CreateObject("Coin", coins)->AddComponent<ItemInformation>();
