@@ -191,7 +191,7 @@ void Animation::Evaluate(float seconds) {
     const AdvanceResult result = s.Advance(seconds, &Animation::FireEvent, this);
     if (result == AdvanceResult::Aborted || playSerial != serial || !IsActiveAndEnabled()) return;
     if (result == AdvanceResult::Ended) {
-      s.Apply(&s == primary ? s.weight : std::min(1.0f, s.weight));  // the last pose stays
+      s.Apply(std::min(1.0f, s.weight));  // the last pose stays
       StopState(s);
     }
   }

@@ -55,30 +55,30 @@ bool ReadVector(const Json& j, Vector3& out) {
   return true;
 }
 
-bool ParseEase(const std::string& text, Ease& out) {
-  static const std::pair<const char*, Ease> kNames[] = {
-      {"linear", Ease::Linear}, {"step", Ease::Step}, {"in", Ease::EaseIn}, {"out", Ease::EaseOut},
-      {"inout", Ease::EaseInOut}};
-  for (const auto& [name, ease] : kNames) {
+// Looks `text` up in a table of names.
+template <class E, size_t N>
+bool ParseName(const std::pair<const char*, E> (&names)[N], const std::string& text, E& out) {
+  for (const auto& [name, value] : names) {
     if (text == name) {
-      out = ease;
+      out = value;
       return true;
     }
   }
   return false;
 }
 
+bool ParseEase(const std::string& text, Ease& out) {
+  static const std::pair<const char*, Ease> kNames[] = {
+      {"linear", Ease::Linear}, {"step", Ease::Step}, {"in", Ease::EaseIn}, {"out", Ease::EaseOut},
+      {"inout", Ease::EaseInOut}};
+  return ParseName(kNames, text, out);
+}
+
 bool ParseProperty(const std::string& text, CurveProperty& out) {
   static const std::pair<const char*, CurveProperty> kNames[] = {
       {"position", CurveProperty::Position}, {"rotation", CurveProperty::Rotation},
       {"euler", CurveProperty::EulerRotation}, {"scale", CurveProperty::Scale}};
-  for (const auto& [name, property] : kNames) {
-    if (text == name) {
-      out = property;
-      return true;
-    }
-  }
-  return false;
+  return ParseName(kNames, text, out);
 }
 
 bool ReadArgument(const Json& j, Value& out) {
@@ -95,26 +95,14 @@ bool ParseParameterType(const std::string& text, AnimatorParameterType& out) {
   static const std::pair<const char*, AnimatorParameterType> kNames[] = {
       {"trigger", AnimatorParameterType::Trigger}, {"bool", AnimatorParameterType::Bool},
       {"float", AnimatorParameterType::Float}, {"int", AnimatorParameterType::Int}};
-  for (const auto& [name, type] : kNames) {
-    if (text == name) {
-      out = type;
-      return true;
-    }
-  }
-  return false;
+  return ParseName(kNames, text, out);
 }
 
 bool ParseMode(const std::string& text, ConditionMode& out) {
   static const std::pair<const char*, ConditionMode> kNames[] = {
       {"if", ConditionMode::If}, {"ifnot", ConditionMode::IfNot}, {"greater", ConditionMode::Greater},
       {"less", ConditionMode::Less}, {"equals", ConditionMode::Equals}, {"notequal", ConditionMode::NotEqual}};
-  for (const auto& [name, mode] : kNames) {
-    if (text == name) {
-      out = mode;
-      return true;
-    }
-  }
-  return false;
+  return ParseName(kNames, text, out);
 }
 
 // Which condition modes make sense for which parameter type.

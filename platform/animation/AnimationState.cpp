@@ -38,7 +38,7 @@ void AnimationState::SetTime(float seconds) {
 
 float AnimationState::NormalizedTime() const {
   const float length = Length();
-  return length > 0 ? static_cast<float>(time / length) : (enabled ? 0.0f : 1.0f);
+  return length > 0 ? static_cast<float>(time / length) : (fresh ? 0.0f : 1.0f);  // an empty clip is done once run
 }
 
 void AnimationState::SetNormalizedTime(float value) { SetTime(value * Length()); }

@@ -33,8 +33,7 @@ class AudioSource : public Behaviour<AudioSource> {
 
  public:
   void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
+  void OnDisable() override;  // also runs when the source is destroyed while shown
 
   platform::AudioClipPtr clip;  // the sound; when empty, `clipName` is looked up on Play
   std::string clipName;         // a clip registered with the AudioSystem

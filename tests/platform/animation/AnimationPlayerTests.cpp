@@ -179,6 +179,27 @@ TEST_F(AnimationPlayerTest, CrossFadeBlendsOverAndStopsTheOldClip) {
   EXPECT_TRUE(ani->IsPlaying("right"));
 }
 
+TEST_F(AnimationPlayerTest, SampleWritesThePoseWithoutAFrame) {
+  ani->AddClip(Slide("run", 1.0f, WrapMode::Loop));
+  ani->Play("run");
+  ani->State("run")->SetNormalizedTime(0.75f);
+  ani->Sample();
+  EXPECT_FLOAT_EQ(hero->LocalPosition().x, 0.75f);
+}
+
+TEST_F(AnimationPlayerTest, HiddenPlayersAreNotAdvanced) {
+  ani->AddClip(Slide("run", 1.0f, WrapMode::Loop));
+  ani->Play("run");
+  AnimationSystem& system = e.GetSystem<AnimationSystem>();
+  EXPECT_EQ(system.LiveCount(), 1u);
+  hero->SetActive(false);
+  EXPECT_EQ(system.LiveCount(), 0u);
+  Frames(e, 30);
+  hero->SetActive(true);
+  EXPECT_FLOAT_EQ(ani->State("run")->Time(), 0);
+  EXPECT_TRUE(ani->IsPlaying("run"));  // it goes on where it was when shown again
+}
+
 TEST_F(AnimationPlayerTest, PlayAutomaticallyStartsTheDefaultClipWhenEnabled) {
   Object* prop = e.CreateObject("Prop");
   prop->SetActive(false);

@@ -252,6 +252,7 @@ TEST_F(ParticleSystemTest, HiddenSystemsStopAndPlayOnAwakeRestartsThem) {
   EXPECT_TRUE(ps->IsPlaying());
   Frames(30);
   EXPECT_GT(ps->ParticleCount(), 0u);
+  EXPECT_EQ(e.GetSystem<ParticleSystemManager>().LiveParticles(), ps->ParticleCount());
   o->SetActive(false);
   EXPECT_EQ(ps->ParticleCount(), 0u);
   EXPECT_EQ(e.GetSystem<ParticleSystemManager>().Count(), 0u);
