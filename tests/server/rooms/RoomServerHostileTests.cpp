@@ -100,6 +100,26 @@ class TcpClient {
     return false;
   }
 
+  bool Handshake() {
+    Write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+          "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    return ReadSome().find(" 101 ") != std::string::npos;
+  }
+  // One binary frame as a client sends it: masked, here with a zero key, which leaves the bytes as they are.
+  void SendFrame(const Bytes& payload) {
+    std::string frame = "\x82";
+    if (payload.size() < 126) {
+      frame.push_back(static_cast<char>(0x80 | payload.size()));
+    } else {
+      frame.push_back(static_cast<char>(0x80 | 126));
+      frame.push_back(static_cast<char>(payload.size() >> 8));
+      frame.push_back(static_cast<char>(payload.size() & 0xFF));
+    }
+    frame.append(4, '\0');
+    frame.append(payload.begin(), payload.end());
+    Write(frame);
+  }
+
   bool connected = false;
 
  private:
@@ -230,20 +250,44 @@ TEST_F(RoomServerHostileTest, BytesThatAreNotWebSocketCloseTheConnection) {
   EXPECT_TRUE(garbage.ClosedByPeer());
 
   TcpClient badFrame(server.Port());
-  ASSERT_TRUE(badFrame.connected);
-  badFrame.Write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
-  EXPECT_NE(badFrame.ReadSome().find("101"), std::string::npos);
+  ASSERT_TRUE(badFrame.Handshake());
   badFrame.Write(std::string("\x83\x80\x01\x02\x03\x04", 6));  // a reserved opcode
   EXPECT_TRUE(badFrame.ClosedByPeer());
 
   TcpClient unmasked(server.Port());
-  unmasked.Write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
-  unmasked.ReadSome();
+  ASSERT_TRUE(unmasked.Handshake());
   unmasked.Write(std::string("\x82\x7f\xff\xff\xff\xff\xff\xff\xff\xff", 10));  // unmasked, 2^64 bytes long
   EXPECT_TRUE(unmasked.ClosedByPeer());
   ExpectRaceUnharmed();
+}
+
+TEST(RoomServerSlowReader, AClientThatStopsReadingIsClosedInsteadOfPilingUpMessages) {
+  SetLogQuiet(true);
+  RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, {"--max-queued-bytes", "65536", "--bytes-per-second", "100000000",
+                                                    "--bytes-burst", "100000000", "--messages-per-second", "10000",
+                                                    "--messages-burst", "10000", "--timeout-ms", "60000"});
+  ASSERT_TRUE(server.Started());
+  RoomTestPlayer ann(server.Endpoint(), "Ann");
+  ann.client.Connect("v1.0");
+  ASSERT_TRUE(PollUntil({&ann}, [&] { return ann.client.InLobby(); }));
+  ann.client.CreateRoom("Slow", 2);
+  ASSERT_TRUE(PollUntil({&ann}, [&] { return ann.client.InRoom(); }));
+
+  // It joins, then reads nothing more while the other player sends it large calls. (Its silence would
+  // take a minute to count.)
+  TcpClient sloth(server.Port());
+  ASSERT_TRUE(sloth.Handshake());
+  sloth.SendFrame(EncodeRoomMessage(HelloMessage{"v1.0", "Sloth"}));
+  sloth.SendFrame(EncodeRoomMessage(JoinRoomMessage{"Slow"}));
+  ASSERT_TRUE(PollUntil({&ann}, [&] { return ann.Saw("entered Sloth"); }));
+  const RoomBytes picture(60000, 7);
+  for (int i = 0; i < 400 && !ann.Saw("dropped Sloth"); ++i) {
+    ann.client.SendRpc(1, "SendSyncAvatar", RpcTarget::Other, {picture});
+    if (i % 20 == 0) PollUntil({&ann}, [] { return true; });
+  }
+  EXPECT_TRUE(PollUntil({&ann}, [&] { return ann.Saw("dropped Sloth"); }));
+  EXPECT_TRUE(server.Alive());
+  EXPECT_TRUE(ann.client.InRoom());
 }
 
 }  // namespace
