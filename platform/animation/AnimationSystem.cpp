@@ -3,10 +3,40 @@
 #include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/StateReport.h"
 
 #include <algorithm>
 
 namespace engine {
+
+namespace {
+constexpr const char* kReportSection = "animation";
+}  // namespace
+
+AnimationSystem::AnimationSystem(Engine& owner) : engine(owner) {
+  StateReport::SetSection(kReportSection, [this] { return Report(); });
+}
+
+AnimationSystem::~AnimationSystem() { StateReport::RemoveSection(kReportSection); }
+
+platform::Json AnimationSystem::Report() const {
+  platform::Json animatorList = platform::Json::array();
+  for (const Animator* a : animators) {
+    if (!a) continue;
+    animatorList.push_back(
+        {{"object", a->GetObject().Name()}, {"state", a->CurrentStateName()}, {"time", a->NormalizedTime()}});
+  }
+  platform::Json playerList = platform::Json::array();
+  for (const Animation* p : players) {
+    if (!p) continue;
+    platform::Json playing = platform::Json::array();
+    for (size_t i = 0; i < p->StateCount(); ++i) {
+      if (p->StateAt(i)->enabled) playing.push_back(p->StateAt(i)->Name());
+    }
+    playerList.push_back({{"object", p->GetObject().Name()}, {"playing", std::move(playing)}});
+  }
+  return {{"animators", std::move(animatorList)}, {"players", std::move(playerList)}};
+}
 
 template <class T>
 void AnimationSystem::Drop(std::vector<T*>& list, T* item, bool inPass, bool& hasHoles) {

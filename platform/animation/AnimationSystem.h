@@ -2,7 +2,8 @@
 // Advances every live clip player (Animation) and animator (Animator) once per frame, after Update,
 // delayed calls and routines, so that poses reflect this frame's Play and SetTrigger calls. Each one
 // runs on game time, or on real time when its `unscaledTime` is set. Owns the engine's library of
-// clips and controllers.
+// clips and controllers, and reports the live animators' states and the playing clips in the state
+// dump's "animation" section.
 
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/engine/EngineSystem.h"
@@ -17,7 +18,10 @@ class Engine;
 
 class AnimationSystem : public EngineSystem {
  public:
-  explicit AnimationSystem(Engine& owner) : engine(owner) {}
+  explicit AnimationSystem(Engine& owner);
+  ~AnimationSystem() override;
+  AnimationSystem(const AnimationSystem&) = delete;
+  AnimationSystem& operator=(const AnimationSystem&) = delete;
 
   AnimationLibrary& Library() { return library; }
   void AddPlayer(Animation* player);
@@ -25,6 +29,7 @@ class AnimationSystem : public EngineSystem {
   void AddAnimator(Animator* animator);
   void RemoveAnimator(Animator* animator);
   size_t LiveCount() const;                    // players and animators being advanced
+  platform::Json Report() const;               // {"animators": [{object, state, time}], "players": [{object, playing}]}
 
   void AfterUpdate() override;
   void ComponentRemoved(Component* component) override;

@@ -1,5 +1,6 @@
 #include "AnimationTestKit.h"
 
+#include "platform/engine/StateReport.h"
 #include "platform/engine/Time.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,17 @@ TEST_F(AnimatorTest, PauseDialogAnimatesOnRealTimeWhileTheGameIsFrozen) {
   animator->unscaledTime = true;
   Frames(e, 40);
   EXPECT_TRUE(animator->IsInState("Shown"));
+}
+
+TEST_F(AnimatorTest, TheStateDumpShowsAnimatorStates) {
+  animator->SetTrigger("TriOpen");
+  Frames(e, 1);
+  platform::Json dump;
+  StateReport::AddTo(dump);
+  const platform::Json& animators = dump["animation"]["animators"];
+  ASSERT_EQ(animators.size(), 1u);
+  EXPECT_EQ(animators[0]["object"], "mesPauseGame");
+  EXPECT_EQ(animators[0]["state"], "Open");
 }
 
 TEST_F(AnimatorTest, UnknownParameterOrWrongTypeIsLoggedAndChangesNothing) {
