@@ -2,7 +2,8 @@
 // The real-time room service as the game's match manager sees it: connect with a game version, meet one
 // other player in a two-seat room, create networked objects, send remote calls and stream values.
 // Nothing here touches the engine: objects are reported by name, view number and pose, calls by view
-// number, method name and arguments. Everything is reported on the game's thread, from Poll().
+// number, method name and arguments. Everything is reported on the game's thread: from Poll(), and from
+// the calls that report at once (Disconnect, SendRpc with the target "all").
 
 #include "platform/rooms/RoomProtocol.h"
 #include "platform/rooms/RoomStream.h"
@@ -101,7 +102,7 @@ class RoomService {
 
   virtual void ForgetBestRegion() = 0;                       // the next Connect chooses anew
   virtual bool Connect(const std::string& gameVersion) = 0;  // false when already connected or connecting
-  virtual void Disconnect() = 0;                             // OnDisconnected follows
+  virtual void Disconnect() = 0;                             // reports OnDisconnected at once
 
   virtual bool IsConnected() const = 0;
   virtual bool InLobby() const = 0;
