@@ -48,6 +48,7 @@ bool ChildShapesMeet(const btCollisionShape* a, const btCollisionShape* b) {
 BulletWorld::BulletWorld() {
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setForceUpdateAllAabbs(false);  // objects that did not move keep their boxes
+  broadphase.m_deferedcollide = true;
   gCompoundChildShapePairCallback = ChildShapesMeet;
 }
 

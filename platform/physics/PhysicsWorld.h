@@ -138,7 +138,6 @@ class PhysicsWorld : public EngineSystem {
   Collision scratch;                               // handed to OnCollisionEnter/Exit
   std::uint64_t nextSerial = 1;                    // stable ids: creation order decides report order
   std::int64_t stepCount = 0;
-  bool delivering = false;                         // inside DeliverEvents
   bool needsRefilterAll = false;                   // the layer matrix changed
 };
 

@@ -127,7 +127,6 @@ void PhysicsWorld::CollectPairs() {
 }
 
 void PhysicsWorld::DeliverEvents() {
-  delivering = true;
   for (size_t k = 0; k < events.size(); ++k) {
     const ContactEvent e = events[k];  // a copy: reports may clear pointers in the list
     if (!e.first || !e.second || !e.first->enabled || !e.second->enabled) continue;
@@ -136,7 +135,6 @@ void PhysicsWorld::DeliverEvents() {
     DeliverTo(*e.second, *e.first, e, false);
   }
   events.clear();
-  delivering = false;
 }
 
 void PhysicsWorld::DeliverTo(ColliderState& self, ColliderState& other, const ContactEvent& e, bool selfIsFirst) {

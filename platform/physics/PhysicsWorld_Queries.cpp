@@ -25,7 +25,11 @@ bool Inside(const ColliderState& s, Vector3 point) {
   Quaternion rotation;
   s.collider->WorldBox(center, rotation, half);
   const Vector3 local = rotation.Inverse() * (point - center);
-  return std::fabs(local.x) < half.x && std::fabs(local.y) < half.y && std::fabs(local.z) < half.z;
+  // On the surface counts as inside: a ray cast from a marker on the runner's own volume must not
+  // report that volume at distance 0.
+  constexpr float kSurface = 1e-5f;
+  return std::fabs(local.x) <= half.x + kSurface && std::fabs(local.y) <= half.y + kSurface &&
+         std::fabs(local.z) <= half.z + kSurface;
 }
 
 bool Accepts(const ColliderState* s, std::uint32_t mask, bool hitTriggers) {

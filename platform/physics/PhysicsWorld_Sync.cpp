@@ -259,7 +259,8 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& rigidbody) {
 
 void PhysicsWorld::ApplySettings(BodyState& b, bool force) {
   const Rigidbody& r = *b.rigidbody;
-  const float mass = std::max(r.mass, 1e-4f);
+  // Scene data or scripts may have written anything into the fields.
+  const float mass = std::isfinite(r.mass) && r.mass > 1e-4f ? r.mass : 1e-4f;
   const bool kinematicChanged = b.kinematic != r.isKinematic;
   if (!force && !kinematicChanged && b.useGravity == r.useGravity && b.mass == mass && b.drag == r.drag &&
       b.angularDrag == r.angularDrag && b.constraints == r.constraints) {
@@ -300,7 +301,8 @@ void PhysicsWorld::ApplySettings(BodyState& b, bool force) {
     body.setGravity(btVector3(0, 0, 0));
   }
   // Drag is a loss per second; Bullet's damping is the fraction lost per second.
-  body.setDamping(1.0f - std::exp(-std::max(0.0f, b.drag)), 1.0f - std::exp(-std::max(0.0f, b.angularDrag)));
+  auto damping = [](float drag) { return std::isfinite(drag) && drag > 0 ? 1.0f - std::exp(-drag) : 0.0f; };
+  body.setDamping(damping(b.drag), damping(b.angularDrag));
   const int c = b.constraints;
   body.setLinearFactor(btVector3((c & kFreezePositionX) ? 0 : 1, (c & kFreezePositionY) ? 0 : 1, (c & kFreezePositionZ) ? 0 : 1));
   body.setAngularFactor(btVector3((c & kFreezeRotationX) ? 0 : 1, (c & kFreezeRotationY) ? 0 : 1, (c & kFreezeRotationZ) ? 0 : 1));

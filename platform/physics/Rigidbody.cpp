@@ -5,6 +5,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -13,7 +14,12 @@ using physics::ToBt;
 
 namespace {
 constexpr float kMinimumMass = 1e-4f;
-}
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Settings that are not numbers (or not finite) fall back to the nearest sane value.
+float AtLeast(float value, float minimum) { return std::isfinite(value) && value > minimum ? value : minimum; }
+}  // namespace
 
 void Rigidbody::Register(ClassBuilder<Rigidbody>& b) {
   b.Field("mass", &Rigidbody::mass);
@@ -28,7 +34,7 @@ void Rigidbody::Register(ClassBuilder<Rigidbody>& b) {
 }
 
 void Rigidbody::SetMass(float value) {
-  mass = std::max(value, kMinimumMass);
+  mass = AtLeast(value, kMinimumMass);
   if (handle.state) GetObject().GetEngine().GetSystem<PhysicsWorld>().ApplyBodySettings(*this);
 }
 
@@ -43,12 +49,12 @@ void Rigidbody::SetUseGravity(bool value) {
 }
 
 void Rigidbody::SetDrag(float value) {
-  drag = std::max(value, 0.0f);
+  drag = AtLeast(value, 0.0f);
   if (handle.state) GetObject().GetEngine().GetSystem<PhysicsWorld>().ApplyBodySettings(*this);
 }
 
 void Rigidbody::SetAngularDrag(float value) {
-  angularDrag = std::max(value, 0.0f);
+  angularDrag = AtLeast(value, 0.0f);
   if (handle.state) GetObject().GetEngine().GetSystem<PhysicsWorld>().ApplyBodySettings(*this);
 }
 
@@ -67,7 +73,7 @@ Vector3 Rigidbody::Velocity() const {
 }
 
 void Rigidbody::SetVelocity(Vector3 value) {
-  if (isKinematic) return;
+  if (isKinematic || !Finite(value)) return;
   velocity = value;
   physics::BodyState* s = handle.state;
   if (!s || !s->enabled) return;
@@ -81,7 +87,7 @@ Vector3 Rigidbody::AngularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 value) {
-  if (isKinematic) return;
+  if (isKinematic || !Finite(value)) return;
   angularVelocity = value;
   physics::BodyState* s = handle.state;
   if (!s || !s->enabled) return;
@@ -90,9 +96,9 @@ void Rigidbody::SetAngularVelocity(Vector3 value) {
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
-  if (isKinematic) return;
+  if (isKinematic || !Finite(force)) return;
   physics::BodyState* s = handle.state;
-  const float m = std::max(mass, kMinimumMass);
+  const float m = AtLeast(mass, kMinimumMass);
   if (!s || !s->enabled) {
     // Out of the world only instant changes are kept; forces over a step need the step.
     if (mode == ForceMode::VelocityChange) velocity += force;

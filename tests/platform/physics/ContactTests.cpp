@@ -63,6 +63,7 @@ struct StandingRunner {
 TEST(Contacts, StandingOnTopReportsOnceWithPointsUnderTheVolume) {
   StandingRunner s;
   ASSERT_EQ(s.r.log->CountOf("enter:Ground"), 1);
+  EXPECT_EQ(s.e.GetSystem<engine::PhysicsWorld>().ContactPairCount(), 2u) << "the volume and the pickup on the ground";
   EXPECT_EQ(s.groundLog->CountOf("enter:Hero"), 0) << "the ground hears the collider's object, not its parent";
   EXPECT_EQ(s.groundLog->CountOf("enter:myCollider"), 1);
   const engine::Collision& c = s.r.log->lastEnter;

@@ -31,14 +31,17 @@ class Road : public engine::Behaviour<Road> {
   float tileLength = 10;
 };
 
-// Tiles of 5 x thickness x 10 with their top at y = 0, from z = -20 on.
-Road* MakeRoad(engine::Engine& e, float speed, float thickness, int count = 12) {
+// Tiles of 5 x thickness x 10 with their top at y = 0, from z = -20 on; plain colliders moved
+// through their transforms (as the track's are) or kinematic bodies.
+Road* MakeRoad(engine::Engine& e, float speed, float thickness, bool kinematicBodies = false, int count = 12) {
   engine::Object* holder = e.CreateObject("Road");
   Road* road = holder->AddComponent<Road>();
   road->speed = speed;
   for (int i = 0; i < count; ++i) {
-    road->tiles.push_back(MakeBox(e, "Tile" + std::to_string(i), {0, -thickness / 2, -20.0f + 10.0f * static_cast<float>(i)},
-                                  {5, thickness, 10}));
+    engine::Object* tile = MakeBox(e, "Tile" + std::to_string(i), {0, -thickness / 2, -20.0f + 10.0f * static_cast<float>(i)},
+                                   {5, thickness, 10});
+    if (kinematicBodies) tile->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    road->tiles.push_back(tile);
   }
   return road;
 }
@@ -50,9 +53,11 @@ int Touching(const ContactLog& log) {
   return n;
 }
 
-TEST(Ground, LandsOnRoadAndRidesItWithoutJitterOrDrag) {
+class RoadKinds : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RoadKinds, LandsOnRoadAndRidesItWithoutJitterOrDrag) {
   engine::Engine e;
-  MakeRoad(e, 40, 0.5f);
+  MakeRoad(e, 40, 0.5f, GetParam());
   Runner r = MakeRunner(e, {0, 2, 0});
   Tick(e, 60);
   ASSERT_GE(Touching(*r.log), 1) << "the runner has landed";
@@ -75,6 +80,31 @@ TEST(Ground, LandsOnRoadAndRidesItWithoutJitterOrDrag) {
     EXPECT_LE(enters, 6) << tile;
     EXPECT_LE(std::abs(enters - exits), 1) << tile;
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiles, RoadKinds, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "kinematic_bodies" : "moved_colliders"); });
+
+TEST(Ground, RollingHalvesTheVolumeWithoutLeavingTheGround) {
+  engine::Engine e;
+  MakeBox(e, "Ground", {0, -0.25f, 0}, {5, 0.5f, 100});
+  Runner r = MakeRunner(e, {0, 0.05f, 0});
+  Tick(e, 30);
+  ASSERT_EQ(r.log->CountOf("enter:Ground"), 1);
+  // The runner's roll: half the height, centred half as high, so the bottom stays on the ground.
+  r.volume->SetLocalScale({1, 1, 1});
+  r.volume->SetLocalPosition({0, 0.5f, 0});
+  Tick(e, 3);
+  engine::RaycastHit hit;
+  ASSERT_TRUE(e.GetSystem<engine::PhysicsWorld>().Raycast({0, 5, 0}, {0, -1, 0}, 10, engine::Layers::Mask("ZOD-Hero"), &hit));
+  EXPECT_NEAR(hit.point.y, 1.0f, 0.03f) << "the body is as low as its volume now";
+  EXPECT_NEAR(r.root->Position().y, 0, 0.02f);
+  r.volume->SetLocalScale({1, 2, 1});  // and back up: the volume grows away from the ground
+  r.volume->SetLocalPosition({0, 1, 0});
+  Tick(e, 10);
+  EXPECT_NEAR(r.root->Position().y, 0, 0.02f);
+  EXPECT_EQ(r.log->CountOf("exit:Ground"), 0) << "one touch all along";
+  EXPECT_EQ(r.log->CountOf("enter:Ground"), 1);
 }
 
 struct FallCase {
@@ -106,7 +136,13 @@ TEST_P(FastFall, LandsOnTopWithoutSinkingOrTunnelling) {
 INSTANTIATE_TEST_SUITE_P(Speeds, FastFall,
                          ::testing::Values(FallCase{5, 0.5f, 0}, FallCase{30, 0.5f, 0}, FallCase{60, 0.5f, 0},
                                            FallCase{60, 0.1f, 0}, FallCase{30, 0.1f, 40}, FallCase{60, 0.1f, 40},
-                                           FallCase{60, 1.0f, 40}));
+                                           FallCase{60, 1.0f, 40}),
+                         [](const auto& info) {
+                           const FallCase& c = info.param;
+                           return "fall" + std::to_string(static_cast<int>(c.fallSpeed)) + "_ground" +
+                                  std::to_string(static_cast<int>(c.thickness * 100)) + "cm_road" +
+                                  std::to_string(static_cast<int>(c.roadSpeed));
+                         });
 
 TEST(Ground, GameCodeMovesTheRunnerAcrossLanesWhileItStandsOnTheRoad) {
   engine::Engine e;

@@ -76,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"long_enough", {0, 8, 0}, {0, -1, 0}, 4.6f, kDefaultMask, kUseGlobal, "Barrier", 4.5f},
         RayCase{"unnormalised_direction", {0, 8, 0}, {0, -7, 0}, engine::PhysicsWorld::kInfinity, kDefaultMask, kUseGlobal, "Barrier", 4.5f},
         RayCase{"starting_inside_passes_out", {0, 3, 0}, {0, -1, 0}, engine::PhysicsWorld::kInfinity, kDefaultMask, kUseGlobal, "Ground", 3},
+        RayCase{"starting_on_the_surface_passes_out", {0, 2.5f, 0}, {0, -1, 0}, engine::PhysicsWorld::kInfinity, kDefaultMask, kUseGlobal, "Ground", 2.5f},
         RayCase{"sideways_into_the_runner_body", {-5, 1, 0}, {1, 0, 0}, engine::PhysicsWorld::kInfinity, Layers::Mask("ZOD-Hero"), kUseGlobal, "myCollider", 9.5f},
         RayCase{"nothing_there", {50, 1, 0}, {0, -1, 0}, engine::PhysicsWorld::kInfinity, kDefaultMask, kUseGlobal, nullptr, 0},
         RayCase{"zero_direction", {0, 8, 0}, {0, 0, 0}, engine::PhysicsWorld::kInfinity, kDefaultMask, kUseGlobal, nullptr, 0},

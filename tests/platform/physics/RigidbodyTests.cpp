@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace physicstest {
 namespace {
 
@@ -130,6 +133,22 @@ TEST(Rigidbody, GameCodeMovingTheBodyKeepsItsVelocity) {
   EXPECT_NEAR(body->GetObject().Position().x, 5, 1e-5);
   EXPECT_LT(body->GetObject().Position().y, 50);
   EXPECT_LT(body->Velocity().y, speed);
+}
+
+TEST(Rigidbody, SettingsAndPushesThatAreNotNumbersAreRefused) {
+  engine::Engine e;
+  MakeBox(e, "Ground", {0, -0.5f, 0}, {10, 1, 10});
+  engine::Rigidbody* body = MakeCrate(e, {0, 3, 0});
+  body->SetMass(std::nanf(""));
+  body->SetDrag(-5);
+  body->SetAngularDrag(std::numeric_limits<float>::infinity());
+  body->SetVelocity({std::nanf(""), 0, 0});
+  body->AddForce({0, std::numeric_limits<float>::infinity(), 0}, engine::ForceMode::Impulse);
+  EXPECT_GT(body->Mass(), 0);
+  EXPECT_EQ(body->Drag(), 0);
+  Tick(e, 60);
+  EXPECT_NEAR(body->GetObject().Position().y, 0.5f, 0.02f) << "fell and landed as usual";
+  EXPECT_NEAR(body->GetObject().Position().x, 0, 1e-4);
 }
 
 TEST(Rigidbody, CopiesOfATemplateAreIndependentBodies) {
