@@ -31,6 +31,8 @@ AudioSource::AudioSource(const AudioSource& other)
 
 AudioSystem* AudioSource::System() const { return &GetObject().GetEngine().GetSystem<AudioSystem>(); }
 
+void AudioSource::SetClip(const platform::AudioClip* value) { clip = System()->ShareClip(value); }
+
 void AudioSource::Play() {
   if (!IsActiveAndEnabled()) return;  // a hidden or disabled source stays silent
   AudioSystem* system = System();

@@ -22,6 +22,11 @@ class AudioSource : public Behaviour<AudioSource> {
   AudioSource() = default;
   AudioSource(const AudioSource& other);  // settings only: a copy is silent until it plays
 
+  // Gives the source a clip that the caller keeps alive while it may play (the game's clips live for
+  // the whole process); a clip registered with the AudioSystem is shared instead. nullptr clears it.
+  void SetClip(const platform::AudioClip* value);
+  const platform::AudioClip* Clip() const { return clip.get(); }
+
   void Play();                  // from the start, replacing what this source plays
   void Stop();
   void Pause();                 // keeps the place in the clip; IsPlaying is false while paused

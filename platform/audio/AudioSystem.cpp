@@ -50,6 +50,12 @@ platform::AudioClipPtr AudioSystem::FindClip(std::string_view name) const {
   return it == clips.end() ? nullptr : it->second;
 }
 
+platform::AudioClipPtr AudioSystem::ShareClip(const platform::AudioClip* clip) const {
+  if (!clip) return nullptr;
+  if (platform::AudioClipPtr known = FindClip(clip->Name()); known.get() == clip) return known;
+  return platform::AudioClipPtr(platform::AudioClipPtr(), clip);  // aliasing: shares no ownership
+}
+
 int AudioSystem::BusyVoices() const {
   int busy = 0;
   for (size_t v = 0; v < owners.size(); ++v) {

@@ -35,6 +35,8 @@ class AudioSystem : public EngineSystem {
 
   void AddClip(platform::AudioClipPtr clip);              // by its name; replaces one of the same name
   platform::AudioClipPtr FindClip(std::string_view name) const;
+  // The registered owner of `clip` when it is registered, else a pointer that does not own it.
+  platform::AudioClipPtr ShareClip(const platform::AudioClip* clip) const;
 
   int BusyVoices() const;                                 // voices playing for a source
 

@@ -167,6 +167,24 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsWhenShownAndClipsAreFoundByName) {
   EXPECT_EQ(platform::LoggedErrorCount(), before + 1);
 }
 
+TEST_F(AudioSourceTest, ClipsGivenByPointerAreSharedWhenRegistered) {
+  AudioSystem& system = e.GetSystem<AudioSystem>();
+  auto registered = std::make_shared<platform::AudioClip>("audioCoin", std::vector<float>(4410, 0.1f));
+  system.AddClip(registered);
+  static const platform::AudioClip kept("audioKept", std::vector<float>(4410, 0.1f));  // outlives the source
+  AudioSource* s = MakeSource("fx", 1);
+  s->SetClip(registered.get());
+  EXPECT_EQ(s->clip, registered);  // the registry's owner, not a second one
+  s->SetClip(&kept);
+  EXPECT_EQ(s->Clip(), &kept);
+  s->Play();
+  EXPECT_TRUE(s->IsPlaying());
+  s->SetClip(nullptr);
+  s->Stop();
+  s->Play();
+  EXPECT_FALSE(s->IsPlaying());
+}
+
 TEST_F(AudioSourceTest, PauseHoldsThePlaceInTheClip) {
   AudioSource* s = MakeSource("fx", 1);
   s->Play();
