@@ -211,3 +211,28 @@ TEST(PointerRouting, DraggingAListFromOneOfItsButtonsScrollsAndDoesNotClick) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST(PointerRouting, AWidgetDestroyedOrHiddenMidPressIsForgotten) {
+  UiScene scene;
+  Button* doomed = scene.MakeButton("Doomed", nullptr, {0, 0}, {200, 100});
+  Button* hidden = scene.MakeButton("Hidden", nullptr, {0, 200}, {200, 100});
+  scene.Frame();
+
+  scene.Press(scene.Screen({0, 0}));
+  scene.engine.Destroy(&doomed->GetObject());
+  scene.Frame();
+  scene.Release(scene.Screen({0, 0}));
+
+  scene.Press(scene.Screen({0, 200}));
+  hidden->GetObject().SetActive(false);
+  scene.Release(scene.Screen({0, 200}));
+  scene.Frame();
+  EXPECT_EQ(scene.recorder->clicks, 0);
+  EXPECT_EQ(scene.Ui().PressedComponent(), nullptr);
+}
+
+}  // namespace
+}  // namespace engine::test
