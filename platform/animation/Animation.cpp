@@ -38,6 +38,7 @@ AnimationState* Animation::AddClip(AnimationClipPtr clip, const std::string& sta
   const std::string& name = stateName.empty() ? clip->Name() : stateName;
   auto made = std::make_unique<AnimationState>(name, std::move(clip));
   AnimationState* raw = made.get();
+  allBound = false;
   for (auto& s : states) {
     if (s->Name() != name) continue;
     StopState(*s);
@@ -145,6 +146,7 @@ float Animation::ClipLength(const std::string& stateName) const {
 }
 
 void Animation::Rebind() {
+  allBound = false;
   for (auto& s : states) s->Unbind();
   for (auto& s : states) {
     if (s->enabled) s->Bind(GetObject());
@@ -182,6 +184,13 @@ void Animation::Evaluate(float seconds) {
     fades[i] = fades.back();
     fades.pop_back();
     if (done->weight <= 0) StopState(*done);
+  }
+  if (!allBound) {
+    // Every clip at once, on the first frame: playing one later finds its objects ready.
+    for (auto& s : states) {
+      if (!s->IsBound()) s->Bind(GetObject());
+    }
+    allBound = true;
   }
   const std::uint64_t serial = playSerial;
   for (size_t i = 0; i < states.size(); ++i) {

@@ -69,6 +69,7 @@ class Animation : public Behaviour<Animation> {
   std::vector<std::unique_ptr<AnimationState>> states;  // stable addresses: callers keep State() pointers
   std::vector<Fade> fades;                             // weights moving during a cross-fade
   AnimationState* primary = nullptr;                   // the clip played last: applied over the others
+  bool allBound = false;                               // every clip added so far has found its objects
   std::uint64_t playSerial = 0;                        // bumped by Play/Stop: an event that plays aborts the advance
 };
 

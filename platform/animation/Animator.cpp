@@ -51,6 +51,7 @@ void Animator::SetController(AnimatorControllerPtr value) {
 
 void Animator::MakeStates() {
   states.clear();
+  allBound = false;
   values.clear();
   current = previous = -1;
   if (!controller) return;
@@ -150,6 +151,7 @@ void Animator::PlayState(const std::string& stateName) {
 
 void Animator::Rebind() {
   for (auto& s : states) s.Unbind();
+  allBound = false;
 }
 
 void Animator::Enter(int state, float fadeSeconds) {
@@ -210,6 +212,11 @@ bool Animator::FireEvent(void* self, const AnimationEvent& event) {
 
 void Animator::Evaluate(float seconds) {
   if (!controller || current < 0) return;
+  if (!allBound) {
+    // Every state at once, on the first frame: entering a state later finds its objects ready.
+    for (auto& state : states) state.Bind(GetObject());
+    allBound = true;
+  }
   seconds *= speed;
   TryTransition();
   AnimationState& s = states[static_cast<size_t>(current)];

@@ -69,6 +69,7 @@ class Animator : public Behaviour<Animator> {
   AnimatorControllerPtr controller;    // shared data
   std::vector<float> values;           // one per parameter; bools and triggers 0 or 1
   std::vector<AnimationState> states;  // one per controller state
+  bool allBound = false;               // every state has found its objects
   int current = -1;                    // index of the current state
   int previous = -1;                   // the state blended out during a transition, -1 when none
   float fadeElapsed = 0;               // seconds into the transition

@@ -2,6 +2,7 @@
 
 #include "platform/engine/StateReport.h"
 #include "platform/engine/Time.h"
+#include "tests/platform/testing/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,33 @@ TEST(AnimatorCountDownTest, CountDownCallsOncePerNumberOnRealTimeAndGoes) {
   Frames(e, 120);
   EXPECT_EQ(e.FindObjectById(id), nullptr);
   Time::SetTimeScale(1);
+}
+
+TEST(AnimatorSteadyTest, LoopingStatesAndTheirEventsAllocateNothing) {
+  Engine e;
+  auto spin = std::make_shared<AnimationClip>("Spin", 0.5f, WrapMode::Loop);
+  spin->AddKey("", CurveProperty::EulerRotation, 0, {0, 0, 0});
+  spin->AddKey("", CurveProperty::EulerRotation, 0.5f, {0, 360, 0});
+  spin->AddEvent(0.25f, "Hit");
+  auto c = std::make_shared<AnimatorController>("Spinner");
+  c->AddParameter("Fast", AnimatorParameterType::Bool);
+  const int slow = c->AddState("Slow", spin, 1, true);
+  const int fast = c->AddState("Fast", spin, 2, true);
+  c->AddCondition(c->AddTransition(slow, fast), "Fast", ConditionMode::If);
+  c->AddCondition(c->AddTransition(fast, slow), "Fast", ConditionMode::IfNot);
+  Object* o = e.CreateObject("Coin");
+  auto* a = o->AddComponent<Animator>();
+  auto* log = o->AddComponent<EventLog>();
+  log->calls.reserve(1000);
+  a->SetController(c);
+  Frames(e, 30);  // past the first event: class tables are built on first use
+  platform::test::AllocationCounter counter;
+  for (int i = 0; i < 240; ++i) {
+    if (i % 60 == 0) a->SetBool("Fast", (i / 60) % 2 == 0);
+    Frames(e, 1);
+  }
+  EXPECT_EQ(counter.Count(), 0);
+  EXPECT_GT(log->calls.size(), 8u);
 }
 
 TEST(AnimatorCameraTest, CameraReachesItsRunViewAfterTriPlay) {
