@@ -122,6 +122,8 @@ void RectTransform::SetInsetAndSizeFromParentEdge(int edge, float inset, float s
   Vector2 position = AnchoredPosition();
   const float p = axis == 0 ? pivot.x : pivot.y;
   (axis == 0 ? position.x : position.y) = fromEnd ? -inset - size * (1 - p) : inset + size * p;
+  // Layout groups call this every frame: a child already in place costs no walk of its subtree.
+  if (min == anchorMin && max == anchorMax && delta == sizeDelta && position == AnchoredPosition()) return;
   SaveChildPositions();
   anchorMin = min;
   anchorMax = max;

@@ -78,9 +78,15 @@ void UISystem::ComponentRemoved(Component* c) {
 }
 
 void UISystem::SceneUnloading() {
-  CancelPress();
+  AbortPress();
   focusedField = nullptr;
   pendingText.clear();
+}
+
+void UISystem::AbortPress() {
+  if (press.Live()) press.handler->OnPointerUp(pointer);
+  if (dragging && drag.Live()) drag.handler->OnEndDrag(pointer);
+  CancelPress();
 }
 
 void UISystem::CancelPress() {
@@ -199,7 +205,7 @@ void UISystem::RoutePointer() {
   const Input& input = engine.GetInput();
   const Vector2 position = input.PointerPosition();
   if (input.PointerDown()) {
-    if (pressActive) CancelPress();  // a release was lost: start afresh
+    if (pressActive) AbortPress();  // a release was lost: let go of the old press first
     PointerPressed(position);
   } else if (pressActive && (input.PointerHeld() || input.PointerUp())) {
     PointerMoved(position);

@@ -100,7 +100,8 @@ class UISystem : public EngineSystem {
   bool DrawsAbove(const Graphic& a, const Graphic& b) const;   // a over b
   bool ComesLater(const Object* a, const Object* b) const;     // a after b in scene order
   int RootIndex(const Object* root) const;
-  void CancelPress();
+  void CancelPress();                                          // forgets the press
+  void AbortPress();                                           // lets go of it, then forgets it
 
   Engine& engine;
   SlotList<Graphic> graphics{512};

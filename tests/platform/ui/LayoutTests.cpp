@@ -4,6 +4,7 @@
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/LayoutElement.h"
+#include "platform/ui/UiClasses.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,20 @@ TEST(LayoutGroups, ASteadyLayoutWritesNoPlacement) {
   scene.Frame();
   scene.Frame();
   EXPECT_EQ(item->TransformVersion(), version) << "nothing moved, so renderers and physics see no change";
+}
+
+TEST(UiClasses, SceneDataCanMakeWidgetsByName) {
+  RegisterUiClasses();
+  UiScene scene;
+  Object* o = scene.engine.CreateObject("Made", scene.canvasObject);
+  for (const char* name : {"RectTransform", "Image", "Button", "VerticalLayoutGroup", "TouchSurface"}) {
+    const ClassInfo* info = ClassInfo::Find(name);
+    ASSERT_NE(info, nullptr) << name;
+    o->AddComponentInstance(info->Create());
+  }
+  scene.Frame();
+  EXPECT_NE(o->GetComponent<Button>(), nullptr);
+  EXPECT_EQ(scene.Ui().Raycast(scene.Screen({0, 0})), o->GetComponent<Image>());
 }
 
 }  // namespace

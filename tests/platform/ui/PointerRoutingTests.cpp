@@ -185,17 +185,8 @@ TEST_F(TouchSurfaceTest, PointerOverWidgetFollowsTheFinger) {
 
 TEST(PointerRouting, DraggingAListFromOneOfItsButtonsScrollsAndDoesNotClick) {
   UiScene scene;
-  Object* view = scene.Panel("View", nullptr, {0, 0}, {300, 400});
-  auto* scroll = view->AddComponent<ScrollRect>();
-  Object* content = scene.Panel("Content", view, {0, 0}, {300, 1200}, false);
-  RectTransform* contentRect = content->GetComponent<RectTransform>();
-  contentRect->SetAnchors({0, 1}, {1, 1});
-  contentRect->SetPivot({0.5f, 1});
-  contentRect->SetSizeDelta({0, 1200});
-  contentRect->SetAnchoredPosition({0, 0});
-  scroll->content = contentRect;
-  scroll->horizontal = false;
-  Button* item = scene.MakeButton("Item", content, {0, -100}, {300, 100});
+  RectTransform* contentRect = scene.MakeScrollList({300, 400}, 1200)->content;
+  Button* item = scene.MakeButton("Item", contentRect->ObjectPtr(), {0, -100}, {300, 100});
   item->GetComponent<RectTransform>()->SetAnchors({0.5f, 1}, {0.5f, 1});  // 100 below the content's top
   scene.Frame();
   const Vector2 itemOnScreen = scene.Screen({0, 100});  // the item's centre: 100 below the view's top

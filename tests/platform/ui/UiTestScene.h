@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/UISystem.h"
 
 #include <string>
@@ -90,6 +91,21 @@ class UiScene {
     b->targetGraphic = o->GetComponent<Image>();
     b->AddOnClick(recorderObject, "OnClick");
     return b;
+  }
+
+  // A vertical list: a view of `viewSize` whose content (as wide as the view, `contentHeight` high)
+  // hangs from the view's top.
+  ScrollRect* MakeScrollList(Vector2 viewSize, float contentHeight) {
+    Object* view = Panel("View", nullptr, {0, 0}, viewSize);
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    RectTransform* content = Panel("Content", view, {0, 0}, {0, 0}, false)->GetComponent<RectTransform>();
+    content->SetAnchors({0, 1}, {1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetSizeDelta({0, contentHeight});
+    content->SetAnchoredPosition({0, 0});
+    scroll->content = content;
+    return scroll;
   }
 
   // Screen point of a canvas point (canvas units from the canvas centre).

@@ -116,15 +116,8 @@ TEST_F(InputFieldTest, BrokenAndControlInputIsDroppedAndAPressElsewhereEndsTheEd
 
 TEST(ScrollRectMotion, AFlungListGlidesSlowsAndComesToRestInsideItsBounds) {
   UiScene scene;
-  Object* view = scene.Panel("View", nullptr, {0, 0}, {300, 400});
-  auto* scroll = view->AddComponent<ScrollRect>();
-  scroll->horizontal = false;
-  RectTransform* content = scene.Panel("Content", view, {0, 0}, {0, 0}, false)->GetComponent<RectTransform>();
-  content->SetAnchors({0, 1}, {1, 1});
-  content->SetPivot({0.5f, 1});
-  content->SetSizeDelta({0, 1000});
-  content->SetAnchoredPosition({0, 0});
-  scroll->content = content;
+  ScrollRect* scroll = scene.MakeScrollList({300, 400}, 1000);
+  RectTransform* content = scroll->content;
   scene.Frame();
 
   // A quick upward flick of 150 pixels over five frames.
@@ -154,14 +147,8 @@ TEST(ScrollRectMotion, AFlungListGlidesSlowsAndComesToRestInsideItsBounds) {
 
 TEST(ScrollRectMotion, ContentPulledPastItsEndSpringsBack) {
   UiScene scene;
-  Object* view = scene.Panel("View", nullptr, {0, 0}, {300, 400});
-  auto* scroll = view->AddComponent<ScrollRect>();
-  RectTransform* content = scene.Panel("Content", view, {0, 0}, {0, 0}, false)->GetComponent<RectTransform>();
-  content->SetAnchors({0, 1}, {1, 1});
-  content->SetPivot({0.5f, 1});
-  content->SetSizeDelta({0, 1000});
-  content->SetAnchoredPosition({0, 0});
-  scroll->content = content;
+  ScrollRect* scroll = scene.MakeScrollList({300, 400}, 1000);
+  RectTransform* content = scroll->content;
   scene.Frame();
 
   const Vector2 start = scene.Screen({0, 0});

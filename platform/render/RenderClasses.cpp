@@ -1,0 +1,17 @@
+#include "platform/render/RenderClasses.h"
+
+#include "platform/render/Camera.h"
+#include "platform/render/CurvedWorld.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace engine {
+
+void RegisterRenderClasses() {
+  RegisterClass<Camera>();
+  RegisterClass<CurvedWorld>();
+  RegisterClass<Light>();
+  RegisterClass<MeshRenderer>();
+}
+
+}  // namespace engine

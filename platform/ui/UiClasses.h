@@ -1,0 +1,9 @@
+#pragma once
+// Makes every widget class known by name ("Button", "Image", ...) before any instance exists, so
+// that scene data and scripts can create and find them.
+
+namespace engine {
+
+void RegisterUiClasses();
+
+}  // namespace engine
