@@ -123,6 +123,8 @@ bool AnimationState::FirePasses(double from, double to, bool includeStart, Event
 
 void AnimationState::Bind(Object& root) {
   engine = &root.GetEngine();
+  animated = &root;
+  animatedId = root.InstanceId();
   const auto& curves = clip->Curves();
   bindings.assign(curves.size(), Binding{});
   for (size_t i = 0; i < curves.size(); ++i) {
@@ -138,10 +140,14 @@ void AnimationState::Bind(Object& root) {
 }
 
 Object* AnimationState::Target(size_t curve) const {
-  const Binding& b = bindings[curve];
-  if (b.objectId == 0 || !engine) return nullptr;
+  Binding& b = bindings[curve];
   // A driven child may have been destroyed since binding: its id then finds nothing.
-  return engine->FindObjectById(b.objectId) == b.object ? b.object : nullptr;
+  if (b.objectId != 0 && engine->FindObjectById(b.objectId) == b.object) return b.object;
+  if (engine->FindObjectById(animatedId) != animated) return nullptr;
+  const std::string& path = clip->Curves()[curve].path;
+  Object* found = path.empty() ? animated : animated->FindPath(path);
+  b = found ? Binding{found, found->InstanceId()} : Binding{};
+  return found;
 }
 
 void AnimationState::Apply(float factor) const {

@@ -47,7 +47,8 @@ class AnimationState {
 
   // Moves the playhead by `seconds` x speed and fires the events it reaches.
   AdvanceResult Advance(float seconds, EventSink sink, void* context);
-  // Finds the objects the curves drive, below `root`; missing paths are skipped (and logged once).
+  // Finds the objects the curves drive, below `root`; a missing path is logged once and looked for
+  // again while it stays missing, so a model attached later (or replaced) is driven too.
   void Bind(Object& root);
   bool IsBound() const { return bound; }
   void Unbind() { bound = false; }
@@ -74,7 +75,9 @@ class AnimationState {
   bool fresh = true;                    // the playhead was just placed: an event exactly here fires
   bool bound = false;                   // bindings are found
   Engine* engine = nullptr;             // of the bound objects
-  std::vector<Binding> bindings;        // one per curve of the clip
+  Object* animated = nullptr;           // the bound root, checked against its id like the bindings
+  int animatedId = 0;
+  mutable std::vector<Binding> bindings;  // one per curve of the clip; missing ones are looked up again
 };
 
 }  // namespace engine

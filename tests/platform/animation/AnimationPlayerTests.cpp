@@ -108,19 +108,21 @@ TEST_F(AnimationPlayerTest, CurvesDriveNamedDescendants) {
   EXPECT_FLOAT_EQ(body->LocalPosition().x, 0);
 }
 
-TEST_F(AnimationPlayerTest, ADestroyedDrivenChildIsLeftAlone) {
-  Object* skis = e.CreateObject("Skis", hero);
+TEST_F(AnimationPlayerTest, DrivenChildrenMayComeAndGo) {
   auto clip = std::make_shared<AnimationClip>("ride", 1.0f, WrapMode::Loop);
   clip->AddKey("Skis", CurveProperty::Position, 0, {0, 0, 0});
   clip->AddKey("Skis", CurveProperty::Position, 1, {1, 0, 0});
-  clip->AddKey("", CurveProperty::Position, 0, {0, 0, 0});
-  clip->AddKey("", CurveProperty::Position, 1, {0, 1, 0});
   ani->AddClip(clip);
   ani->Play("ride");
-  Frames(e, 5);
+  Frames(e, 5);                                // no board yet: nothing to drive
+  Object* skis = e.CreateObject("Skis", hero);  // the board model is attached later
+  Frames(e, 25);
+  EXPECT_NEAR(skis->LocalPosition().x, 0.5f, 1e-3f);
   e.Destroy(skis);
-  Frames(e, 30);  // the freed child must not be written
-  EXPECT_GT(hero->LocalPosition().y, 0.5f);
+  Frames(e, 5);                                // the freed model must not be written
+  Object* other = e.CreateObject("Skis", hero);
+  Frames(e, 1);
+  EXPECT_GT(other->LocalPosition().x, 0.5f);
 }
 
 TEST_F(AnimationPlayerTest, EventsCallMethodsByNameWithTheirArgument) {
