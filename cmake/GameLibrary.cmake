@@ -14,7 +14,9 @@ else()
   target_include_directories(plovantix_game PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_definitions(plovantix_game PUBLIC PLOVANTIX_CONTENT_DIR="${PLOVANTIX_CONTENT_DIR}")
   target_link_libraries(plovantix_game PUBLIC plovantix_base plovantix_data PRIVATE plovantix_warnings)
-  foreach(lib plovantix_engine plovantix_store plovantix_physics plovantix_net plovantix_device plovantix_audio plovantix_rooms_client plovantix_services_launcher)
+  foreach(lib plovantix_engine plovantix_store plovantix_physics plovantix_animation plovantix_particles plovantix_render
+              plovantix_ui plovantix_text plovantix_net plovantix_device plovantix_audio plovantix_rooms_client
+              plovantix_services_launcher)
     if(TARGET ${lib})
       target_link_libraries(plovantix_game PUBLIC ${lib})
     endif()

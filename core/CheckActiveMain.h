@@ -1,0 +1,11 @@
+#pragma once
+// Shows the track pool together with the main page and hides it with it.
+
+#include "platform/engine/Behaviour.h"
+
+class CheckActiveMain : public engine::Behaviour<CheckActiveMain> {
+ public:
+  static constexpr const char* kClassName = "CheckActiveMain";
+  void OnEnable() override;
+  void OnDisable() override;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// Holds the character and board templates through the scene change and registers them.
+
+#include "platform/engine/Behaviour.h"
+
+#include <vector>
+
+class ListCharacterUse : public engine::Behaviour<ListCharacterUse> {
+ public:
+  static constexpr const char* kClassName = "ListCharacterUse";
+  static void Register(engine::ClassBuilder<ListCharacterUse>& b);
+
+  void Awake() override;
+  void Start() override;
+
+  std::vector<engine::Object*> listHeroUse;
+  std::vector<engine::Object*> listSkisUse;
+};

@@ -1,0 +1,57 @@
+#include "core/LoadController.h"
+
+#include "core/Modules.h"
+#include "core/RunEffectPanel.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Image.h"
+#include "track/CreatePoolTerrains.h"
+
+void LoadController::Register(engine::ClassBuilder<LoadController>& b) {
+  b.Method("CallStart", &LoadController::CallStart);
+  b.Method("CallRun", &LoadController::CallRun);
+  b.Method("CheckProgress", &LoadController::CheckProgress);
+  b.Method("NextScene", &LoadController::NextScene);
+  b.Field("nameSceneLoad", &LoadController::nameSceneLoad);
+  b.Field("colorStart", &LoadController::colorStart);
+  b.Field("colorEnd", &LoadController::colorEnd);
+  b.Ref("poolTerrains", &LoadController::poolTerrains);
+  b.Ref("poolOthers", &LoadController::poolOthers);
+  b.Ref("imgProgress", &LoadController::imgProgress);
+  b.Ref("effectPanel", &LoadController::effectPanel);
+}
+
+void LoadController::CallStart() {
+  Modules::poolTerrains = poolTerrains;
+  Modules::poolOthers = poolOthers;
+  Invoke("CallRun", 1.0f);
+}
+
+void LoadController::CallRun() {
+  if (poolTerrains) {
+    if (auto* pool = poolTerrains->GetComponent<CreatePoolTerrains>()) pool->CallStart();
+  }
+  Invoke("CheckProgress", 0.02f);
+}
+
+void LoadController::CheckProgress() {
+  auto* pool = poolTerrains ? poolTerrains->GetComponent<CreatePoolTerrains>() : nullptr;
+  const float p = pool ? pool->GetPercent() : 1.0f;
+  if (imgProgress) {
+    imgProgress->SetFillAmount(p);
+    imgProgress->SetColor(engine::Color::Lerp(colorStart, colorEnd, p));
+  }
+  if (p < 1.0f) {
+    Invoke("CheckProgress", 0.02f);
+    return;
+  }
+  if (effectPanel) {
+    effectPanel->SetActive(true);
+    if (auto* overlay = effectPanel->GetComponent<RunEffectPanel>()) overlay->CallClose();
+  }
+  Invoke("NextScene", 1.2f);
+}
+
+void LoadController::NextScene() {
+  CancelInvoke();
+  GetObject().GetEngine().LoadScene(nameSceneLoad);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The loading scene's sequence: builds the track pool behind a progress bar whose colour blends from
+// the start colour to the end colour, closes the overlay and loads the main scene.
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Color.h"
+
+#include <string>
+
+namespace engine {
+class Image;
+}
+
+class LoadController : public engine::Behaviour<LoadController> {
+ public:
+  static constexpr const char* kClassName = "LoadController";
+  static void Register(engine::ClassBuilder<LoadController>& b);
+
+  void CallStart();      // the loading scene is shown
+  void CallRun();        // starts building the pools
+  void CheckProgress();  // the bar follows the pool, then the scene changes
+  void NextScene();
+
+  std::string nameSceneLoad = "MainGame";
+  engine::Object* poolTerrains = nullptr;
+  engine::Object* poolOthers = nullptr;
+  engine::Image* imgProgress = nullptr;
+  engine::Color colorStart{1, 0.55f, 0.1f, 1};
+  engine::Color colorEnd{0.2f, 0.85f, 0.3f, 1};
+  engine::Object* effectPanel = nullptr;
+};

@@ -1,0 +1,136 @@
+#include "CoreFixture.h"
+
+#include "core/CheckActiveMain.h"
+#include "core/DebugController.h"
+#include "core/LoadController.h"
+#include "core/LoadDataGame.h"
+#include "core/TextLoading.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "track/CreatePoolTerrains.h"
+#include "track/TerrainInformation.h"
+
+using coretest::ProfileFixture;
+using engine::Engine;
+using engine::Object;
+
+namespace {
+
+class StartUpTest : public ProfileFixture {
+ protected:
+  void Tick(int frames) {
+    for (int i = 0; i < frames; ++i) e.Frame(1.0 / 60);
+  }
+  Engine e;
+};
+
+TEST_F(StartUpTest, TheStartCounterCountsUpToAThousandAndTheFirstStartStampsTheCooldowns) {
+  ResetRecordToInitialValues();
+  e.CreateObject("Data")->AddComponent<LoadDataGame>();
+  EXPECT_EQ(Modules::totalUseGame, 1);
+  EXPECT_EQ(store->GetInt("SaveTotalUseGame"), 1);
+  EXPECT_EQ(store->GetInt("GetSkisYear"), 2026) << "the first start stamps the free-hoverboard cooldown";
+  EXPECT_EQ(store->GetInt("GetKeyDay"), 22);
+
+  store->SetInt("GetKeyDay", 3);
+  e.CreateObject("Data")->AddComponent<LoadDataGame>();
+  EXPECT_EQ(Modules::totalUseGame, 2);
+  EXPECT_EQ(store->GetInt("GetKeyDay"), 3) << "later starts leave the stamps alone";
+
+  store->SetInt("SaveTotalUseGame", 999);
+  e.CreateObject("Data")->AddComponent<LoadDataGame>();
+  EXPECT_EQ(Modules::totalUseGame, 1000);
+  e.CreateObject("Data")->AddComponent<LoadDataGame>();
+  EXPECT_EQ(Modules::totalUseGame, 1000);
+  EXPECT_EQ(store->GetInt("SaveTotalUseGame"), 1000);
+}
+
+TEST_F(StartUpTest, TheLoadingTextCyclesThroughThreeDots) {
+  Object* o = e.CreateObject("Loading");
+  auto* text = o->AddComponent<engine::Text>();
+  auto* loading = o->AddComponent<TextLoading>();
+  loading->textLoading = text;
+  Modules::indexLanguage = 0;
+  loading->CallStart();
+  std::vector<std::string> seen;
+  Tick(16);  // 0.25 s
+  seen.push_back(text->GetText());
+  for (int i = 0; i < 4; ++i) {
+    Tick(60);
+    seen.push_back(text->GetText());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"Loading.", "Loading..", "Loading...", "Loading", "Loading."}));
+}
+
+TEST_F(StartUpTest, TheBarBlendsFromStartToEndColourAndTheMainSceneFollows) {
+  bool mainLoaded = false;
+  e.RegisterScene("MainGame", [&](Engine&) { mainLoaded = true; });
+  Object* templates = e.CreateObject("Templates");
+  templates->SetActive(false);
+  Object* segment = e.CreateObject("A", templates);
+  segment->AddComponent<TerrainInformation>()->codeTerrain = "A";
+  Object* poolObject = e.CreateObject("Pool");
+  auto* pool = poolObject->AddComponent<CreatePoolTerrains>();
+  pool->listTypeTerrain = {segment};
+  pool->listSceneTerrain.emplace_back(std::vector<std::string>(50, "A"));
+  e.DontDestroyOnLoad(poolObject);
+
+  Object* bar = e.CreateObject("Bar");
+  auto* image = bar->AddComponent<engine::Image>();
+  auto* loader = bar->AddComponent<LoadController>();
+  loader->poolTerrains = poolObject;
+  loader->imgProgress = image;
+  loader->colorStart = {1, 0, 0, 1};
+  loader->colorEnd = {0, 0, 1, 1};
+  loader->CallStart();
+  Tick(66);  // 1 s, then the first check
+  EXPECT_LT(image->FillAmount(), 0.2f);
+  EXPECT_GT(image->GetColor().r, 0.8f) << "near the start colour at the start";
+  EXPECT_EQ(Modules::poolTerrains, poolObject);
+  Tick(70);  // 50 copies at one per physics step
+  EXPECT_FLOAT_EQ(image->FillAmount(), 1.0f);
+  EXPECT_EQ(image->GetColor(), (engine::Color{0, 0, 1, 1})) << "the end colour at 100 %";
+  EXPECT_FALSE(mainLoaded);
+  Tick(75);  // 1.2 s later
+  EXPECT_TRUE(mainLoaded);
+  EXPECT_EQ(e.ActiveSceneName(), "MainGame");
+  EXPECT_EQ(pool->listUseTerrain.size(), 1u) << "the pool lives through the scene change";
+  Modules::poolTerrains = nullptr;
+}
+
+TEST_F(StartUpTest, TheDebugOverlayKeepsItsLastThirtyLines) {
+  Object* o = e.CreateObject("Debug");
+  o->SetActive(false);
+  auto* text = o->AddComponent<engine::Text>();
+  auto* debug = o->AddComponent<DebugController>();
+  debug->textDebug = text;
+  debug->checkFPS = true;
+  o->SetActive(true);
+  EXPECT_EQ(Modules::textDebug, text);
+  Tick(60 * 3 + 1);
+  EXPECT_EQ(std::count(text->GetText().begin(), text->GetText().end(), '\n'), 3);
+  EXPECT_NE(text->GetText().find("FPS:60"), std::string::npos) << text->GetText();
+  std::string many;
+  for (int i = 0; i < 40; ++i) many += "\nline" + std::to_string(i);
+  text->SetText(many);  // 41 lines, the first empty
+  debug->TrimLines();
+  const std::string& kept = text->GetText();
+  EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), 29) << "30 lines, with the breaks between them";
+  EXPECT_EQ(kept.rfind("line10", 0), 0u);
+  Modules::textDebug = nullptr;
+}
+
+TEST_F(StartUpTest, TheTrackPoolIsShownWithTheMainPage) {
+  Object* pool = e.CreateObject("Pool");
+  Modules::poolTerrains = pool;
+  Object* page = e.CreateObject("Page");
+  page->AddComponent<CheckActiveMain>();
+  page->SetActive(false);
+  EXPECT_FALSE(pool->ActiveSelf());
+  page->SetActive(true);
+  EXPECT_TRUE(pool->ActiveSelf());
+  Modules::poolTerrains = nullptr;
+}
+
+}  // namespace
