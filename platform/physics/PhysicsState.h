@@ -79,6 +79,7 @@ struct BodyState {
   int constraints = 0;
   Vector3 velocityBeforeStep;                        // for the reports' relative velocity
   bool partsMoved = false;                           // a part moved within the body this sync
+  bool inertiaStale = false;                         // a part changed size: mass properties follow
   // A body with one part uses that part's box as its shape, centred on the part (a compound costs
   // Bullet allocations for every new contact pair); `offset` then leads from the object's frame to
   // the part's, and is the identity for compounds.

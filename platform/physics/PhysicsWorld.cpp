@@ -133,7 +133,11 @@ std::uint64_t PhysicsWorld::BulletAllocationCount() {
 
 void PhysicsWorld::SetGravity(Vector3 value) {
   gravity = value;
-  bullet->world.setGravity(physics::ToBt(value));  // bodies without gravity keep their own zero
+  bullet->world.setGravity(physics::ToBt(value));
+  // Bullet passes the new value only to awake bodies; sleeping ones would wake up with the old one.
+  for (auto& b : bodies) {
+    if (b->enabled && b->useGravity && !b->kinematic) b->body.setGravity(physics::ToBt(value));
+  }
 }
 
 void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
@@ -155,8 +159,6 @@ bool PhysicsWorld::LayerCollision(int layerA, int layerB) const {
 }
 
 std::size_t PhysicsWorld::ContactPairCount() const { return previousPairs.size(); }
-
-ColliderState* PhysicsWorld::StateOf(const Collider& collider) const { return collider.handle.state; }
 
 Rigidbody* PhysicsWorld::BodyOf(const Collider& collider) const {
   const ColliderState* state = collider.handle.state;

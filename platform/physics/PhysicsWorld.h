@@ -108,20 +108,20 @@ class PhysicsWorld : public EngineSystem {
   void SyncColliders();
   void SyncBodies();
   bool RefreshShape(ColliderState& state);
-  void SweepFastBodies();
-  void WriteBackBodies();
-  void WakeBodiesOnMovedGround();
   void RefilterAll();
   void ApplySettings(BodyState& body, bool force);
   void PlaceLone(ColliderState& state);
+
+  // PhysicsWorld_Motion.cpp
+  void WakeBodiesOnMovedGround();
+  void SweepFastBodies();
+  void WriteBackBodies();
 
   // PhysicsWorld_Contacts.cpp
   void CollectPairs();
   void DeliverEvents();
   void DeliverTo(ColliderState& self, ColliderState& other, const physics::ContactEvent& event, bool selfIsFirst);
   void DropPairsOf(const ColliderState* state);
-
-  ColliderState* StateOf(const Collider& collider) const;
 
   Engine& engine;
   Vector3 gravity{0, -9.81f, 0};

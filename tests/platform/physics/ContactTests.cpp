@@ -36,14 +36,14 @@ class Reaction : public engine::Behaviour<Reaction> {
   void OnCollisionEnter(const engine::Collision&) override { React(); }
   void OnTriggerEnter(engine::Collider&) override { React(); }
   void React() {
-    ++reactions;
+    ++*reactions;
     if (kind == Kind::HideTarget) target->SetActive(false);
     else if (kind == Kind::DestroyTarget) GetObject().GetEngine().Destroy(target);
     else GetObject().GetEngine().Destroy(&GetObject());
   }
   Kind kind = Kind::HideTarget;
   engine::Object* target = nullptr;
-  int reactions = 0;
+  int* reactions = nullptr;  // kept by the test: the reaction may destroy its own object
 };
 
 struct StandingRunner {
@@ -135,16 +135,18 @@ TEST(Contacts, TriggerHiddenByItsOwnPickupEndsWithoutExit) {
   engine::Object* coin = MakeBox(s.e, "Coin", {0, 1, 3}, {1, 1, 0.2f}, "ZOD-Item");
   coin->GetComponent<engine::BoxCollider>()->isTrigger = true;
   coin->AddComponent<Slide>()->step = -0.8f;
+  int pickups = 0;
   Reaction* pickup = s.r.root->AddComponent<Reaction>();
   pickup->target = coin;
+  pickup->reactions = &pickups;
   Tick(s.e, 10);
-  EXPECT_EQ(pickup->reactions, 1) << "the second collider's begin is dropped with the hidden coin";
+  EXPECT_EQ(pickups, 1) << "the second collider's begin is dropped with the hidden coin";
   EXPECT_EQ(s.r.log->CountOf("tenter:Coin"), 1);
   EXPECT_EQ(s.r.log->CountOf("texit:Coin"), 0);
   coin->SetPosition({0, 1, 20});
   coin->SetActive(true);  // back from the pool, further up the road
   Tick(s.e, 30);
-  EXPECT_EQ(pickup->reactions, 2);
+  EXPECT_EQ(pickups, 2);
   EXPECT_EQ(s.r.log->CountOf("tenter:Coin"), 2);
   EXPECT_EQ(s.r.log->CountOf("texit:Coin"), 0);
 }
@@ -183,13 +185,15 @@ TEST(Contacts, ReportsStopWhenAReceiverRemovesEitherSide) {
     engine::Engine e;
     // The ground is made first, so it is the pair's first side and hears the begin first.
     engine::Object* ground = MakeBox(e, "Ground", {0, -0.5f, 0}, {10, 1, 40});
+    int reactions = 0;
     Reaction* reaction = ground->AddComponent<Reaction>();
     Runner r = MakeRunner(e, {0, 0.3f, 0});
     reaction->kind = kind;
     reaction->target = r.root;
+    reaction->reactions = &reactions;
     ContactLog* runnerLog = r.log;
-    for (int i = 0; i < 40 && reaction->reactions == 0; ++i) Tick(e);
-    ASSERT_EQ(reaction->reactions, 1);
+    for (int i = 0; i < 40 && reactions == 0; ++i) Tick(e);
+    ASSERT_EQ(reactions, 1);
     switch (kind) {
       case Reaction::Kind::HideTarget:
         EXPECT_TRUE(runnerLog->log.empty()) << "a hidden runner hears nothing more";
@@ -202,7 +206,7 @@ TEST(Contacts, ReportsStopWhenAReceiverRemovesEitherSide) {
         break;
     }
     Tick(e, 30);
-    EXPECT_EQ(reaction->kind == Reaction::Kind::DestroySelf ? 1 : reaction->reactions, 1);
+    EXPECT_EQ(reactions, 1) << "the runner does not come back to the ground";
     if (kind == Reaction::Kind::DestroySelf) {
       EXPECT_EQ(runnerLog->CountOf("exit:Ground"), 0);
       EXPECT_LT(r.root->Position().y, -0.5f);
@@ -275,6 +279,93 @@ TEST(Contacts, SteadySceneStepsWithoutAllocating) {
   EXPECT_EQ(counter.Count(), 0);
   EXPECT_EQ(engine::PhysicsWorld::BulletAllocationCount() - bulletBefore, 0u);
   EXPECT_GT(quiet->reports - reportsBefore, 40) << "tiles and coins kept coming and going";
+}
+
+}  // namespace
+}  // namespace physicstest
+
+namespace physicstest {
+namespace {
+
+// Checks that every report names a live collider on a live object.
+class ReportChecker : public engine::Behaviour<ReportChecker> {
+ public:
+  static constexpr const char* kClassName = "PhysicsTestReportChecker";
+  void OnCollisionEnter(const engine::Collision& c) override { Check(c.collider); }
+  void OnCollisionExit(const engine::Collision& c) override { Check(c.collider); }
+  void OnTriggerEnter(engine::Collider& other) override { Check(&other); }
+  void OnTriggerExit(engine::Collider& other) override { Check(&other); }
+  void Check(engine::Collider* other) {
+    ++reports;
+    if (!other || other->IsDestroyed() || !other->GetObject().ActiveInHierarchy()) ++bad;
+  }
+  int reports = 0;
+  int bad = 0;
+};
+
+TEST(Contacts, RandomSwitchingHidingAndDestroyingKeepsReportsSound) {
+  engine::Engine e;
+  auto& physics = e.GetSystem<engine::PhysicsWorld>();
+  MakeBox(e, "Floor", {0, -0.5f, 0}, {40, 1, 40});
+  std::vector<engine::Object*> things;
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  auto make = [&](int i) {
+    const Vector3 at{static_cast<float>(next(9)) - 4.0f, 0.5f + static_cast<float>(next(4)), static_cast<float>(next(9)) - 4.0f};
+    engine::Object* o = MakeBox(e, "Thing" + std::to_string(i), at, {1, 1, 1}, next(2) ? "Default" : "ZOD-Item");
+    if (next(3) == 0) o->GetComponent<engine::BoxCollider>()->isTrigger = true;
+    if (next(2)) MakeBox(e, "Part", {0, 1, 0}, {0.5f, 0.5f, 0.5f}, "Default", o);
+    if (next(3) != 0) o->AddComponent<engine::Rigidbody>()->SetIsKinematic(next(3) == 0);
+    o->AddComponent<ReportChecker>();
+    return o;
+  };
+  for (int i = 0; i < 30; ++i) things.push_back(make(i));
+  int checked = 0, bad = 0;
+  std::vector<engine::Collider*> found;
+  for (int frame = 0; frame < 600; ++frame) {
+    for (int op = 0; op < 3; ++op) {
+      const std::uint32_t k = next(static_cast<std::uint32_t>(things.size()));
+      engine::Object* o = things[k];
+      auto* body = o->GetComponent<engine::Rigidbody>();
+      switch (next(9)) {
+        case 0: o->SetActive(!o->ActiveSelf()); break;
+        case 1: o->GetComponent<engine::BoxCollider>()->SetEnabled(!o->GetComponent<engine::BoxCollider>()->Enabled()); break;
+        case 2:
+          if (auto* checker = o->GetComponent<ReportChecker>()) {
+            checked += checker->reports;
+            bad += checker->bad;
+          }
+          e.Destroy(o);
+          things[k] = make(static_cast<int>(k));
+          break;
+        case 3: if (body) body->SetIsKinematic(!body->IsKinematic()); break;
+        case 4: o->SetLayer(engine::Layers::NameToLayer(next(2) ? "Default" : "ZOD-Barrier")); break;
+        case 5: o->GetComponent<engine::BoxCollider>()->isTrigger = !o->GetComponent<engine::BoxCollider>()->isTrigger; break;
+        case 6:
+          if (body) e.Destroy(body);
+          else o->AddComponent<engine::Rigidbody>();
+          break;
+        case 7: o->SetPosition({static_cast<float>(next(9)) - 4.0f, 0.5f + static_cast<float>(next(3)), static_cast<float>(next(9)) - 4.0f}); break;
+        case 8: o->GetComponent<engine::BoxCollider>()->size = {0.5f + static_cast<float>(next(3)), 1, 1}; break;
+      }
+    }
+    if (frame % 10 == 0) {
+      physics.OverlapSphere({0, 1, 0}, 4, engine::Layers::kEverything, found);
+      for (engine::Collider* c : found) ASSERT_TRUE(c->InWorld());
+    }
+    e.Frame(1.0 / 50.0);
+  }
+  for (engine::Object* o : things) {
+    if (auto* checker = o->GetComponent<ReportChecker>()) {
+      checked += checker->reports;
+      bad += checker->bad;
+    }
+  }
+  EXPECT_GT(checked, 100);
+  EXPECT_EQ(bad, 0);
 }
 
 }  // namespace
