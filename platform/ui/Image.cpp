@@ -85,21 +85,31 @@ void Image::PopulateMesh(VertexHelper& helper) const {
   const Rect uv = sprite ? sprite->UvRect() : Rect{0, 0, 1, 1};
   const Color32 c = Color32::FromColor(DrawnColor());
   Rect shown = r;
+  if (preserveAspect && sprite && sprite->Area().width > 0 && sprite->Area().height > 0 && r.width > 0 && r.height > 0) {
+    // The largest rectangle of the sprite's proportions that fits, centred.
+    const float aspect = sprite->Area().width / sprite->Area().height;
+    const Vector2 centre = r.Center();
+    if (r.width / r.height > aspect) shown.width = r.height * aspect;
+    else shown.height = r.width / aspect;
+    shown.x = centre.x - shown.width * 0.5f;
+    shown.y = centre.y - shown.height * 0.5f;
+  }
+  const Rect full = shown;  // what a fill amount of 1 covers
   if (type == ImageType::Filled) {
     if (fillAmount <= 0) return;
     if (fillMethod == FillMethod::Horizontal) {
-      shown.width = r.width * fillAmount;
-      if (fillOrigin == 1) shown.x = r.XMax() - shown.width;
+      shown.width = full.width * fillAmount;
+      if (fillOrigin == 1) shown.x = full.XMax() - shown.width;
     } else if (fillMethod == FillMethod::Vertical) {
-      shown.height = r.height * fillAmount;
-      if (fillOrigin == 1) shown.y = r.YMax() - shown.height;
+      shown.height = full.height * fillAmount;
+      if (fillOrigin == 1) shown.y = full.YMax() - shown.height;
     } else {
       PopulateRadial(helper);
       return;
     }
   }
-  helper.AddQuad(At(r, uv, {shown.XMin(), shown.YMin()}, c), At(r, uv, {shown.XMin(), shown.YMax()}, c),
-                 At(r, uv, {shown.XMax(), shown.YMax()}, c), At(r, uv, {shown.XMax(), shown.YMin()}, c));
+  helper.AddQuad(At(full, uv, {shown.XMin(), shown.YMin()}, c), At(full, uv, {shown.XMin(), shown.YMax()}, c),
+                 At(full, uv, {shown.XMax(), shown.YMax()}, c), At(full, uv, {shown.XMax(), shown.YMin()}, c));
 }
 
 void Image::PopulateRadial(VertexHelper& helper) const {

@@ -38,7 +38,7 @@ class Image : public Behaviour<Image, Graphic> {
   // Sliced and tiled images are drawn as one quad; the renderer cuts them by the sprite's borders.
   void PopulateMesh(VertexHelper& helper) const override;
 
-  bool preserveAspect = false;
+  bool preserveAspect = false;        // plain and bar-filled images keep the sprite's proportions, centred
 
  private:
   void PopulateRadial(VertexHelper& helper) const;

@@ -225,5 +225,22 @@ TEST(PointerRouting, AWidgetDestroyedOrHiddenMidPressIsForgotten) {
   EXPECT_EQ(scene.Ui().PressedComponent(), nullptr);
 }
 
+TEST(PointerRouting, ACopiedRowsButtonCallsTheCopyNotTheTemplate) {
+  UiScene scene;
+  Object* row = scene.Panel("Item", nullptr, {0, 0}, {300, 60}, false);
+  auto* rowRecorder = row->AddComponent<UiRecorder>();
+  Button* button = scene.MakeButton("Button", row, {0, 0}, {300, 60});
+  button->ClearOnClick();
+  button->AddOnClick(row, "OnClick");  // a language row's button calls its own row
+  Object* copy = scene.engine.Instantiate(*row, scene.canvasObject);
+  copy->GetComponent<RectTransform>()->SetAnchoredPosition({0, -100});
+  scene.Frame();
+
+  scene.Tap(scene.Screen({0, -100}));
+  scene.Frame();
+  EXPECT_EQ(copy->GetComponent<UiRecorder>()->clicks, 1);
+  EXPECT_EQ(rowRecorder->clicks, 0);
+}
+
 }  // namespace
 }  // namespace engine::test

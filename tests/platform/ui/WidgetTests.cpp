@@ -1,5 +1,7 @@
 #include "tests/platform/ui/UiTestScene.h"
 
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture2D.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
@@ -222,6 +224,17 @@ TEST(ImageFill, FilledImagesCoverTheirFillAmount) {
       EXPECT_NEAR(DrawnArea(helper), 10000 * c.amount, 1) << static_cast<int>(c.method) << " " << c.amount;
     }
   }
+
+  // A 2:1 sprite keeping its proportions in the square: 100 x 50, centred; half a bar is 50 x 50.
+  image->SetSprite(Sprite::Create(std::make_shared<Texture2D>(64, 32)));
+  image->preserveAspect = true;
+  image->SetFillMethod(FillMethod::Horizontal);
+  image->SetFillAmount(0.5f);
+  image->SetFillOrigin(1);
+  image->BuildMesh(helper);
+  EXPECT_NEAR(DrawnArea(helper), 2500, 1e-2);
+  EXPECT_EQ(helper.GetVertex(0).position, (Vector3{0, -25, 0})) << "the right half, from the centre";
+  EXPECT_NEAR(helper.GetVertex(0).uv.x, 0.5f, 1e-5);
 }
 
 }  // namespace
