@@ -95,6 +95,10 @@ void Image::PopulateMesh(VertexHelper& helper) const {
     shown.y = centre.y - shown.height * 0.5f;
   }
   const Rect full = shown;  // what a fill amount of 1 covers
+  if (type == ImageType::Sliced && sprite) {
+    PopulateSliced(helper, r, uv, c);
+    return;
+  }
   if (type == ImageType::Filled) {
     if (fillAmount <= 0) return;
     if (fillMethod == FillMethod::Horizontal) {
@@ -110,6 +114,39 @@ void Image::PopulateMesh(VertexHelper& helper) const {
   }
   helper.AddQuad(At(full, uv, {shown.XMin(), shown.YMin()}, c), At(full, uv, {shown.XMin(), shown.YMax()}, c),
                  At(full, uv, {shown.XMax(), shown.YMax()}, c), At(full, uv, {shown.XMax(), shown.YMin()}, c));
+}
+
+void Image::PopulateSliced(VertexHelper& helper, const Rect& r, const Rect& uv, Color32 c) const {
+  // Nine quads: the corners keep their size (one texel per canvas unit), the edges stretch one way,
+  // the middle both; borders wider than the rectangle shrink together.
+  const SpriteBorder& b = sprite->border;
+  const Rect area = sprite->Area();
+  float left = std::max(0.0f, b.left), right = std::max(0.0f, b.right);
+  float bottom = std::max(0.0f, b.bottom), top = std::max(0.0f, b.top);
+  if (left + right > r.width && left + right > 0) {
+    const float k = r.width / (left + right);
+    left *= k;
+    right *= k;
+  }
+  if (bottom + top > r.height && bottom + top > 0) {
+    const float k = r.height / (bottom + top);
+    bottom *= k;
+    top *= k;
+  }
+  const float xs[4] = {r.XMin(), r.XMin() + left, r.XMax() - right, r.XMax()};
+  const float ys[4] = {r.YMin(), r.YMin() + bottom, r.YMax() - top, r.YMax()};
+  const auto uAt = [&](float texels) { return area.width > 0 ? uv.x + uv.width * texels / area.width : uv.x; };
+  const auto vAt = [&](float texels) { return area.height > 0 ? uv.y + uv.height * texels / area.height : uv.y; };
+  const float us[4] = {uv.XMin(), uAt(std::max(0.0f, b.left)), uAt(area.width - std::max(0.0f, b.right)), uv.XMax()};
+  const float vs[4] = {uv.YMin(), vAt(std::max(0.0f, b.bottom)), vAt(area.height - std::max(0.0f, b.top)), uv.YMax()};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      if (xs[col + 1] - xs[col] <= 0 || ys[row + 1] - ys[row] <= 0) continue;
+      helper.AddQuad({{xs[col], ys[row], 0}, c, {us[col], vs[row]}}, {{xs[col], ys[row + 1], 0}, c, {us[col], vs[row + 1]}},
+                     {{xs[col + 1], ys[row + 1], 0}, c, {us[col + 1], vs[row + 1]}},
+                     {{xs[col + 1], ys[row], 0}, c, {us[col + 1], vs[row]}});
+    }
+  }
 }
 
 void Image::PopulateRadial(VertexHelper& helper) const {

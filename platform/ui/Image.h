@@ -4,6 +4,8 @@
 // around a corner, 180 around an edge's middle, 360 around the centre), by fillAmount 0..1.
 
 #include "platform/engine/Behaviour.h"
+#include "platform/render/Color32.h"
+#include "platform/render/Rect.h"
 #include "platform/ui/Graphic.h"
 
 #include <memory>
@@ -35,13 +37,14 @@ class Image : public Behaviour<Image, Graphic> {
   bool FillClockwise() const { return fillClockwise; }
   void SetFillClockwise(bool value);
 
-  // Sliced and tiled images are drawn as one quad; the renderer cuts them by the sprite's borders.
+  // Sliced images keep their sprite's borders unstretched (nine quads); tiled ones are drawn stretched.
   void PopulateMesh(VertexHelper& helper) const override;
 
   bool preserveAspect = false;        // plain and bar-filled images keep the sprite's proportions, centred
 
  private:
   void PopulateRadial(VertexHelper& helper) const;
+  void PopulateSliced(VertexHelper& helper, const Rect& r, const Rect& uv, Color32 c) const;
 
   std::shared_ptr<Sprite> sprite;
   ImageType type = ImageType::Simple;

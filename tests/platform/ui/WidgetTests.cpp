@@ -237,5 +237,26 @@ TEST(ImageFill, FilledImagesCoverTheirFillAmount) {
   EXPECT_NEAR(helper.GetVertex(0).uv.x, 0.5f, 1e-5);
 }
 
+TEST(ImageSliced, BordersKeepTheirSizeAndShrinkTogetherWhenTooWide) {
+  UiScene scene;
+  auto* image = scene.Panel("Background", nullptr, {0, 0}, {200, 100})->GetComponent<Image>();
+  auto sprite = Sprite::Create(std::make_shared<Texture2D>(40, 40));
+  sprite->border = {10, 10, 10, 10};
+  image->SetSprite(sprite);
+  image->SetType(ImageType::Sliced);
+  VertexHelper helper;
+  image->BuildMesh(helper);
+  ASSERT_EQ(helper.VertexCount(), 36);
+  EXPECT_NEAR(DrawnArea(helper), 200 * 100, 1e-2);
+  const UIVertex corner = helper.GetVertex(2);  // the bottom-left quad's top-right corner
+  EXPECT_EQ(corner.position, (Vector3{-90, -40, 0}));
+  EXPECT_NEAR(corner.uv.x, 0.25f, 1e-5);
+
+  image->GetRectTransform()->SetSizeDelta({10, 100});
+  image->BuildMesh(helper);
+  EXPECT_NEAR(DrawnArea(helper), 10 * 100, 1e-2) << "still covers the rectangle, no inverted middle";
+  EXPECT_NEAR(helper.GetVertex(2).position.x, 0, 1e-4) << "the side borders share the width";
+}
+
 }  // namespace
 }  // namespace engine::test
