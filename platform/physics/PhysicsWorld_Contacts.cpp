@@ -32,6 +32,17 @@ Vector3 VelocityOf(const ColliderState* s) {
   return s->body ? s->body->velocityBeforeStep : Vector3{};
 }
 
+ContactEvent MakeEvent(const TrackedPair& pair, bool enter) {
+  ContactEvent e;
+  e.first = pair.first;
+  e.second = pair.second;
+  e.enter = enter;
+  e.trigger = pair.trigger;
+  e.velocityFirst = VelocityOf(pair.first);
+  e.velocitySecond = VelocityOf(pair.second);
+  return e;
+}
+
 }  // namespace
 
 void PhysicsWorld::CollectPairs() {
@@ -70,13 +81,7 @@ void PhysicsWorld::CollectPairs() {
       continue;
     }
     const TrackedPair& pair = currentPairs[j++];
-    ContactEvent e;
-    e.first = pair.first;
-    e.second = pair.second;
-    e.enter = true;
-    e.trigger = pair.trigger;
-    e.velocityFirst = VelocityOf(pair.first);
-    e.velocitySecond = VelocityOf(pair.second);
+    ContactEvent e = MakeEvent(pair, true);
     e.pointBegin = static_cast<std::uint32_t>(eventPoints.size());
     if (!pair.trigger) {
       // Points are copied now: a report may remove either collider, and its manifold with it.
@@ -112,15 +117,7 @@ void PhysicsWorld::CollectPairs() {
       ++j;
       continue;
     }
-    const TrackedPair& pair = previousPairs[i++];
-    ContactEvent e;
-    e.first = pair.first;
-    e.second = pair.second;
-    e.enter = false;
-    e.trigger = pair.trigger;
-    e.velocityFirst = VelocityOf(pair.first);
-    e.velocitySecond = VelocityOf(pair.second);
-    events.push_back(e);
+    events.push_back(MakeEvent(previousPairs[i++], false));
   }
   previousPairs.swap(currentPairs);
   currentPairs.clear();

@@ -35,31 +35,35 @@ void Rigidbody::Register(ClassBuilder<Rigidbody>& b) {
 
 void Rigidbody::SetMass(float value) {
   mass = AtLeast(value, kMinimumMass);
-  if (handle.state) GetObject().GetEngine().GetSystem<PhysicsWorld>().ApplyBodySettings(*this);
+  Reapply();
 }
 
 void Rigidbody::SetIsKinematic(bool value) {
   isKinematic = value;
-  if (handle.state) GetObject().GetEngine().GetSystem<PhysicsWorld>().ApplyBodySettings(*this);
+  Reapply();
 }
 
 void Rigidbody::SetUseGravity(bool value) {
   useGravity = value;
-  if (handle.state) GetObject().GetEngine().GetSystem<PhysicsWorld>().ApplyBodySettings(*this);
+  Reapply();
 }
 
 void Rigidbody::SetDrag(float value) {
   drag = AtLeast(value, 0.0f);
-  if (handle.state) GetObject().GetEngine().GetSystem<PhysicsWorld>().ApplyBodySettings(*this);
+  Reapply();
 }
 
 void Rigidbody::SetAngularDrag(float value) {
   angularDrag = AtLeast(value, 0.0f);
-  if (handle.state) GetObject().GetEngine().GetSystem<PhysicsWorld>().ApplyBodySettings(*this);
+  Reapply();
 }
 
 void Rigidbody::SetConstraints(int value) {
   constraints = value & kFreezeAll;
+  Reapply();
+}
+
+void Rigidbody::Reapply() {
   if (handle.state) GetObject().GetEngine().GetSystem<PhysicsWorld>().ApplyBodySettings(*this);
 }
 

@@ -74,6 +74,8 @@ class Rigidbody : public Behaviour<Rigidbody> {
 
  private:
   friend class PhysicsWorld;
+  void Reapply();  // hands changed settings to the world at once
+
   struct StateHandle {
     physics::BodyState* state = nullptr;
     StateHandle() = default;
