@@ -1,6 +1,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture2D.h"
+#include "tests/platform/testing/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,28 @@ TEST(SpriteArea, TheRectangleIsCutToItsTexture) {
   auto part = Sprite::Create(texture, {50, 25, 100, 100});
   EXPECT_EQ(part->Area(), (Rect{50, 25, 50, 25}));
   EXPECT_EQ(part->UvRect(), (Rect{0.5f, 0.5f, 0.5f, 0.5f}));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(Texture2DJpeg, LiveViewFramesOfOneSizeReuseTheirBuffers) {
+  platform::Jpeg codec;
+  Texture2D sent = Quarters(60, 80);
+  Texture2D shown;
+  std::vector<std::uint8_t> bytes;
+  ASSERT_TRUE(sent.EncodeToJpg(codec, bytes));
+  ASSERT_TRUE(shown.LoadJpg(codec, bytes));  // the first frame sizes every buffer
+  platform::test::AllocationCounter counter;
+  for (int frame = 0; frame < 20; ++frame) {
+    sent.SetPixel32(frame, frame, Color32{0, 0, 0});
+    ASSERT_TRUE(sent.EncodeToJpg(codec, bytes));
+    ASSERT_TRUE(shown.LoadJpg(codec, bytes));
+  }
+  EXPECT_EQ(counter.Count(), 0);
 }
 
 }  // namespace
