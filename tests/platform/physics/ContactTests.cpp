@@ -110,6 +110,25 @@ TEST(Contacts, BoxMovingTowardsTheRunnerHitsItsFront) {
   EXPECT_EQ(s.r.log->CountOf("exit:Ground"), 0);
 }
 
+TEST(Contacts, LaneChangeIntoAWallTouchesItsSide) {
+  StandingRunner s;
+  MakeBox(s.e, "Wall", {2, 1.5f, 0}, {1, 3, 20}, "ZOD-Barrier");  // its left face at x = 1.5
+  for (int frame = 0; frame < 20 && s.r.log->CountOf("enter:Wall") == 0; ++frame) {
+    Vector3 p = s.r.root->Position();
+    p.x += 0.15f;  // the lane change sets the position every frame
+    s.r.root->SetPosition(p);
+    Tick(s.e);
+  }
+  ASSERT_EQ(s.r.log->CountOf("enter:Wall"), 1);
+  const engine::Collision& c = s.r.log->lastEnter;
+  ASSERT_GT(c.ContactCount(), 0u);
+  for (const auto& p : c.contacts) {
+    EXPECT_GT(s.r.volume->InverseTransformPoint(p.point).x, 0.3f) << "on the right side of the volume";
+    EXPECT_NEAR(p.normal.x, -1, 1e-3);
+  }
+  EXPECT_EQ(s.r.log->CountOf("exit:Ground"), 0) << "still on the ground";
+}
+
 TEST(Contacts, TriggerPassingThroughEntersAndLeavesOnce) {
   StandingRunner s;
   engine::Object* coin = MakeBox(s.e, "Coin", {0, 1, 10}, {1, 1, 0.2f}, "ZOD-Item");
