@@ -14,7 +14,8 @@
 //   5. contact pairs (a manifold point within 0.001) are compared with the previous step's: new
 //      pairs report OnCollisionEnter / OnTriggerEnter, pairs that ended OnCollisionExit /
 //      OnTriggerExit, to the components of both colliders' objects and of the objects that own
-//      their bodies.
+//      their bodies (switched-off components included, as in the usual engines). Begins come
+//      before ends within a step; each side hears a pair once per collider of its own in it.
 //
 // Reports need a body on at least one side: a solid contact needs a dynamic body, a trigger report
 // any body (kinematic included). Colliders without bodies never meet each other.
