@@ -1,0 +1,71 @@
+#pragma once
+// A shaped, laid-out text: glyphs in visual order with their fonts, positions and colours, cut into
+// lines. The shaper overwrites a layout in place and keeps its storage, so a label that is reshaped
+// every frame does not allocate once its layout has grown to size.
+
+#include "platform/engine/Color.h"
+#include "platform/text/FontLibrary.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct TextSpan {                    // a piece of text in one colour, as the label's colour tags cut it
+  std::string_view text;             // UTF-8 (invalid bytes are replaced while shaping)
+  Color color;
+};
+
+enum class TextAlign { Left, Center, Right };
+enum class TextDirection { Auto, LeftToRight, RightToLeft };  // Auto: from the first strong character
+
+struct TextStyle {
+  FontId font = kNoFont;             // the requested face; characters it lacks come from the fallbacks
+  float pixelSize = 32;              // em size in pixels
+  float maxWidth = 0;                // wrap lines at this width in pixels; 0 or less: no wrapping
+  TextAlign align = TextAlign::Left;
+  TextDirection direction = TextDirection::Auto;
+  float lineSpacing = 1;             // multiple of the requested font's line height
+};
+
+struct ShapedGlyph {
+  FontId font = kNoFont;             // the face the glyph comes from
+  std::uint32_t glyphIndex = 0;      // in that face; 0 is the face's missing-glyph box
+  std::uint32_t cluster = 0;         // byte offset in TextLayout::text of the character it draws
+  float x = 0;                       // pen position plus offset, from the layout's left edge
+  float y = 0;                       // baseline minus offset, from the layout's top edge (y grows down)
+  float xAdvance = 0;
+  float yAdvance = 0;
+  float xOffset = 0;
+  float yOffset = 0;                 // HarfBuzz's offset (y up)
+  Color color;
+  std::uint8_t level = 0;            // bidirectional embedding level (odd: right to left)
+};
+
+struct TextLine {
+  std::uint32_t firstGlyph = 0;      // glyphs [firstGlyph, firstGlyph + glyphCount) in visual order
+  std::uint32_t glyphCount = 0;
+  std::uint32_t firstByte = 0;       // the source bytes [firstByte, endByte) the line shows (logical)
+  std::uint32_t endByte = 0;
+  float x = 0;                       // left edge after alignment
+  float baseline = 0;                // from the layout's top edge
+  float width = 0;                   // advance width without hanging spaces
+  bool rightToLeft = false;          // the paragraph's base direction
+};
+
+struct TextLayout {
+  std::string text;                  // the spans joined, as valid UTF-8 (clusters index it)
+  std::vector<ShapedGlyph> glyphs;
+  std::vector<TextLine> lines;       // at least one, even for an empty text
+  float pixelSize = 0;               // the size the glyphs were shaped at
+  float width = 0;                   // the wrap width, or the widest line without wrapping
+  float height = 0;                  // lines × line height
+  float lineHeight = 0;
+  int missingGlyphs = 0;             // glyphs no face in the chain had (index 0)
+  bool replacedInvalid = false;      // the input held invalid UTF-8
+  bool truncated = false;            // the input was longer than the shaper takes
+};
+
+}  // namespace engine
