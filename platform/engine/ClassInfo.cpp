@@ -16,12 +16,12 @@ std::map<std::string, ClassInfo*, std::less<>>& Registry() {
 std::unique_ptr<Component> ClassInfo::Create() const { return factory ? factory() : nullptr; }
 
 const MethodInfo* ClassInfo::FindMethod(std::string_view methodName) const {
-  auto it = methodIndex.find(std::string(methodName));
+  auto it = methodIndex.find(methodName);
   return it == methodIndex.end() ? nullptr : &methods[it->second];
 }
 
 const FieldInfo* ClassInfo::FindField(std::string_view fieldName) const {
-  auto it = fieldIndex.find(std::string(fieldName));
+  auto it = fieldIndex.find(fieldName);
   return it == fieldIndex.end() ? nullptr : &fields[it->second];
 }
 

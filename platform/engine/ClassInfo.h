@@ -45,6 +45,12 @@ struct FieldInfo {
   std::function<bool(Component*, Object* target)> assign;
 };
 
+// Looks names up without making a std::string (a message name may be longer than the short-string buffer).
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 class ClassInfo {
  public:
   explicit ClassInfo(std::string className) : name(std::move(className)) {}
@@ -69,8 +75,8 @@ class ClassInfo {
   std::string name;
   std::vector<MethodInfo> methods;
   std::vector<FieldInfo> fields;
-  std::unordered_map<std::string, size_t> methodIndex;
-  std::unordered_map<std::string, size_t> fieldIndex;
+  std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> methodIndex;
+  std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> fieldIndex;
   std::function<std::unique_ptr<Component>()> factory;
 };
 

@@ -149,7 +149,6 @@ void Engine::Destroy(Object* object, float delaySeconds) {
   }
   object->destroyQueued = true;
   destroyQueue.push_back(object->instanceId);
-  if (!inFrame) EndOfFrame();
 }
 
 void Engine::Destroy(Component* component, float delaySeconds) {
@@ -160,7 +159,6 @@ void Engine::Destroy(Component* component, float delaySeconds) {
   }
   component->destroyQueued = true;
   componentDestroyQueue.push_back(component);
-  if (!inFrame) EndOfFrame();
 }
 
 void Engine::DestroyImmediate(Object* object) {

@@ -50,8 +50,11 @@ class Engine {
   Object* CreateObject(std::string name, Object* parent = nullptr);
   Object* Instantiate(const Object& original, Object* parent = nullptr);
   Object* Instantiate(const Object& original, Vector3 position, Quaternion rotation, Object* parent = nullptr);
+  // Destruction always waits for the end of the current (or, between frames, the next) frame, so code
+  // may destroy children while it walks them. FinishFrame ends it at once for tools and tests.
   void Destroy(Object* object, float delaySeconds = 0);
   void Destroy(Component* component, float delaySeconds = 0);
+  void FinishFrame() { EndOfFrame(); }
   void DestroyImmediate(Object* object);                       // for tools and scene building, never in play
   void DontDestroyOnLoad(Object* object);                      // a root survives scene loads
   Object* FindObject(std::string_view name) const;             // active objects, depth-first from the roots
@@ -65,7 +68,7 @@ class Engine {
   // Scenes
   void RegisterScene(std::string name, std::function<void(Engine&)> build);
   bool HasScene(std::string_view name) const;
-  bool LoadScene(std::string_view name);           // at the end of this frame; false for an unknown name
+  bool LoadScene(std::string_view name);           // at the end of this (or the next) frame; false for an unknown name
   void LoadSceneNow(std::string_view name);        // outside a frame (start-up, tests)
   const std::string& ActiveSceneName() const { return activeScene; }
 

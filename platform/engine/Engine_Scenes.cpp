@@ -136,7 +136,6 @@ bool Engine::LoadScene(std::string_view name) {
     return false;
   }
   pendingScene = std::string(name);
-  if (!inFrame) EndOfFrame();
   return true;
 }
 

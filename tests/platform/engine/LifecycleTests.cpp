@@ -137,8 +137,10 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
   Tick(e);
   Take();
   e.Destroy(r);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"})) << "outside a frame it goes at once";
-  EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(o->GetComponent<Recorder>(), nullptr) << "a destroyed component is not found any more";
+  EXPECT_TRUE(Take().empty()) << "between frames it waits for the end of the next frame";
+  e.FinishFrame();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
   EXPECT_EQ(o->GetComponent<Counter>(), counter);
   Tick(e);
   EXPECT_EQ(counter->frames, 2);

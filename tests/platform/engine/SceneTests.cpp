@@ -27,7 +27,9 @@ TEST(SceneTest, LoadingReplacesTheSceneButKeepsSurvivors) {
   log.clear();
 
   EXPECT_TRUE(e.LoadScene("MainGame"));
-  EXPECT_EQ(e.ActiveSceneName(), "MainGame") << "outside a frame the load happens at once";
+  EXPECT_EQ(e.ActiveSceneName(), "Loading") << "the load waits for the end of the frame";
+  e.FinishFrame();
+  EXPECT_EQ(e.ActiveSceneName(), "MainGame");
   EXPECT_EQ(log, (std::vector<std::string>{"bar.OnDisable", "bar.OnDestroy"}));
   EXPECT_EQ(e.FindObject("Bar"), nullptr);
   EXPECT_NE(e.FindObject("Page"), nullptr);

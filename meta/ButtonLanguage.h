@@ -1,0 +1,15 @@
+#pragma once
+// One row of the language list: choosing it changes the language.
+
+#include "platform/engine/Behaviour.h"
+
+class ButtonLanguage : public engine::Behaviour<ButtonLanguage> {
+ public:
+  static constexpr const char* kClassName = "ButtonLanguage";
+  static void Register(engine::ClassBuilder<ButtonLanguage>& b);
+
+  void ClickButton();  // sends "ChangeLanguage" with indexLang to the list dialog
+
+  int indexLang = 0;
+  engine::Object* listLanguageBox = nullptr;
+};

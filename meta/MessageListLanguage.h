@@ -1,0 +1,29 @@
+#pragma once
+// The language list dialog: one row per supported language with its flag and its name in its own
+// script; choosing one saves it and refreshes the settings dialog, the pause dialog and the main page.
+
+#include "platform/engine/Behaviour.h"
+
+namespace engine {
+class Text;
+}
+
+class MessageListLanguage : public engine::Behaviour<MessageListLanguage> {
+ public:
+  static constexpr const char* kClassName = "MessageListLanguage";
+  static void Register(engine::ClassBuilder<MessageListLanguage>& b);
+
+  void Update() override;  // the back key closes the dialog
+
+  void StartShowMessage();
+  void ChangeLanguage(int indexLang);
+  void CloseListLanguage();
+
+  engine::Object* settingBox = nullptr;   // the settings dialog
+  engine::Object* pauseBox = nullptr;     // the pause dialog
+  engine::Object* contentList = nullptr;  // holds the template row "Item"
+  engine::Text* textTitle = nullptr;
+
+ private:
+  void Close();
+};
