@@ -6,6 +6,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -43,7 +44,12 @@ void TextShaper::Shape(std::span<const TextSpan> spans, const TextStyle& style, 
   out.missingGlyphs = 0;
   out.replacedInvalid = false;
   out.truncated = false;
-  out.pixelSize = std::clamp(style.pixelSize, 1.0f, static_cast<float>(FontLibrary::kMaxPixelSize));
+  // A size or spacing that is not a number would put every glyph at NaN: such styles get defaults.
+  out.pixelSize = std::isfinite(style.pixelSize)
+                      ? std::clamp(style.pixelSize, 1.0f, static_cast<float>(FontLibrary::kMaxPixelSize))
+                      : TextStyle{}.pixelSize;
+  wrapWidth = std::isfinite(style.maxWidth) && style.maxWidth > 0 ? style.maxWidth : 0;
+  const float spacing = std::isfinite(style.lineSpacing) ? std::max(0.0f, style.lineSpacing) : 1.0f;
   chars.clear();
   offsets.clear();
   spanOf.clear();
@@ -80,7 +86,7 @@ void TextShaper::Shape(std::span<const TextSpan> spans, const TextStyle& style, 
   const FontMetrics& m = fonts.Metrics(primary);
   const float scale = out.pixelSize / static_cast<float>(m.unitsPerEm);
   ascent = static_cast<float>(m.ascender) * scale;
-  out.lineHeight = static_cast<float>(m.ascender - m.descender + m.lineGap) * scale * std::max(0.0f, style.lineSpacing);
+  out.lineHeight = static_cast<float>(m.ascender - m.descender + m.lineGap) * scale * spacing;
 
   // Paragraphs are laid out one by one; "\r\n" counts as one break.
   std::uint32_t p0 = 0;
@@ -99,7 +105,7 @@ void TextShaper::ShapeParagraph(std::uint32_t p0, std::uint32_t p1, const TextSt
   ChooseFonts(p0, p1);
   ShapeRuns(p0, p1, out.pixelSize);
   MarkBreaks(p0, p1);
-  BreakParagraph(p0, p1, baseLevel, style, out);
+  BreakParagraph(p0, p1, baseLevel, out);
 }
 
 std::uint8_t TextShaper::ResolveLevels(std::uint32_t p0, std::uint32_t p1, TextDirection direction) {

@@ -64,8 +64,7 @@ class TextShaper {
   void ShapeRuns(std::uint32_t p0, std::uint32_t p1, float pixelSize);
   void MarkBreaks(std::uint32_t p0, std::uint32_t p1);
   // Greedy wrapping of one paragraph (in TextShaper_Lines.cpp).
-  void BreakParagraph(std::uint32_t p0, std::uint32_t p1, std::uint8_t baseLevel, const TextStyle& style,
-                      TextLayout& out);
+  void BreakParagraph(std::uint32_t p0, std::uint32_t p1, std::uint8_t baseLevel, TextLayout& out);
   void EmitLine(std::uint32_t start, std::uint32_t end, std::uint8_t baseLevel, TextLayout& out);
   void AlignLines(const TextStyle& style, TextLayout& out);
 
@@ -73,6 +72,7 @@ class TextShaper {
   hb_buffer_t* buffer = nullptr;              // reused for every run
   std::vector<FontId> chain;                  // the request's faces, requested one first
   float ascent = 0;                           // of the requested face at the request's size
+  float wrapWidth = 0;                        // the request's wrap width when it is a usable one, else 0
   // Per character of the whole text (scratch, kept between calls so that reshaping does not allocate).
   std::vector<std::uint32_t> chars;           // code points (controls mapped for shaping)
   std::vector<std::uint32_t> offsets;         // byte offset of each character in TextLayout::text

@@ -56,9 +56,8 @@ void TextShaper::MarkBreaks(std::uint32_t p0, std::uint32_t p1) {
   }
 }
 
-void TextShaper::BreakParagraph(std::uint32_t p0, std::uint32_t p1, std::uint8_t baseLevel, const TextStyle& style,
-                                TextLayout& out) {
-  if (p0 == p1 || style.maxWidth <= 0) {
+void TextShaper::BreakParagraph(std::uint32_t p0, std::uint32_t p1, std::uint8_t baseLevel, TextLayout& out) {
+  if (p0 == p1 || wrapWidth <= 0) {
     EmitLine(p0, p1, baseLevel, out);
     return;
   }
@@ -71,7 +70,7 @@ void TextShaper::BreakParagraph(std::uint32_t p0, std::uint32_t p1, std::uint8_t
       if (i > lineStart && breakBefore[i]) lastBreak = i;
       const float w = width + advances[i];
       // Spaces hang past the edge; only a visible character can overflow a line.
-      if (i > lineStart && !IsBreakSpace(chars[i]) && w > style.maxWidth) {
+      if (i > lineStart && !IsBreakSpace(chars[i]) && w > wrapWidth) {
         if (lastBreak > lineStart) {
           end = lastBreak;
         } else {
@@ -167,7 +166,7 @@ void TextShaper::EmitLine(std::uint32_t start, std::uint32_t end, std::uint8_t b
 }
 
 void TextShaper::AlignLines(const TextStyle& style, TextLayout& out) {
-  float box = style.maxWidth > 0 ? style.maxWidth : 0;
+  float box = wrapWidth;
   if (box <= 0) {
     for (const TextLine& l : out.lines) box = std::max(box, l.width);
   }

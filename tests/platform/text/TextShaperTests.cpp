@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -352,6 +354,31 @@ TEST_F(TextShaperTest, ControlCharactersAndUnknownFontsDoNotBreakShaping) {
   EXPECT_TRUE(empty.glyphs.empty());
   EXPECT_EQ(empty.lines.size(), 1u);
   EXPECT_GT(empty.height, 0);
+}
+
+TEST_F(TextShaperTest, OddStylesGiveFinitePositions) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float size, width, spacing;
+  } cases[] = {{nan, 100, 1}, {0, 100, 1}, {-5, 100, 1}, {1e9f, 100, 1}, {inf, 100, 1},
+               {20, nan, 1}, {20, -1, 1}, {20, inf, 1}, {20, 100, nan}, {20, 100, -3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << " " << c.width << " " << c.spacing);
+    TextStyle style;
+    style.font = FontA("EN");
+    style.pixelSize = c.size;
+    style.maxWidth = c.width;
+    style.lineSpacing = c.spacing;
+    TextLayout l;
+    shaper.ShapeText("Tap to play, tap again", kWhite, style, l);
+    ASSERT_FALSE(l.glyphs.empty());
+    EXPECT_GE(l.pixelSize, 1);
+    EXPECT_LE(l.pixelSize, engine::FontLibrary::kMaxPixelSize);
+    for (const ShapedGlyph& g : l.glyphs) {
+      EXPECT_TRUE(std::isfinite(g.x) && std::isfinite(g.y));
+    }
+    EXPECT_TRUE(std::isfinite(l.width) && std::isfinite(l.height));
+  }
 }
 
 TEST_F(TextShaperTest, ReshapingIntoTheSameLayoutKeepsNoStaleGlyphs) {
