@@ -356,6 +356,57 @@ TEST_F(TextShaperTest, ControlCharactersAndUnknownFontsDoNotBreakShaping) {
   EXPECT_GT(empty.height, 0);
 }
 
+// Random bytes mixed with pieces of real text in every script, at random widths and directions.
+TEST_F(TextShaperTest, RandomBytesNeverBreakTheLayout) {
+  const std::string pieces[] = {"النتيجة", " ", "1234", "Plovantix", "点击", "。", "재생", "e\u0302\u0301", "\n", "\xC3", "\xF0\x9F",
+                                "\u202E", "\u2067", "(", ")", "\t", "\r\n", "\u200D", "ー"};
+  std::uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  const TextDirection dirs[] = {TextDirection::Auto, TextDirection::LeftToRight, TextDirection::RightToLeft};
+  TextLayout l;
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const int parts = static_cast<int>(next() % 40);
+    for (int k = 0; k < parts; ++k) {
+      if (next() % 3 == 0) {
+        text += static_cast<char>(next() >> 24);
+      } else {
+        text += pieces[next() % std::size(pieces)];
+      }
+    }
+    TextStyle style;
+    style.font = FontA(languages[next() % languages.size()].code);
+    style.pixelSize = static_cast<float>(8 + next() % 40);
+    style.maxWidth = static_cast<float>(next() % 300);
+    style.direction = dirs[next() % 3];
+    style.align = static_cast<engine::TextAlign>(next() % 3);
+    shaper.ShapeText(text, kWhite, style, l);
+    SCOPED_TRACE(round);
+    // The layout's text is valid UTF-8 and every cluster starts a character in it.
+    std::string again;
+    std::vector<std::uint32_t> chars, offs;
+    engine::Utf8Append check;
+    engine::AppendUtf8Checked(l.text, TextShaper::kMaxTextBytes, again, chars, offs, check);
+    ASSERT_FALSE(check.replaced);
+    ASSERT_EQ(again, l.text);
+    ASSERT_FALSE(l.lines.empty());
+    std::uint32_t glyphs = 0, lastEnd = 0;
+    for (const auto& line : l.lines) {
+      ASSERT_EQ(line.firstGlyph, glyphs);
+      glyphs += line.glyphCount;
+      ASSERT_LE(line.firstByte, line.endByte);
+      ASSERT_GE(line.firstByte, lastEnd);
+      lastEnd = line.endByte;
+    }
+    ASSERT_EQ(glyphs, l.glyphs.size());
+    ASSERT_LE(lastEnd, l.text.size());
+    for (const ShapedGlyph& g : l.glyphs) {
+      ASSERT_TRUE(std::binary_search(offs.begin(), offs.end(), g.cluster)) << g.cluster;
+      ASSERT_TRUE(std::isfinite(g.x));
+    }
+  }
+}
+
 TEST_F(TextShaperTest, OddStylesGiveFinitePositions) {
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
   struct Case {
