@@ -105,6 +105,31 @@ TEST_F(TextShaperTest, EveryLanguageShapesInItsOwnFace) {
   }
 }
 
+// The longer notes in every language's font B, tags and all, wrapped as a dialog wraps them.
+TEST_F(TextShaperTest, EveryLanguageNoteShapesInFontBWithoutBoxes) {
+  for (const char* name : {"menuNoteMissions", "menuNoteShare", "menuNoteInvite", "playBonusContent", "playUseHoverbike"}) {
+    const auto notes = texttest::LoadTexts(name);
+    ASSERT_EQ(notes.size(), languages.size()) << name;
+    for (std::size_t i = 0; i < languages.size(); ++i) {
+      SCOPED_TRACE(std::string(name) + " " + languages[i].code);
+      std::vector<engine::TextRun> runs;
+      engine::ParseRichText(notes[i], kWhite, runs);
+      std::vector<TextSpan> spans;
+      for (const auto& r : runs) spans.push_back({r.text, r.color});
+      TextStyle style;
+      style.font = fonts->LoadSpec(languages[i].fontB);
+      ASSERT_NE(style.font, kNoFont);
+      style.pixelSize = 22;
+      style.maxWidth = 400;
+      TextLayout l;
+      shaper.Shape(spans, style, l);
+      EXPECT_EQ(l.missingGlyphs, 0);
+      EXPECT_FALSE(l.replacedInvalid);
+      for (const auto& line : l.lines) EXPECT_LE(line.width, 400.01f);
+    }
+  }
+}
+
 TEST_F(TextShaperTest, CjkLanguagesUseTheirOwnCollectionFace) {
   struct Case {
     std::string code;
