@@ -1,11 +1,16 @@
 #include "core/Modules.h"
 
+#include "core/ItemAddHero.h"
+#include "track/TerrainController.h"
+#include "platform/render/MeshRenderer.h"
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/StateReport.h"
 #include "platform/engine/Time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -66,6 +71,7 @@ void Modules::Register(engine::ClassBuilder<Modules>& b) {
   b.StaticField("nextPageOpenBox", &nextPageOpenBox);
   b.StaticField("autoTapPlay", &autoTapPlay);
   b.StaticField("runTimeShowInterstitial", &runTimeShowInterstitial);
+  b.StaticField("interstitialsShown", &interstitialsShown);
   b.StaticField("itemBonusViewAds", &itemBonusViewAds);
   b.StaticField("fbID", &fbID);
   b.StaticField("fbName", &fbName);
@@ -167,6 +173,8 @@ void Modules::Register(engine::ClassBuilder<Modules>& b) {
 
   b.StaticMethod("ResetGame", &Modules::ResetGame);
   b.StaticMethod("LoadDataSave", &Modules::LoadDataSave);
+  b.StaticMethod("CheckShowAds", &Modules::CheckShowAds);
+  b.StaticMethod("UpdateIndexRunTerrain", &Modules::UpdateIndexRunTerrain);
 }
 
 void Modules::Awake() {
@@ -299,4 +307,64 @@ void Modules::SetLayer(engine::Object* parent, const std::string& layerName, boo
   parent->SetLayer(layer);
   if (!includeChildren) return;
   for (size_t i = 0; i < parent->ChildCount(); ++i) SetLayer(parent->Child(i), layerName, true);
+}
+
+engine::Object* Modules::SetModelUseItem(engine::Object* tran, const std::string& codeBody, engine::Object* itemAdd,
+                                         const std::string& nameItem, bool autoScale) {
+  if (!tran || !itemAdd) return nullptr;
+  auto* placements = itemAdd->GetComponent<ItemAddHero>();
+  if (!placements) return nullptr;
+  const SetupItemBody* setup = nullptr;
+  for (const auto& s : placements->setupItem) {
+    if (s.codeBody == codeBody) {
+      setup = &s;
+      break;
+    }
+  }
+  if (!setup) return nullptr;
+  engine::Object* bone = GetChildObject(tran, setup->nameBoneAdd);
+  if (!bone) return nullptr;
+  engine::Object* copy = tran->GetEngine().Instantiate(*itemAdd, bone->Position(), engine::Quaternion::Identity(), bone);
+  copy->SetName(nameItem);
+  copy->SetLocalPosition(setup->localPoint);
+  copy->SetLocalEulerAngles(setup->localAngle);
+  if (autoScale) copy->SetLocalScale(engine::Vector3::Scale(copy->LocalScale(), setup->localScale));
+  return copy;
+}
+
+void Modules::SetAllRenderer(engine::Object* tran, const std::vector<std::string>& nameStop, bool status) {
+  if (!tran) return;
+  if (auto* renderer = tran->GetComponent<engine::MeshRenderer>()) renderer->SetEnabled(status);
+  for (size_t i = 0; i < tran->ChildCount(); ++i) {
+    engine::Object* child = tran->Child(i);
+    if (std::find(nameStop.begin(), nameStop.end(), child->Name()) != nameStop.end()) continue;
+    SetAllRenderer(child, nameStop, status);
+  }
+}
+
+void Modules::CheckShowAds() {
+  if (runTimeShowInterstitial < timeShowInterstitial - 1) {
+    ++runTimeShowInterstitial;
+    return;
+  }
+  runTimeShowInterstitial = 0;
+  ++interstitialsShown;
+}
+
+void Modules::UpdateIndexRunTerrain() {
+  engine::Engine* engine = engine::Engine::CurrentOrNull();
+  TerrainController* track = engine ? engine->FindComponentOfType<TerrainController>(true) : nullptr;
+  if (!track) return;
+  const auto point = track->GetPointRunTerrain();
+  if (engine::RoundToInt(point.index) < 0) return;  // no menu-capable place: keep the old resume point
+  indexTypeTerrain = engine::RoundToInt(point.scene);
+  indexRunTerrain = engine::RoundToInt(point.index);
+  pointRunTerrain = point.z;
+  pointHeroTerrain = point.ground;
+  listCodeTerrain = track->listCodeTerrain;
+  SaveIndexTypeTerrain();
+  SaveIndexRunTerrain();
+  SavePointRunTerrain();
+  SavePointHeroTerrain();
+  SaveCodeRunTerrain();
 }

@@ -43,6 +43,8 @@ class Modules : public engine::Behaviour<Modules> {
   static engine::Vector2 GetTimeItemUse(TypeItems codeItem);  // duration range of a power-up in seconds
   static void PlayAudioClipFree(const platform::AudioClip* audio, bool typeCoin);  // an effect on the pool
   static void PlayAudioClipLoop(const platform::AudioClip* audio, engine::Object* tran);  // music on an object
+  static void CheckShowAds();          // every second game end shows an interstitial
+  static void UpdateIndexRunTerrain(); // saves the track's resume point
 
   // ---- saving (each writes plain and check copy and flushes) ----
   static void LoadDataSave();
@@ -158,6 +160,7 @@ class Modules : public engine::Behaviour<Modules> {
   static inline std::string nextPageOpenBox = "ShowAchievement";
   static inline bool autoTapPlay = false;
   static inline int runTimeShowInterstitial = 0;
+  static inline int interstitialsShown = 0;  // interstitials asked for since start-up
   static inline std::string itemBonusViewAds = "Skis";
   static inline std::string fbID = "Null", fbName = "Null", fbLinkAvatar = "Null";
   static inline engine::Texture2D* fbMyAvatar = nullptr;

@@ -4,6 +4,15 @@ void ItemInformation::Register(engine::ClassBuilder<ItemInformation>& b) {
   b.Method("CallStart", &ItemInformation::CallStart);
   b.Field("typeItem", &ItemInformation::typeItem);
   b.Field("percentShow", &ItemInformation::percentShow);
+  b.Ref("objectOther", &ItemInformation::objectOther);
+  b.Ref("pointFllow", &ItemInformation::pointFllow);
+  b.Ref("meshShow", &ItemInformation::meshShow);
+  b.Field("speedRotate", &ItemInformation::speedRotate);
+  b.Field("heightItem", &ItemInformation::heightItem);
+  b.Field("valueText", &ItemInformation::valueText);
+  b.Field("indexText", &ItemInformation::indexText);
+  b.Field("checkShowItems", &ItemInformation::checkShowItems);
+  b.Field("startNow", &ItemInformation::startNow);
   b.Field("passes", &ItemInformation::passes);
 }
 

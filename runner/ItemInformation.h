@@ -5,6 +5,8 @@
 #include "core/TypeItems.h"
 #include "platform/engine/Behaviour.h"
 
+#include <string>
+
 class ItemInformation : public engine::Behaviour<ItemInformation> {
  public:
   static constexpr const char* kClassName = "ItemInformation";
@@ -14,5 +16,14 @@ class ItemInformation : public engine::Behaviour<ItemInformation> {
 
   TypeItems typeItem = TypeItems::coin;  // what the item is
   int percentShow = 100;                 // chance in percent that the item shows on a pass
+  engine::Object* objectOther = nullptr; // shown instead when the item does not show
+  engine::Object* pointFllow = nullptr;  // a gate's point for the camera to follow
+  engine::Object* meshShow = nullptr;    // the spinning model made at set-up (tokens, letters)
+  float speedRotate = 50;                // spin of meshShow, degrees per second
+  bool heightItem = false;               // belongs to the high level reached only in flight
+  std::string valueText;                 // a challenge letter's letter
+  int indexText = -1;                    // the letter position it was made for
+  bool checkShowItems = false;           // children hidden, waiting to be revealed
+  bool startNow = false;                 // set up and live
   int passes = 0;                        // passes started
 };

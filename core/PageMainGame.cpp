@@ -1,0 +1,200 @@
+#include "core/PageMainGame.h"
+
+#include "core/MessagePauseGame.h"
+#include "core/Modules.h"
+#include "meta/AllLanguages.h"
+#include "meta/LanguageText.h"
+#include "meta/SkisController.h"
+#include "platform/animation/Animator.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Time.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/ui/Text.h"
+#include "runner/CameraController.h"
+#include "runner/HeroController.h"
+#include "track/ChangeHeightFog.h"
+#include "track/EnemyController.h"
+#include "track/TerrainController.h"
+#include "track/TerrainInformation.h"
+
+void PageMainGame::Register(engine::ClassBuilder<PageMainGame>& b) {
+  b.Method("ResetGame", &PageMainGame::ResetGame);
+  b.Method("CreateCharacters", &PageMainGame::CreateCharacters);
+  b.Method("CheckTapNow", &PageMainGame::CheckTapNow);
+  b.Method("ShowRateBox", &PageMainGame::ShowRateBox);
+  b.Method("ClickPlayGame", &PageMainGame::ClickPlayGame);
+  b.Method("StartMainGame", &PageMainGame::StartMainGame);
+  b.Method("SetupCharacterPlay", &PageMainGame::SetupCharacterPlay);
+  b.Method("HideCarPolice", &PageMainGame::HideCarPolice);
+  b.Method("CheckAvatarEnemy", &PageMainGame::CheckAvatarEnemy);
+  b.Method("ButtonPauseClick", &PageMainGame::ButtonPauseClick);
+  b.Method("ChangeAllLanguage", &PageMainGame::ChangeAllLanguage);
+  b.Field("pointHeroTarget", &PageMainGame::pointHeroTarget);
+  b.Field("pointEnemyLeftTarget", &PageMainGame::pointEnemyLeftTarget);
+  b.Field("mesAniStart", &PageMainGame::mesAniStart);
+  b.Field("timeAniStart", &PageMainGame::timeAniStart);
+  b.Field("runTimeAniStart", &PageMainGame::runTimeAniStart);
+  b.Field("Runtime", &PageMainGame::Runtime);
+  b.Field("maxTime", &PageMainGame::maxTime);
+  b.Field("pointPoliceCar", &PageMainGame::pointPoliceCar);
+  b.Field("pointStartEnemyLeft", &PageMainGame::pointStartEnemyLeft);
+  b.Ref("enemyLeft", &PageMainGame::enemyLeft);
+  b.Ref("policeCar", &PageMainGame::policeCar);
+  b.Ref("parentCam", &PageMainGame::parentCam);
+  b.Ref("createEnemyLeft", &PageMainGame::createEnemyLeft);
+  b.Ref("carPolice", &PageMainGame::carPolice);
+  b.Ref("textSkis", &PageMainGame::textSkis);
+  b.Ref("textKey", &PageMainGame::textKey);
+  b.Ref("textTotalSkis", &PageMainGame::textTotalSkis);
+  b.Ref("textTotalKeys", &PageMainGame::textTotalKeys);
+  b.Ref("textTapToPlay", &PageMainGame::textTapToPlay);
+  b.Ref("textButMission", &PageMainGame::textButMission);
+  b.Ref("textButChallenge", &PageMainGame::textButChallenge);
+  b.Ref("containUIMenu", &PageMainGame::containUIMenu);
+  b.Ref("containUIPlay", &PageMainGame::containUIPlay);
+  b.Ref("buttonPause", &PageMainGame::buttonPause);
+  b.Ref("butShareVideo", &PageMainGame::butShareVideo);
+  b.Ref("rateBox", &PageMainGame::rateBox);
+  b.Ref("countTimeResume", &PageMainGame::countTimeResume);
+  b.Ref("effectCount", &PageMainGame::effectCount);
+  b.RefList("listMessageBoxes", &PageMainGame::listMessageBoxes);
+}
+
+void PageMainGame::Awake() {
+  if (!parentCam) parentCam = &GetObject();
+}
+
+void PageMainGame::Start() {
+  ChangeAllLanguage();
+  ResetGame();
+}
+
+void PageMainGame::OnDestroy() {}
+
+bool PageMainGame::CheckNoMessageShow() const {
+  for (const engine::Object* box : listMessageBoxes) {
+    if (box && box->ActiveInHierarchy()) return false;
+  }
+  return true;
+}
+
+void PageMainGame::ChangeAllLanguage() {
+  LanguageText::Set(textTapToPlay, AllLanguages::menuTapToPlay, true);
+  LanguageText::Set(textButMission, AllLanguages::menuMissions, true);
+  LanguageText::Set(textButChallenge, AllLanguages::menuChallenge, true);
+}
+
+// ---- preparing a run ----
+
+void PageMainGame::ResetGame() {
+  if (Modules::parSpeedFly) Modules::parSpeedFly->Stop();
+  if (rateBox) rateBox->SetActive(false);
+  if (containUIMenu) containUIMenu->SetActive(true);
+  if (containUIPlay) containUIPlay->SetActive(false);
+  if (Modules::textCoinPlay) Modules::textCoinPlay->SetText("0");
+  Modules::PlayAudioClipLoop(Modules::audioBackgrond, &GetObject());
+  if (auto* animator = GetComponent<engine::Animator>()) {
+    animator->SetEnabled(true);
+    animator->SetTrigger("TriReset");
+  }
+  if (Modules::containMainGame) Modules::containMainGame->SetActive(true);
+  for (engine::Object* page : {Modules::containHeroConstruct, Modules::containAchievement, Modules::containShopItem,
+                               Modules::containHighScore, Modules::containOpenBox}) {
+    if (page) page->SetActive(false);
+  }
+  if (textTotalSkis) textTotalSkis->SetText(std::to_string(Modules::totalSkis));
+  if (textTotalKeys) textTotalKeys->SetText(std::to_string(Modules::totalKey));
+  Modules::ResetGame();
+  if (Modules::panelGameGuide && Modules::gameGuide == "YES") {
+    Modules::stepGuide = 0;
+    for (size_t i = 0; i < Modules::panelGameGuide->ChildCount(); ++i) Modules::panelGameGuide->Child(i)->SetActive(true);
+    if (engine::Object* guide = Modules::panelGameGuide->FindChild("TextGuide")) {
+      if (auto* text = guide->GetComponent<engine::Text>()) text->SetText("Swipe left");
+    }
+    if (engine::Object* arrow = Modules::panelGameGuide->FindChild("ArrowGuide")) arrow->SetLocalEulerAngles({0, 0, 0});
+    if (engine::Object* icon = Modules::panelGameGuide->FindChild("IconItemBuy")) icon->SetActive(false);
+  }
+  if (Modules::textXPointPlay) Modules::textXPointPlay->SetText("x" + std::to_string(Modules::xPointPlayer));
+  if (auto* track = GetComponent<TerrainController>()) track->ResetTerrain();
+  if (auto* camera = GetComponent<CameraController>()) camera->CallStart();
+  if (auto* fog = GetComponent<ChangeHeightFog>()) {
+    fog->ResetValue();
+    fog->SetEnabled(false);
+  }
+  CreateCharacters();
+  CheckTapNow();
+}
+
+void PageMainGame::CreateCharacters() {
+  engine::Engine& engine = GetObject().GetEngine();
+  if (parentCam && parentCam != &GetObject()) parentCam->SetPosition({0, Modules::pointHeroTerrain, 0});
+  if (Modules::mainCharacter) {
+    engine.Destroy(Modules::mainCharacter);
+    Modules::mainCharacter = nullptr;
+  }
+  engine::Object* heroTemplate = nullptr;
+  for (engine::Object* t : Modules::listHeroUse) {
+    auto* hero = t ? t->GetComponent<HeroController>() : nullptr;
+    if (hero && hero->idHero == Modules::codeHeroUse) {
+      heroTemplate = t;
+      break;
+    }
+  }
+  // A saved code that no template carries falls back to the first character.
+  if (!heroTemplate && !Modules::listHeroUse.empty()) heroTemplate = Modules::listHeroUse.front();
+  if (heroTemplate) {
+    engine::Object* hero = engine.Instantiate(*heroTemplate, Modules::containMainGame);
+    hero->SetPosition({0, Modules::pointHeroTerrain + 0.3f, 0});
+    Modules::mainCharacter = hero;
+    auto* controller = hero->GetComponent<HeroController>();
+    if (controller) {
+      controller->PlayClip(controller->aniActionMenu, 1, true);
+      for (engine::Object* board : Modules::listSkisUse) {
+        auto* skis = board ? board->GetComponent<SkisController>() : nullptr;
+        if (skis && skis->idSkis == Modules::codeSkisUse) {
+          controller->mySkis = board;
+          break;
+        }
+      }
+      if (!controller->mySkis && !Modules::listSkisUse.empty()) controller->mySkis = Modules::listSkisUse.front();
+      if (controller->mySkis) Modules::SetModelUseItem(hero, controller->codeBody, controller->mySkis, "Skis", true);
+    }
+  }
+  CancelInvoke("HideCarPolice");
+  if (policeCar) {
+    if (carPolice) engine.Destroy(carPolice);
+    carPolice = nullptr;
+    auto* track = GetComponent<TerrainController>();
+    engine::Object* under = track && !track->listShowTerrain.empty() ? &track->listShowTerrain.front()->GetObject() : nullptr;
+    carPolice = engine.Instantiate(*policeCar, under);
+    carPolice->SetPosition(pointPoliceCar + engine::Vector3{0, Modules::pointHeroTerrain, 0});
+  }
+  if (createEnemyLeft) engine.Destroy(createEnemyLeft);
+  createEnemyLeft = nullptr;
+  if (enemyLeft) {
+    createEnemyLeft = engine.Instantiate(*enemyLeft, Modules::containMainGame);
+    createEnemyLeft->SetPosition(pointStartEnemyLeft + engine::Vector3{0, Modules::pointHeroTerrain, 0});
+    if (auto* chaser = createEnemyLeft->GetComponent<EnemyController>()) chaser->PlayClip(chaser->aniIdleStart, 1, true);
+  }
+}
+
+void PageMainGame::CheckTapNow() {
+  if (Modules::autoTapPlay) {
+    Modules::autoTapPlay = false;
+    Modules::PlayAudioClipFree(Modules::audioPoStart, false);
+    if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("TriPlay");
+    if (rateBox) rateBox->SetActive(false);
+    if (containUIMenu) containUIMenu->SetActive(false);
+  } else if (Modules::totalUseGame > 2 && Modules::clickRate == 0) {
+    Invoke("ShowRateBox", 1.0f);
+  }
+}
+
+void PageMainGame::ShowRateBox() {
+  if (Modules::statusGame != StatusGame::menu || !rateBox) return;
+  if (!Modules::containMainGame || !Modules::containMainGame->ActiveInHierarchy()) return;
+  if (!containUIMenu || !containUIMenu->ActiveInHierarchy() || !CheckNoMessageShow()) return;
+  rateBox->SetActive(true);
+  if (auto* animator = rateBox->GetComponent<engine::Animator>()) animator->SetTrigger("TriOpen");
+}

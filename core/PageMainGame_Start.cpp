@@ -1,0 +1,135 @@
+// The start of a run, the glide into play, pausing and the Escape key.
+
+#include "core/MessagePauseGame.h"
+#include "core/Modules.h"
+#include "core/PageMainGame.h"
+#include "meta/AllLanguages.h"
+#include "platform/animation/Animator.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "runner/HeroController.h"
+#include "track/EnemyController.h"
+#include "track/TerrainController.h"
+
+#include <algorithm>
+
+void PageMainGame::ClickPlayGame(bool playAudio) {
+  if (playAudio) Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
+  Modules::PlayAudioClipFree(Modules::audioPoStart, false);
+  if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("TriPlay");
+  if (rateBox) rateBox->SetActive(false);
+  if (containUIMenu) containUIMenu->SetActive(false);
+}
+
+void PageMainGame::StartMainGame() {
+  if (Modules::statusGame != StatusGame::menu) return;  // the cue of a start already under way
+  Modules::statusGame = StatusGame::start;
+  Modules::PlayAudioClipFree(Modules::audioSurprise, false);
+  engine::Object* hero = Modules::mainCharacter;
+  if (hero) {
+    Modules::RemoveModelUseItem(hero, "Skis");
+    pointHeroTarget = hero->Position();
+    auto* controller = hero->GetComponent<HeroController>();
+    if (controller && controller->pointShowHero) {
+      const engine::Vector3 marker = controller->pointShowHero->Position();
+      hero->SetPosition({marker.x, Modules::pointHeroTerrain, marker.z});
+    }
+    if (controller) {
+      for (engine::Object* o : controller->listObjectHide) {
+        if (o) o->SetActive(false);
+      }
+      timeAniStart = controller->PlayClip(controller->aniOhNoMenu, 1, false);
+    }
+  }
+  if (timeAniStart <= 0) timeAniStart = 1.0f;
+  runTimeAniStart = 0;
+  mesAniStart = true;
+  if (createEnemyLeft) {
+    if (auto* chaser = createEnemyLeft->GetComponent<EnemyController>()) {
+      chaser->PlayClip(chaser->aniRun, 1, true);
+      pointEnemyLeftTarget = {chaser->pointX, createEnemyLeft->Position().y, chaser->pointZNear};
+    }
+  }
+  Invoke("HideCarPolice", 5.0f);
+}
+
+void PageMainGame::HideCarPolice() {
+  if (carPolice) carPolice->SetActive(false);
+}
+
+void PageMainGame::Update() {
+  // While paused a press gives no swipe after the pause (the touch code reads this too).
+  if (mesAniStart) {
+    const float dt = engine::Time::DeltaTime();
+    if (runTimeAniStart < timeAniStart) {
+      if (Modules::mainCharacter) {
+        Modules::mainCharacter->SetPosition(
+            engine::Vector3::MoveTowards(Modules::mainCharacter->Position(), pointHeroTarget, 7.5f * dt));
+      }
+      if (createEnemyLeft) {
+        createEnemyLeft->SetPosition(engine::Vector3::MoveTowards(createEnemyLeft->Position(), pointEnemyLeftTarget, 7.5f * dt));
+      }
+      runTimeAniStart += dt;
+    } else {
+      mesAniStart = false;
+      if (Modules::mainCharacter) Modules::mainCharacter->SetPosition(pointHeroTarget);
+      Modules::statusGame = StatusGame::play;
+      if (containUIPlay) containUIPlay->SetActive(true);
+      if (buttonPause) {
+        if (auto* button = buttonPause->GetComponent<engine::Button>()) button->SetInteractable(!Modules::startViewOnline);
+      }
+      SetupCharacterPlay();
+      Invoke("CheckAvatarEnemy", 1.0f);
+      if (Modules::panelMissions) Modules::panelMissions->SetActive(false);
+      if (Modules::panelChallenge) Modules::panelChallenge->SetActive(false);
+      if (Modules::gameGuide == "YES") {
+        if (Modules::startViewOnline) {
+          Modules::gameGuide = "NO";  // in memory only: an online race skips the guide
+        } else {
+          Modules::allowUseHoverbike = false;
+          if (Modules::panelGameGuide) {
+            Modules::panelGameGuide->SetActive(true);
+            if (engine::Object* guide = Modules::panelGameGuide->FindChild("TextGuide")) {
+              if (auto* text = guide->GetComponent<engine::Text>()) {
+                text->SetText(AllLanguages::Pick(AllLanguages::playSwipeLeft, Modules::indexLanguage));
+              }
+            }
+          }
+          Modules::distanceEnemy = 2;
+        }
+      }
+    }
+  }
+  // The back key: the pause dialog in a run, nothing else here while a dialog is open.
+  if (engine::Input::Current().KeyDown(engine::KeyCode::Escape) && CheckNoMessageShow()) {
+    if (Modules::statusGame == StatusGame::play && engine::Time::TimeScale() > 0) ButtonPauseClick();
+  }
+}
+
+void PageMainGame::SetupCharacterPlay() {
+  HeroController* controller = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+  if (controller) {
+    controller->SetupShowMenu(0);
+    controller->ReStart();
+  }
+  if (createEnemyLeft) {
+    if (auto* chaser = createEnemyLeft->GetComponent<EnemyController>()) {
+      if (auto* track = GetComponent<TerrainController>()) chaser->numEditSpeed = track->numEditSpeed;
+      chaser->StartRun(controller);
+    }
+  }
+}
+
+void PageMainGame::CheckAvatarEnemy() {
+  // The rival panel shows only when there is a rival to overtake.
+  if (Modules::panelViewEnemy) Modules::panelViewEnemy->SetActive(!Modules::fbHighScore.empty());
+}
+
+void PageMainGame::ButtonPauseClick() {
+  if (Modules::startViewOnline || Modules::statusGame != StatusGame::play) return;
+  if (!Modules::mesPauseGame) return;
+  if (auto* pause = Modules::mesPauseGame->GetComponent<MessagePauseGame>()) pause->ShowMessageBox();
+}

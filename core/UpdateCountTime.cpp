@@ -1,0 +1,33 @@
+#include "core/UpdateCountTime.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Text.h"
+
+void UpdateCountTime::Register(engine::ClassBuilder<UpdateCountTime>& b) {
+  b.Method("UpdateValueCount", &UpdateCountTime::UpdateValueCount);
+  b.Field("timeBegin", &UpdateCountTime::timeBegin);
+  b.Ref("parentMe", &UpdateCountTime::parentMe);
+  b.Ref("myText", &UpdateCountTime::myText);
+}
+
+void UpdateCountTime::Start() {
+  if (!myText) myText = GetComponentInChildren<engine::Text>();
+  ShowNumber();
+}
+
+void UpdateCountTime::ShowNumber() {
+  if (!myText) myText = GetComponentInChildren<engine::Text>();
+  if (myText) myText->SetText(std::to_string(timeBegin));
+}
+
+void UpdateCountTime::UpdateValueCount() {
+  if (IsDestroyed()) return;
+  --timeBegin;
+  ShowNumber();
+  if (timeBegin <= 0) {
+    engine::Time::SetTimeScale(1);
+    if (parentMe) parentMe->SetActive(false);
+    GetObject().GetEngine().Destroy(&GetObject());
+  }
+}

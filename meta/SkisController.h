@@ -1,0 +1,20 @@
+#pragma once
+// A board of the catalogue: its code, price and description.
+
+#include "platform/engine/Behaviour.h"
+
+#include <string>
+
+class SkisController : public engine::Behaviour<SkisController> {
+ public:
+  static constexpr const char* kClassName = "SkisController";
+  static void Register(engine::ClassBuilder<SkisController>& b) {
+    b.Field("idSkis", &SkisController::idSkis);
+    b.Field("costSkis", &SkisController::costSkis);
+    b.Field("noteSkis", &SkisController::noteSkis);
+  }
+
+  std::string idSkis = "001";
+  float costSkis = 10000;
+  int noteSkis = 0;  // entry of the board descriptions
+};

@@ -1,0 +1,15 @@
+#include "runner/BarrierInformation.h"
+
+void BarrierInformation::Register(engine::ClassBuilder<BarrierInformation>& b) {
+  b.Field("supportSkis", &BarrierInformation::supportSkis);
+  b.Field("typeBarrier", &BarrierInformation::typeBarrier);
+  b.Field("typeFalling", &BarrierInformation::typeFalling);
+  b.Field("isWallLeft", &BarrierInformation::isWallLeft);
+  b.Field("isWallRight", &BarrierInformation::isWallRight);
+  b.Field("neverDestroy", &BarrierInformation::neverDestroy);
+  b.Ref("parentBarrier", &BarrierInformation::parentBarrier);
+}
+
+void BarrierInformation::Start() {
+  if (!parentBarrier) parentBarrier = &GetObject();
+}
