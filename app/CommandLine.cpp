@@ -22,6 +22,10 @@ const char* UsageText() {
          "  --frames N        stop after N frames (headless default 600)\n"
          "  --script FILE     timed input: '<seconds> <command> [args]' per line\n"
          "  --dump FILE|-     write state dumps as JSON Lines to FILE or stdout\n"
+         "  --scene NAME      start in this scene (Loading, MainGame, or Demo: a small engine demo)\n"
+         "  --device-language NAME  the device's language, for example Russian (tests)\n"
+         "  --device-id ID    the device's identifier (tests)\n"
+         "  --today YYYY-MM-DD  the device's local date (tests)\n"
          "  --help            print this text\n"
          "script commands: press X Y, move X Y, release, tap X Y, swipe left|right|up|down, doubletap,\n"
          "  key escape|left|right|up|down|space|return|f11, call Type.Method [arg], set Type.field value,\n"
@@ -69,6 +73,21 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     } else if (arg == "--dump") {
       if (!value(v) || v.empty()) return fail("--dump needs a file or -");
       o.dump = v;
+    } else if (arg == "--scene") {
+      if (!value(v) || v.empty()) return fail("--scene needs a scene name");
+      o.scene = v;
+    } else if (arg == "--device-language") {
+      if (!value(v) || v.empty()) return fail("--device-language needs a language name");
+      o.deviceLanguage = v;
+    } else if (arg == "--device-id") {
+      if (!value(v) || v.size() < 5) return fail("--device-id needs at least five characters");
+      o.deviceId = v;
+    } else if (arg == "--today") {
+      if (!value(v) || v.size() != 10 || v[4] != '-' || v[7] != '-' || !ParseWhole(v.substr(0, 4), o.todayYear) ||
+          !ParseWhole(v.substr(5, 2), o.todayMonth) || !ParseWhole(v.substr(8, 2), o.todayDay) || o.todayMonth < 1 ||
+          o.todayMonth > 12 || o.todayDay < 1 || o.todayDay > 31) {
+        return fail("--today needs a date as YYYY-MM-DD");
+      }
     } else {
       return fail("unknown option '" + std::string(arg) + "'");
     }

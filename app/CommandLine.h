@@ -18,6 +18,10 @@ struct Options {
   long long frames = -1;        // --frames N (-1 = the default for the mode)
   std::string script;           // --script FILE
   std::string dump;             // --dump FILE|- ("" = no dumps)
+  std::string scene;            // --scene NAME: the scene to start in (default: the game's "Loading")
+  std::string deviceLanguage;   // --device-language NAME: the device's language ("Russian"), for tests
+  std::string deviceId;         // --device-id ID: the device's identifier, for tests
+  int todayYear = 0, todayMonth = 0, todayDay = 0;  // --today YYYY-MM-DD: the device's date, for tests
 };
 
 // Parses argv; nullopt with `error` for a bad option or value.

@@ -9,7 +9,8 @@ class Engine;
 
 namespace app {
 
-void RegisterGameScenes(engine::Engine& engine);
+// Loads the game's data and registers its scenes; false with `error` when a data file is bad.
+bool RegisterGameScenes(engine::Engine& engine, std::string* error);
 std::string FirstSceneName(const engine::Engine& engine);  // "Loading" once the game has it, else "Demo"
 
 }  // namespace app

@@ -1,6 +1,10 @@
 #include "app/HeadlessRunner.h"
 
 #include "app/GameScenes.h"
+#include "core/GameStartup.h"
+#include "core/Modules.h"
+#include "platform/device/FixedClock.h"
+#include "platform/device/LinuxDevice.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ClassInfo.h"
@@ -32,6 +36,7 @@ HeadlessRunner::HeadlessRunner(Options opts) : options(std::move(opts)) {}
 
 HeadlessRunner::~HeadlessRunner() {
   engine.reset();  // components may still write to the store while they are torn down
+  Modules::SetDevice(nullptr);
   if (store) store->Flush();
   platform::SettingsStore::SetCurrent(nullptr);
   if (dumpFile && !dumpToStdout) std::fclose(dumpFile);
@@ -65,11 +70,33 @@ int HeadlessRunner::Run() {
   }
   platform::SettingsStore::SetCurrent(store.get());
 
+  device = std::make_unique<platform::LinuxDevice>(profile);
+  if (!options.deviceLanguage.empty()) device->SetLanguageOverride(options.deviceLanguage);
+  if (!options.deviceId.empty()) device->SetIdentifierOverride(options.deviceId);
+  if (options.todayYear > 0) {
+    clock = std::make_unique<platform::FixedClock>(options.todayYear, options.todayMonth, options.todayDay, 12);
+    device->SetClock(clock.get());
+  }
+  Modules::SetDevice(device.get());
+
   engine = std::make_unique<engine::Engine>();
   engine->GetRandom().Seed(options.seed);
   engine->GetInput().SetScreenSize(options.screenWidth, options.screenHeight);
-  RegisterGameScenes(*engine);
-  engine->LoadSceneNow(FirstSceneName(*engine));
+  std::string contentError;
+  if (!RegisterGameScenes(*engine, &contentError)) {
+    std::fprintf(stderr, "plovantix: %s\n", contentError.c_str());
+    return 2;
+  }
+  const std::string first = options.scene.empty() ? FirstSceneName(*engine) : options.scene;
+  if (!engine->HasScene(first)) {
+    std::fprintf(stderr, "plovantix: no scene is named %s\n", first.c_str());
+    return 2;
+  }
+  engine->LoadSceneNow(first);
+  if (!GameStartup::sceneError.empty()) {
+    std::fprintf(stderr, "plovantix: %s\n", GameStartup::sceneError.c_str());
+    return 2;
+  }
 
   const long long frameLimit = options.frames >= 0 ? options.frames : kDefaultFrames;
   const std::vector<ScriptCommand> empty;
@@ -87,6 +114,10 @@ int HeadlessRunner::Run() {
     }
     std::erase_if(pendingEvents, [this](const TimedEvent& e) { return e.frame <= frame; });
     engine->Frame(kFrameSeconds);
+    if (!GameStartup::sceneError.empty()) {
+      std::fprintf(stderr, "plovantix: %s\n", GameStartup::sceneError.c_str());
+      return 2;
+    }
   }
   WriteDump("end");
   const auto& t = engine->GetTime();
@@ -215,6 +246,9 @@ platform::Json HeadlessRunner::BuildDump(const std::string& label) const {
   dump["time"] = {{"gameTime", t.gameTime},   {"unscaledTime", t.unscaledTime}, {"frameCount", t.frameCount},
                   {"timeScale", t.timeScale}, {"fixedTime", t.fixedTime}};
   dump["scene"] = engine->ActiveSceneName();
+  platform::Json roots = platform::Json::array();
+  for (size_t i = 0; i < engine->RootCount(); ++i) roots.push_back(engine->Root(i)->Name());
+  dump["roots"] = std::move(roots);
   platform::Json entries = platform::Json::object();
   for (const auto& [key, value] : store->Entries()) {
     if (auto* s = std::get_if<std::string>(&value)) entries[key] = *s;

@@ -16,6 +16,8 @@ namespace engine {
 class Engine;
 }
 namespace platform {
+class FixedClock;
+class LinuxDevice;
 class SettingsStore;
 }
 
@@ -44,6 +46,8 @@ class HeadlessRunner {
 
   Options options;
   std::unique_ptr<platform::SettingsStore> store;
+  std::unique_ptr<platform::LinuxDevice> device;
+  std::unique_ptr<platform::FixedClock> clock;
   std::unique_ptr<engine::Engine> engine;
   std::vector<TimedEvent> pendingEvents;
   long long frame = 0;

@@ -8,11 +8,7 @@ void ListCharacterUse::Register(engine::ClassBuilder<ListCharacterUse>& b) {
   b.RefList("listSkisUse", &ListCharacterUse::listSkisUse);
 }
 
-void ListCharacterUse::Awake() {
-  engine::Object* root = &GetObject();
-  while (root->Parent()) root = root->Parent();
-  GetObject().GetEngine().DontDestroyOnLoad(root);
-}
+void ListCharacterUse::Awake() { GetObject().GetEngine().DontDestroyOnLoad(&GetObject()); }
 
 void ListCharacterUse::Start() {
   Modules::listHeroUse = listHeroUse;

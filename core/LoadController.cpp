@@ -14,10 +14,15 @@ void LoadController::Register(engine::ClassBuilder<LoadController>& b) {
   b.Field("nameSceneLoad", &LoadController::nameSceneLoad);
   b.Field("colorStart", &LoadController::colorStart);
   b.Field("colorEnd", &LoadController::colorEnd);
+  b.Field("startOnShow", &LoadController::startOnShow);
   b.Ref("poolTerrains", &LoadController::poolTerrains);
   b.Ref("poolOthers", &LoadController::poolOthers);
   b.Ref("imgProgress", &LoadController::imgProgress);
   b.Ref("effectPanel", &LoadController::effectPanel);
+}
+
+void LoadController::Start() {
+  if (startOnShow) CallStart();
 }
 
 void LoadController::CallStart() {

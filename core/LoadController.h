@@ -16,6 +16,7 @@ class LoadController : public engine::Behaviour<LoadController> {
   static constexpr const char* kClassName = "LoadController";
   static void Register(engine::ClassBuilder<LoadController>& b);
 
+  void Start() override;
   void CallStart();      // the loading scene is shown
   void CallRun();        // starts building the pools
   void CheckProgress();  // the bar follows the pool, then the scene changes
@@ -28,4 +29,5 @@ class LoadController : public engine::Behaviour<LoadController> {
   engine::Color colorStart{1, 0.55f, 0.1f, 1};
   engine::Color colorEnd{0.2f, 0.85f, 0.3f, 1};
   engine::Object* effectPanel = nullptr;
+  bool startOnShow = true;  // the loading scene starts the sequence as soon as it is shown
 };

@@ -59,10 +59,68 @@ void PageMainGame::Register(engine::ClassBuilder<PageMainGame>& b) {
   b.Ref("countTimeResume", &PageMainGame::countTimeResume);
   b.Ref("effectCount", &PageMainGame::effectCount);
   b.RefList("listMessageBoxes", &PageMainGame::listMessageBoxes);
+  b.Ref("containMainGame", &PageMainGame::containMainGame);
+  b.Ref("containHeroConstruct", &PageMainGame::containHeroConstruct);
+  b.Ref("containAchievement", &PageMainGame::containAchievement);
+  b.Ref("containShopItem", &PageMainGame::containShopItem);
+  b.Ref("containHighScore", &PageMainGame::containHighScore);
+  b.Ref("containOpenBox", &PageMainGame::containOpenBox);
+  b.Ref("textCoinPlay", &PageMainGame::textCoinPlay);
+  b.Ref("textScorePlay", &PageMainGame::textScorePlay);
+  b.Ref("textXPointPlay", &PageMainGame::textXPointPlay);
+  b.Ref("textHighScore", &PageMainGame::textHighScore);
+  b.Ref("containMesItems", &PageMainGame::containMesItems);
+  b.Ref("containButtonBuy", &PageMainGame::containButtonBuy);
+  b.Ref("containEffectAddPoint", &PageMainGame::containEffectAddPoint);
+  b.Ref("panelHighScoreNow", &PageMainGame::panelHighScoreNow);
+  b.Ref("panelViewEnemy", &PageMainGame::panelViewEnemy);
+  b.Ref("panelGameGuide", &PageMainGame::panelGameGuide);
+  b.Ref("panelMissions", &PageMainGame::panelMissions);
+  b.Ref("panelChallenge", &PageMainGame::panelChallenge);
+  b.Ref("panelBonus", &PageMainGame::panelBonus);
+  b.Ref("panelCrackGlass", &PageMainGame::panelCrackGlass);
+  b.Ref("panelBGEffectBonus", &PageMainGame::panelBGEffectBonus);
+  b.Ref("panelTextEffectBonus", &PageMainGame::panelTextEffectBonus);
+  b.Ref("panelTextEffectWinLose", &PageMainGame::panelTextEffectWinLose);
+  b.Ref("panelFakeCity", &PageMainGame::panelFakeCity);
+  b.Ref("mesSaveMeBox", &PageMainGame::mesSaveMeBox);
+  b.Ref("mesNotEnoughKey", &PageMainGame::mesNotEnoughKey);
+  b.Ref("bonusFirstBox", &PageMainGame::bonusFirstBox);
+  b.Ref("resultOnlineBox", &PageMainGame::resultOnlineBox);
+  b.Ref("parentResultOnline", &PageMainGame::parentResultOnline);
 }
 
 void PageMainGame::Awake() {
   if (!parentCam) parentCam = &GetObject();
+  Modules::containMainGame = containMainGame;
+  Modules::containHeroConstruct = containHeroConstruct;
+  Modules::containAchievement = containAchievement;
+  Modules::containShopItem = containShopItem;
+  Modules::containHighScore = containHighScore;
+  Modules::containOpenBox = containOpenBox;
+  Modules::textCoinPlay = textCoinPlay;
+  Modules::textScorePlay = textScorePlay;
+  Modules::textXPointPlay = textXPointPlay;
+  Modules::textHighScore = textHighScore;
+  Modules::containMesItems = containMesItems;
+  Modules::containButtonBuy = containButtonBuy;
+  Modules::containEffectAddPoint = containEffectAddPoint;
+  Modules::panelHighScoreNow = panelHighScoreNow;
+  Modules::panelViewEnemy = panelViewEnemy;
+  Modules::panelGameGuide = panelGameGuide;
+  Modules::panelMissions = panelMissions;
+  Modules::panelChallenge = panelChallenge;
+  Modules::panelBonus = panelBonus;
+  Modules::panelCrackGlass = panelCrackGlass;
+  Modules::panelBGEffectBonus = panelBGEffectBonus;
+  Modules::panelTextEffectBonus = panelTextEffectBonus;
+  Modules::panelTextEffectWinLose = panelTextEffectWinLose;
+  Modules::panelFakeCity = panelFakeCity;
+  Modules::mesSaveMeBox = mesSaveMeBox;
+  Modules::mesNotEnoughKey = mesNotEnoughKey;
+  Modules::bonusFirstBox = bonusFirstBox;
+  Modules::resultOnlineBox = resultOnlineBox;
+  Modules::parentResultOnline = parentResultOnline;
 }
 
 void PageMainGame::Start() {

@@ -57,4 +57,16 @@ class PageMainGame : public engine::Behaviour<PageMainGame> {
                  *butShareVideo = nullptr, *rateBox = nullptr, *countTimeResume = nullptr;
   engine::Object* effectCount = nullptr;     // the count-down's number template
   std::vector<engine::Object*> listMessageBoxes;  // every dialog that counts as open when shown
+
+  // The page's display objects, registered in the state record under the same names when it wakes.
+  engine::Object *containMainGame = nullptr, *containHeroConstruct = nullptr, *containAchievement = nullptr,
+                 *containShopItem = nullptr, *containHighScore = nullptr, *containOpenBox = nullptr;
+  engine::Text *textCoinPlay = nullptr, *textScorePlay = nullptr, *textXPointPlay = nullptr, *textHighScore = nullptr;
+  engine::Object *containMesItems = nullptr, *containButtonBuy = nullptr, *containEffectAddPoint = nullptr;
+  engine::Object *panelHighScoreNow = nullptr, *panelViewEnemy = nullptr, *panelGameGuide = nullptr,
+                 *panelMissions = nullptr, *panelChallenge = nullptr, *panelBonus = nullptr, *panelCrackGlass = nullptr,
+                 *panelBGEffectBonus = nullptr, *panelTextEffectBonus = nullptr, *panelTextEffectWinLose = nullptr,
+                 *panelFakeCity = nullptr;
+  engine::Object *mesSaveMeBox = nullptr, *mesNotEnoughKey = nullptr, *bonusFirstBox = nullptr,
+                 *resultOnlineBox = nullptr, *parentResultOnline = nullptr;
 };

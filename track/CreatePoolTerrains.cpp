@@ -21,7 +21,9 @@ void CreatePoolTerrains::CallStart() {
 }
 
 float CreatePoolTerrains::GetPercent() const {
-  return totalObject > 0 ? static_cast<float>(runTime) / static_cast<float>(totalObject) : 0.0f;
+  // With nothing to build the pool is complete once started (the loading bar would wait forever).
+  if (totalObject <= 0) return mesStart ? 1.0f : 0.0f;
+  return static_cast<float>(runTime) / static_cast<float>(totalObject);
 }
 
 void CreatePoolTerrains::FixedUpdate() {

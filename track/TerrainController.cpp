@@ -1,6 +1,7 @@
 #include "track/TerrainController.h"
 
 #include "core/Modules.h"
+#include "platform/ui/Text.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/StateReport.h"
@@ -221,6 +222,7 @@ void TerrainController::AddScore(float distance) {
   Modules::scorePlayer += distance * pointBySpeed * static_cast<float>(Modules::xPointPlayer);
   const long long shown = static_cast<long long>(engine::RoundHalfEven(Modules::scorePlayer));
   std::snprintf(scoreText.data(), scoreText.size(), "%07lld", shown);
+  if (Modules::textScorePlay) Modules::textScorePlay->SetText(scoreText.data());
 }
 
 // ---- speed ----

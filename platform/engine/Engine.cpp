@@ -235,7 +235,13 @@ void Engine::RefreshHierarchyActive(Object* o, bool parentActive) {
       StopRoutinesOf(c);
     }
   }
-  for (size_t i = 0; i < o->children.size(); ++i) RefreshHierarchyActive(o->children[i].get(), o->activeInHierarchy);
+  for (size_t i = 0; i < o->children.size(); ++i) {
+    Object* child = o->children[i].get();
+    RefreshHierarchyActive(child, o->activeInHierarchy);
+    // A callback may have taken the child out (a component that makes its object survive scene loads):
+    // the next sibling now sits at this index.
+    if (i < o->children.size() && o->children[i].get() != child) --i;
+  }
 }
 
 void Engine::Activate(Component* c) {

@@ -72,7 +72,7 @@ Object* SceneData::Build(const platform::Json& record, Object* parent, const std
   std::vector<PendingReference> references;
   std::string problem;
   bool show = true;
-  Object* root = BuildObject(record, parent, "", references, show, problem);
+  Object* root = BuildObject(record, parent, "", "", references, show, problem);
   if (root) {
     for (const auto& r : references) {
       Object* target = r.target.empty() || r.target == "." ? root : root->FindPath(r.target);
@@ -96,7 +96,8 @@ Object* SceneData::Build(const platform::Json& record, Object* parent, const std
 }
 
 Object* SceneData::BuildObject(const platform::Json& input, Object* parent, const std::string& path,
-                               std::vector<PendingReference>& references, bool& wantActive, std::string& error) {
+                               const std::string& refBase, std::vector<PendingReference>& references, bool& wantActive,
+                               std::string& error) {
   platform::Json record;
   if (!Expand(input, record, 0, error)) {
     error = (path.empty() ? std::string("the root") : "'" + path + "'") + ": " + error;
@@ -104,6 +105,14 @@ Object* SceneData::BuildObject(const platform::Json& input, Object* parent, cons
   }
   const std::string name = record.contains("name") && record["name"].is_string() ? record["name"].get<std::string>() : "Object";
   const std::string here = path.empty() ? name : path + "/" + name;
+  // References inside a prefab are relative to the object that starts from the prefab.
+  const size_t cut = here.find('/');
+  const std::string fromRoot = cut == std::string::npos ? std::string() : here.substr(cut + 1);
+  const std::string base = input.is_object() && input.contains("prefab") ? fromRoot : refBase;
+  auto target = [&base](const std::string& ref) {
+    if (base.empty()) return ref;
+    return ref.empty() || ref == "." ? base : base + "/" + ref;
+  };
   auto fail = [&](const std::string& problem) -> Object* {
     error = "'" + here + "': " + problem;
     return nullptr;
@@ -165,11 +174,11 @@ Object* SceneData::BuildObject(const platform::Json& input, Object* parent, cons
         if (field->isReference) {
           const std::string where = "'" + here + "': " + type + "." + key;
           if (IsReference(value)) {
-            references.push_back({c, field, value["ref"].get<std::string>(), where});
+            references.push_back({c, field, target(value["ref"].get<std::string>()), where});
           } else if (value.is_array()) {
             for (const auto& item : value) {
               if (!IsReference(item)) return undo(type + "." + key + ": every entry must be {\"ref\": PATH}");
-              references.push_back({c, field, item["ref"].get<std::string>(), where});
+              references.push_back({c, field, target(item["ref"].get<std::string>()), where});
             }
           } else if (!value.is_null()) {
             return undo(type + "." + key + " must be {\"ref\": PATH}");
@@ -185,7 +194,7 @@ Object* SceneData::BuildObject(const platform::Json& input, Object* parent, cons
     if (!record["children"].is_array()) return undo("\"children\" must be a list");
     for (const auto& child : record["children"]) {
       bool childActive = true;
-      Object* built = BuildObject(child, o, here, references, childActive, error);
+      Object* built = BuildObject(child, o, here, base, references, childActive, error);
       if (!built) {
         engine.DestroyImmediate(o);
         return nullptr;

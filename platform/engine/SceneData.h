@@ -1,7 +1,8 @@
 #pragma once
 // Builds scene objects from data: an object is a JSON record with a name, a layer, its placement,
 // its components (by class name, with field values) and its children. A field that refers to an
-// object or a component names it by a path from the root being built: {"ref": "Coins/Coin1"}.
+// object or a component names it by a path from the root being built: {"ref": "Coins/Coin1"}; inside
+// a prefab, by a path from the object that starts from the prefab ("." is that object itself).
 // A record may start from a named prefab ({"prefab": "CoinLine", ...}) and override its keys.
 //
 //   { "name": "A01", "layer": "ZOD-Terrain", "position": [0, 0, 0], "rotation": [0, 90, 0],
@@ -38,7 +39,8 @@ class SceneData {
   bool Expand(const platform::Json& record, platform::Json& out, int depth, std::string& error) const;
   // Builds one record hidden; `wantActive` says whether it is to be shown once everything exists.
   Object* BuildObject(const platform::Json& record, Object* parent, const std::string& path,
-                      std::vector<PendingReference>& references, bool& wantActive, std::string& error);
+                      const std::string& refBase, std::vector<PendingReference>& references, bool& wantActive,
+                      std::string& error);
 
   Engine& engine;
   std::map<std::string, platform::Json> prefabs;

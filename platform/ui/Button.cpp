@@ -4,6 +4,7 @@ namespace engine {
 
 void Button::Register(ClassBuilder<Button>& b) {
   b.RefList("onClickTargets", &Button::onClickTargets);
+  b.Field("onClickCalls", &Button::onClickCalls);
   b.Method("Press", &Button::Press);
 }
 

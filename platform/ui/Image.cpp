@@ -33,7 +33,7 @@ Vector2 Boundary(const Rect& r, Vector2 centre, float angle) {
 }  // namespace
 
 void Image::Register(ClassBuilder<Image>& b) {
-  b.Field("type", &Image::type);
+  b.Field("imageType", &Image::type);  // "type" names the class in scene data
   b.Field("fillMethod", &Image::fillMethod);
   b.Field("fillAmount", &Image::fillAmount);
   b.Field("fillOrigin", &Image::fillOrigin);

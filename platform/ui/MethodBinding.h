@@ -5,6 +5,7 @@
 // in a list of their own, registered as references, so that copies of a row bind to the copy's objects;
 // targets are plain pointers and must outlive the binding, like every scene reference.
 
+#include "platform/engine/FieldTraits.h"
 #include "platform/engine/Value.h"
 
 #include <span>
@@ -19,6 +20,31 @@ class Object;
 struct MethodBinding {
   std::string method;
   Value argument;        // none: the event's value
+};
+
+// Scene data writes a binding as {"method": "Name"} or {"method": "Name", "arg": value}.
+template <>
+struct FieldTraits<MethodBinding> {
+  static constexpr bool kSupported = true;
+  static platform::Json ToJson(const MethodBinding& b) {
+    platform::Json j{{"method", b.method}};
+    if (!b.argument.IsNone()) j["arg"] = b.argument.ToText();
+    return j;
+  }
+  static bool FromJson(const platform::Json& j, MethodBinding& out) {
+    if (!j.is_object() || !j.contains("method") || !j["method"].is_string()) return false;
+    out.method = j["method"].get<std::string>();
+    out.argument = {};
+    if (j.contains("arg")) {
+      const auto& a = j["arg"];
+      if (a.is_boolean()) out.argument = Value(a.get<bool>());
+      else if (a.is_number_integer()) out.argument = Value(a.get<std::int64_t>());
+      else if (a.is_number()) out.argument = Value(a.get<double>());
+      else if (a.is_string()) out.argument = Value(a.get<std::string>());
+      else return false;
+    }
+    return true;
+  }
 };
 
 // Calls bindings[i] on targets[i] for every binding; `eventName` names the event in logs.

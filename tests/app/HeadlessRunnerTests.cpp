@@ -31,7 +31,7 @@ TEST(HeadlessRunnerTest, DumpsTimeSceneAndStoreAndStopsOnQuit) {
   const std::string script = dir.Write("s.txt",
                                        "1 dump one-second\n"
                                        "2.5 quit\n");
-  const auto r = RunPlovantix({"--headless", "--profile", dir.File("p"), "--script", script}, dir);
+  const auto r = RunPlovantix({"--headless", "--scene", "Demo", "--profile", dir.File("p"), "--script", script}, dir);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const auto* one = r.Dump("one-second");
   ASSERT_NE(one, nullptr) << r.output;
@@ -55,7 +55,7 @@ TEST(HeadlessRunnerTest, PauseFreezesGameTimeWhileTheScriptClockRunsOn) {
                                        "3 set DemoCounter.pulses 41\n"
                                        "4 dump resumed\n"
                                        "4 quit\n");
-  const auto r = RunPlovantix({"--headless", "--profile", dir.File("p"), "--script", script}, dir);
+  const auto r = RunPlovantix({"--headless", "--scene", "Demo", "--profile", dir.File("p"), "--script", script}, dir);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const auto *paused = r.Dump("paused"), *still = r.Dump("still-paused"), *resumed = r.Dump("resumed");
   ASSERT_TRUE(paused && still && resumed) << r.output;
@@ -75,7 +75,7 @@ TEST(HeadlessRunnerTest, ScriptFailuresAtRunTimeAreReportedWithTheLine) {
                                        "0.5 set DemoCounter.frames lots\n"
                                        "0.5 call Nobody.Anything\n"
                                        "1 quit\n");
-  const auto r = RunPlovantix({"--headless", "--profile", dir.File("p"), "--script", script}, dir);
+  const auto r = RunPlovantix({"--headless", "--scene", "Demo", "--profile", dir.File("p"), "--script", script}, dir);
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.output.find("script line 1: DemoCounter has no method NoSuchMethod"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("script line 2: 'lots' does not fit DemoCounter.frames"), std::string::npos) << r.output;
@@ -91,7 +91,7 @@ TEST(HeadlessRunnerTest, TheSameSeedAndScriptReplayTheSameRun) {
                                        "1.5 dump middle\n"
                                        "2 call DemoCounter.SetTimeScale 0.5\n");
   auto run = [&](const std::string& profile) {
-    return RunPlovantix({"--headless", "--seed", "77", "--frames", "240", "--profile", dir.File(profile), "--script",
+    return RunPlovantix({"--headless", "--scene", "Demo", "--seed", "77", "--frames", "240", "--profile", dir.File(profile), "--script",
                          script},
                         dir);
   };

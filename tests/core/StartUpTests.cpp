@@ -83,6 +83,7 @@ TEST_F(StartUpTest, TheBarBlendsFromStartToEndColourAndTheMainSceneFollows) {
   loader->imgProgress = image;
   loader->colorStart = {1, 0, 0, 1};
   loader->colorEnd = {0, 0, 1, 1};
+  loader->startOnShow = false;
   loader->CallStart();
   Tick(66);  // 1 s, then the first check
   EXPECT_LT(image->FillAmount(), 0.2f);

@@ -161,3 +161,27 @@ TEST_F(LifecycleTest, TypedLookupsOnObjectChildrenAndParents) {
 }
 
 }  // namespace
+
+namespace {
+
+// Leaves its parent as soon as it wakes, as a component that survives scene loads does.
+class Leaver : public engine::Behaviour<Leaver> {
+ public:
+  static constexpr const char* kClassName = "Leaver";
+  void Awake() override { GetObject().SetParent(nullptr); }
+};
+
+TEST(LifecycleOrderTest, ASiblingThatLeavesWhileItsParentIsShownDoesNotHideTheNextOne) {
+  engine::Engine e;
+  engine::Object* root = e.CreateObject("Root");
+  root->SetActive(false);
+  e.CreateObject("First", root)->AddComponent<Leaver>();
+  engine::Object* second = e.CreateObject("Second", root);
+  engine::Object* third = e.CreateObject("Third", root);
+  root->SetActive(true);
+  EXPECT_TRUE(second->ActiveInHierarchy());
+  EXPECT_TRUE(third->ActiveInHierarchy());
+  EXPECT_EQ(root->ChildCount(), 2u);
+}
+
+}  // namespace

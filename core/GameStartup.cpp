@@ -1,0 +1,149 @@
+#include "core/GameStartup.h"
+
+#include "core/CheckActiveMain.h"
+#include "core/DebugController.h"
+#include "core/ItemAddHero.h"
+#include "core/ListCharacterUse.h"
+#include "core/ListResourcesGame.h"
+#include "core/LoadController.h"
+#include "core/LoadDataGame.h"
+#include "core/MessagePauseGame.h"
+#include "core/MessageTimeCount.h"
+#include "core/Modules.h"
+#include "core/PageMainGame.h"
+#include "core/RunEffectPanel.h"
+#include "core/SaveLoadData.h"
+#include "core/TextLoading.h"
+#include "core/UpdateCountTime.h"
+#include "meta/AllLanguages.h"
+#include "meta/AutoScaleUILabel.h"
+#include "meta/ButtonLanguage.h"
+#include "meta/MessageListLanguage.h"
+#include "meta/SkisController.h"
+#include "online/GetCountryPlayer.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneData.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/RenderClasses.h"
+#include "platform/ui/UiClasses.h"
+#include "runner/BarrierController.h"
+#include "runner/CameraController.h"
+#include "runner/HeroController.h"
+#include "runner/ItemInformation.h"
+#include "track/ChangeHeightFog.h"
+#include "track/CreatePoolTerrains.h"
+#include "track/EnemyController.h"
+#include "track/TerrainController.h"
+#include "track/TerrainInformation.h"
+
+#include <cstdlib>
+
+bool GameStartup::LoadContent(engine::Engine& engine, const std::string& contentDir, std::string* error) {
+  if (!SaveLoadData::LoadSettings(contentDir, error)) return false;
+  if (!AllLanguages::Load(contentDir, Modules::coinBonusInvite, error)) return false;
+  std::string problem;
+  if (!engine.GetSystem<engine::AnimationSystem>().Library().LoadFile(contentDir + "/animation/game.json", &problem)) {
+    if (error) *error = contentDir + "/animation/game.json: " + problem;
+    return false;
+  }
+  return true;
+}
+
+std::string GameStartup::DefaultContentDir() {
+  if (const char* dir = std::getenv("PLOVANTIX_CONTENT"); dir && *dir) return dir;
+  return PLOVANTIX_CONTENT_DIR;
+}
+
+void GameStartup::RegisterClasses() {
+  engine::RegisterRenderClasses();
+  engine::RegisterUiClasses();
+  engine::RegisterClass<engine::BoxCollider>();
+  engine::RegisterClass<engine::Rigidbody>();
+  engine::RegisterClass<engine::Animation>();
+  engine::RegisterClass<engine::Animator>();
+  engine::RegisterClass<engine::ParticleSystem>();
+  engine::RegisterClass<engine::AudioSource>();
+  engine::RegisterClass<Modules>();
+  engine::RegisterClass<LoadDataGame>();
+  engine::RegisterClass<LoadController>();
+  engine::RegisterClass<ListResourcesGame>();
+  engine::RegisterClass<ListCharacterUse>();
+  engine::RegisterClass<CheckActiveMain>();
+  engine::RegisterClass<TextLoading>();
+  engine::RegisterClass<DebugController>();
+  engine::RegisterClass<RunEffectPanel>();
+  engine::RegisterClass<PageMainGame>();
+  engine::RegisterClass<MessagePauseGame>();
+  engine::RegisterClass<MessageTimeCount>();
+  engine::RegisterClass<UpdateCountTime>();
+  engine::RegisterClass<ItemAddHero>();
+  engine::RegisterClass<SkisController>();
+  engine::RegisterClass<MessageListLanguage>();
+  engine::RegisterClass<ButtonLanguage>();
+  engine::RegisterClass<AutoScaleUILabel>();
+  engine::RegisterClass<GetCountryPlayer>();
+  engine::RegisterClass<HeroController>();
+  engine::RegisterClass<CameraController>();
+  engine::RegisterClass<BarrierController>();
+  engine::RegisterClass<ItemInformation>();
+  engine::RegisterClass<TerrainInformation>();
+  engine::RegisterClass<CreatePoolTerrains>();
+  engine::RegisterClass<TerrainController>();
+  engine::RegisterClass<EnemyController>();
+  engine::RegisterClass<ChangeHeightFog>();
+}
+
+bool GameStartup::BuildSceneFile(engine::Engine& engine, const std::string& path, std::string* error) {
+  std::string problem;
+  auto file = platform::ReadJsonFile(path, &problem);
+  if (!file) {
+    if (error) *error = problem;
+    return false;
+  }
+  if (!file->is_object() || !file->contains("root")) {
+    if (error) *error = path + ": a scene file holds {\"root\": ..., \"survivors\": [...], \"prefabs\": {...}}";
+    return false;
+  }
+  engine::SceneData data(engine);
+  if (file->contains("prefabs")) {
+    if (!(*file)["prefabs"].is_object()) {
+      if (error) *error = path + ": \"prefabs\" must map names to records";
+      return false;
+    }
+    for (auto& [name, record] : (*file)["prefabs"].items()) {
+      if (!data.AddPrefab(name, record, &problem)) {
+        if (error) *error = path + ": " + problem;
+        return false;
+      }
+    }
+  }
+  engine::Object* root = data.Build((*file)["root"], nullptr, path, error);
+  if (!root) return false;
+  if (file->contains("survivors") && (*file)["survivors"].is_array()) {
+    for (const auto& survivor : (*file)["survivors"]) {
+      engine::Object* o = survivor.is_string() ? root->FindPath(survivor.get<std::string>()) : nullptr;
+      if (!o) {
+        if (error) *error = path + ": the survivor " + survivor.dump() + " names no object";
+        return false;
+      }
+      engine.DontDestroyOnLoad(o);
+    }
+  }
+  return true;
+}
+
+void GameStartup::RegisterScenes(engine::Engine& engine, const std::string& contentDir) {
+  for (const char* scene : {"Loading", "MainGame"}) {
+    const std::string path = contentDir + "/scenes/" + scene + ".json";
+    engine.RegisterScene(scene, [path](engine::Engine& e) {
+      std::string error;
+      if (!BuildSceneFile(e, path, &error) && sceneError.empty()) sceneError = error;
+    });
+  }
+}

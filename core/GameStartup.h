@@ -1,0 +1,25 @@
+#pragma once
+// What the executables do before the first frame: load the game's data (scrambling settings, the
+// language tables, clips), make every component class known by name, and register the scenes
+// "Loading" and "MainGame", which are built from the scene files under content/scenes/.
+
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+class GameStartup {
+ public:
+  // Loads the data files; false with a message naming the file and the problem.
+  static bool LoadContent(engine::Engine& engine, const std::string& contentDir, std::string* error);
+  static void RegisterClasses();
+  static void RegisterScenes(engine::Engine& engine, const std::string& contentDir);
+  static std::string DefaultContentDir();  // $PLOVANTIX_CONTENT, else the source tree's content folder
+
+  // The first scene file that could not be built ("" when all could): start-up stops on it.
+  static inline std::string sceneError;
+
+  // Builds a scene file: {"root": record, "survivors": [paths], "prefabs": {name: record}}.
+  static bool BuildSceneFile(engine::Engine& engine, const std::string& path, std::string* error);
+};

@@ -1,0 +1,65 @@
+#include "core/ListResourcesGame.h"
+
+#include "core/Modules.h"
+#include "meta/AllLanguages.h"
+#include "meta/LanguageText.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SynthClips.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Text.h"
+
+void ListResourcesGame::Register(engine::ClassBuilder<ListResourcesGame>& b) {
+  b.RefList("audioSource", &ListResourcesGame::audioSource);
+  b.Ref("textWaitAMoment", &ListResourcesGame::textWaitAMoment);
+}
+
+void ListResourcesGame::MakeClips() {
+  if (!clips.empty()) return;
+  using platform::SynthClips;
+  auto keep = [](std::shared_ptr<const platform::AudioClip> clip) {
+    clips.push_back(clip);
+    return clip.get();
+  };
+  const auto* click = keep(SynthClips::ButtonClick());
+  const auto* coin = keep(SynthClips::CoinDing());
+  const auto* jump = keep(SynthClips::JumpWhoosh());
+  const auto* roll = keep(SynthClips::Roll());
+  const auto* land = keep(SynthClips::LandThud());
+  const auto* crash = keep(SynthClips::Crash());
+  const auto* stumble = keep(SynthClips::Stumble());
+  const auto* power = keep(SynthClips::PowerUp());
+  const auto* beep = keep(SynthClips::CountdownBeep());
+  const auto* siren = keep(SynthClips::PoliceSiren());
+  const auto* music = keep(SynthClips::MusicLoop());
+  Modules::audioBackgrond = music;
+  Modules::audioRoadBonus = music;
+  Modules::audioButton = click;
+  Modules::audioTapPlay = click;
+  Modules::audioOpenBox = power;
+  Modules::audioSwipeMove = roll;
+  Modules::audioSwipeUp = jump;
+  Modules::audioSwipeDown = roll;
+  Modules::audioUpSkis = power;
+  Modules::audioCollider = stumble;
+  Modules::audioColliderDie = crash;
+  Modules::audioSurprise = beep;
+  Modules::audioShowMessage = click;
+  Modules::audioRocket = power;
+  Modules::audioCable = power;
+  Modules::audioTrapoline = jump;
+  Modules::audioBrokenGlass = crash;
+  Modules::audioParReborn = power;
+  Modules::audioParColSkis = crash;
+  Modules::audioBonusText = beep;
+  Modules::audioEatBonusBox = coin;
+  Modules::audioPoStart = siren;
+  Modules::audioPoNear = siren;
+  Modules::audioPoFar = land;
+}
+
+void ListResourcesGame::Start() {
+  MakeClips();
+  Modules::audioSource = audioSource;
+  LanguageText::Set(textWaitAMoment, AllLanguages::menuWaitMoment, false);
+  engine::Time::SetTargetFrameRate(60);
+}
