@@ -19,7 +19,7 @@ const char* UsageText() {
          "  --profile DIR     folder of the settings store (default $XDG_DATA_HOME/plovantix)\n"
          "  --seed N          seed of the random generator (default 1)\n"
          "  --screen WxH      screen size in pixels (default 480x800)\n"
-         "  --frames N        stop after N frames (headless default 600)\n"
+         "  --frames N        stop after N frames (default 600, or as long as the script needs)\n"
          "  --script FILE     timed input: '<seconds> <command> [args]' per line\n"
          "  --dump FILE|-     write state dumps as JSON Lines to FILE or stdout\n"
          "  --scene NAME      start in this scene (Loading, MainGame, or Demo: a small engine demo)\n"

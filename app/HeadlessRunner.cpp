@@ -12,6 +12,7 @@
 #include "platform/engine/StateReport.h"
 #include "platform/store/SettingsStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -98,9 +99,13 @@ int HeadlessRunner::Run() {
     return 2;
   }
 
-  const long long frameLimit = options.frames >= 0 ? options.frames : kDefaultFrames;
   const std::vector<ScriptCommand> empty;
   const auto& commands = script ? script->Commands() : empty;
+  // Without --frames a run lasts the default time, or as long as its script needs.
+  long long frameLimit = options.frames >= 0 ? options.frames : kDefaultFrames;
+  if (options.frames < 0 && !commands.empty()) {
+    frameLimit = std::max(frameLimit, static_cast<long long>(std::ceil(commands.back().seconds * 60.0)) + 2);
+  }
   size_t next = 0;
   bool failed = false;
   for (frame = 0; frame < frameLimit && !quitRequested; ++frame) {

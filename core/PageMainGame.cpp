@@ -83,6 +83,7 @@ void PageMainGame::Register(engine::ClassBuilder<PageMainGame>& b) {
   b.Ref("panelTextEffectBonus", &PageMainGame::panelTextEffectBonus);
   b.Ref("panelTextEffectWinLose", &PageMainGame::panelTextEffectWinLose);
   b.Ref("panelFakeCity", &PageMainGame::panelFakeCity);
+  b.Ref("mesPauseGame", &PageMainGame::mesPauseGame);
   b.Ref("mesSaveMeBox", &PageMainGame::mesSaveMeBox);
   b.Ref("mesNotEnoughKey", &PageMainGame::mesNotEnoughKey);
   b.Ref("bonusFirstBox", &PageMainGame::bonusFirstBox);
@@ -116,6 +117,7 @@ void PageMainGame::Awake() {
   Modules::panelTextEffectBonus = panelTextEffectBonus;
   Modules::panelTextEffectWinLose = panelTextEffectWinLose;
   Modules::panelFakeCity = panelFakeCity;
+  Modules::mesPauseGame = mesPauseGame;
   Modules::mesSaveMeBox = mesSaveMeBox;
   Modules::mesNotEnoughKey = mesNotEnoughKey;
   Modules::bonusFirstBox = bonusFirstBox;

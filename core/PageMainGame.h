@@ -67,6 +67,6 @@ class PageMainGame : public engine::Behaviour<PageMainGame> {
                  *panelMissions = nullptr, *panelChallenge = nullptr, *panelBonus = nullptr, *panelCrackGlass = nullptr,
                  *panelBGEffectBonus = nullptr, *panelTextEffectBonus = nullptr, *panelTextEffectWinLose = nullptr,
                  *panelFakeCity = nullptr;
-  engine::Object *mesSaveMeBox = nullptr, *mesNotEnoughKey = nullptr, *bonusFirstBox = nullptr,
+  engine::Object *mesPauseGame = nullptr, *mesSaveMeBox = nullptr, *mesNotEnoughKey = nullptr, *bonusFirstBox = nullptr,
                  *resultOnlineBox = nullptr, *parentResultOnline = nullptr;
 };
