@@ -547,6 +547,46 @@ TEST_F(RealCatalogueTest, ItemsPowerUpsBalloonsAndTheBonusRoad) {
   }
 }
 
+TEST_F(RealCatalogueTest, EveryKindOfObstacleIsOnTheRoad) {
+  int low = 0, high = 0, trains = 0, oncoming = 0, ramps = 0, blocks = 0, walls = 0, slowing = 0, byChance = 0;
+  for (const auto& s : catalogue.Segments()) {
+    for (auto* b : All<BarrierInformation>(*s.object)) {
+      const Object& o = b->GetObject();
+      const Box w = WorldBox(o, *o.GetComponent<engine::BoxCollider>());
+      const auto* controller = o.GetComponentInParent<BarrierController>();
+      if (b->isWallLeft || b->isWallRight) {
+        ++walls;
+        EXPECT_TRUE(b->neverDestroy) << o.Name() << ": a hoverboard save never removes the side walls";
+        EXPECT_EQ(b->isWallLeft, w.x1 < 0) << "the left wall stands on the -x side";
+        continue;
+      }
+      ASSERT_NE(controller, nullptr) << Info(s).codeTerrain << "/" << o.Name() << ": an obstacle the track sets up";
+      EXPECT_NEAR(controller->lengthBarrier, w.z1 - w.z0, 0.2f)  // a ramp's box is tilted: a little longer
+          << Info(s).codeTerrain << "/" << o.Name() << ": lengthBarrier is the obstacle's length";
+      byChance += controller->percentShow < 100;
+      if (b->typeBarrier == TypeBarrier::neverFall) ++ramps;
+      else if (b->typeBarrier == TypeBarrier::slowSpeed) ++slowing;
+      else if (controller->speedMove > 0) {
+        ++oncoming;
+        EXPECT_FALSE(controller->audioHorn.empty()) << o.Name() << ": an oncoming train sounds its horn";
+      }
+      else if (w.y0 >= kRollClear) ++high;
+      else if (w.y1 <= kJumpClear) ++low;
+      else if (w.y1 <= kRoofMax) ++trains;
+      else ++blocks;
+    }
+  }
+  EXPECT_GT(low, 0);
+  EXPECT_GT(high, 0);
+  EXPECT_GT(trains, 0);
+  EXPECT_GE(oncoming, 3) << "an oncoming train in every normal theme";
+  EXPECT_GT(ramps, 0);
+  EXPECT_GT(blocks, 0);
+  EXPECT_GT(walls, 0);
+  EXPECT_GT(slowing, 0);
+  EXPECT_GT(byChance, 0) << "obstacles shown by chance, with their replacements";
+}
+
 TEST_F(RealCatalogueTest, SegmentsThatCannotStartTheMenuSaySo) {
   // The menu stands the runner at the start of the resume segment: not in a tunnel (the head start
   // would be allowed inside it), not on the bonus-road entry, not among trains and ramps.
@@ -579,6 +619,16 @@ TEST_F(RealCatalogueTest, EveryPatternLeavesAWayThroughFromEveryLane) {
           EXPECT_GE(o.sweepFrom, -0.5f * info.lengthTerrain)
               << info.codeTerrain << "/" << o.name << ": an oncoming train must meet the runner within its own segment";
         }
+      }
+      for (const Obstacle& ramp : layout.obstacles) {
+        if (!ramp.ramp) continue;
+        EXPECT_LT(ramp.rampLow.y, 0.3f) << info.codeTerrain << "/" << ramp.name << ": a ramp starts on the ground";
+        const bool leads = std::any_of(layout.obstacles.begin(), layout.obstacles.end(), [&](const Obstacle& o) {
+          const float lane = 0.5f * (ramp.box.x0 + ramp.box.x1);
+          return !o.ramp && !o.moving && o.box.x0 < lane && lane < o.box.x1 && std::abs(o.box.z0 - ramp.rampHigh.z) < 0.5f &&
+                 std::abs(o.box.y1 - ramp.rampHigh.y) < 0.3f;
+        });
+        EXPECT_TRUE(leads) << info.codeTerrain << "/" << ramp.name << ": a ramp ends on the roof of a train in its lane";
       }
       Fairness walk(info.lengthTerrain, layout.obstacles, ground);
       for (int lane = 0; lane < 3; ++lane) {
