@@ -33,6 +33,7 @@
 #include "platform/render/RenderClasses.h"
 #include "platform/ui/UiClasses.h"
 #include "runner/BarrierController.h"
+#include "runner/BarrierInformation.h"
 #include "runner/CameraController.h"
 #include "runner/HeroController.h"
 #include "runner/ItemInformation.h"
@@ -41,6 +42,7 @@
 #include "track/EnemyController.h"
 #include "track/TerrainController.h"
 #include "track/TerrainInformation.h"
+#include "track/TrackCatalogue.h"
 
 #include <cstdlib>
 
@@ -91,6 +93,7 @@ void GameStartup::RegisterClasses() {
   engine::RegisterClass<HeroController>();
   engine::RegisterClass<CameraController>();
   engine::RegisterClass<BarrierController>();
+  engine::RegisterClass<BarrierInformation>();
   engine::RegisterClass<ItemInformation>();
   engine::RegisterClass<TerrainInformation>();
   engine::RegisterClass<CreatePoolTerrains>();
@@ -138,12 +141,29 @@ bool GameStartup::BuildSceneFile(engine::Engine& engine, const std::string& path
   return true;
 }
 
+bool GameStartup::LoadTrack(engine::Engine& engine, const std::string& folder, std::string* error) {
+  auto* pool = engine.FindComponentOfType<CreatePoolTerrains>(true);
+  if (!pool) {
+    if (error) *error = "the loading scene holds no CreatePoolTerrains for the track catalogue";
+    return false;
+  }
+  // The templates stay hidden under the pool, which survives into the main scene with its copies.
+  engine::Object* templates = engine.CreateObject("Templates", &pool->GetObject());
+  templates->SetActive(false);
+  engine::SceneData data(engine);
+  TrackCatalogue catalogue;
+  return catalogue.LoadInto(folder, data, templates, *pool, nullptr, error);
+}
+
 void GameStartup::RegisterScenes(engine::Engine& engine, const std::string& contentDir) {
   for (const char* scene : {"Loading", "MainGame"}) {
     const std::string path = contentDir + "/scenes/" + scene + ".json";
-    engine.RegisterScene(scene, [path](engine::Engine& e) {
+    const bool loading = std::string_view(scene) == "Loading";
+    engine.RegisterScene(scene, [path, loading, contentDir](engine::Engine& e) {
       std::string error;
-      if (!BuildSceneFile(e, path, &error) && sceneError.empty()) sceneError = error;
+      bool built = BuildSceneFile(e, path, &error);
+      if (built && loading) built = LoadTrack(e, contentDir + "/track", &error);
+      if (!built && sceneError.empty()) sceneError = error;
     });
   }
 }

@@ -21,5 +21,8 @@ class GameStartup {
   static inline std::string sceneError;
 
   // Builds a scene file: {"root": record, "survivors": [paths], "prefabs": {name: record}}.
+  // Reads the track catalogue under `folder` into the loading scene's pool builder.
+  static bool LoadTrack(engine::Engine& engine, const std::string& folder, std::string* error);
+
   static bool BuildSceneFile(engine::Engine& engine, const std::string& path, std::string* error);
 };

@@ -9,6 +9,8 @@ void CreatePoolTerrains::Register(engine::ClassBuilder<CreatePoolTerrains>& b) {
   b.Field("runTime", &CreatePoolTerrains::runTime);
   b.Field("mesStart", &CreatePoolTerrains::mesStart);
   b.RefList("listTypeTerrain", &CreatePoolTerrains::listTypeTerrain);
+  b.Field("listIndexScenesNormal", &CreatePoolTerrains::listIndexScenesNormal);
+  b.Field("listIndexScenesBonus", &CreatePoolTerrains::listIndexScenesBonus);
 }
 
 void CreatePoolTerrains::CallStart() {

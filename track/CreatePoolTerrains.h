@@ -23,6 +23,8 @@ class CreatePoolTerrains : public engine::Behaviour<CreatePoolTerrains> {
   std::vector<engine::Object*> listTypeTerrain;     // the catalogue of segment templates
   std::vector<ListCodeTerrain> listSceneTerrain;    // code list of each scene
   std::vector<ListUseTerrain> listUseTerrain;       // pool of each scene, filled here
+  std::vector<int> listIndexScenesNormal;           // which scenes are normal roads and which bonus
+  std::vector<int> listIndexScenesBonus;            // roads, handed to the track in the main scene
   int totalObject = 0;
   int runTime = 0;
   bool mesStart = false;

@@ -48,6 +48,11 @@ void TerrainController::TakeConfiguration() {
   originMaxShowFront = maxShowTerrainFront;
   originMaxShowBack = maxShowTerrainBack;
   if (Modules::poolTerrains) poolTerrains = Modules::poolTerrains->GetComponent<CreatePoolTerrains>();
+  // The scene kinds come with the pool unless the scene file names its own.
+  if (poolTerrains && listIndexScenesNormal.empty() && listIndexScenesBonus.empty()) {
+    listIndexScenesNormal = poolTerrains->listIndexScenesNormal;
+    listIndexScenesBonus = poolTerrains->listIndexScenesBonus;
+  }
   listShowTerrain.reserve(16);
 }
 

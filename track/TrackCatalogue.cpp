@@ -215,6 +215,8 @@ void TrackCatalogue::FillPool(CreatePoolTerrains& pool) const {
   for (const Segment& s : segments) pool.listTypeTerrain.push_back(s.object);
   pool.listSceneTerrain.clear();
   for (const Scene& s : scenes) pool.listSceneTerrain.emplace_back(s.codes);
+  pool.listIndexScenesNormal = NormalScenes();
+  pool.listIndexScenesBonus = BonusScenes();
 }
 
 void TrackCatalogue::FillTrack(TerrainController& track) const {

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
 using apptest::RunPlovantix;
 using apptest::TempDir;
 
@@ -118,9 +123,44 @@ TEST_F(GameScenarioTest, ARunStartsPausesCountsDownAndIsLeftWithTheHomeButton) {
   EXPECT_EQ((*home)["Modules"]["statusGame"], 0) << "a new run is prepared";
   EXPECT_EQ((*home)["Modules"]["totalCoin"], 7) << "the run's coins are banked";
   EXPECT_EQ((*home)["store"]["SaveCoin"], "7");
-  EXPECT_EQ((*home)["Modules"]["totalScore"], 250) << "a better score becomes the best";
+  // The road still moves in the frame of the escape key, adding a hair to the score.
+  EXPECT_NEAR((*home)["Modules"]["totalScore"].get<double>(), 250, 0.5) << "a better score becomes the best";
   EXPECT_EQ((*home)["store"]["SaveScore"], "250");
   EXPECT_EQ((*home)["time"]["timeScale"], 1.0);
+}
+
+// The segments on show, as (code, z to the centimetre).
+std::vector<std::pair<std::string, long>> Road(const platform::Json& dump) {
+  std::vector<std::pair<std::string, long>> road;
+  for (const auto& s : dump["track"]["segments"]) road.emplace_back(s["code"], std::lround(s["z"].get<double>() * 100));
+  return road;
+}
+
+TEST_F(GameScenarioTest, TheNextStartShowsTheStretchOfRoadWhereTheLastRunWasLeft) {
+  const auto first = Run(
+      "3.5 set Modules.gameGuide NO\n"
+      "3.5 call Modules.SaveGameGuide\n"
+      "3.5 call PageMainGame.ClickPlayGame true\n"
+      "3.5 dump start\n"
+      "6 set Modules.maxSpeedGame 40\n"
+      "6 set Modules.speedGame 20\n"
+      "9 key escape\n"
+      "9.5 call MessagePauseGame.ButtonHomeClick\n"
+      "10 dump home\n"
+      "10 quit\n");
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  const auto *start = first.Dump("start"), *home = first.Dump("home");
+  ASSERT_TRUE(start && home) << first.output;
+  ASSERT_NE(Road(*start), Road(*home)) << "the run must have gone some way down the road";
+  EXPECT_GT((*home)["Modules"]["indexRunTerrain"], 0);
+  EXPECT_NE((*home)["store"]["SaveCodeRunTerrain"], "");
+
+  const auto second = Run("4 dump menu\n4 quit\n");
+  ASSERT_NE(second.Dump("menu"), nullptr) << second.output;
+  const auto& menu = *second.Dump("menu");
+  EXPECT_EQ(Road(menu), Road(*home)) << "the same segments, variants included, at the same places";
+  EXPECT_EQ(menu["track"]["runCodeTerrain"], (*home)["track"]["runCodeTerrain"]);
+  EXPECT_EQ(menu["track"]["indexScenesNow"], (*home)["track"]["indexScenesNow"]);
 }
 
 TEST_F(GameScenarioTest, TheEscapeKeyDoesNothingOutsideARun) {
