@@ -3,6 +3,7 @@
 // height under it; the lane, jump and roll model builds on these.
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Vector3.h"
 #include "runner/StatusHero.h"
 
 #include <string>
@@ -22,6 +23,7 @@ class HeroController : public engine::Behaviour<HeroController> {
   void SetupShowMenu(int indexValue);  // > 0: a menu preview without physics; > 1: without its ground shadow
   void ReStart();                      // back into the running state
   float GetGroundNear() const;         // height of the ground under the runner
+  engine::Vector3 GetOldPoint() const { return oldPointBefore; }  // the lane position last left
   float PlayClip(const std::string& clip, float speed, bool loop);  // the clip's length, 0 when it has none
 
   // Identity (the shop's catalogue)
@@ -45,5 +47,6 @@ class HeroController : public engine::Behaviour<HeroController> {
   bool mesStartJump = false, doneJumpHero = true, checkFalling = false;
   bool isDown = false, mesStartBack = false, doneBackHero = true;
   int addMoreMove = 0;
+  engine::Vector3 oldPointBefore;  // the lane position the runner left (a bounce back returns there)
   int onlyShowMenu = 0;
 };
