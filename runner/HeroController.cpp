@@ -1,82 +1,381 @@
 #include "runner/HeroController.h"
 
 #include "core/Modules.h"
+#include "meta/AllLanguages.h"
 #include "platform/animation/Animation.h"
+#include "platform/engine/ClassInfo.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Layers.h"
+#include "platform/engine/StateReport.h"
+#include "platform/engine/Time.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Text.h"
+#include "runner/CameraController.h"
 
 void HeroController::Register(engine::ClassBuilder<HeroController>& b) {
+  b.Method("MoveLeft", &HeroController::MoveLeft);
+  b.Method("MoveRight", &HeroController::MoveRight);
+  b.Method("MoveUp", &HeroController::MoveUp);
+  b.Method("MoveDown", &HeroController::MoveDown);
   b.Method("ReStart", &HeroController::ReStart);
   b.Method("SetupShowMenu", &HeroController::SetupShowMenu);
+  b.Method("ResetStatus", &HeroController::ResetStatus);
+  b.Method("MoveHero", &HeroController::MoveHero);
+  b.Method("SetDoneMoveLeftRight", &HeroController::SetDoneMoveLeftRight);
+  b.Method("AutoControlLast", &HeroController::AutoControlLast);
+  b.Method("BackHero", &HeroController::BackHero);
+  b.Method("HandleBackHero", &HeroController::HandleBackHero);
+  b.Method("SetDoneBackHero", &HeroController::SetDoneBackHero);
+  b.Method("JumpHero", &HeroController::JumpHero);
+  b.Method("SetFallJumpHero", &HeroController::SetFallJumpHero);
+  b.Method("HandleOnTerrain", &HeroController::HandleOnTerrain);
+  b.Method("HandleLanding", &HeroController::HandleLanding);
+  b.Method("UpdateFarEnemy", &HeroController::UpdateFarEnemy);
+  b.Method("AddForceHero", &HeroController::AddForceHero);
+  b.Method("RemoveForceHero", &HeroController::RemoveForceHero);
+  b.Method("SetRigibodyNormal", &HeroController::SetRigibodyNormal);
+  b.Method("RemoveSpeedSlow", &HeroController::RemoveSpeedSlow);
+  b.Method("SetReturnRunBasic", &HeroController::SetReturnRunBasic);
+  b.Method("SetAniFalling", &HeroController::SetAniFalling);
+  b.Method("SetAniAfterFall", &HeroController::SetAniAfterFall);
+
   b.Field("idHero", &HeroController::idHero);
   b.Field("codeBody", &HeroController::codeBody);
   b.Field("costHero", &HeroController::costHero);
   b.Field("noteHero", &HeroController::noteHero);
+  b.Ref("iconSale", &HeroController::iconSale);
+  b.RefList("listObjectHide", &HeroController::listObjectHide);
+  b.Ref("modelIdelStun", &HeroController::modelIdelStun);
+  b.Ref("modelIdelWin", &HeroController::modelIdelWin);
+  b.Ref("modelIdelLose", &HeroController::modelIdelLose);
+  b.Ref("pointShowHero", &HeroController::pointShowHero);
+  b.Ref("pointCheckRay", &HeroController::pointCheckRay);
+  b.Ref("myCollider", &HeroController::myCollider);
+  b.Ref("aniHero", &HeroController::aniHero);
+  b.Ref("mySkis", &HeroController::mySkis);
+  b.Ref("skisHide", &HeroController::skisHide);
   b.Field("aniActionMenu", &HeroController::aniActionMenu);
   b.Field("aniOhNoMenu", &HeroController::aniOhNoMenu);
+
+  b.Field("moveLeftRight", &HeroController::moveLeftRight);
+  b.Field("speedMoveLeftRight", &HeroController::speedMoveLeftRight);
+  b.Field("speedMoveBack", &HeroController::speedMoveBack);
+  b.Field("numSpeedAct", &HeroController::numSpeedAct);
+  b.Field("numSpeedAni", &HeroController::numSpeedAni);
+  b.Field("jumpNormalHeight", &HeroController::jumpNormalHeight);
+  b.Field("speedJumpNormal", &HeroController::speedJumpNormal);
+  b.Field("jumpPowerHeight", &HeroController::jumpPowerHeight);
+  b.Field("speedJumpPower", &HeroController::speedJumpPower);
+  b.Field("jumpRocketHeight", &HeroController::jumpRocketHeight);
+  b.Field("speedJumpRocket", &HeroController::speedJumpRocket);
+  b.Field("jumpJumperHeight", &HeroController::jumpJumperHeight);
+  b.Field("speedJumpJumper", &HeroController::speedJumpJumper);
+  b.Field("jumpCableHeight", &HeroController::jumpCableHeight);
+  b.Field("speedJumpCable", &HeroController::speedJumpCable);
+  b.Field("jumpBonusHeight", &HeroController::jumpBonusHeight);
+  b.Field("speedJumpBonus", &HeroController::speedJumpBonus);
+  b.Field("balloonHeight", &HeroController::balloonHeight);
+  b.Field("speedBalloonFly", &HeroController::speedBalloonFly);
+  b.Field("timeFallNormal", &HeroController::timeFallNormal);
+  b.Field("timeFallPower", &HeroController::timeFallPower);
+  b.Field("timeFallJumper", &HeroController::timeFallJumper);
+  b.Field("timeFlying", &HeroController::timeFlying);
+  b.Field("originScaleX", &HeroController::originScaleX);
+  b.Field("originScaleY", &HeroController::originScaleY);
+  b.Field("originPointY", &HeroController::originPointY);
+
+  b.Field("aniRunNormal", &HeroController::aniRunNormal);
+  b.Field("aniRunMagnet", &HeroController::aniRunMagnet);
+  b.Field("aniRunSkis", &HeroController::aniRunSkis);
+  b.Field("aniRunSkisMagnet", &HeroController::aniRunSkisMagnet);
+  b.Field("aniRunRocket", &HeroController::aniRunRocket);
+  b.Field("aniRunRocketMagnet", &HeroController::aniRunRocketMagnet);
+  b.Field("aniRunCable", &HeroController::aniRunCable);
+  b.Field("aniRunCableMagnet", &HeroController::aniRunCableMagnet);
+  b.Field("aniRunJumper", &HeroController::aniRunJumper);
+  b.Field("aniJumpNormal", &HeroController::aniJumpNormal);
+  b.Field("aniJumpPower", &HeroController::aniJumpPower);
+  b.Field("aniJumpMagnet", &HeroController::aniJumpMagnet);
+  b.Field("aniJumpMagnetPower", &HeroController::aniJumpMagnetPower);
+  b.Field("aniJumpSkis", &HeroController::aniJumpSkis);
+  b.Field("aniJumpSkisPower", &HeroController::aniJumpSkisPower);
+  b.Field("aniJumpSkisMagnet", &HeroController::aniJumpSkisMagnet);
+  b.Field("aniJumpSkisMagnetPower", &HeroController::aniJumpSkisMagnetPower);
+  b.Field("aniFallNormal", &HeroController::aniFallNormal);
+  b.Field("aniFallMagnet", &HeroController::aniFallMagnet);
+  b.Field("aniFallSkis", &HeroController::aniFallSkis);
+  b.Field("aniFallSkisMagnet", &HeroController::aniFallSkisMagnet);
+  b.Field("aniLeftNormal", &HeroController::aniLeftNormal);
+  b.Field("aniLeftMagnet", &HeroController::aniLeftMagnet);
+  b.Field("aniLeftSkis", &HeroController::aniLeftSkis);
+  b.Field("aniLeftSkisMagnet", &HeroController::aniLeftSkisMagnet);
+  b.Field("aniLeftRocket", &HeroController::aniLeftRocket);
+  b.Field("aniLeftRocketMagnet", &HeroController::aniLeftRocketMagnet);
+  b.Field("aniRightNormal", &HeroController::aniRightNormal);
+  b.Field("aniRightMagnet", &HeroController::aniRightMagnet);
+  b.Field("aniRightSkis", &HeroController::aniRightSkis);
+  b.Field("aniRightSkisMagnet", &HeroController::aniRightSkisMagnet);
+  b.Field("aniRightRocket", &HeroController::aniRightRocket);
+  b.Field("aniRightRocketMagnet", &HeroController::aniRightRocketMagnet);
+  b.Field("aniLeftCable", &HeroController::aniLeftCable);
+  b.Field("aniLeftCableMagnet", &HeroController::aniLeftCableMagnet);
+  b.Field("aniRightCable", &HeroController::aniRightCable);
+  b.Field("aniRightCableMagnet", &HeroController::aniRightCableMagnet);
+  b.Field("aniDownNormal", &HeroController::aniDownNormal);
+  b.Field("aniDownMagnet", &HeroController::aniDownMagnet);
+  b.Field("aniDownSkis", &HeroController::aniDownSkis);
+  b.Field("aniDownSkisMagnet", &HeroController::aniDownSkisMagnet);
+  b.Field("aniSideLeft", &HeroController::aniSideLeft);
+  b.Field("aniSideRight", &HeroController::aniSideRight);
+  b.Field("aniDriver", &HeroController::aniDriver);
+
   b.Field("statusHero", &HeroController::statusHero);
   b.Field("numberLaneOld", &HeroController::numberLaneOld);
   b.Field("numberLaneNew", &HeroController::numberLaneNew);
   b.Field("mesStartMove", &HeroController::mesStartMove);
   b.Field("doneMoveLeftRight", &HeroController::doneMoveLeftRight);
   b.Field("stopMoveLeftRight", &HeroController::stopMoveLeftRight);
+  b.Field("speedMove", &HeroController::speedMove);
+  b.Field("sightCheckMove", &HeroController::sightCheckMove);
   b.Field("mesStartJump", &HeroController::mesStartJump);
   b.Field("doneJumpHero", &HeroController::doneJumpHero);
   b.Field("checkFalling", &HeroController::checkFalling);
+  b.Field("speedJump", &HeroController::speedJump);
+  b.Field("timeBeginJump", &HeroController::timeBeginJump);
+  b.Field("maxHeightJump", &HeroController::maxHeightJump);
+  b.Field("timeLerpJump", &HeroController::timeLerpJump);
+  b.Field("countTimeFallNormal", &HeroController::countTimeFallNormal);
+  b.Field("countTimeFallPower", &HeroController::countTimeFallPower);
+  b.Field("countTimeFallJumper", &HeroController::countTimeFallJumper);
   b.Field("isDown", &HeroController::isDown);
   b.Field("mesStartBack", &HeroController::mesStartBack);
   b.Field("doneBackHero", &HeroController::doneBackHero);
+  b.Field("speedBack", &HeroController::speedBack);
+  b.Field("sightCheckBack", &HeroController::sightCheckBack);
+  b.Field("oldPointBefore", &HeroController::oldPointBefore);
+  b.Field("handleJumpSkisWall", &HeroController::handleJumpSkisWall);
   b.Field("addMoreMove", &HeroController::addMoreMove);
+  b.Field("mesAniRunNow", &HeroController::mesAniRunNow);
+  b.Field("typeAniRun", &HeroController::typeAniRun);
   b.Field("onlyShowMenu", &HeroController::onlyShowMenu);
-  b.RefList("listObjectHide", &HeroController::listObjectHide);
-  b.Ref("pointShowHero", &HeroController::pointShowHero);
-  b.Ref("pointCheckRay", &HeroController::pointCheckRay);
-  b.Ref("myCollider", &HeroController::myCollider);
-  b.Ref("aniHero", &HeroController::aniHero);
-  b.Ref("mySkis", &HeroController::mySkis);
+  b.Field("overBonusRoad", &HeroController::overBonusRoad);
+  b.Field("hideMeshBonus", &HeroController::hideMeshBonus);
+  b.RefList("listCollCheck", &HeroController::listCollCheck);
+  b.Field("typeCollider", &HeroController::typeCollider);
+  b.Field("checkEnterExitCol", &HeroController::checkEnterExitCol);
 }
 
 void HeroController::Awake() {
   if (!aniHero) aniHero = GetComponentInChildren<engine::Animation>(true);
+  nameAniNow.reserve(64);
 }
+
+void HeroController::Start() {
+  if (myCollider) {
+    originScaleX = myCollider->LocalScale().x;
+    originScaleY = myCollider->LocalScale().y;
+    originPointY = myCollider->LocalPosition().y;
+  }
+  camera = GetObject().GetEngine().FindComponentOfType<CameraController>();
+  // One "hero" section for every runner alive: it shows the run's runner, whichever started last.
+  counted = true;
+  if (liveCount++ == 0) {
+    engine::StateReport::SetSection("hero", [] {
+      const HeroController* h = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+      if (!h) return platform::Json::object();
+      const engine::Vector3 p = h->GetObject().Position();
+      const engine::Vector3 scale = h->myCollider ? h->myCollider->LocalScale() : engine::Vector3::One();
+      return platform::Json{{"position", {p.x, p.y, p.z}},
+                            {"statusHero", static_cast<int>(h->statusHero)},
+                            {"numberLaneOld", h->numberLaneOld},
+                            {"numberLaneNew", h->numberLaneNew},
+                            {"mesStartMove", h->mesStartMove},
+                            {"doneMoveLeftRight", h->doneMoveLeftRight},
+                            {"stopMoveLeftRight", h->stopMoveLeftRight},
+                            {"speedMove", h->speedMove},
+                            {"sightCheckMove", h->sightCheckMove},
+                            {"mesStartJump", h->mesStartJump},
+                            {"doneJumpHero", h->doneJumpHero},
+                            {"checkFalling", h->checkFalling},
+                            {"speedJump", h->speedJump},
+                            {"timeBeginJump", h->timeBeginJump},
+                            {"maxHeightJump", h->maxHeightJump},
+                            {"timeLerpJump", h->timeLerpJump},
+                            {"countTimeFallNormal", h->countTimeFallNormal},
+                            {"countTimeFallPower", h->countTimeFallPower},
+                            {"countTimeFallJumper", h->countTimeFallJumper},
+                            {"isDown", h->isDown},
+                            {"colliderScaleY", scale.y},
+                            {"mesStartBack", h->mesStartBack},
+                            {"doneBackHero", h->doneBackHero},
+                            {"speedBack", h->speedBack},
+                            {"sightCheckBack", h->sightCheckBack},
+                            {"oldPointBefore", {h->oldPointBefore.x, h->oldPointBefore.y, h->oldPointBefore.z}},
+                            {"handleJumpSkisWall", h->handleJumpSkisWall},
+                            {"addMoreMove", h->addMoreMove},
+                            {"mesAniRunNow", static_cast<int>(h->mesAniRunNow)},
+                            {"typeAniRun", static_cast<int>(h->typeAniRun)},
+                            {"clip", h->nameAniNow},
+                            {"onlyShowMenu", h->onlyShowMenu},
+                            {"overBonusRoad", h->overBonusRoad},
+                            {"hideMeshBonus", h->hideMeshBonus},
+                            {"listCollCheck", h->listCollCheck.size()},
+                            {"typeCollider", h->typeCollider},
+                            {"checkEnterExitCol", h->checkEnterExitCol}};
+    });
+  }
+}
+
+void HeroController::OnDestroy() {
+  if (!counted) return;
+  counted = false;
+  if (--liveCount == 0) engine::StateReport::RemoveSection("hero");
+}
+
+void HeroController::Update() {
+  if (onlyShowMenu > 0 || Modules::statusGame == StatusGame::stop) return;
+  ReturnRunBasic();
+  RunMoveHero();
+  RunJumpHero();
+  RunBackHero();
+  // The balloon ride moves the runner here once it exists (RunFlyBalloon).
+  if (engine::Rigidbody* body = Body(); body && body->IsSleeping()) body->WakeUp();
+  if (Modules::statusGame == StatusGame::play) CheckOutOfWorld();
+}
+
+void HeroController::CheckOutOfWorld() {
+  const engine::Vector3 p = GetObject().Position();
+  if (Modules::useBonus) {
+    if (p.y < -5) {
+      CallOtherPart("SetDownBonusRoad", engine::Value(0));
+      return;
+    }
+  }
+  if (!(p.y < -50 || p.x > 10 || p.x < -10)) return;
+  Modules::startViewOnline = false;
+  if (Modules::networkManager) Modules::networkManager->SendMessage("ResetRoom", {}, false);
+  Modules::statusGame = StatusGame::over;
+  // The settlement of a run belongs to the game-over pages; it is reached through the record's table.
+  if (const engine::ClassInfo* info = engine::ClassInfo::Find("Modules")) {
+    if (const engine::MethodInfo* m = info->FindMethod("HandleGameOver"); m && m->isStatic) m->invoke(nullptr, {});
+  }
+}
+
+// ---- run and menu ----
 
 void HeroController::SetupShowMenu(int indexValue) {
   onlyShowMenu = indexValue;
   // A preview on a menu page takes no part in physics.
-  if (indexValue > 0) {
-    if (auto* body = GetComponent<engine::Rigidbody>()) body->SetEnabled(false);
-    if (myCollider) {
-      if (auto* box = myCollider->GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
-    }
-  } else {
-    if (auto* body = GetComponent<engine::Rigidbody>()) body->SetEnabled(true);
-    if (myCollider) {
-      if (auto* box = myCollider->GetComponent<engine::BoxCollider>()) box->SetEnabled(true);
-    }
+  const bool physics = indexValue <= 0;
+  if (auto* body = GetComponent<engine::Rigidbody>()) body->SetEnabled(physics);
+  if (myCollider) {
+    if (auto* box = myCollider->GetComponent<engine::BoxCollider>()) box->SetEnabled(physics);
   }
 }
 
 void HeroController::ReStart() {
-  statusHero = StatusHero::run;
-  mesStartMove = mesStartJump = mesStartBack = false;
-  doneMoveLeftRight = doneJumpHero = doneBackHero = true;
-  stopMoveLeftRight = checkFalling = isDown = false;
+  if (onlyShowMenu > 0) return;
+  camera = GetObject().GetEngine().FindComponentOfType<CameraController>();
+  ResetCameraFollow();
+  ResetStatus();
+  ResetDown(false, false);
+  stopMoveLeftRight = false;
+  handleJumpSkisWall = 0;
+  numberLaneOld = numberLaneNew = 0;
   addMoreMove = 0;
-  const float x = GetObject().Position().x;
-  numberLaneOld = numberLaneNew = x < -2.5f ? -1 : (x > 2.5f ? 1 : 0);
+  const engine::Vector3 p = GetObject().Position();
+  GetObject().SetPosition({0, p.y, 0});
+  oldPointBefore = {0, p.y, 0};
+  overBonusRoad = false;
+  checkFalling = false;
+  AddForceHero(7);
+  statusHero = StatusHero::run;
+  typeAniRun = TypeAniRun::runNormal;
+  CallAniNew(aniRunNormal, TypeAniRun::runNormal, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
+  CancelInvoke();
+  Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy));
+  // The head-start ceiling probe belongs to the power-ups; it repeats once they provide it.
+  if (Class().FindMethod("CheckCeintBlock")) InvokeRepeating("CheckCeintBlock", 0.5f, 0.5f);
 }
 
-float HeroController::GetGroundNear() const {
-  const engine::Vector3 from = (pointCheckRay ? pointCheckRay : &GetObject())->Position() + engine::Vector3{0, 1, 0};
-  engine::RaycastHit hit;
-  auto& physics = GetObject().GetEngine().GetSystem<engine::PhysicsWorld>();
-  if (physics.Raycast(from, {0, -1, 0}, 200.0f, engine::Layers::Mask("ZOD-Terrain"), &hit)) return hit.point.y;
-  return Modules::pointHeroTerrain;
+void HeroController::ResetStatus() {
+  mesStartMove = mesStartJump = mesStartBack = false;
+  doneMoveLeftRight = doneJumpHero = doneBackHero = true;
 }
+
+void HeroController::UpdateFarEnemy() {
+  Modules::distanceEnemy = Modules::distanceEnemy + 1 > 2 ? 2 : Modules::distanceEnemy + 1;
+}
+
+// ---- body helpers ----
+
+engine::Rigidbody* HeroController::Body() const { return GetComponent<engine::Rigidbody>(); }
+
+void HeroController::AddForceHero(float value) {
+  RemoveForceHero(false);
+  engine::Rigidbody* body = Body();
+  if (!body || body->IsKinematic()) return;
+  body->AddForce({0, -value * Modules::speedGame * numSpeedAct, 0}, engine::ForceMode::VelocityChange);
+  body->WakeUp();
+}
+
+void HeroController::RemoveForceHero(bool sleep) {
+  engine::Rigidbody* body = Body();
+  if (!body) return;
+  body->SetVelocity({});
+  body->SetAngularVelocity({});
+  if (sleep) body->Sleep();
+}
+
+void HeroController::SetRigibodyNormal() {
+  engine::Rigidbody* body = Body();
+  if (!body) return;
+  body->SetIsKinematic(false);
+  body->SetUseGravity(true);
+  body->SetInterpolate(true);
+}
+
+void HeroController::RemoveSpeedSlow() {
+  if (Modules::speedAddMoreUse < 1) Modules::speedAddMoreUse = 1;
+}
+
+void HeroController::ResetCameraFollow() {
+  if (CameraController* c = Camera()) c->timeFollow = c->originTimeFollow;
+}
+
+CameraController* HeroController::Camera() { return camera; }
+
+bool HeroController::FlightInUse() const { return Modules::useJumper || Modules::useRocket || Modules::useCable; }
+
+bool HeroController::FlightTimerOnShow() const {
+  // The jetpack's and hoverbike's timer panels belong to the power-ups; until they exist no flight hovers.
+  return false;
+}
+
+bool HeroController::CallOtherPart(const char* method) { return CallMethod(method); }
+
+bool HeroController::CallOtherPart(const char* method, const engine::Value& argument) {
+  return CallMethod(method, argument);
+}
+
+// ---- first-run guide ----
+
+void HeroController::PlayGuide(int fromStep, const std::vector<std::string>& text, float arrowAngle, bool hideArrow) {
+  if (Modules::gameGuide != "YES" || Modules::stepGuide != fromStep) return;
+  Modules::stepGuide = fromStep + 1;
+  // A scene without the guide panel or its children still advances the guide.
+  engine::Object* panel = Modules::panelGameGuide;
+  if (!panel) return;
+  if (engine::Object* guide = panel->FindChild("TextGuide")) {
+    if (auto* label = guide->GetComponent<engine::Text>()) label->SetText(AllLanguages::Pick(text, Modules::indexLanguage));
+  }
+  if (engine::Object* arrow = panel->FindChild("ArrowGuide")) {
+    if (hideArrow) arrow->SetActive(false);
+    else arrow->SetLocalEulerAngles({0, 0, arrowAngle});
+  }
+}
+
+// ---- clips for the menus and the start ----
 
 float HeroController::PlayClip(const std::string& clip, float speed, bool loop) {
   if (!aniHero || !aniHero->State(clip)) return 0;
@@ -85,5 +384,11 @@ float HeroController::PlayClip(const std::string& clip, float speed, bool loop) 
   state->wrapMode = loop ? engine::WrapMode::Loop : engine::WrapMode::Once;
   state->Rewind();
   aniHero->Play(clip);
+  nameAniNow = clip;
   return aniHero->ClipLength(clip);
+}
+
+float HeroController::CallAniMenu(const std::string& aniClip, float speedAni, bool loopAni) {
+  const float length = PlayClip(aniClip, speedAni, loopAni);
+  return speedAni != 0 ? length / speedAni : 0;  // a stopped clip has no play time to wait for
 }

@@ -1,17 +1,32 @@
 #pragma once
-// The player's runner. This holds its identity, its menu preview mode, its restart and the ground
-// height under it; the lane, jump and roll model builds on these.
+// The player's runner: lanes and lane changes, jumps in every mode, the dive and the roll, falls and
+// landings on the moving road, the bounce back to the lane it came from, the choice of clip for each
+// state, the one-swipe input buffer and the first-run guide. The runner never moves forward: the
+// road slides towards it and it only moves across the lanes (x) and up and down (y).
+//
+// Per frame, in this order: the clip upkeep (ReturnRunBasic), the lane change (RunMoveHero), the jump
+// (RunJumpHero), the bounce back (RunBackHero), the balloon ride, then the out-of-world test.
+// The same component also serves the menus' character previews (onlyShowMenu > 0), which do nothing.
+//
+// Files: HeroController.cpp (lifecycle, body helpers, restart, guide, dump),
+// HeroController_Move.cpp (lanes, buffer, bounce back), HeroController_Jump.cpp (jumps, roll, falls,
+// ground rays, contacts), HeroController_Animation.cpp (clip choice and state tests).
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Vector3.h"
 #include "runner/StatusHero.h"
+#include "runner/TypeAniRun.h"
 
 #include <string>
 #include <vector>
 
 namespace engine {
 class Animation;
-}
+class Collider;
+class Rigidbody;
+struct Collision;
+}  // namespace engine
+class CameraController;
 
 class HeroController : public engine::Behaviour<HeroController> {
  public:
@@ -19,34 +34,166 @@ class HeroController : public engine::Behaviour<HeroController> {
   static void Register(engine::ClassBuilder<HeroController>& b);
 
   void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+  void OnCollisionEnter(const engine::Collision& collision) override;
+  void OnCollisionExit(const engine::Collision& collision) override;
 
+  // ---- swipes (the flag asks the runner to remember the swipe while it is busy) ----
+  void MoveLeft(bool checkMoreMove);
+  void MoveRight(bool checkMoreMove);
+  void MoveUp(bool checkMoreMove);    // jump
+  void MoveDown(bool checkMoreMove);  // roll, or dive in the air
+
+  // ---- run and menu ----
   void SetupShowMenu(int indexValue);  // > 0: a menu preview without physics; > 1: without its ground shadow
-  void ReStart();                      // back into the running state
-  float GetGroundNear() const;         // height of the ground under the runner
+  void ReStart();                      // back into the running state on the middle lane
+  void ResetStatus();                  // no lane change, jump or bounce back under way
   engine::Vector3 GetOldPoint() const { return oldPointBefore; }  // the lane position last left
-  float PlayClip(const std::string& clip, float speed, bool loop);  // the clip's length, 0 when it has none
+  float GetGroundNear() const;         // ground height under the middle lane, 0 when none is found
+  float PlayClip(const std::string& clip, float speed, bool loop);   // the clip's length, 0 when it has none
+  float CallAniMenu(const std::string& aniClip, float speedAni, bool loopAni);  // play time, 0 without the clip
 
-  // Identity (the shop's catalogue)
+  // ---- lane change and bounce back (HeroController_Move.cpp) ----
+  void MoveHero(bool moveLeft);        // starts a change of one lane
+  void RunMoveHero();                  // per frame
+  void SetDoneMoveLeftRight();         // the change has arrived
+  void AutoControlLast();              // plays the buffered swipe
+  void BackHero(float timeMore);       // thrown back to oldPointBefore (a side contact)
+  void HandleBackHero(float timeMore); // BackHero unless one is under way; lane changes frozen
+  void RunBackHero();                  // per frame
+  void SetDoneBackHero();
+
+  // ---- jumps, roll, falls (HeroController_Jump.cpp) ----
+  void JumpHero();                     // a jump in the mode the power-up flags select
+  void RunJumpHero();                  // per frame
+  void SetFallJumpHero();              // at the top: hang time, then the fall
+  bool ResetDown(bool addFore, bool checkDown);              // ends a roll; true when the runner now falls
+  bool SetFallingAfterAction(bool addFore, bool checkDown);  // true when the runner starts to fall
+  bool CheckNearGround(float heightCheck) const;             // ground (or nothing at all) within reach below
+  void HandleOnTerrain();              // landed: no jump, no fall
+  void HandleLanding();                // a contact from below ends a fall
+  void HandleLeaveSurface(int objectId);  // the surface the runner stood on is gone from under it
+  void UpdateFarEnemy();               // the chaser falls back one step
+
+  // ---- body helpers ----
+  void AddForceHero(float value);      // a downward velocity kick scaled by the run speed
+  void RemoveForceHero(bool sleep);    // stops the body
+  void SetRigibodyNormal();            // dynamic, with gravity
+  void RemoveSpeedSlow();              // a stumble's slow-down ends
+
+  // ---- animation (HeroController_Animation.cpp) ----
+  // Plays `aniClip` as `typeAni` at numSpeedAni x speedMore + speedAdd, capped by maxSpeed unless it is -1.
+  void CallAniNew(const std::string& aniClip, TypeAniRun typeAni, bool loopAni, float speedMore, float speedAdd,
+                  float maxSpeed);
+  void CallAniNewRandom(const std::vector<std::string>& aniClips, TypeAniRun typeAni, bool loopAni, float speedMore,
+                        float speedAdd, float maxSpeed);  // a random entry of the list
+  void ReturnRunBasic();               // per frame: back to the run clip when an action clip has ended
+  void SetReturnRunBasic(bool autoReturn);
+  void SetAniFalling();
+  void SetAniAfterFall();              // the base run type from the hoverboard and magnet flags
+  bool CheckAniRunBasic() const;       // a run clip plays
+  bool CheckAniAllowReturnRun() const; // not a jump or fall clip
+  bool CheckAniAllowJump() const;
+  bool CheckAniAllowDown() const;
+  bool CheckAniAllowSkis() const;
+  bool ClipFinished() const;           // the clip played last has ended (or none plays)
+
+  // ---- identity (the shop's catalogue) ----
   std::string idHero = "001";
-  std::string codeBody = "N01";
+  std::string codeBody = "N01";                 // where item models attach
   int costHero = 10000;
   int noteHero = 0;
+  engine::Object* iconSale = nullptr;
   std::vector<engine::Object*> listObjectHide;  // hidden at the start of a run
+  engine::Object* modelIdelStun = nullptr;
+  engine::Object* modelIdelWin = nullptr;
+  engine::Object* modelIdelLose = nullptr;
   engine::Object* pointShowHero = nullptr;      // where the runner stands in a run
-  engine::Object* pointCheckRay = nullptr;      // the rays to the ground start here
-  engine::Object* myCollider = nullptr;
+  engine::Object* pointCheckRay = nullptr;      // the ground and ceiling rays start here
+  engine::Object* myCollider = nullptr;         // the collision volume, halved while rolling
   engine::Animation* aniHero = nullptr;
   engine::Object* mySkis = nullptr;             // the board template in use
+  engine::Object* skisHide = nullptr;           // the board model hidden during a flight
   std::string aniActionMenu = "ActionMenu";     // the menu clip
   std::string aniOhNoMenu = "OhNoMenu";         // the start-of-run clip
 
-  // Motion state
+  // ---- tuning ----
+  float moveLeftRight = 5.0f;       // lane width: lane n is at x = moveLeftRight x n
+  float speedMoveLeftRight = 1.0f;  // lane-change speed factor
+  float speedMoveBack = 1.0f;       // bounce-back speed factor
+  float numSpeedAct = 2.0f;         // common factor of every motion speed and of the downward kick
+  float numSpeedAni = 3.0f;         // common factor of every clip speed
+  float jumpNormalHeight = 5.0f, speedJumpNormal = 1.0f;   // rise above the take-off height
+  float jumpPowerHeight = 7.0f, speedJumpPower = 1.0f;     // with sneakers
+  float jumpRocketHeight = 20.0f, speedJumpRocket = 1.0f;  // jetpack: absolute height
+  float jumpJumperHeight = 20.0f, speedJumpJumper = 1.0f;  // trampoline: absolute height
+  float jumpCableHeight = 20.0f, speedJumpCable = 1.0f;    // hoverbike: absolute height
+  float jumpBonusHeight = 10.0f, speedJumpBonus = 1.0f;    // onto the bonus road: absolute height
+  float balloonHeight = 100.0f, speedBalloonFly = 1.0f;
+  float timeFallNormal = 0.2f;      // hang time at the top of every jump, seconds
+  float timeFallPower = 0.3f;       // extra hang time with sneakers
+  float timeFallJumper = 2.0f;      // extra hang time of a trampoline jump
+  float timeFlying = 0.0f;          // time at balloon height
+  float originScaleX = 1, originScaleY = 1, originPointY = 0.5f;  // myCollider as built, read at start
+
+  // ---- clips (names in aniHero; lists give a random entry) ----
+  std::string aniRunNormal, aniRunMagnet, aniRunSkis, aniRunSkisMagnet, aniRunRocket, aniRunRocketMagnet, aniRunCable,
+      aniRunCableMagnet, aniRunJumper;
+  std::vector<std::string> aniJumpNormal, aniJumpPower, aniJumpMagnet, aniJumpMagnetPower, aniJumpSkis, aniJumpSkisPower,
+      aniJumpSkisMagnet, aniJumpSkisMagnetPower;
+  std::string aniFallNormal, aniFallMagnet, aniFallSkis, aniFallSkisMagnet;
+  std::string aniLeftNormal, aniLeftMagnet, aniLeftSkis, aniLeftSkisMagnet, aniLeftRocket, aniLeftRocketMagnet;
+  std::string aniRightNormal, aniRightMagnet, aniRightSkis, aniRightSkisMagnet, aniRightRocket, aniRightRocketMagnet;
+  std::vector<std::string> aniLeftCable, aniLeftCableMagnet, aniRightCable, aniRightCableMagnet;
+  std::vector<std::string> aniDownNormal, aniDownMagnet, aniDownSkis, aniDownSkisMagnet;
+  std::string aniSideLeft, aniSideRight;  // a look over the shoulder after a bounce back
+  std::string aniDriver;                  // the balloon ride
+
+  // ---- motion state ----
   StatusHero statusHero = StatusHero::run;
-  int numberLaneOld = 0, numberLaneNew = 0;
+  int numberLaneOld = 0, numberLaneNew = 0;  // current lane, target lane
   bool mesStartMove = false, doneMoveLeftRight = true, stopMoveLeftRight = false;
-  bool mesStartJump = false, doneJumpHero = true, checkFalling = false;
-  bool isDown = false, mesStartBack = false, doneBackHero = true;
-  int addMoreMove = 0;
-  engine::Vector3 oldPointBefore;  // the lane position the runner left (a bounce back returns there)
+  float speedMove = 1;
+  int sightCheckMove = 1;                    // +1 towards +x, -1 towards -x
+  bool mesStartJump = false, doneJumpHero = true;
+  bool checkFalling = false;                 // falling freely
+  float speedJump = 1, timeBeginJump = 1, maxHeightJump = 100, timeLerpJump = 100;
+  float countTimeFallNormal = 0, countTimeFallPower = 0, countTimeFallJumper = 0;
+  bool isDown = false;                       // rolling
+  bool mesStartBack = false, doneBackHero = true;
+  float speedBack = 1;
+  int sightCheckBack = 1;
+  engine::Vector3 oldPointBefore;            // the lane position the runner left (a bounce back returns there)
+  int handleJumpSkisWall = 0;                // 1 / 2 while riding a left / right wall on the hoverboard
+  int addMoreMove = 0;                       // buffered swipe: 0 none, 1 left, 2 right, 3 up, 4 down
+  TypeAniRun mesAniRunNow = TypeAniRun::runNormal;  // the clip type playing now
+  TypeAniRun typeAniRun = TypeAniRun::runNormal;    // the base run type of the power-ups in use
   int onlyShowMenu = 0;
+  bool overBonusRoad = false, hideMeshBonus = false;
+  std::vector<engine::Collider*> listCollCheck;  // obstacles near the runner when a bounce back starts
+  int typeCollider = 0;                      // the last contact's classification (top 0 until one is made)
+  int checkEnterExitCol = 0;                 // instance id of the surface the runner stands on
+
+ private:
+  void MoveSide(bool left, bool checkMoreMove);
+  void PlayGuide(int fromStep, const std::vector<std::string>& text, float arrowAngle, bool hideArrow);
+  void SideClip(bool left);
+  void JumpClip();
+  void DownClip();
+  void SetColliderHalf(bool half);
+  void CheckOutOfWorld();
+  void ResetCameraFollow();
+  bool FlightInUse() const;                  // jetpack, trampoline or hoverbike
+  bool FlightTimerOnShow() const;            // the jetpack's or hoverbike's timer still runs
+  bool CallOtherPart(const char* method);    // an operation of the power-ups, collisions or balloon, by name
+  bool CallOtherPart(const char* method, const engine::Value& argument);
+  engine::Rigidbody* Body() const;
+  CameraController* Camera();
+
+  std::string nameAniNow;                    // the clip played last (capacity kept: no allocation in a run)
+  CameraController* camera = nullptr;        // the follow camera, looked up at start and restart
+  static inline int liveCount = 0;           // controllers started and not yet destroyed (for the dump section)
+  bool counted = false;
 };

@@ -1,0 +1,125 @@
+// Which clip the runner plays: actions, the return to the run clip of the power-ups in use, falls,
+// and the state tests that the swipes consult.
+
+#include "core/Modules.h"
+#include "platform/animation/Animation.h"
+#include "platform/engine/Random.h"
+#include "runner/HeroController.h"
+
+namespace {
+int Number(TypeAniRun type) { return static_cast<int>(type); }
+}  // namespace
+
+void HeroController::CallAniNew(const std::string& aniClip, TypeAniRun typeAni, bool loopAni, float speedMore,
+                                float speedAdd, float maxSpeed) {
+  if (!aniHero || aniClip.empty()) return;
+  engine::AnimationState* state = aniHero->State(aniClip);
+  if (!state) return;  // a missing clip keeps the current one
+  mesAniRunNow = typeAni;
+  float speed = numSpeedAni * speedMore + speedAdd;
+  if (maxSpeed != -1 && speed > maxSpeed) speed = maxSpeed;
+  state->speed = speed;
+  state->Rewind();
+  state->wrapMode = loopAni ? engine::WrapMode::Loop : engine::WrapMode::Once;
+  aniHero->Play(aniClip);
+  nameAniNow = aniClip;
+}
+
+void HeroController::CallAniNewRandom(const std::vector<std::string>& aniClips, TypeAniRun typeAni, bool loopAni,
+                                      float speedMore, float speedAdd, float maxSpeed) {
+  if (aniClips.empty()) return;
+  const int index = engine::Random::RangeInt(0, static_cast<int>(aniClips.size()));
+  CallAniNew(aniClips[static_cast<size_t>(index)], typeAni, loopAni, speedMore, speedAdd, maxSpeed);
+}
+
+bool HeroController::ClipFinished() const { return !aniHero || nameAniNow.empty() || !aniHero->IsPlaying(nameAniNow); }
+
+bool HeroController::CheckAniRunBasic() const {
+  const int n = Number(mesAniRunNow);
+  return n >= Number(TypeAniRun::runNormal) && n <= Number(TypeAniRun::runJumper);
+}
+
+bool HeroController::CheckAniAllowReturnRun() const {
+  const int n = Number(mesAniRunNow);
+  return !(n >= Number(TypeAniRun::jumpNormal) && n <= Number(TypeAniRun::fallJumper));
+}
+
+bool HeroController::CheckAniAllowJump() const {
+  const int n = Number(mesAniRunNow);
+  if (n >= Number(TypeAniRun::jumpNormal) && n <= Number(TypeAniRun::jumpSkisMagnetPower)) return false;
+  return !FlightInUse();
+}
+
+bool HeroController::CheckAniAllowDown() const { return !FlightInUse(); }
+
+bool HeroController::CheckAniAllowSkis() const { return !Modules::useSkis && !FlightInUse(); }
+
+void HeroController::ReturnRunBasic() {
+  const StatusGame status = Modules::statusGame;
+  if (status == StatusGame::flyScene) {
+    if ((mesAniRunNow == TypeAniRun::balloonUp || mesAniRunNow == TypeAniRun::balloonDown) && ClipFinished()) {
+      if (mesAniRunNow == TypeAniRun::balloonDown) {
+        SetReturnRunBasic(true);
+        Modules::statusGame = StatusGame::play;
+      } else {
+        CallAniNew(aniDriver, TypeAniRun::balloonDriver, true, 1.0f, 0, Modules::maxSpeedAni);
+        CallOtherPart("FlyBalloon");
+      }
+    }
+    return;
+  }
+  if (status == StatusGame::over) {
+    if (statusHero == StatusHero::fallB && ClipFinished()) CallOtherPart("ShowPanelCrack");
+    return;
+  }
+  if (status == StatusGame::play && !CheckAniRunBasic() && ClipFinished()) SetReturnRunBasic(true);
+}
+
+void HeroController::SetReturnRunBasic(bool autoReturn) {
+  if (ResetDown(true, true)) return;  // the roll ended over a drop: the runner falls instead
+  if (overBonusRoad || (autoReturn && !CheckAniAllowReturnRun())) return;
+  const float add = Modules::moreSpeedAni, cap = Modules::maxSpeedAni;
+  if (mesAniRunNow == TypeAniRun::callSkis) {
+    // The board has been summoned: its run clip, and no buffered swipe yet.
+    if (typeAniRun == TypeAniRun::runSkisMagnet) CallAniNew(aniRunSkisMagnet, TypeAniRun::runSkisMagnet, true, 1.0f, add, cap);
+    else if (typeAniRun == TypeAniRun::runSkis) CallAniNew(aniRunSkis, TypeAniRun::runSkis, true, 1.0f, add, cap);
+    RemoveSpeedSlow();
+    statusHero = StatusHero::run;
+    return;
+  }
+  const std::string* clip = nullptr;
+  switch (typeAniRun) {
+    case TypeAniRun::runNormal: clip = &aniRunNormal; break;
+    case TypeAniRun::runMagnet: clip = &aniRunMagnet; break;
+    case TypeAniRun::runSkis: clip = &aniRunSkis; break;
+    case TypeAniRun::runSkisMagnet: clip = &aniRunSkisMagnet; break;
+    case TypeAniRun::runRocket: clip = &aniRunRocket; break;
+    case TypeAniRun::runRocketMagnet: clip = &aniRunRocketMagnet; break;
+    case TypeAniRun::runCable: clip = &aniRunCable; break;
+    case TypeAniRun::runCableMagnet: clip = &aniRunCableMagnet; break;
+    case TypeAniRun::runJumper: clip = &aniRunJumper; break;
+    default: break;
+  }
+  if (clip) CallAniNew(*clip, typeAniRun, true, 1.0f, add, cap);
+  if ((typeAniRun == TypeAniRun::runSkis || typeAniRun == TypeAniRun::runSkisMagnet) && skisHide) skisHide->SetActive(true);
+  statusHero = StatusHero::run;
+  AutoControlLast();
+}
+
+void HeroController::SetAniFalling() {
+  switch (typeAniRun) {
+    case TypeAniRun::runNormal: CallAniNew(aniFallNormal, TypeAniRun::fallNormal, false, 1.0f, 0, -1); break;
+    case TypeAniRun::runMagnet: CallAniNew(aniFallMagnet, TypeAniRun::fallMagnet, false, 1.0f, 0, -1); break;
+    case TypeAniRun::runSkis: CallAniNew(aniFallSkis, TypeAniRun::fallSkis, false, 1.0f, 0, -1); break;
+    case TypeAniRun::runSkisMagnet: CallAniNew(aniFallSkisMagnet, TypeAniRun::fallSkisMagnet, false, 1.0f, 0, -1); break;
+    default: break;
+  }
+  statusHero = StatusHero::fall;
+}
+
+void HeroController::SetAniAfterFall() {
+  if (Modules::useSkis && Modules::useMagnet) typeAniRun = TypeAniRun::runSkisMagnet;
+  else if (Modules::useSkis) typeAniRun = TypeAniRun::runSkis;
+  else if (Modules::useMagnet) typeAniRun = TypeAniRun::runMagnet;
+  else typeAniRun = TypeAniRun::runNormal;
+}

@@ -1,0 +1,192 @@
+#pragma once
+// A small run for the runner's tests: a road of kinematic tiles sliding towards the runner at a
+// playable speed, the runner built like the character template (a body on the root, its collision
+// volume a child sized by scale, the ray point at its knees, the game's clips) with the tuning values
+// of the template record "Hero001", and helpers that step frames of 0.02 s (one physics step each).
+
+#include "core/Modules.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/data/Json.h"
+#include "platform/engine/ClassInfo.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Layers.h"
+#include "platform/engine/StateReport.h"
+#include "platform/engine/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "runner/CameraController.h"
+#include "runner/HeroController.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace herotest {
+
+constexpr float kStep = 0.02f;         // one frame, one physics step
+constexpr float kRoadSpeed = 15.0f;    // metres per second: a playable road at the start of a run
+constexpr float kLowBarrierTop = 1.2f; // the track's low barrier
+constexpr float kLowBarrierDepth = 0.6f;
+
+// Slides its tiles towards -z every frame and puts the ones behind back in front, like the track.
+class Road : public engine::Behaviour<Road> {
+ public:
+  static constexpr const char* kClassName = "HeroTestRoad";
+  void Update() override {
+    const float dt = engine::Time::DeltaTime();
+    for (engine::Object* tile : tiles) {
+      engine::Vector3 p = tile->Position();
+      p.z -= speed * dt;
+      if (p.z < -20) p.z += 10.0f * static_cast<float>(tiles.size());
+      tile->SetPosition(p);
+    }
+  }
+  std::vector<engine::Object*> tiles;
+  float speed = kRoadSpeed;
+};
+
+inline engine::Object* MakeBox(engine::Engine& e, const std::string& name, engine::Vector3 position, engine::Vector3 size,
+                               const char* layer, bool kinematicBody) {
+  engine::Object* o = e.CreateObject(name);
+  o->SetLayer(engine::Layers::NameToLayer(layer));
+  o->SetPosition(position);
+  o->SetLocalScale(size);
+  o->AddComponent<engine::BoxCollider>();
+  if (kinematicBody) o->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+  return o;
+}
+
+// Sets every plain value of the template's HeroController record on `hero` (references are the scene's).
+inline void ApplyTemplateValues(HeroController& hero) {
+  std::string error;
+  const auto file = platform::ReadJsonFile(std::string(PLOVANTIX_TEST_CONTENT) + "/scenes/Loading.json", &error);
+  ASSERT_TRUE(file.has_value()) << error;
+  const platform::Json* record = nullptr;
+  std::function<void(const platform::Json&)> find = [&](const platform::Json& j) {
+    if (record) return;
+    if (j.is_object()) {
+      if (j.contains("name") && j["name"] == "Hero001" && j.contains("components")) {
+        for (const auto& c : j["components"]) {
+          if (c.value("type", "") == "HeroController") record = &c;
+        }
+        return;
+      }
+      for (const auto& [key, value] : j.items()) find(value);
+    } else if (j.is_array()) {
+      for (const auto& value : j) find(value);
+    }
+  };
+  find(*file);
+  ASSERT_NE(record, nullptr) << "the character template Hero001 has a HeroController";
+  const engine::ClassInfo& info = HeroController::StaticClass();
+  for (const auto& [key, value] : record->items()) {
+    if (key == "type" || (value.is_object() && value.contains("ref"))) continue;
+    const engine::FieldInfo* field = info.FindField(key);
+    ASSERT_NE(field, nullptr) << key;
+    ASSERT_TRUE(field->set(&hero, value)) << key;
+  }
+}
+
+class HeroScene : public ::testing::Test {
+ public:
+  void SetUp() override {
+    Modules::ResetGame();
+    Modules::gameGuide = "NO";
+    Modules::stepGuide = 0;
+    Modules::indexLanguage = 0;
+    Modules::panelGameGuide = nullptr;
+    Modules::networkManager = nullptr;
+    std::string error;
+    ASSERT_TRUE(e.GetSystem<engine::AnimationSystem>().Library().LoadFile(
+        std::string(PLOVANTIX_TEST_CONTENT) + "/animation/game.json", &error))
+        << error;
+    camera = e.CreateObject("Main Camera")->AddComponent<CameraController>();
+    BuildRoad();
+    BuildHero();
+    Tick(5);  // lands on the road in the menu
+    Modules::statusGame = StatusGame::play;
+    hero->ReStart();
+    Tick(5);
+  }
+  void TearDown() override {
+    Modules::mainCharacter = nullptr;
+    Modules::panelGameGuide = nullptr;
+    Modules::statusGame = StatusGame::menu;
+  }
+
+  void BuildRoad() {
+    road = e.CreateObject("Road")->AddComponent<Road>();
+    for (int i = 0; i < 12; ++i) {
+      road->tiles.push_back(MakeBox(e, "Tile" + std::to_string(i), {0, -0.5f, -20.0f + 10.0f * static_cast<float>(i)},
+                                    {16, 1, 10}, "ZOD-Terrain", true));
+    }
+  }
+
+  void BuildHero() {
+    root = e.CreateObject("Hero");
+    root->SetActive(false);
+    root->SetLayer(engine::Layers::NameToLayer("ZOD-Hero"));
+    root->SetPosition({0, 0.3f, 0});
+    engine::Object* bodyModel = e.CreateObject("Body", root);
+    e.CreateObject("Head", bodyModel)->SetLocalPosition({0, 1.75f, 0});
+    ray = e.CreateObject("PointCheckRay", root);
+    ray->SetLocalPosition({0, 0.5f, 0});
+    volume = e.CreateObject("Collider", root);
+    volume->SetLayer(root->Layer());
+    volume->SetLocalPosition({0, 0.9f, 0});
+    volume->SetLocalScale({1, 1.8f, 1});
+    volume->AddComponent<engine::BoxCollider>();
+    body = root->AddComponent<engine::Rigidbody>();
+    body->SetConstraints(engine::kFreezeRotation | engine::kFreezePositionZ);
+    hero = root->AddComponent<HeroController>();
+    ApplyTemplateValues(*hero);
+    auto* animation = root->AddComponent<engine::Animation>();
+    animation->clipNames = {"Run", "JumpNormal", "FallNormal", "LeftNormal", "RightNormal", "DownNormal", "SideLeft", "SideRight"};
+    animation->playAutomatically = false;
+    hero->aniHero = animation;
+    hero->pointCheckRay = ray;
+    hero->myCollider = volume;
+    Modules::mainCharacter = root;
+    root->SetActive(true);
+  }
+
+  void Tick(int frames = 1) {
+    for (int i = 0; i < frames; ++i) e.Frame(kStep);
+  }
+  // Frames until `done` holds (checked after each frame), or -1 after `limit` frames.
+  int TickUntil(const std::function<bool()>& done, int limit = 500) {
+    for (int i = 1; i <= limit; ++i) {
+      Tick();
+      if (done()) return i;
+    }
+    return -1;
+  }
+  engine::Vector3 Position() const { return root->Position(); }
+  bool Idle() const { return hero->doneMoveLeftRight && hero->doneJumpHero && hero->doneBackHero && !hero->checkFalling; }
+  // Settles on the ground with nothing under way (a lane change, a jump and its landing, a bounce back).
+  void Settle() {
+    ASSERT_GT(TickUntil([&] { return Idle() && !hero->isDown; }), 0);
+    Tick(3);
+  }
+  void GoToLane(int lane) {
+    while (hero->numberLaneOld != lane) {
+      if (hero->numberLaneOld < lane) hero->MoveRight(false);
+      else hero->MoveLeft(false);
+      Settle();
+    }
+  }
+
+  engine::Engine e;
+  CameraController* camera = nullptr;
+  Road* road = nullptr;
+  engine::Object* root = nullptr;
+  engine::Object* ray = nullptr;
+  engine::Object* volume = nullptr;
+  engine::Rigidbody* body = nullptr;
+  HeroController* hero = nullptr;
+};
+
+}  // namespace herotest
