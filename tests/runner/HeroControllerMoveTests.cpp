@@ -160,6 +160,30 @@ TEST_F(HeroScene, ASideContactThrowsTheRunnerBackToTheLaneItLeft) {
   EXPECT_TRUE(hero->mesStartMove) << "lane changes go on after a bounce";
 }
 
+TEST_F(HeroScene, ALaneChangeInTheAirKeepsTheJumpClipAndLandsOnTheNewLane) {
+  hero->MoveUp(false);
+  Tick(3);
+  hero->MoveRight(true);
+  EXPECT_TRUE(hero->mesStartMove) << "a jump and a lane change run together";
+  EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::jumpNormal) << "no side clip during an ordinary jump";
+  ASSERT_GT(TickUntil([&] { return hero->doneMoveLeftRight; }), 0);
+  EXPECT_TRUE(hero->mesStartJump) << "still rising when the lane is reached";
+  Settle();
+  EXPECT_NEAR(Position().x, 5.0f, 1e-3);
+  EXPECT_NEAR(Position().y, 0, 0.05f);
+  EXPECT_EQ(hero->statusHero, StatusHero::run);
+}
+
+TEST_F(HeroScene, ScriptedMovesStopWhenTheSceneFliesAway) {
+  hero->MoveRight(false);
+  Tick(2);
+  const float x = Position().x;
+  Modules::statusGame = StatusGame::flyScene;
+  Tick(10);
+  EXPECT_FALSE(hero->mesStartMove);
+  EXPECT_NEAR(Position().x, x, 1e-4);
+}
+
 struct BoundsCase {
   Vector3 position;
   bool over;
