@@ -271,3 +271,88 @@ TEST_F(HeroScene, MissingClipsAreSkippedAndTheMotionGoesOn) {
 
 }  // namespace
 }  // namespace herotest
+
+namespace herotest {
+namespace {
+
+struct ClipStateCase {
+  TypeAniRun clip;
+  bool runBasic, allowReturn, allowJump;
+};
+
+class ClipStates : public HeroScene, public ::testing::WithParamInterface<ClipStateCase> {};
+
+TEST_P(ClipStates, TheStateTestsCoverTheirRangesToTheEdges) {
+  const ClipStateCase& c = GetParam();
+  hero->mesAniRunNow = c.clip;
+  EXPECT_EQ(hero->CheckAniRunBasic(), c.runBasic);
+  EXPECT_EQ(hero->CheckAniAllowReturnRun(), c.allowReturn);
+  EXPECT_EQ(hero->CheckAniAllowJump(), c.allowJump);
+  EXPECT_TRUE(hero->CheckAniAllowDown());
+  EXPECT_TRUE(hero->CheckAniAllowSkis());
+  for (bool* flight : {&Modules::useJumper, &Modules::useRocket, &Modules::useCable}) {
+    *flight = true;
+    EXPECT_FALSE(hero->CheckAniAllowJump());
+    EXPECT_FALSE(hero->CheckAniAllowDown());
+    EXPECT_FALSE(hero->CheckAniAllowSkis());
+    *flight = false;
+  }
+  Modules::useSkis = true;
+  EXPECT_FALSE(hero->CheckAniAllowSkis()) << "one board at a time";
+  EXPECT_TRUE(hero->CheckAniAllowDown());
+  Modules::useSkis = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, ClipStates,
+                         ::testing::Values(ClipStateCase{TypeAniRun::none, false, true, true},
+                                           ClipStateCase{TypeAniRun::idleMenu, false, true, true},
+                                           ClipStateCase{TypeAniRun::runNormal, true, true, true},
+                                           ClipStateCase{TypeAniRun::runJumper, true, true, true},
+                                           ClipStateCase{TypeAniRun::runBonus, false, true, true},
+                                           ClipStateCase{TypeAniRun::jumpNormal, false, false, false},
+                                           ClipStateCase{TypeAniRun::jumpSkisMagnetPower, false, false, false},
+                                           ClipStateCase{TypeAniRun::fallNormal, false, false, true},
+                                           ClipStateCase{TypeAniRun::fallJumper, false, false, true},
+                                           ClipStateCase{TypeAniRun::moveNormalLeft, false, true, true},
+                                           ClipStateCase{TypeAniRun::dieCatch, false, true, true}));
+
+struct AfterFallCase {
+  bool skis, magnet;
+  TypeAniRun type;
+};
+
+class AfterFall : public HeroScene, public ::testing::WithParamInterface<AfterFallCase> {};
+
+TEST_P(AfterFall, TheRunTypeFollowsTheBoardAndTheMagnet) {
+  const AfterFallCase& c = GetParam();
+  Modules::useSkis = c.skis;
+  Modules::useMagnet = c.magnet;
+  hero->typeAniRun = TypeAniRun::runRocket;
+  hero->SetAniAfterFall();
+  EXPECT_EQ(hero->typeAniRun, c.type);
+  Modules::useSkis = Modules::useMagnet = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, AfterFall,
+                         ::testing::Values(AfterFallCase{false, false, TypeAniRun::runNormal},
+                                           AfterFallCase{false, true, TypeAniRun::runMagnet},
+                                           AfterFallCase{true, false, TypeAniRun::runSkis},
+                                           AfterFallCase{true, true, TypeAniRun::runSkisMagnet}));
+
+TEST_F(HeroScene, ClipSpeedsAreCappedOnlyWhenACapIsGiven) {
+  hero->CallAniNew("Run", TypeAniRun::runNormal, true, 1.0f, 0.5f, -1);
+  EXPECT_FLOAT_EQ(hero->aniHero->State("Run")->speed, 3.5f) << "numSpeedAni x factor + extra, no cap";
+  hero->CallAniNew("Run", TypeAniRun::runNormal, true, 1.0f, 0.5f, 1.75f);
+  EXPECT_FLOAT_EQ(hero->aniHero->State("Run")->speed, 1.75f);
+  EXPECT_EQ(hero->aniHero->State("Run")->wrapMode, engine::WrapMode::Loop);
+  hero->CallAniNew("DownNormal", TypeAniRun::downNormal, false, 1.0f, 0, -1);
+  EXPECT_EQ(hero->aniHero->State("DownNormal")->wrapMode, engine::WrapMode::Once);
+  EXPECT_TRUE(hero->aniHero->IsPlaying("DownNormal"));
+  EXPECT_FALSE(hero->aniHero->IsPlaying("Run")) << "a new clip replaces the one playing";
+  EXPECT_NEAR(hero->CallAniMenu("SideLeft", 2.0f, false), 0.75f, 1e-5) << "the menu clip's play time";
+  EXPECT_EQ(hero->CallAniMenu("NoSuchClip", 2.0f, false), 0.0f);
+  EXPECT_EQ(hero->CallAniMenu("SideLeft", 0.0f, false), 0.0f) << "a stopped clip has no play time";
+}
+
+}  // namespace
+}  // namespace herotest
