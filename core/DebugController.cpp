@@ -15,6 +15,10 @@ void DebugController::Register(engine::ClassBuilder<DebugController>& b) {
 
 void DebugController::Awake() { Modules::textDebug = textDebug; }
 
+void DebugController::OnDestroy() {
+  if (Modules::textDebug == textDebug) Modules::textDebug = nullptr;
+}
+
 void DebugController::Start() {
   if (!checkFPS) return;
   InvokeRepeating("AddFps", 1.0f, 1.0f);

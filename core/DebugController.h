@@ -14,6 +14,7 @@ class DebugController : public engine::Behaviour<DebugController> {
 
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
   void AddFps();      // appends "\nFPS:" and the smoothed frame rate
   void TrimLines();   // keeps the last 30 lines

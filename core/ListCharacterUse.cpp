@@ -14,3 +14,8 @@ void ListCharacterUse::Start() {
   Modules::listHeroUse = listHeroUse;
   Modules::listSkisUse = listSkisUse;
 }
+
+void ListCharacterUse::OnDestroy() {
+  if (Modules::listHeroUse == listHeroUse) Modules::listHeroUse.clear();
+  if (Modules::listSkisUse == listSkisUse) Modules::listSkisUse.clear();
+}

@@ -12,6 +12,7 @@ class ListCharacterUse : public engine::Behaviour<ListCharacterUse> {
 
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;  // the registered templates go with it
 
   std::vector<engine::Object*> listHeroUse;
   std::vector<engine::Object*> listSkisUse;

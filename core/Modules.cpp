@@ -223,8 +223,29 @@ void Modules::Awake() {
   });
 }
 
+void Modules::ClearSceneReferences() {
+  for (engine::Object** o : {&containMainGame, &containHeroConstruct, &containAchievement, &containShopItem,
+                             &containHighScore, &containOpenBox, &containMesItems, &containButtonBuy,
+                             &containEffectAddPoint, &panelShowEatItemsLeft, &panelShowEatItemsRight,
+                             &panelEffectAddPoint, &panelHighScoreNow, &panelViewEnemy, &panelGameGuide,
+                             &panelMissions, &panelChallenge, &panelBonus, &panelCrackGlass, &panelBGEffectBonus,
+                             &panelTextEffectBonus, &panelTextEffectWinLose, &panelFakeCity, &mesSaveMeBox,
+                             &mesNotEnoughKey, &bonusFirstBox, &resultOnlineBox, &parentResultOnline, &mesPauseGame,
+                             &mainCharacter, &itemShoeLeft, &itemShoeRight, &itemMagnet, &itemRocket, &itemCable,
+                             &listResources, &facebookController, &networkManager}) {
+    *o = nullptr;
+  }
+  for (engine::Text** t : {&textCoinPlay, &textScorePlay, &textXPointPlay, &textHighScore}) *t = nullptr;
+  for (engine::ParticleSystem** p : {&parReborn, &parSkisCollider, &parSpeedFly}) *p = nullptr;
+  for (engine::Sprite** s : {&iconHeadStart, &iconScoreBooster, &iconAvatarNull}) *s = nullptr;
+  listIconItem.clear();
+  listIconBonus.clear();
+  audioSource.clear();
+}
+
 void Modules::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  ClearSceneReferences();
   engine::StateReport::RemoveSection("Modules");
 }
 

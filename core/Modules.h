@@ -35,6 +35,9 @@ class Modules : public engine::Behaviour<Modules> {
 
   void Awake() override;
   void OnDestroy() override;
+  // Forgets every object of the main scene (the scene is going): the pools and templates that
+  // survive scene loads are forgotten by their own holders.
+  static void ClearSceneReferences();
 
   // ---- operations of the run ----
   static void ResetGame();                                 // prepares the record for a new run

@@ -1,5 +1,6 @@
 #include "track/CreatePoolTerrains.h"
 
+#include "core/Modules.h"
 #include "platform/engine/Engine.h"
 #include "track/TerrainInformation.h"
 
@@ -11,6 +12,10 @@ void CreatePoolTerrains::Register(engine::ClassBuilder<CreatePoolTerrains>& b) {
   b.RefList("listTypeTerrain", &CreatePoolTerrains::listTypeTerrain);
   b.Field("listIndexScenesNormal", &CreatePoolTerrains::listIndexScenesNormal);
   b.Field("listIndexScenesBonus", &CreatePoolTerrains::listIndexScenesBonus);
+}
+
+void CreatePoolTerrains::OnDestroy() {
+  if (Modules::poolTerrains == &GetObject()) Modules::poolTerrains = nullptr;
 }
 
 void CreatePoolTerrains::CallStart() {
@@ -55,6 +60,9 @@ void CreatePoolTerrains::BuildOne() {
     engine::Object* copy = GetObject().GetEngine().Instantiate(*t, &GetObject());
     instance = copy->GetComponent<TerrainInformation>();
     instance->GetStart();
+    // Shown once while loading, so that its colliders and components are made ready now and not
+    // when the copy first comes into view during a run.
+    copy->SetActive(true);
     copy->SetActive(false);
     break;
   }

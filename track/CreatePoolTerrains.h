@@ -14,6 +14,7 @@ class CreatePoolTerrains : public engine::Behaviour<CreatePoolTerrains> {
   static void Register(engine::ClassBuilder<CreatePoolTerrains>& b);
 
   void FixedUpdate() override;
+  void OnDestroy() override;  // the registered pool goes with it
 
   void CallStart();                 // begins building
   float GetPercent() const;         // share built so far, 0..1

@@ -2,8 +2,10 @@
 
 #include "core/CheckActiveMain.h"
 #include "core/DebugController.h"
+#include "core/GameStartup.h"
 #include "core/LoadController.h"
 #include "core/LoadDataGame.h"
+#include "core/PageMainGame.h"
 #include "core/TextLoading.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Image.h"
@@ -132,6 +134,52 @@ TEST_F(StartUpTest, TheTrackPoolIsShownWithTheMainPage) {
   page->SetActive(true);
   EXPECT_TRUE(pool->ActiveSelf());
   Modules::poolTerrains = nullptr;
+}
+
+// The whole start-up, from the loading scene into the main scene and a run, with the main scene
+// loaded again and then a second engine: nothing the game's record keeps may point into a scene
+// that has gone.
+TEST_F(StartUpTest, SceneReferencesNeverOutliveTheirScene) {
+  GameStartup::RegisterClasses();
+  std::string error;
+  auto start = [&](Engine& engine) {
+    ASSERT_TRUE(GameStartup::LoadContent(engine, PLOVANTIX_TEST_CONTENT, &error)) << error;
+    GameStartup::RegisterScenes(engine, PLOVANTIX_TEST_CONTENT);
+    engine.LoadSceneNow("Loading");
+    for (int i = 0; i < 60 * 20 && engine.ActiveSceneName() != "MainGame"; ++i) engine.Frame(1.0 / 60);
+    ASSERT_EQ(GameStartup::sceneError, "");
+    ASSERT_EQ(engine.ActiveSceneName(), "MainGame");
+    for (int i = 0; i < 30; ++i) engine.Frame(1.0 / 60);
+  };
+  auto live = [](Engine& engine, Object* o) { return o && engine.FindObjectById(o->InstanceId()) == o; };
+
+  start(e);
+  ASSERT_TRUE(live(e, Modules::mainCharacter)) << "the main page made the runner";
+  ASSERT_TRUE(live(e, Modules::poolTerrains));
+  Modules::gameGuide = "NO";
+  e.FindComponentOfType<PageMainGame>()->ClickPlayGame(false);
+  Tick(120);
+  const Object* firstRunner = Modules::mainCharacter;
+
+  e.LoadScene("MainGame");
+  Tick(30);
+  EXPECT_TRUE(live(e, Modules::mainCharacter)) << "the new main scene made its own runner";
+  EXPECT_NE(Modules::mainCharacter, firstRunner);
+  EXPECT_TRUE(live(e, Modules::containMainGame));
+  EXPECT_TRUE(live(e, Modules::poolTerrains)) << "the pool survives the scene load";
+  EXPECT_FALSE(Modules::listHeroUse.empty());
+
+  {
+    Engine second;
+    start(second);
+    EXPECT_TRUE(live(second, Modules::mainCharacter));
+    EXPECT_TRUE(live(second, Modules::poolTerrains));
+  }
+  EXPECT_EQ(Modules::mainCharacter, nullptr) << "forgotten with the engine that held it";
+  EXPECT_EQ(Modules::containMainGame, nullptr);
+  EXPECT_EQ(Modules::poolTerrains, nullptr);
+  EXPECT_TRUE(Modules::listHeroUse.empty());
+  Modules::gameGuide = "YES";
 }
 
 }  // namespace
