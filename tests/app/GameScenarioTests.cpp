@@ -74,12 +74,19 @@ TEST_F(GameScenarioTest, TheStartCounterStopsAtAThousandAndASecondStartTheSameDa
 
 TEST_F(GameScenarioTest, AValueEditedBehindTheGamesBackAndAnOldSaveFormatFallBackToDefaults) {
   const auto first = Run("4 set Modules.totalCoin 1200\n4 call Modules.SaveCoin\n"
-                         "4 set Modules.indexRunTerrain 3\n4 call Modules.SaveIndexRunTerrain\n4 quit\n");
+                         "4 set Modules.indexRunTerrain 3\n4 call Modules.SaveIndexRunTerrain\n"
+                         "4 set Modules.namePlayOnline Ann Lee\n4 call Modules.SaveNetworkNamePlay\n4 quit\n");
   ASSERT_EQ(first.exitCode, 0) << first.output;
   EXPECT_EQ((*first.Dump("end"))["store"]["SaveCoin"], "1200");
   const auto second = Run("4 dump started\n4 quit\n");
   EXPECT_EQ((*second.Dump("started"))["Modules"]["totalCoin"], 1200);
   EXPECT_EQ((*second.Dump("started"))["Modules"]["indexRunTerrain"], 3);
+  // A space is outside the scrambling alphabet: the value is stored but reads back as "", and the
+  // online name is made up again.
+  EXPECT_EQ((*second.Dump("started"))["store"]["NetworkNamePlay"], "Ann Lee");
+  const std::string name = (*second.Dump("started"))["Modules"]["namePlayOnline"];
+  EXPECT_TRUE(name.size() > 4 && name.starts_with("Play") && name.find_first_not_of("0123456789", 4) == std::string::npos)
+      << name;
 
   EditStore([](platform::SettingsStore& s) {
     s.SetString("SaveCoin", "999999");
