@@ -235,7 +235,7 @@ void PageMainGame::CreateCharacters() {
   if (enemyLeft) {
     createEnemyLeft = engine.Instantiate(*enemyLeft, Modules::containMainGame);
     createEnemyLeft->SetPosition(pointStartEnemyLeft + engine::Vector3{0, Modules::pointHeroTerrain, 0});
-    if (auto* chaser = createEnemyLeft->GetComponent<EnemyController>()) chaser->PlayClip(chaser->aniIdleStart, 1, true);
+    if (auto* chaser = createEnemyLeft->GetComponent<EnemyController>()) chaser->CallAniMenu(chaser->aniIdleStart, 1);
   }
 }
 

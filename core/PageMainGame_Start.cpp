@@ -49,7 +49,7 @@ void PageMainGame::StartMainGame() {
   mesAniStart = true;
   if (createEnemyLeft) {
     if (auto* chaser = createEnemyLeft->GetComponent<EnemyController>()) {
-      chaser->PlayClip(chaser->aniRun, 1, true);
+      chaser->CallAniMenu(chaser->aniRun, 1);
       pointEnemyLeftTarget = {chaser->pointX, createEnemyLeft->Position().y, chaser->pointZNear};
     }
   }
@@ -118,7 +118,7 @@ void PageMainGame::SetupCharacterPlay() {
   if (createEnemyLeft) {
     if (auto* chaser = createEnemyLeft->GetComponent<EnemyController>()) {
       if (auto* track = GetComponent<TerrainController>()) chaser->numEditSpeed = track->numEditSpeed;
-      chaser->StartRun(controller);
+      chaser->ReStart(false);
     }
   }
 }

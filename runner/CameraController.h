@@ -1,6 +1,9 @@
 #pragma once
-// The follow camera. This holds its run-view placement and its restart for a new run; following
-// the runner builds on these.
+// The follow camera. Once the camera's animator has brought it from the menu view to the run view
+// ("CameraMenuRun"), it keeps the camera at an offset from a followed object (normally the runner)
+// and smooths position and angles towards it every frame, critically damped over timeFollow. Under a
+// roof it lowers its height offset as the runner climbs. Other parts steer it through timeFollow,
+// objectFollow and deltaPoint, or park it at a fixed shot for a while (SetPointAngle).
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Vector3.h"
@@ -11,24 +14,43 @@ class CameraController : public engine::Behaviour<CameraController> {
   static void Register(engine::ClassBuilder<CameraController>& b);
 
   void Start() override;
+  void OnEnable() override;     // waits for the run view again
+  void OnDisable() override;
+  void LateUpdate() override;   // follows, after the runner's own per-frame moves
+  void OnDestroy() override;
 
-  void CallStart();        // a new run: back to the start, following not begun
-  void ResetPointAngle();  // the run-view placement
+  void CallStart();                                  // a new run: the run view, following waits for the animator
+  void UpdateDeltaPoint(engine::Vector3 addMore);    // adds to the position offset (the balloon raises it)
+  void SetPointAngle(engine::Vector3 newPoint, engine::Vector3 newAngle, float timeStay,
+                     float newTimeFollow);           // a fixed shot for timeStay s, then following with newTimeFollow
   void StartAllowFollow() { allowFollow = true; }
+  void CheckDoneAnimation();                         // begins following once the run view is reached
+  void ResetPointAngle();                            // the run-view placement (local, like fixed shots)
+  void ResetTimeFollow() { timeFollow = originTimeFollow; }
+  void ResetDeltaPoint() { deltaPoint = originDeltaPoint; }
+  void SetObjectFollow(engine::Object* newObject) { objectFollow = newObject; }
 
-  float timeFollow = 0.25f;
-  float originTimeFollow = 0.25f;
-  engine::Vector3 originDeltaPoint;
-  engine::Vector3 originPoint{0, 7, -10};
-  engine::Vector3 originAngle{15, 0, 0};
-  engine::Vector3 deltaPoint;
-  engine::Vector3 deltaAngle;
-  bool mesStartFollow = false;
-  engine::Vector3 velocityPoint, velocityRotate;
-  engine::Object* objectFollow = nullptr;
-  float heightBasic = -1.0f;
-  float heightUnder = -20.7f;
-  float numConver = 2.5f;
-  float heightMaxAllow = 15.0f;
-  bool allowFollow = true;
+  float timeFollow = 0.25f;                // smoothing time in seconds (smaller = tighter)
+  float originTimeFollow = 0.25f;          // the normal smoothing time, taken from timeFollow at start
+  engine::Vector3 originDeltaPoint;        // the normal position offset (originPoint once following)
+  engine::Vector3 originPoint{0, 7, -10};  // the run-view position; also the offset from the followed object
+  engine::Vector3 originAngle{15, 0, 0};   // the run-view Euler angles in degrees; also the angle offset
+  engine::Vector3 deltaPoint;              // current position offset from the followed object
+  engine::Vector3 deltaAngle;              // current angle offset, added to the followed object's angles
+  bool mesStartFollow = false;             // following has begun
+  engine::Vector3 velocityPoint;           // smoothing velocity of the position, kept between frames
+  engine::Vector3 velocityRotate;          // smoothing velocities of the angles
+  engine::Object* objectFollow = nullptr;  // the followed object
+  float heightBasic = -1.0f;               // ground level of the normal track for the roof rule
+  float heightUnder = -20.7f;              // ground level when the followed object is below heightBasic
+  float numConver = 2.5f;                  // divisor of the roof rule
+  float heightMaxAllow = 15.0f;            // height above the ground up to which the roof rule applies
+  bool allowFollow = true;                 // false while a fixed shot holds
+
+ private:
+  engine::Object* Followed();              // objectFollow while it still exists, else nullptr
+  float HeightOffset(const engine::Object& followed) const;  // deltaPoint.y, lowered under a roof
+
+  engine::Object* followSeen = nullptr;    // the objectFollow whose id is remembered below
+  int followId = 0;                        // 0: none
 };
