@@ -62,15 +62,10 @@ float SmoothDampAngle(float current, float target, float& velocity, float smooth
   return SmoothDamp(current, current + DeltaAngle(current, target), velocity, smoothTime, deltaTime);
 }
 
-// A runner hides its model while the bonus scene is built; any other followed object never does. The
-// flag is read by its registered name, so a runner without it counts as shown.
+// A runner hides its model while the bonus scene is built; any other followed object never does.
 bool HiddenForBonus(const engine::Object& followed) {
   const HeroController* hero = followed.GetComponent<HeroController>();
-  if (!hero) return false;
-  const engine::FieldInfo* field = hero->Class().FindField("hideMeshBonus");
-  if (!field || !field->get) return false;
-  const platform::Json value = field->get(hero);
-  return value.is_boolean() && value.get<bool>();
+  return hero && hero->hideMeshBonus;
 }
 
 }  // namespace

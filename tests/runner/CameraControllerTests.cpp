@@ -5,6 +5,7 @@
 #include "platform/engine/StateReport.h"
 #include "platform/engine/Time.h"
 #include "runner/CameraController.h"
+#include "runner/HeroController.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,12 @@ class CameraFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     Modules::ResetGame();
-    runner = e.CreateObject("Hero");
+    // The runner stands where a test puts it: its object sits under a hidden holder, so only the
+    // camera acts.
+    Object* holder = e.CreateObject("Holder");
+    holder->SetActive(false);
+    runner = e.CreateObject("Hero", holder);
+    hero = runner->AddComponent<HeroController>();
     Modules::mainCharacter = runner;
     Object* camObject = e.CreateObject("Main Camera");
     animator = camObject->AddComponent<engine::Animator>();
@@ -81,6 +87,7 @@ class CameraFixture : public ::testing::Test {
 
   Engine e;
   Object* runner = nullptr;
+  HeroController* hero = nullptr;
   engine::Animator* animator = nullptr;
   StartCue* cue = nullptr;
   CameraController* camera = nullptr;
@@ -238,7 +245,7 @@ struct RoofCase {
   const char* name;
   float runnerY;
   bool underRoof;                  // allowUseHoverbike false
-  bool jetpack, trampoline, hoverbike, balloonScene;
+  bool jetpack, trampoline, hoverbike, balloonScene, bonusRoad;
   float heightAboveRunner;         // the camera's height over the runner once settled
 };
 
@@ -253,6 +260,7 @@ TEST_P(CameraRoof, UnderARoofTheCameraSinksAsTheRunnerClimbs) {
   Modules::useJumper = c.trampoline;
   Modules::useCable = c.hoverbike;
   if (c.balloonScene) Modules::statusGame = StatusGame::flyScene;
+  hero->hideMeshBonus = c.bonusRoad;
   runner->SetPosition({0, c.runnerY, 0});
   Wait(0.5f);
   EXPECT_NEAR(Cam().y - c.runnerY, c.heightAboveRunner, 1e-3);
@@ -260,17 +268,18 @@ TEST_P(CameraRoof, UnderARoofTheCameraSinksAsTheRunnerClimbs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Heights, CameraRoof,
-    ::testing::Values(RoofCase{"onTheGround", -1, true, false, false, false, false, 7},
-                      RoofCase{"fiveUp", 4, true, false, false, false, false, 5},       // 2 lower than on the ground
-                      RoofCase{"justBelowTheLimit", 13.9f, true, false, false, false, false, 7 - 14.9f / 2.5f},
-                      RoofCase{"atTheLimit", 14, true, false, false, false, false, 7},  // the full offset again
-                      RoofCase{"high", 30, true, false, false, false, false, 7},
-                      RoofCase{"belowTheTrack", -10, true, false, false, false, false, 7 - 10.7f / 2.5f},
-                      RoofCase{"openRoad", 4, false, false, false, false, false, 7},
-                      RoofCase{"jetpack", 4, true, true, false, false, false, 7},
-                      RoofCase{"trampoline", 4, true, false, true, false, false, 7},
-                      RoofCase{"hoverbike", 4, true, false, false, true, false, 7},
-                      RoofCase{"balloonScene", 4, true, false, false, false, true, 7}),
+    ::testing::Values(RoofCase{"onTheGround", -1, true, false, false, false, false, false, 7},
+                      RoofCase{"fiveUp", 4, true, false, false, false, false, false, 5},  // 2 below the ground's
+                      RoofCase{"justBelowTheLimit", 13.9f, true, false, false, false, false, false, 7 - 14.9f / 2.5f},
+                      RoofCase{"atTheLimit", 14, true, false, false, false, false, false, 7},  // the full offset again
+                      RoofCase{"high", 30, true, false, false, false, false, false, 7},
+                      RoofCase{"belowTheTrack", -10, true, false, false, false, false, false, 7 - 10.7f / 2.5f},
+                      RoofCase{"openRoad", 4, false, false, false, false, false, false, 7},
+                      RoofCase{"jetpack", 4, true, true, false, false, false, false, 7},
+                      RoofCase{"trampoline", 4, true, false, true, false, false, false, 7},
+                      RoofCase{"hoverbike", 4, true, false, false, true, false, false, 7},
+                      RoofCase{"balloonScene", 4, true, false, false, false, true, false, 7},
+                      RoofCase{"bonusRoad", 4, true, false, false, false, false, true, 7}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CameraFixture, AZeroDivisorLeavesThePlainOffset) {
