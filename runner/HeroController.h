@@ -8,6 +8,13 @@
 // (RunJumpHero), the bounce back (RunBackHero), the balloon ride, then the out-of-world test.
 // The same component also serves the menus' character previews (onlyShowMenu > 0), which do nothing.
 //
+// The operations of the power-ups, the contact rules and the balloon ride that this motion calls
+// (RebornSkis, ColliderWithBarrier, GetCollWhenBack, RemoveJumperItem, RemoveRocketItem,
+// RemoveCableItem, SetDownBonusRoad, FlyBalloon, ShowPanelCrack, CheckCeintBlock, and the settlement
+// Modules.HandleGameOver) are reached by name through the class tables: each does nothing until it is
+// added (a flight's removal then just clears its flag, so the runner never stays in flight mode).
+// Only the contact from below (a landing) is read here; side and front contacts are the contact rules'.
+//
 // Files: HeroController.cpp (lifecycle, body helpers, restart, guide, dump),
 // HeroController_Move.cpp (lanes, buffer, bounce back), HeroController_Jump.cpp (jumps, roll, falls,
 // ground rays, contacts), HeroController_Animation.cpp (clip choice and state tests).
