@@ -177,7 +177,8 @@ void HeroController::Start() {
   }
   camera = GetObject().GetEngine().FindComponentOfType<CameraController>();
   // One "hero" section for every runner alive: it shows the run's runner, whichever started last.
-  counted = true;
+  if (counted.on) return;
+  counted.on = true;
   if (liveCount++ == 0) {
     engine::StateReport::SetSection("hero", [] {
       const HeroController* h = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
@@ -226,8 +227,8 @@ void HeroController::Start() {
 }
 
 void HeroController::OnDestroy() {
-  if (!counted) return;
-  counted = false;
+  if (!counted.on) return;
+  counted.on = false;
   if (--liveCount == 0) engine::StateReport::RemoveSection("hero");
 }
 

@@ -202,5 +202,11 @@ class HeroController : public engine::Behaviour<HeroController> {
   std::string nameAniNow;                    // the clip played last (capacity kept: no allocation in a run)
   CameraController* camera = nullptr;        // the follow camera, looked up at start and restart
   static inline int liveCount = 0;           // controllers started and not yet destroyed (for the dump section)
-  bool counted = false;
+  struct Counted {                           // this controller is in liveCount; a copy starts uncounted
+    bool on = false;
+    Counted() = default;
+    Counted(const Counted&) {}
+    Counted& operator=(const Counted&) = delete;
+  };
+  Counted counted;
 };

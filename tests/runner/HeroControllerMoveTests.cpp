@@ -4,6 +4,7 @@
 
 #include "tests/runner/HeroControllerTests.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -274,6 +275,28 @@ TEST_F(HeroScene, ScriptsDriveTheRunnerByNameAndTheDumpShowsItsMotion) {
   EXPECT_EQ(hero->addMoreMove, 3);
   EXPECT_TRUE(info.FindField("typeAniRun")->set(hero, 3));
   EXPECT_EQ(hero->typeAniRun, TypeAniRun::runMagnet);
+}
+
+bool HasHeroSection() {
+  const auto names = engine::StateReport::SectionNames();
+  return std::find(names.begin(), names.end(), "hero") != names.end();
+}
+
+TEST_F(HeroScene, TheDumpSectionLastsAsLongAsARunnerDoes) {
+  ASSERT_TRUE(HasHeroSection());
+  engine::Object* unstarted = e.Instantiate(*root);  // a copy gone before its first frame
+  e.Destroy(unstarted);
+  e.FinishFrame();
+  EXPECT_TRUE(HasHeroSection()) << "a copy that never started leaves the section alone";
+  engine::Object* started = e.Instantiate(*root, {5, 0, 0}, engine::Quaternion::Identity());
+  Tick();
+  e.Destroy(started);
+  e.FinishFrame();
+  EXPECT_TRUE(HasHeroSection()) << "the run's runner is still there";
+  e.Destroy(root);
+  Modules::mainCharacter = nullptr;
+  e.FinishFrame();
+  EXPECT_FALSE(HasHeroSection()) << "no runner, no section";
 }
 
 }  // namespace
