@@ -15,12 +15,15 @@
 #include "core/SaveLoadData.h"
 #include "core/TextLoading.h"
 #include "core/UpdateCountTime.h"
+#include "meta/ADSController.h"
 #include "meta/AllLanguages.h"
 #include "meta/AutoScaleUILabel.h"
 #include "meta/ButtonLanguage.h"
 #include "meta/MessageListLanguage.h"
 #include "meta/SkisController.h"
 #include "online/GetCountryPlayer.h"
+#include "online/LoadListEnemy.h"
+#include "runner/HighItemsController.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/Animator.h"
@@ -87,6 +90,9 @@ void GameStartup::RegisterClasses() {
   engine::RegisterClass<ItemAddHero>();
   engine::RegisterClass<SkisController>();
   engine::RegisterClass<MessageListLanguage>();
+  engine::RegisterClass<ADSController>();
+  engine::RegisterClass<LoadListEnemy>();
+  engine::RegisterClass<HighItemsController>();
   engine::RegisterClass<ButtonLanguage>();
   engine::RegisterClass<AutoScaleUILabel>();
   engine::RegisterClass<GetCountryPlayer>();

@@ -1,6 +1,9 @@
 #include "core/Modules.h"
 
 #include "core/ItemAddHero.h"
+#include "meta/ADSController.h"
+#include "online/LoadListEnemy.h"
+#include "runner/HighItemsController.h"
 #include "track/TerrainController.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -71,7 +74,6 @@ void Modules::Register(engine::ClassBuilder<Modules>& b) {
   b.StaticField("nextPageOpenBox", &nextPageOpenBox);
   b.StaticField("autoTapPlay", &autoTapPlay);
   b.StaticField("runTimeShowInterstitial", &runTimeShowInterstitial);
-  b.StaticField("interstitialsShown", &interstitialsShown);
   b.StaticField("itemBonusViewAds", &itemBonusViewAds);
   b.StaticField("fbID", &fbID);
   b.StaticField("fbName", &fbName);
@@ -273,6 +275,7 @@ void Modules::ResetGame() {
   ResetMissions();
   ResetChallenge();
   if (panelCrackGlass) panelCrackGlass->SetActive(false);
+  if (auto* rivals = listResources ? listResources->GetComponent<LoadListEnemy>() : nullptr) rivals->CallStart();
   for (engine::Object* panel : {panelHighScoreNow, panelViewEnemy, panelBonus, panelBGEffectBonus,
                                 panelTextEffectBonus, panelTextEffectWinLose, parentResultOnline}) {
     if (panel) panel->SetActive(false);
@@ -281,6 +284,7 @@ void Modules::ResetGame() {
     if (!container) continue;
     for (size_t i = 0; i < container->ChildCount(); ++i) container->GetEngine().Destroy(container->Child(i));
   }
+  if (auto* trail = poolOthers ? poolOthers->GetComponent<HighItemsController>() : nullptr) trail->ResetAllItems();
   startViewOnline = false;
 }
 
@@ -403,7 +407,8 @@ void Modules::CheckShowAds() {
     return;
   }
   runTimeShowInterstitial = 0;
-  ++interstitialsShown;
+  // Shown only when one is loaded; nothing is retried when none is.
+  if (ADSController::Instance) ADSController::Instance->ShowInterstitial();
 }
 
 void Modules::UpdateIndexRunTerrain() {

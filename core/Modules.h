@@ -163,7 +163,6 @@ class Modules : public engine::Behaviour<Modules> {
   static inline std::string nextPageOpenBox = "ShowAchievement";
   static inline bool autoTapPlay = false;
   static inline int runTimeShowInterstitial = 0;
-  static inline int interstitialsShown = 0;  // interstitials asked for since start-up
   static inline std::string itemBonusViewAds = "Skis";
   static inline std::string fbID = "Null", fbName = "Null", fbLinkAvatar = "Null";
   static inline engine::Texture2D* fbMyAvatar = nullptr;

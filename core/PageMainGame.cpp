@@ -2,6 +2,7 @@
 
 #include "core/MessagePauseGame.h"
 #include "core/Modules.h"
+#include "meta/ADSController.h"
 #include "meta/AllLanguages.h"
 #include "meta/LanguageText.h"
 #include "meta/SkisController.h"
@@ -148,6 +149,7 @@ void PageMainGame::ChangeAllLanguage() {
 // ---- preparing a run ----
 
 void PageMainGame::ResetGame() {
+  if (ADSController::Instance) ADSController::Instance->RequestInterstitial(false);
   if (Modules::parSpeedFly) Modules::parSpeedFly->Stop();
   if (rateBox) rateBox->SetActive(false);
   if (containUIMenu) containUIMenu->SetActive(true);

@@ -1,0 +1,131 @@
+#include "meta/ADSController.h"
+
+#include "platform/ads/AdsService.h"
+#include "platform/ads/NoAdNetwork.h"
+
+namespace {
+platform::AdsService* current = nullptr;
+}
+
+void ADSController::Register(engine::ClassBuilder<ADSController>& b) {
+  b.Method("RequestInterstitial", &ADSController::RequestInterstitial);
+  b.Method("ShowInterstitial", &ADSController::ShowInterstitial);
+  b.Method("ShowRewardBasedVideo", &ADSController::ShowRewardBasedVideo);
+  b.Field("interstitialAndroid", &ADSController::interstitialAndroid);
+  b.Field("interstitialIOS", &ADSController::interstitialIOS);
+  b.Field("rewardAndroid", &ADSController::rewardAndroid);
+  b.Field("rewardIOS", &ADSController::rewardIOS);
+  b.Field("interstitialAutoShow", &ADSController::interstitialAutoShow);
+  b.Field("interstitialState", &ADSController::interstitialState);
+  b.Field("rewardVideoAutoShow", &ADSController::rewardVideoAutoShow);
+  b.Field("rewardState", &ADSController::rewardState);
+  b.Field("interstitialsShown", &ADSController::interstitialsShown);
+}
+
+void ADSController::SetService(platform::AdsService* service) { current = service; }
+
+platform::AdsService& ADSController::Service() {
+  static platform::NoAdNetwork none;
+  return current ? *current : none;
+}
+
+void ADSController::Awake() { Instance = this; }
+
+void ADSController::Start() {
+  Service().Initialise();
+  Service().SetRewardedVideoListener(
+      [this](platform::AdEvent event, const std::string&) { HandleRewardBasedVideoEvent(event); });
+}
+
+void ADSController::Update() { Service().Poll(); }
+
+void ADSController::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+  // The service outlives the scene: nothing it holds may call into this component any more.
+  Service().SetRewardedVideoListener(nullptr);
+  if (hasInterstitial) Service().LoadInterstitial(interstitialAndroid, nullptr);
+}
+
+void ADSController::RequestInterstitial(bool autoShow) {
+  platform::AdsService& ads = Service();
+  if (interstitialState == AdsState::Loaded && autoShow) {
+    if (ads.InterstitialLoaded()) {
+      ads.ShowInterstitial();
+      ++interstitialsShown;
+      interstitialAutoShow = false;
+      interstitialState = AdsState::None;
+    }
+    return;
+  }
+  if (interstitialState != AdsState::Loading && (!hasInterstitial || !ads.InterstitialLoaded())) {
+    hasInterstitial = true;
+    ads.LoadInterstitial(interstitialAndroid,
+                         [this](platform::AdEvent event, const std::string&) { HandleInterstitialEvent(event); });
+    interstitialState = AdsState::Loading;
+  }
+  interstitialAutoShow = autoShow;
+}
+
+void ADSController::ShowInterstitial() {
+  platform::AdsService& ads = Service();
+  if (!ads.InterstitialLoaded()) return;
+  ads.ShowInterstitial();
+  ++interstitialsShown;
+  interstitialAutoShow = false;
+  interstitialState = AdsState::None;
+}
+
+void ADSController::HandleInterstitialEvent(platform::AdEvent event) {
+  if (event == platform::AdEvent::Loaded) {
+    interstitialState = AdsState::Loaded;
+    if (interstitialAutoShow) ShowInterstitial();
+  } else if (event == platform::AdEvent::FailedToLoad) {
+    interstitialState = AdsState::Error;
+  }
+}
+
+void ADSController::RequestRewardBasedVideo(bool autoShow, std::function<void(bool)> handler) {
+  callBack = std::move(handler);
+  platform::AdsService& ads = Service();
+  if (rewardState == AdsState::Loaded && autoShow) {
+    if (ads.RewardedVideoLoaded()) {
+      ads.ShowRewardedVideo();
+      rewardState = AdsState::None;
+      rewardVideoAutoShow = false;
+    }
+    return;
+  }
+  if (rewardState != AdsState::Loading) {
+    ads.LoadRewardedVideo(rewardAndroid);
+    rewardState = AdsState::Loading;
+  }
+  rewardVideoAutoShow = autoShow;
+}
+
+void ADSController::ShowRewardBasedVideo() {
+  platform::AdsService& ads = Service();
+  if (!ads.RewardedVideoLoaded()) return;
+  ads.ShowRewardedVideo();
+  rewardState = AdsState::None;
+  rewardVideoAutoShow = false;
+}
+
+void ADSController::HandleRewardBasedVideoEvent(platform::AdEvent event) {
+  // The handler may start another request: call a copy.
+  auto answer = [this](bool earned) {
+    if (auto handler = callBack) handler(earned);
+  };
+  switch (event) {
+    case platform::AdEvent::Loaded:
+      rewardState = AdsState::Loaded;
+      answer(false);
+      if (rewardVideoAutoShow) ShowRewardBasedVideo();
+      break;
+    case platform::AdEvent::FailedToLoad:
+      rewardState = AdsState::Error;
+      answer(false);
+      break;
+    case platform::AdEvent::Rewarded: answer(true); break;
+    default: break;
+  }
+}

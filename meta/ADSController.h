@@ -1,0 +1,55 @@
+#pragma once
+// Interstitials between runs and rewarded videos, over the platform's advertising service: the
+// load-and-show state of each, auto-show once a load completes, and the result handler of the
+// current rewarded request (true = the reward was earned). One instance lives with the main scene.
+
+#include "platform/engine/Behaviour.h"
+
+#include <functional>
+#include <string>
+
+namespace platform {
+class AdsService;
+enum class AdEvent;
+}  // namespace platform
+
+enum class AdsState : int { None = 0, Created = 1, Loading = 2, Loaded = 3, Error = 4 };
+
+class ADSController : public engine::Behaviour<ADSController> {
+ public:
+  static constexpr const char* kClassName = "ADSController";
+  static void Register(engine::ClassBuilder<ADSController>& b);
+
+  // The service ads go through; without one set, a build without an ad network.
+  static void SetService(platform::AdsService* service);
+  static platform::AdsService& Service();
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;  // delivers the service's events
+  void OnDestroy() override;
+
+  void RequestInterstitial(bool autoShow);
+  void ShowInterstitial();
+  void RequestRewardBasedVideo(bool autoShow, std::function<void(bool)> handler);
+  void ShowRewardBasedVideo();
+
+  void HandleInterstitialEvent(platform::AdEvent event);
+  void HandleRewardBasedVideoEvent(platform::AdEvent event);
+
+  static inline ADSController* Instance = nullptr;
+
+  std::string interstitialAndroid = "plovantix-interstitial";  // ad unit ids: settings of the build
+  std::string interstitialIOS = "plovantix-interstitial";
+  std::string rewardAndroid = "plovantix-rewarded";
+  std::string rewardIOS = "plovantix-rewarded";
+  bool interstitialAutoShow = false;
+  AdsState interstitialState = AdsState::None;
+  bool rewardVideoAutoShow = false;
+  AdsState rewardState = AdsState::None;
+  std::function<void(bool)> callBack;
+  int interstitialsShown = 0;  // shown since the scene began (the dump reads it)
+
+ private:
+  bool hasInterstitial = false;  // an interstitial has been asked for
+};

@@ -1,0 +1,24 @@
+#include "platform/ads/NoAdNetwork.h"
+
+namespace platform {
+
+void NoAdNetwork::LoadInterstitial(const std::string&, Listener listener) {
+  interstitialListener = std::move(listener);
+  interstitialFailDue = true;
+}
+
+void NoAdNetwork::LoadRewardedVideo(const std::string&) { rewardedFailDue = true; }
+
+void NoAdNetwork::Poll() {
+  // Listeners may load again from their handler: take the flags first.
+  if (interstitialFailDue) {
+    interstitialFailDue = false;
+    if (interstitialListener) interstitialListener(AdEvent::FailedToLoad, kMessage);
+  }
+  if (rewardedFailDue) {
+    rewardedFailDue = false;
+    if (rewardedListener) rewardedListener(AdEvent::FailedToLoad, kMessage);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+// The advertising service of a build without an ad network (the desktop and headless game): every
+// load fails, on the next poll, with a message saying so. Nothing is ever shown or paid.
+
+#include "platform/ads/AdsService.h"
+
+#include <vector>
+
+namespace platform {
+
+class NoAdNetwork : public AdsService {
+ public:
+  static constexpr const char* kMessage = "no advertising network is available on this platform";
+
+  void Initialise() override {}
+  void LoadInterstitial(const std::string& unitId, Listener listener) override;
+  bool InterstitialLoaded() const override { return false; }
+  void ShowInterstitial() override {}
+  void SetRewardedVideoListener(Listener listener) override { rewardedListener = std::move(listener); }
+  void LoadRewardedVideo(const std::string& unitId) override;
+  bool RewardedVideoLoaded() const override { return false; }
+  void ShowRewardedVideo() override {}
+  void Poll() override;
+
+ private:
+  Listener interstitialListener, rewardedListener;
+  bool interstitialFailDue = false, rewardedFailDue = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,173 @@
+// Interstitial pacing and the load-and-show states of interstitials and rewarded videos, over a
+// scripted ad network; and the game's own build without one.
+
+#include "core/Modules.h"
+#include "meta/ADSController.h"
+#include "platform/ads/AdsService.h"
+#include "platform/ads/NoAdNetwork.h"
+#include "platform/engine/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using platform::AdEvent;
+
+namespace {
+
+// Loads finish on the poll after they were asked for, with the result the test sets.
+class ScriptedAdNetwork : public platform::AdsService {
+ public:
+  void Initialise() override { ++initialised; }
+  void LoadInterstitial(const std::string&, Listener listener) override {
+    interstitialListener = std::move(listener);
+    interstitialLoaded = false;
+    ++interstitialLoads;
+    interstitialDue = true;
+  }
+  bool InterstitialLoaded() const override { return interstitialLoaded; }
+  void ShowInterstitial() override {
+    ++interstitialShows;
+    interstitialLoaded = false;
+  }
+  void SetRewardedVideoListener(Listener listener) override { rewardedListener = std::move(listener); }
+  void LoadRewardedVideo(const std::string&) override {
+    ++rewardedLoads;
+    rewardedDue = true;
+  }
+  bool RewardedVideoLoaded() const override { return rewardedLoaded; }
+  void ShowRewardedVideo() override {
+    ++rewardedShows;
+    rewardedLoaded = false;
+  }
+  void Poll() override {
+    if (interstitialDue) {
+      interstitialDue = false;
+      interstitialLoaded = loadsSucceed;
+      if (interstitialListener) interstitialListener(loadsSucceed ? AdEvent::Loaded : AdEvent::FailedToLoad, "");
+    }
+    if (rewardedDue) {
+      rewardedDue = false;
+      rewardedLoaded = loadsSucceed;
+      if (rewardedListener) rewardedListener(loadsSucceed ? AdEvent::Loaded : AdEvent::FailedToLoad, "");
+    }
+  }
+  void Send(AdEvent event) {
+    if (rewardedListener) rewardedListener(event, "");
+  }
+
+  bool loadsSucceed = true;
+  bool interstitialLoaded = false, rewardedLoaded = false, interstitialDue = false, rewardedDue = false;
+  int initialised = 0, interstitialLoads = 0, interstitialShows = 0, rewardedLoads = 0, rewardedShows = 0;
+  Listener interstitialListener, rewardedListener;
+};
+
+class AdsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ADSController::SetService(&network);
+    ads = e.CreateObject("Ads")->AddComponent<ADSController>();
+    Frame();
+    Modules::runTimeShowInterstitial = 0;
+    Modules::timeShowInterstitial = 2;
+  }
+  void TearDown() override {
+    e.Destroy(&ads->GetObject());
+    e.FinishFrame();
+    ADSController::SetService(nullptr);
+  }
+  void Frame() { e.Frame(1.0 / 60); }
+
+  ScriptedAdNetwork network;
+  engine::Engine e;
+  ADSController* ads = nullptr;
+};
+
+TEST_F(AdsTest, EverySecondRunEndShowsALoadedInterstitial) {
+  ads->RequestInterstitial(false);
+  EXPECT_EQ(ads->interstitialState, AdsState::Loading);
+  Frame();
+  EXPECT_EQ(ads->interstitialState, AdsState::Loaded);
+  EXPECT_EQ(network.interstitialShows, 0) << "a preload is not shown";
+
+  Modules::CheckShowAds();
+  EXPECT_EQ(Modules::runTimeShowInterstitial, 1);
+  EXPECT_EQ(network.interstitialShows, 0);
+  Modules::CheckShowAds();
+  EXPECT_EQ(Modules::runTimeShowInterstitial, 0);
+  EXPECT_EQ(network.interstitialShows, 1);
+  EXPECT_EQ(ads->interstitialState, AdsState::None);
+
+  Modules::CheckShowAds();
+  Modules::CheckShowAds();
+  EXPECT_EQ(network.interstitialShows, 1) << "nothing loaded: nothing shown, nothing retried";
+  EXPECT_EQ(network.interstitialLoads, 1);
+}
+
+TEST_F(AdsTest, InterstitialRequestsLoadOnceAndAutoShowWhenAsked) {
+  ads->RequestInterstitial(false);
+  ads->RequestInterstitial(true);
+  EXPECT_EQ(network.interstitialLoads, 1) << "no second load while one is under way";
+  EXPECT_TRUE(ads->interstitialAutoShow);
+  Frame();
+  EXPECT_EQ(network.interstitialShows, 1) << "the last request asked for auto-show";
+  EXPECT_EQ(ads->interstitialState, AdsState::None);
+
+  network.loadsSucceed = false;
+  ads->RequestInterstitial(false);
+  Frame();
+  EXPECT_EQ(ads->interstitialState, AdsState::Error);
+  network.loadsSucceed = true;
+  ads->RequestInterstitial(false);
+  EXPECT_EQ(network.interstitialLoads, 3) << "after an error the next request loads again";
+}
+
+TEST_F(AdsTest, RewardedVideosPayOnlyOnTheRewardEvent) {
+  std::vector<bool> answers;
+  auto handler = [&](bool earned) { answers.push_back(earned); };
+  ads->RequestRewardBasedVideo(false, handler);
+  ads->RequestRewardBasedVideo(true, handler);
+  EXPECT_EQ(network.rewardedLoads, 1);
+  Frame();
+  EXPECT_EQ(network.rewardedShows, 1) << "shown once loaded, as the last request asked";
+  EXPECT_EQ(answers, std::vector<bool>{false}) << "the load itself pays nothing";
+  network.Send(AdEvent::Closed);
+  EXPECT_EQ(answers, std::vector<bool>{false}) << "closing before the reward pays nothing";
+  network.Send(AdEvent::Rewarded);
+  EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+
+  network.loadsSucceed = false;
+  ads->RequestRewardBasedVideo(true, handler);
+  Frame();
+  EXPECT_EQ(ads->rewardState, AdsState::Error);
+  EXPECT_EQ(answers.back(), false) << "a failed load answers false";
+}
+
+TEST_F(AdsTest, AGoneControllerHearsNothingMore) {
+  ads->RequestInterstitial(false);
+  ads->RequestRewardBasedVideo(true, [](bool) { FAIL() << "no answer after the scene has gone"; });
+  e.Destroy(&ads->GetObject());
+  e.FinishFrame();
+  EXPECT_EQ(ADSController::Instance, nullptr);
+  network.Poll();
+  network.Send(AdEvent::Rewarded);
+  ads = e.CreateObject("Ads")->AddComponent<ADSController>();  // for the fixture's tear-down
+}
+
+TEST(NoAdNetworkTest, EveryLoadFailsOnTheNextPollAndNothingIsShown) {
+  engine::Engine e;
+  auto* ads = e.CreateObject("Ads")->AddComponent<ADSController>();
+  e.Frame(1.0 / 60);
+  ads->RequestInterstitial(true);
+  bool answered = false, earned = true;
+  ads->RequestRewardBasedVideo(true, [&](bool result) { answered = true, earned = result; });
+  EXPECT_EQ(ads->interstitialState, AdsState::Loading);
+  e.Frame(1.0 / 60);
+  EXPECT_EQ(ads->interstitialState, AdsState::Error);
+  EXPECT_EQ(ads->rewardState, AdsState::Error);
+  EXPECT_TRUE(answered);
+  EXPECT_FALSE(earned);
+  EXPECT_EQ(ads->interstitialsShown, 0);
+}
+
+}  // namespace
