@@ -178,6 +178,7 @@ TEST_F(StartUpTest, SceneReferencesNeverOutliveTheirScene) {
   EXPECT_EQ(Modules::mainCharacter, nullptr) << "forgotten with the engine that held it";
   EXPECT_EQ(Modules::containMainGame, nullptr);
   EXPECT_EQ(Modules::poolTerrains, nullptr);
+  EXPECT_EQ(Modules::poolOthers, nullptr);
   EXPECT_TRUE(Modules::listHeroUse.empty());
   Modules::gameGuide = "YES";
 }
