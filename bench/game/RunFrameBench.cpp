@@ -84,24 +84,43 @@ class GameInPlay {
   std::unique_ptr<engine::Engine> engine;
 };
 
+// Until the runner steers by itself a run ends at its first obstacle: the benchmark then starts a
+// new one outside the timing, so only frames of play are measured.
+void StartRun(GameInPlay& game) {
+  auto* page = game.engine->FindComponentOfType<PageMainGame>();
+  page->ResetGame();
+  for (int i = 0; i < 60; ++i) game.engine->Frame(kFrame);  // the menu shows again
+  Modules::gameGuide = "NO";
+  page->ClickPlayGame(false);
+  for (int i = 0; i < 60 * 4 && Modules::statusGame != StatusGame::play; ++i) game.engine->Frame(kFrame);
+}
+
 void BM_RunFrameInPlay(benchmark::State& state) {
   GameInPlay game;
   if (!game.ready) {
     state.SkipWithError("the game could not be brought into a run");
     return;
   }
-  const float scoreBefore = Modules::scorePlayer;
-  const std::uint64_t before = benchsupport::AllocationCount();
-  std::int64_t frames = 0;
+  std::uint64_t allocations = 0;
+  std::int64_t frames = 0, runs = 1;
+  double score = 0;
   for (auto _ : state) {
-    const auto b0 = benchsupport::AllocationCount();
+    if (Modules::statusGame != StatusGame::play) {
+      state.PauseTiming();
+      StartRun(game);
+      ++runs;
+      state.ResumeTiming();
+    }
+    const float scoreBefore = Modules::scorePlayer;
+    const std::uint64_t before = benchsupport::AllocationCount();
     game.engine->Frame(kFrame);
-    if (benchsupport::AllocationCount() != b0) std::fprintf(stderr, "frame %ld: %lu allocs t=%.1f\n", (long)frames, (unsigned long)(benchsupport::AllocationCount() - b0), game.engine->GetTime().gameTime);
+    allocations += benchsupport::AllocationCount() - before;
+    if (Modules::scorePlayer > scoreBefore) score += Modules::scorePlayer - scoreBefore;
     ++frames;
   }
-  const std::uint64_t allocations = benchsupport::AllocationCount() - before;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-  state.counters["score_per_frame"] = (Modules::scorePlayer - scoreBefore) / static_cast<double>(frames);
+  state.counters["score_per_frame"] = score / static_cast<double>(frames);
+  state.counters["runs"] = static_cast<double>(runs);
 }
 BENCHMARK(BM_RunFrameInPlay)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 

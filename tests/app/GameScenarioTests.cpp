@@ -149,8 +149,6 @@ TEST_F(GameScenarioTest, TheNextStartShowsTheStretchOfRoadWhereTheLastRunWasLeft
       "3.5 call Modules.SaveGameGuide\n"
       "3.5 call PageMainGame.ClickPlayGame true\n"
       "3.5 dump start\n"
-      "6 set Modules.maxSpeedGame 40\n"
-      "6 set Modules.speedGame 20\n"
       "9 key escape\n"
       "9.5 call MessagePauseGame.ButtonHomeClick\n"
       "10 dump home\n"
