@@ -1,5 +1,7 @@
 #include "core/PageMainGame.h"
 
+#include "core/ButtonStatus.h"
+#include "core/DeactiveMessageBox.h"
 #include "core/MessagePauseGame.h"
 #include "core/Modules.h"
 #include "meta/ADSController.h"
@@ -9,6 +11,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/StateReport.h"
 #include "platform/engine/Time.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/ui/Text.h"
@@ -20,6 +23,9 @@
 #include "track/TerrainInformation.h"
 
 void PageMainGame::Register(engine::ClassBuilder<PageMainGame>& b) {
+  // The page's own widgets are known by name wherever the page is.
+  engine::RegisterClass<ButtonStatus>();
+  engine::RegisterClass<DeactiveMessageBox>();
   b.Method("ResetGame", &PageMainGame::ResetGame);
   b.Method("CreateCharacters", &PageMainGame::CreateCharacters);
   b.Method("CheckTapNow", &PageMainGame::CheckTapNow);
@@ -28,9 +34,39 @@ void PageMainGame::Register(engine::ClassBuilder<PageMainGame>& b) {
   b.Method("StartMainGame", &PageMainGame::StartMainGame);
   b.Method("SetupCharacterPlay", &PageMainGame::SetupCharacterPlay);
   b.Method("HideCarPolice", &PageMainGame::HideCarPolice);
-  b.Method("CheckAvatarEnemy", &PageMainGame::CheckAvatarEnemy);
   b.Method("ButtonPauseClick", &PageMainGame::ButtonPauseClick);
   b.Method("ChangeAllLanguage", &PageMainGame::ChangeAllLanguage);
+  b.Method("InputButtonDown", &PageMainGame::InputButtonDown);
+  b.Method("InputButtonStay", &PageMainGame::InputButtonStay);
+  b.Method("InputButtonUp", &PageMainGame::InputButtonUp);
+  b.Method("ResetDoubleTap", &PageMainGame::ResetDoubleTap);
+  b.Method("UpdateValueSensitivity", &PageMainGame::UpdateValueSensitivity);
+  b.Method("CreateButtonItemBuys", &PageMainGame::CreateButtonItemBuys);
+  b.Method("ReCreateButtonItemBuys", &PageMainGame::ReCreateButtonItemBuys);
+  b.Method("CheckAvatarEnemy", &PageMainGame::CheckAvatarEnemy);
+  b.Method("UpdateAvatarEnemy", &PageMainGame::UpdateAvatarEnemy);
+  b.Method("ShowMissionsChallenge", &PageMainGame::ShowMissionsChallenge);
+  b.Method("AudoHideChallenge", &PageMainGame::AudoHideChallenge);
+  b.Method("EffectAddSkisKeys", &PageMainGame::EffectAddSkisKeys);
+  b.Method("UpdateNewTotalSkis", &PageMainGame::UpdateNewTotalSkis);
+  b.Method("UpdateNewTotalKey", &PageMainGame::UpdateNewTotalKey);
+  b.StaticMethod("SetAllowHoverbike", &PageMainGame::SetAllowHoverbike);
+  b.StaticMethod("UpdateValueMissions", &PageMainGame::UpdateValueMissions);
+  b.StaticMethod("UpdateValueChallenge", &PageMainGame::UpdateValueChallenge);
+  b.Field("startPos", &PageMainGame::startPos);
+  b.Field("oldTap", &PageMainGame::oldTap);
+  b.Field("firstSwipe", &PageMainGame::firstSwipe);
+  b.Field("oldSwipe", &PageMainGame::oldSwipe);
+  b.Field("minSwipeDistX", &PageMainGame::minSwipeDistX);
+  b.Field("minSwipeDistY", &PageMainGame::minSwipeDistY);
+  b.Field("originSwipeDistX", &PageMainGame::originSwipeDistX);
+  b.Field("originSwipeDistY", &PageMainGame::originSwipeDistY);
+  b.Field("oldValueSkis", &PageMainGame::oldValueSkis);
+  b.Field("oldValueKeys", &PageMainGame::oldValueKeys);
+  b.Ref("parentSkis", &PageMainGame::parentSkis);
+  b.Ref("parentKey", &PageMainGame::parentKey);
+  b.Ref("panelShowBuyItems", &PageMainGame::panelShowBuyItems);
+  b.Ref("panelEffectAddPoint", &PageMainGame::panelEffectAddPoint);
   b.Field("pointHeroTarget", &PageMainGame::pointHeroTarget);
   b.Field("pointEnemyLeftTarget", &PageMainGame::pointEnemyLeftTarget);
   b.Field("mesAniStart", &PageMainGame::mesAniStart);
@@ -94,6 +130,9 @@ void PageMainGame::Register(engine::ClassBuilder<PageMainGame>& b) {
 
 void PageMainGame::Awake() {
   if (!parentCam) parentCam = &GetObject();
+  originSwipeDistX = minSwipeDistX;
+  originSwipeDistY = minSwipeDistY;
+  Modules::panelEffectAddPoint = panelEffectAddPoint;
   Modules::containMainGame = containMainGame;
   Modules::containHeroConstruct = containHeroConstruct;
   Modules::containAchievement = containAchievement;
@@ -127,11 +166,31 @@ void PageMainGame::Awake() {
 }
 
 void PageMainGame::Start() {
+  UpdateValueSensitivity();
+  InvokeRepeating("EffectAddSkisKeys", 2.0f, 2.0f);
+  reportedPage = this;
+  engine::StateReport::SetSection("page", [this] {
+    return platform::Json{{"startPos", {startPos.x, startPos.y}},
+                          {"oldTap", {oldTap.x, oldTap.y}},
+                          {"firstSwipe", firstSwipe},
+                          {"oldSwipe", oldSwipe},
+                          {"minSwipeDistX", minSwipeDistX},
+                          {"minSwipeDistY", minSwipeDistY},
+                          {"countDoubleTap", countDoubleTap},
+                          {"oldValueSkis", oldValueSkis},
+                          {"oldValueKeys", oldValueKeys},
+                          {"buttonItemBuys", Modules::containButtonBuy ? Modules::containButtonBuy->ChildCount() : 0}};
+  });
   ChangeAllLanguage();
   ResetGame();
 }
 
-void PageMainGame::OnDestroy() {}
+void PageMainGame::OnDestroy() {
+  // A page of a newly loaded scene may have taken the section over already.
+  if (reportedPage != this) return;
+  reportedPage = nullptr;
+  engine::StateReport::RemoveSection("page");
+}
 
 bool PageMainGame::CheckNoMessageShow() const {
   for (const engine::Object* box : listMessageBoxes) {
@@ -151,6 +210,10 @@ void PageMainGame::ChangeAllLanguage() {
 void PageMainGame::ResetGame() {
   if (ADSController::Instance) ADSController::Instance->RequestInterstitial(false);
   if (Modules::parSpeedFly) Modules::parSpeedFly->Stop();
+  SetStatusButShareVideo(butShareVideo);
+  // A rival panel still waiting for the last run's list must not open over the menu.
+  CancelInvoke("CheckAvatarEnemy");
+  Runtime = 0;
   if (rateBox) rateBox->SetActive(false);
   if (containUIMenu) containUIMenu->SetActive(true);
   if (containUIPlay) containUIPlay->SetActive(false);

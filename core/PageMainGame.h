@@ -1,16 +1,21 @@
 #pragma once
 // The main page and the run it starts: preparing a run, the tap to play, the start glide of the
-// runner and the chaser into play, the pause dialog and the Escape key. It sits on the main camera
-// with the track, the follow camera and the height fog.
+// runner and the chaser into play, the pause dialog and the Escape key; the touch surface of the run
+// (one swipe per press, the double tap) and the in-run display (head-start and score-booster buttons,
+// "+N" effects, the menu totals, the mission and challenge panels, the rival panel's set-up). It sits
+// on the main camera with the track, the follow camera and the height fog.
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
+class Sprite;
 class Text;
-}
+}  // namespace engine
 
 class PageMainGame : public engine::Behaviour<PageMainGame> {
  public:
@@ -30,10 +35,46 @@ class PageMainGame : public engine::Behaviour<PageMainGame> {
   void StartMainGame();             // the start animation's cue
   void SetupCharacterPlay();
   void HideCarPolice();
-  void CheckAvatarEnemy();          // the rival panel once the run has begun
   void ButtonPauseClick();          // the pause button
   bool CheckNoMessageShow() const;  // no dialog is open
   void ChangeAllLanguage();         // the menu texts in the current language
+
+  // ---- touch (the run's touch surface calls the three Input operations) ----
+  void InputButtonDown();           // a finger goes down: maybe a double tap, and a new press
+  void InputButtonStay();           // while held: at most one swipe per press
+  void InputButtonUp();             // the finger is lifted
+  void ResetDoubleTap();            // the first tap of a pair has gone stale
+  void UpdateValueSensitivity();    // thresholds from the scene's and the settings' sensitivity
+  static int SensitivityOffset(int valueSensitivity);  // reference pixels added to the scene thresholds
+
+  // ---- in-run display ----
+  void CreateButtonItemBuys();      // the head-start and score-booster buttons of a run
+  void ReCreateButtonItemBuys();    // the same after the old buttons are gone (a bonus added some)
+  engine::Object* CallButtonItemBuy(float pointX, float pointY, engine::Sprite* iconButton, int totalTime,
+                                    const std::string& codeItem);  // one button under containButtonBuy
+  void CheckAvatarEnemy();          // waits up to maxTime seconds for the rival list, then sets up the panel
+  void UpdateAvatarEnemy();         // shows and fills the rival panel
+  void ShowMissionsChallenge();     // the mission panel, and the challenge panel for 2 s
+  void AudoHideChallenge();
+  void EffectAddSkisKeys();         // every 2 s in the menu: "+N" on a changed hoverboard or key total
+  void UpdateNewTotalSkis();
+  void UpdateNewTotalKey();
+  static void SetAllowHoverbike(bool valueSet);  // the head start allowed or locked, with the lock shown
+  static void ShowPanelEffectAddPoint(int pointAdd, engine::Vector3 location, engine::Object* parent,
+                                      float timeDestroy);  // a "+N" that goes after timeDestroy seconds
+  static void UpdateValueMissions();   // the mission panel's icon and count
+  static void UpdateValueChallenge();  // the challenge panel's letters, the collected ones yellow
+  static void SetStatusButShareVideo(engine::Object* objButton);  // enabled when a recorded video exists
+
+  // ---- touch state ----
+  engine::Vector2 startPos;                       // where the current press began
+  engine::Vector2 oldTap{-1000, -1000};           // the last single press; (-1000, -1000): none
+  bool firstSwipe = false;                        // a press is under way and has not swiped yet
+  std::string oldSwipe;                           // the current press's swipe: "left", "right", "up", "down" or ""
+  float minSwipeDistX = 50, minSwipeDistY = 50;   // thresholds in reference pixels, sensitivity applied
+  float originSwipeDistX = 50, originSwipeDistY = 50;  // the scene's thresholds
+  int oldValueSkis = 0, oldValueKeys = 0;         // menu totals shown last
+  int countDoubleTap = 0;                         // double taps handed to the runner (for the state dump)
 
   // The run start
   engine::Vector3 pointHeroTarget, pointEnemyLeftTarget;
@@ -56,6 +97,9 @@ class PageMainGame : public engine::Behaviour<PageMainGame> {
   engine::Object *containUIMenu = nullptr, *containUIPlay = nullptr, *buttonPause = nullptr,
                  *butShareVideo = nullptr, *rateBox = nullptr, *countTimeResume = nullptr;
   engine::Object* effectCount = nullptr;     // the count-down's number template
+  engine::Object *parentSkis = nullptr, *parentKey = nullptr;  // where the menu totals' "+N" appear
+  engine::Object* panelShowBuyItems = nullptr;  // template of a head-start or score-booster button
+  engine::Object* panelEffectAddPoint = nullptr;  // template of a "+N", registered in the state record
   std::vector<engine::Object*> listMessageBoxes;  // every dialog that counts as open when shown
 
   // The page's display objects, registered in the state record under the same names when it wakes.
@@ -69,4 +113,7 @@ class PageMainGame : public engine::Behaviour<PageMainGame> {
                  *panelFakeCity = nullptr;
   engine::Object *mesPauseGame = nullptr, *mesSaveMeBox = nullptr, *mesNotEnoughKey = nullptr, *bonusFirstBox = nullptr,
                  *resultOnlineBox = nullptr, *parentResultOnline = nullptr;
+
+ private:
+  static inline PageMainGame* reportedPage = nullptr;  // the page whose touch state the "page" dump shows
 };

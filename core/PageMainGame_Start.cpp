@@ -1,5 +1,6 @@
 // The start of a run, the glide into play, pausing and the Escape key.
 
+#include "core/ButtonStatus.h"
 #include "core/MessagePauseGame.h"
 #include "core/Modules.h"
 #include "core/PageMainGame.h"
@@ -61,7 +62,6 @@ void PageMainGame::HideCarPolice() {
 }
 
 void PageMainGame::Update() {
-  // While paused a press gives no swipe after the pause (the touch code reads this too).
   if (mesAniStart) {
     const float dt = engine::Time::DeltaTime();
     if (runTimeAniStart < timeAniStart) {
@@ -79,8 +79,14 @@ void PageMainGame::Update() {
       Modules::statusGame = StatusGame::play;
       if (containUIPlay) containUIPlay->SetActive(true);
       if (buttonPause) {
-        if (auto* button = buttonPause->GetComponent<engine::Button>()) button->SetInteractable(!Modules::startViewOnline);
+        if (auto* status = buttonPause->GetComponent<ButtonStatus>()) {
+          if (Modules::startViewOnline) status->Disable();
+          else status->Enable();
+        } else if (auto* button = buttonPause->GetComponent<engine::Button>()) {
+          button->SetInteractable(!Modules::startViewOnline);
+        }
       }
+      CreateButtonItemBuys();
       SetupCharacterPlay();
       Invoke("CheckAvatarEnemy", 1.0f);
       if (Modules::panelMissions) Modules::panelMissions->SetActive(false);
@@ -89,7 +95,7 @@ void PageMainGame::Update() {
         if (Modules::startViewOnline) {
           Modules::gameGuide = "NO";  // in memory only: an online race skips the guide
         } else {
-          Modules::allowUseHoverbike = false;
+          SetAllowHoverbike(false);
           if (Modules::panelGameGuide) {
             Modules::panelGameGuide->SetActive(true);
             if (engine::Object* guide = Modules::panelGameGuide->FindChild("TextGuide")) {
@@ -100,12 +106,20 @@ void PageMainGame::Update() {
           }
           Modules::distanceEnemy = 2;
         }
+      } else {
+        ShowMissionsChallenge();
       }
     }
   }
   // The back key: the pause dialog in a run, nothing else here while a dialog is open.
   if (engine::Input::Current().KeyDown(engine::KeyCode::Escape) && CheckNoMessageShow()) {
     if (Modules::statusGame == StatusGame::play && engine::Time::TimeScale() > 0) ButtonPauseClick();
+  }
+  // While paused the press under way is dropped, so a finger down during the pause never swipes after
+  // it. Checked after the Escape key so that a press held into the pause is dropped in the same frame.
+  if (engine::Time::TimeScale() == 0) {
+    firstSwipe = false;
+    oldSwipe.clear();
   }
 }
 
@@ -121,11 +135,6 @@ void PageMainGame::SetupCharacterPlay() {
       chaser->ReStart(false);
     }
   }
-}
-
-void PageMainGame::CheckAvatarEnemy() {
-  // The rival panel shows only when there is a rival to overtake.
-  if (Modules::panelViewEnemy) Modules::panelViewEnemy->SetActive(!Modules::fbHighScore.empty());
 }
 
 void PageMainGame::ButtonPauseClick() {

@@ -1,0 +1,30 @@
+#include "core/ButtonStatus.h"
+
+#include "platform/ui/Image.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+
+void ButtonStatus::Register(engine::ClassBuilder<ButtonStatus>& b) {
+  b.Method("Enable", &ButtonStatus::Enable);
+  b.Method("Disable", &ButtonStatus::Disable);
+  b.Ref("myBackground", &ButtonStatus::myBackground);
+  b.Ref("myText", &ButtonStatus::myText);
+  b.Ref("myIcon", &ButtonStatus::myIcon);
+  b.Field("enableColorBackground", &ButtonStatus::enableColorBackground);
+  b.Field("disableColorBackground", &ButtonStatus::disableColorBackground);
+  b.Field("enableColorText", &ButtonStatus::enableColorText);
+  b.Field("disableColorText", &ButtonStatus::disableColorText);
+}
+
+void ButtonStatus::Enable() { Apply(true); }
+
+void ButtonStatus::Disable() { Apply(false); }
+
+void ButtonStatus::Apply(bool enabled) {
+  enabledLook = enabled;
+  if (auto* button = GetComponent<engine::Selectable>()) button->SetInteractable(enabled);
+  if (myBackground) myBackground->SetColor(enabled ? enableColorBackground : disableColorBackground);
+  const engine::Color front = enabled ? enableColorText : disableColorText;
+  if (myText) myText->SetColor(front);
+  if (myIcon) myIcon->SetColor(front);
+}

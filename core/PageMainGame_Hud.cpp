@@ -1,0 +1,244 @@
+// The in-run display the page keeps: the head-start and score-booster buttons with the head start's
+// lock, "+N" effects, the menu totals of hoverboards and keys, the mission and challenge panels, the
+// rival panel's set-up and the video-share button.
+
+#include "core/ButtonStatus.h"
+#include "core/Modules.h"
+#include "core/PageMainGame.h"
+#include "meta/AllLanguages.h"
+#include "platform/animation/Animator.h"
+#include "platform/engine/ClassInfo.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+#include <cctype>
+#include <memory>
+
+namespace {
+
+constexpr float kEffectTotalsTime = 0.3f;   // a menu total's "+N" shows this long before the total changes
+constexpr float kChallengeShowTime = 2.0f;  // the challenge panel hides itself after this
+constexpr engine::Color kLetterCollected{1, 0.921569f, 0.015686f, 1};
+constexpr engine::Color kLetterMissing{0, 0.156863f, 0.274510f, 1};
+
+void SetChildText(engine::Object* parent, const char* child, const std::string& text) {
+  engine::Object* o = parent ? Modules::GetChildObject(parent, child) : nullptr;
+  if (auto* label = o ? o->GetComponent<engine::Text>() : nullptr) label->SetText(text);
+}
+
+// The icons of the state record belong to the resource catalogue, which outlives every scene: the
+// picture is shared without being owned.
+void SetChildPicture(engine::Object* parent, const char* child, engine::Sprite* picture) {
+  engine::Object* o = parent ? Modules::GetChildObject(parent, child) : nullptr;
+  auto* image = o ? o->GetComponent<engine::Image>() : nullptr;
+  if (!image) return;
+  image->SetSprite(picture ? std::shared_ptr<engine::Sprite>(picture, [](engine::Sprite*) {}) : nullptr);
+}
+
+std::string Capitals(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The code of a head-start or score-booster button: its ButtonItemBuy's field when the shop's button
+// component is on it, otherwise the name the page gave the copy.
+std::string CodeOfButton(const engine::Object& button) {
+  if (engine::Component* c = button.GetComponentByClass("ButtonItemBuy")) {
+    if (const engine::FieldInfo* f = c->Class().FindField("codeItem"); f && f->get) {
+      const platform::Json value = f->get(c);
+      if (value.is_string()) return value.get<std::string>();
+    }
+  }
+  return button.Name();
+}
+
+}  // namespace
+
+// ---- head-start and score-booster buttons ----
+
+void PageMainGame::CreateButtonItemBuys() {
+  bool headStart = false;
+  if (Modules::totalHeadStart > 0) {
+    CallButtonItemBuy(0, 0, Modules::iconHeadStart, Modules::totalHeadStart, "headStart");
+    headStart = true;
+  }
+  if (Modules::totalScoreBooster > 0) {
+    CallButtonItemBuy(0, headStart ? 120.0f : 0.0f, Modules::iconScoreBooster, Modules::totalScoreBooster,
+                      "scoreBooster");
+  }
+  SetAllowHoverbike(false);
+}
+
+void PageMainGame::ReCreateButtonItemBuys() {
+  if (engine::Object* contain = Modules::containButtonBuy) {
+    for (size_t i = 0; i < contain->ChildCount(); ++i) GetObject().GetEngine().Destroy(contain->Child(i));
+  }
+  CreateButtonItemBuys();
+}
+
+engine::Object* PageMainGame::CallButtonItemBuy(float pointX, float pointY, engine::Sprite* iconButton, int totalTime,
+                                                const std::string& codeItem) {
+  if (!panelShowBuyItems || !Modules::containButtonBuy) return nullptr;
+  engine::Object* button = GetObject().GetEngine().Instantiate(*panelShowBuyItems, Modules::containButtonBuy);
+  button->SetName(codeItem);
+  button->SetLocalPosition({pointX, pointY, 0});
+  if (engine::Component* c = button->GetComponentByClass("ButtonItemBuy")) {
+    if (const engine::FieldInfo* f = c->Class().FindField("codeItem"); f && f->set) f->set(c, platform::Json(codeItem));
+  }
+  SetChildPicture(button, "Icon", iconButton);
+  SetChildText(button, "Number", std::to_string(totalTime));
+  if (auto* animator = button->GetComponent<engine::Animator>()) animator->SetTrigger("TriOpen");
+  return button;
+}
+
+void PageMainGame::SetAllowHoverbike(bool valueSet) {
+  if (Modules::allowUseHoverbike == valueSet) return;
+  Modules::allowUseHoverbike = valueSet;
+  engine::Object* contain = Modules::containButtonBuy;
+  if (!contain) return;
+  const bool locked = !valueSet;
+  for (size_t i = 0; i < contain->ChildCount(); ++i) {
+    engine::Object* button = contain->Child(i);
+    if (button->IsDestroyed() || CodeOfButton(*button) != "headStart") continue;
+    engine::Object* lock = button->FindChild("IconLock");
+    if (!lock) continue;
+    if (auto* image = lock->GetComponent<engine::Image>()) image->SetEnabled(locked);
+    for (size_t k = 0; k < lock->ChildCount(); ++k) lock->Child(k)->SetActive(locked);
+  }
+}
+
+// ---- "+N" effects and the menu totals ----
+
+void PageMainGame::ShowPanelEffectAddPoint(int pointAdd, engine::Vector3 location, engine::Object* parent,
+                                           float timeDestroy) {
+  engine::Object* effectTemplate = Modules::panelEffectAddPoint;
+  if (!effectTemplate || !parent) return;
+  engine::Engine& engine = parent->GetEngine();
+  engine::Object* effect = engine.Instantiate(*effectTemplate, parent);
+  effect->SetLocalPosition(location);
+  effect->SetLocalRotation(engine::Quaternion::Identity());
+  SetChildText(effect, "TextXPoint", "+" + std::to_string(pointAdd));
+  engine.Destroy(effect, timeDestroy);
+}
+
+void PageMainGame::EffectAddSkisKeys() {
+  if (Modules::statusGame != StatusGame::menu) return;
+  if (Modules::totalSkis != oldValueSkis) {
+    ShowPanelEffectAddPoint(Modules::totalSkis - oldValueSkis, {0, 0, 0}, parentSkis, kEffectTotalsTime);
+    Invoke("UpdateNewTotalSkis", kEffectTotalsTime);
+    oldValueSkis = Modules::totalSkis;
+  }
+  if (Modules::totalKey != oldValueKeys) {
+    ShowPanelEffectAddPoint(Modules::totalKey - oldValueKeys, {0, 0, 0}, parentKey, kEffectTotalsTime);
+    Invoke("UpdateNewTotalKey", kEffectTotalsTime);
+    oldValueKeys = Modules::totalKey;
+  }
+}
+
+void PageMainGame::UpdateNewTotalSkis() {
+  if (textSkis) textSkis->SetText(std::to_string(Modules::totalSkis));
+}
+
+void PageMainGame::UpdateNewTotalKey() {
+  if (textKey) textKey->SetText(std::to_string(Modules::totalKey));
+}
+
+// ---- the rival panel ----
+
+void PageMainGame::CheckAvatarEnemy() {
+  if (Modules::fbHighScore.empty() && Runtime < maxTime) {
+    ++Runtime;
+    Invoke("CheckAvatarEnemy", 1.0f);
+    return;
+  }
+  Runtime = 0;
+  UpdateAvatarEnemy();
+}
+
+void PageMainGame::UpdateAvatarEnemy() {
+  engine::Object* panel = Modules::panelHighScoreNow;
+  if (Modules::startViewOnline) {
+    if (Modules::panelViewEnemy) {
+      Modules::panelViewEnemy->SetActive(true);
+      Modules::panelViewEnemy->SendMessage("ResetView", {}, false);  // the live view of an online race
+    }
+  } else if (panel) {
+    panel->SetActive(true);
+  }
+  Modules::totalScoreNow = Modules::totalScore;
+  if (Modules::fbHighScore.empty()) {
+    if (Modules::fbMyAvatar) {
+      SetChildText(panel, "TextHighScore", Capitals(Modules::fbName));
+    } else {
+      SetChildPicture(panel, "Avatar", Modules::iconAvatarNull);
+      SetChildText(panel, "TextHighScore", AllLanguages::Pick(AllLanguages::playHighScore, Modules::indexLanguage));
+    }
+    return;
+  }
+  // The rival's picture is loaded by the rival chase; until it arrives the panel keeps its picture.
+  if (!Modules::fbNameEnemy.empty()) SetChildText(panel, "TextHighScore", Capitals(Modules::fbNameEnemy.back()));
+  Modules::totalScoreNow = Modules::fbHighScore.back();
+}
+
+// ---- mission and challenge panels ----
+
+void PageMainGame::ShowMissionsChallenge() {
+  if (!Modules::dataMissionsUse.empty()) {
+    UpdateValueMissions();
+    if (Modules::panelMissions) Modules::panelMissions->SetActive(true);
+  }
+  if (!Modules::dataChallengeUse.empty()) {
+    UpdateValueChallenge();
+    if (Modules::panelChallenge) Modules::panelChallenge->SetActive(true);
+    CancelInvoke("AudoHideChallenge");
+    Invoke("AudoHideChallenge", kChallengeShowTime);
+  }
+}
+
+void PageMainGame::AudoHideChallenge() {
+  if (Modules::panelChallenge) Modules::panelChallenge->SetActive(false);
+}
+
+void PageMainGame::UpdateValueMissions() {
+  engine::Object* panel = Modules::panelMissions;
+  if (!panel) return;
+  // The mission icons come with the missions catalogue; without it the panel keeps its icon.
+  engine::Object* outer = Modules::GetChildObject(panel, "TextMissions");
+  engine::Object* inner = outer ? outer->FindChild("TextMissions") : nullptr;
+  engine::Object* holder = inner ? inner : outer;
+  if (auto* label = holder ? holder->GetComponent<engine::Text>() : nullptr) {
+    label->SetText(std::to_string(Modules::runItemMissions) + "/" + std::to_string(Modules::totalItemMissions));
+  }
+}
+
+void PageMainGame::UpdateValueChallenge() {
+  engine::Object* panel = Modules::panelChallenge;
+  engine::Object* content = panel ? Modules::GetChildObject(panel, "Content") : nullptr;
+  if (!content) return;
+  engine::Engine& engine = content->GetEngine();
+  engine::Object* first = content->FindChild("Text");
+  for (size_t i = 0; i < content->ChildCount(); ++i) {
+    engine::Object* child = content->Child(i);
+    if (child->Name() != "Text" || child != first) engine.Destroy(child);
+  }
+  if (!first) return;
+  const size_t collected = Modules::listTextColect.size();
+  for (size_t i = 0; i < Modules::listTextRequire.size(); ++i) {
+    engine::Object* letter = i == 0 ? first : engine.Instantiate(*first, content);
+    if (auto* label = letter->GetComponent<engine::Text>()) {
+      label->SetText(Modules::listTextRequire[i]);
+      label->SetColor(i < collected ? kLetterCollected : kLetterMissing);
+    }
+  }
+}
+
+// ---- the video-share button ----
+
+void PageMainGame::SetStatusButShareVideo(engine::Object* objButton) {
+  auto* status = objButton ? objButton->GetComponent<ButtonStatus>() : nullptr;
+  if (!status) return;
+  // No gameplay recorder is built into this game yet, so there is never a video to share.
+  status->Disable();
+}

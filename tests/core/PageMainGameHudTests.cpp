@@ -1,0 +1,236 @@
+// The main page's in-run display on a small scene: the head-start and score-booster buttons with the
+// head start's lock, the menu totals' "+N", the wait for the rival list, the challenge letters and the
+// look of a button that can be switched off.
+
+#include "core/ButtonStatus.h"
+#include "core/Modules.h"
+#include "core/PageMainGame.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using engine::Engine;
+using engine::Object;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+class HudFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Modules::gameGuide = "NO";
+    Modules::fbHighScore.clear();
+    Modules::fbNameEnemy.clear();
+    Modules::totalSkis = 5;
+    Modules::totalKey = 0;
+    Modules::totalHeadStart = 3;
+    Modules::totalScoreBooster = 0;
+    Modules::dataMissionsUse.clear();
+    Modules::dataChallengeUse.clear();
+    Object* camera = e.CreateObject("Main Camera");
+    page = camera->AddComponent<PageMainGame>();
+    buttonBuy = e.CreateObject("ButtonBuy");
+    page->containButtonBuy = buttonBuy;
+    Object* templates = e.CreateObject("Templates");
+    templates->SetActive(false);
+    Object* button = e.CreateObject("ButtonItemBuy", templates);
+    e.CreateObject("Icon", button)->AddComponent<engine::Image>();
+    e.CreateObject("Number", button)->AddComponent<engine::Text>();
+    Object* lock = e.CreateObject("IconLock", button);
+    lock->AddComponent<engine::Image>();
+    e.CreateObject("Lock", lock);
+    page->panelShowBuyItems = button;
+    Object* effect = e.CreateObject("EffectAddPoint", templates);
+    e.CreateObject("TextXPoint", effect)->AddComponent<engine::Text>();
+    page->panelEffectAddPoint = effect;
+    Object* skis = e.CreateObject("Skis");
+    page->textSkis = skis->AddComponent<engine::Text>();
+    page->parentSkis = e.CreateObject("ParentSkis", skis);
+    rivalPanel = e.CreateObject("HighScoreNow");
+    e.CreateObject("TextHighScore", rivalPanel)->AddComponent<engine::Text>();
+    page->panelHighScoreNow = rivalPanel;
+    // The page registers these when it wakes, which it did as it was added.
+    Modules::containButtonBuy = buttonBuy;
+    Modules::panelEffectAddPoint = effect;
+    Modules::panelHighScoreNow = rivalPanel;
+    e.Frame(kFrame);  // starts the page: a run is prepared
+  }
+  void TearDown() override { Modules::ClearSceneReferences(); }
+  void Wait(double seconds) {
+    for (double t = 0; t < seconds - 1e-9; t += kFrame) e.Frame(kFrame);
+  }
+  static bool Locked(const Object& button) {
+    const Object* lock = button.FindChild("IconLock");
+    return lock->GetComponent<engine::Image>()->Enabled() && lock->FindChild("Lock")->ActiveSelf();
+  }
+  static std::string TextOf(const Object& o, const char* child) {
+    return o.FindChild(child)->GetComponent<engine::Text>()->GetText();
+  }
+
+  Engine e;
+  PageMainGame* page = nullptr;
+  Object *buttonBuy = nullptr, *rivalPanel = nullptr;
+};
+
+TEST_F(HudFixture, ARunGetsAButtonForEachConsumableOwnedWithTheHeadStartLocked) {
+  struct Case {
+    int headStarts, boosters;
+    std::vector<std::pair<std::string, float>> buttons;  // code and height
+  };
+  const Case cases[] = {
+      {3, 2, {{"headStart", 0}, {"scoreBooster", 120}}},
+      {0, 2, {{"scoreBooster", 0}}},
+      {1, 0, {{"headStart", 0}}},
+      {0, 0, {}},
+  };
+  for (const auto& c : cases) {
+    Modules::totalHeadStart = c.headStarts;
+    Modules::totalScoreBooster = c.boosters;
+    Modules::allowUseHoverbike = true;
+    page->ReCreateButtonItemBuys();
+    e.Frame(kFrame);  // the old buttons go at the end of the frame
+    ASSERT_EQ(buttonBuy->ChildCount(), c.buttons.size()) << c.headStarts << " head starts, " << c.boosters << " boosters";
+    for (size_t i = 0; i < c.buttons.size(); ++i) {
+      const Object& b = *buttonBuy->Child(i);
+      EXPECT_EQ(b.Name(), c.buttons[i].first);
+      EXPECT_EQ(b.LocalPosition().y, c.buttons[i].second);
+      EXPECT_EQ(TextOf(b, "Number"), std::to_string(c.buttons[i].first == "headStart" ? c.headStarts : c.boosters));
+    }
+    EXPECT_FALSE(Modules::allowUseHoverbike) << "a head start waits until the runner allows it";
+    if (c.headStarts > 0) {
+      EXPECT_TRUE(Locked(*buttonBuy->Child(0)));
+    }
+  }
+}
+
+TEST_F(HudFixture, AllowingTheHeadStartLiftsTheLockOfTheHeadStartButtonOnly) {
+  Modules::totalScoreBooster = 2;
+  Modules::allowUseHoverbike = true;
+  page->CreateButtonItemBuys();
+  Object *headStart = buttonBuy->Child(0), *booster = buttonBuy->Child(1);
+  ASSERT_TRUE(Locked(*headStart));
+  ASSERT_TRUE(Locked(*booster)) << "the template's look";
+  PageMainGame::SetAllowHoverbike(true);
+  EXPECT_TRUE(Modules::allowUseHoverbike);
+  EXPECT_FALSE(Locked(*headStart));
+  EXPECT_TRUE(Locked(*booster)) << "only head-start buttons have a lock to show";
+  PageMainGame::SetAllowHoverbike(false);
+  EXPECT_TRUE(Locked(*headStart));
+}
+
+TEST_F(HudFixture, AChangedMenuTotalShowsPlusNAndThenTheNewTotal) {
+  // The totals are checked every 2 s from 2 s after the page started.
+  page->oldValueSkis = 5;
+  Wait(2.1);  // the first check, with nothing changed
+  EXPECT_EQ(page->parentSkis->ChildCount(), 0u);
+  Modules::totalSkis = 8;
+  Wait(2.0);  // 0.1 s after the second check
+  ASSERT_EQ(page->parentSkis->ChildCount(), 1u);
+  EXPECT_EQ(TextOf(*page->parentSkis->Child(0), "TextXPoint"), "+3");
+  EXPECT_NE(page->textSkis->GetText(), "8") << "the total changes once the +3 has shown";
+  Wait(0.35);
+  EXPECT_EQ(page->textSkis->GetText(), "8");
+  EXPECT_EQ(page->parentSkis->ChildCount(), 0u) << "the effect is gone after 0.3 s";
+  Modules::totalSkis = 6;
+  Wait(1.6);
+  ASSERT_EQ(page->parentSkis->ChildCount(), 1u);
+  EXPECT_EQ(TextOf(*page->parentSkis->Child(0), "TextXPoint"), "+-2") << "a decrease shows its negative difference";
+  Wait(0.5);
+  Modules::statusGame = StatusGame::play;
+  Modules::totalSkis = 9;
+  Wait(2.0);
+  EXPECT_EQ(page->parentSkis->ChildCount(), 0u) << "only the menu refreshes its totals";
+  EXPECT_EQ(page->oldValueSkis, 6);
+  Modules::statusGame = StatusGame::menu;
+}
+
+TEST_F(HudFixture, TheRivalPanelWaitsUpToFiveSecondsForTheRivalList) {
+  Modules::totalScore = 300;
+  page->CheckAvatarEnemy();
+  Wait(4.5);
+  EXPECT_FALSE(rivalPanel->ActiveSelf() && page->Runtime == 0) << "still waiting";
+  Wait(1.0);
+  EXPECT_TRUE(rivalPanel->ActiveSelf()) << "with no rival the panel chases the best score";
+  EXPECT_EQ(page->Runtime, 0);
+  EXPECT_EQ(Modules::totalScoreNow, 300);
+
+  rivalPanel->SetActive(false);
+  page->CheckAvatarEnemy();
+  Wait(2.0);
+  Modules::fbHighScore = {900, 650};
+  Modules::fbNameEnemy = {"Ann", "Bo"};
+  EXPECT_FALSE(rivalPanel->ActiveSelf());
+  Wait(1.0);
+  EXPECT_TRUE(rivalPanel->ActiveSelf()) << "the list arrived: the panel is set up at the next retry";
+  EXPECT_EQ(Modules::totalScoreNow, 650) << "the nearest rival is last";
+  EXPECT_EQ(TextOf(*rivalPanel, "TextHighScore"), "BO");
+  Modules::fbHighScore.clear();
+  Modules::fbNameEnemy.clear();
+}
+
+TEST_F(HudFixture, APreparedRunCancelsTheLastRunsWaitForRivals) {
+  page->CheckAvatarEnemy();
+  Wait(1.0);
+  page->ResetGame();
+  Wait(6.0);
+  EXPECT_FALSE(rivalPanel->ActiveSelf()) << "no rival panel over the menu";
+}
+
+TEST_F(HudFixture, TheChallengeShowsItsLettersWithTheCollectedOnesYellow) {
+  Object* panel = e.CreateObject("Challenge");
+  Object* content = e.CreateObject("Content", panel);
+  e.CreateObject("Text", content)->AddComponent<engine::Text>();
+  Modules::panelChallenge = panel;
+  Modules::listTextRequire = {"R", "U", "N"};
+  Modules::listTextColect = {"R"};
+  for (int round = 0; round < 2; ++round) {
+    PageMainGame::UpdateValueChallenge();
+    e.Frame(kFrame);
+    ASSERT_EQ(content->ChildCount(), 3u) << "round " << round << ": one text per letter, the old copies gone";
+    std::string shown;
+    for (size_t i = 0; i < 3; ++i) {
+      auto* t = content->Child(i)->GetComponent<engine::Text>();
+      shown += t->GetText();
+      const bool yellow = t->GetColor().b < 0.1f;
+      EXPECT_EQ(yellow, i < Modules::listTextColect.size()) << "round " << round << ", letter " << i;
+    }
+    EXPECT_EQ(shown, "RUN");
+    Modules::listTextColect = {"R", "U"};
+  }
+  EXPECT_GT(content->Child(1)->GetComponent<engine::Text>()->GetColor().r, 0.9f) << "the second letter now collected";
+  Modules::listTextRequire.clear();
+  Modules::listTextColect.clear();
+}
+
+TEST_F(HudFixture, AButtonSwitchedOffTakesNoPressesAndTakesTheDisabledColours) {
+  Object* o = e.CreateObject("ShareVideo");
+  auto* background = o->AddComponent<engine::Image>();
+  auto* button = o->AddComponent<engine::Button>();
+  Object* label = e.CreateObject("Label", o);
+  auto* text = label->AddComponent<engine::Text>();
+  auto* status = o->AddComponent<ButtonStatus>();
+  status->myBackground = background;
+  status->myText = text;
+  status->enableColorBackground = {0, 1, 0, 1};
+  status->disableColorBackground = {1, 0, 0, 1};
+  status->enableColorText = {0, 0, 1, 1};
+  status->disableColorText = {0.5f, 0.5f, 0.5f, 1};
+  status->Disable();
+  EXPECT_FALSE(button->IsInteractable());
+  EXPECT_EQ(background->GetColor().r, 1);
+  EXPECT_EQ(text->GetColor().r, 0.5f);
+  status->Enable();
+  EXPECT_TRUE(button->IsInteractable());
+  EXPECT_EQ(background->GetColor().g, 1);
+  EXPECT_EQ(text->GetColor().b, 1);
+  PageMainGame::SetStatusButShareVideo(o);
+  EXPECT_FALSE(button->IsInteractable()) << "no recorded video to share";
+}
+
+}  // namespace
