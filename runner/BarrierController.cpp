@@ -1,7 +1,16 @@
 #include "runner/BarrierController.h"
 
+#include "core/Modules.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+#include "runner/ItemInformation.h"
+
+#include <cmath>
+
 void BarrierController::Register(engine::ClassBuilder<BarrierController>& b) {
   b.Method("CallStart", &BarrierController::CallStart);
+  b.Method("ResetBarrier", &BarrierController::ResetBarrier);
   b.Field("lengthBarrier", &BarrierController::lengthBarrier);
   b.Field("percentShow", &BarrierController::percentShow);
   b.Field("speedMove", &BarrierController::speedMove);
@@ -16,4 +25,85 @@ void BarrierController::Register(engine::ClassBuilder<BarrierController>& b) {
   b.Field("passes", &BarrierController::passes);
 }
 
-void BarrierController::CallStart() { ++passes; }
+void BarrierController::CallStart() {
+  ++passes;
+  startNow = false;
+  if (Modules::gameGuide == "YES") return Hide();
+  const float nearEnd = GetObject().Position().z - 0.5f * lengthBarrier;
+  switch (Modules::statusGame) {
+    case StatusGame::play:
+      break;
+    case StatusGame::bonusEffect:
+      if (Modules::useBonus) break;
+      [[fallthrough]];
+    case StatusGame::menu:
+    case StatusGame::start:
+    case StatusGame::flyScene:
+      // Nothing appears right in front of a runner who is not yet (or no longer) on the road.
+      if (nearEnd <= Modules::rangeTakeOff) return Hide();
+      break;
+    default:
+      return Hide();
+  }
+  // A flight lands on whatever is below it: short obstacles give way to it.
+  if ((Modules::useRocket || Modules::useCable) && lengthBarrier <= 3) return Hide();
+  if (engine::Random::RangeInt(0, 100) < percentShow) {
+    if (listLights) listLights->SetActive(false);
+    statusPlay = false;
+    startNow = true;
+    return;
+  }
+  ShowOther();
+  Hide();
+}
+
+void BarrierController::ShowOther() {
+  if (!objectOther || objectOther == &GetObject()) return;
+  objectOther->SetActive(true);
+  if (auto* other = objectOther->GetComponent<BarrierController>()) {
+    other->CallStart();
+  } else if (auto* item = objectOther->GetComponent<ItemInformation>()) {
+    item->CallStart();
+  } else {
+    for (size_t i = 0; i < objectOther->ChildCount(); ++i) {
+      engine::Object* child = objectOther->Child(i);
+      child->SetActive(true);
+      if (auto* childItem = child->GetComponent<ItemInformation>()) childItem->CallStart();
+    }
+  }
+}
+
+void BarrierController::ResetBarrier() { startNow = false; }
+
+void BarrierController::Hide() {
+  startNow = false;
+  GetObject().SetActive(false);
+}
+
+void BarrierController::FixedUpdate() {
+  if (!startNow || Modules::statusGame != StatusGame::play) return;
+  engine::Object& o = GetObject();
+  const float nearEnd = o.Position().z - 0.5f * lengthBarrier;
+  if (nearEnd <= Modules::rangeRunObj && speedMove != 0) {
+    engine::Vector3 p = o.Position();
+    p.z -= speedMove * Modules::speedGame;  // oncoming: towards the runner
+    o.SetPosition(p);
+  }
+  if (nearEnd <= -lengthBarrier - Modules::rangeHireBack - farMoreHide) return Hide();
+  if (!statusPlay && o.Position().z <= distancePlay) Warn();
+}
+
+void BarrierController::Warn() {
+  statusPlay = true;
+  const engine::Object* runner = Modules::mainCharacter;
+  if (!runner) return;
+  const engine::Vector3 me = GetObject().Position();
+  const engine::Vector3 hero = runner->Position();
+  if (std::fabs(hero.y - me.y) >= 7 || std::fabs(hero.x - me.x) >= 5) return;  // another lane or level
+  if (engine::Random::RangeInt(0, 100) >= percentPlay) return;
+  if (!audioHorn.empty()) {
+    const platform::AudioClipPtr horn = GetObject().GetEngine().GetSystem<engine::AudioSystem>().FindClip(audioHorn);
+    Modules::PlayAudioClipFree(horn.get(), false);
+  }
+  if (listLights) listLights->SetActive(true);
+}

@@ -1,6 +1,9 @@
 #pragma once
-// An obstacle of the road. The track restarts it at every pass of its segment (CallStart); how it
-// moves, warns and hides behind the runner belongs to the runner's side of the game.
+// An obstacle of the road. The track sets it up at every pass of its segment (CallStart): it may stay
+// away (by chance, near the runner outside play, in the guide, or as a short obstacle during a flight),
+// in which case its replacement is shown instead. A live obstacle may drive towards the runner on its
+// own, sounds its horn and lights up once when it comes within distancePlay in the runner's lane, and
+// hides itself once it is far enough behind the runner.
 
 #include "platform/engine/Behaviour.h"
 
@@ -11,11 +14,14 @@ class BarrierController : public engine::Behaviour<BarrierController> {
   static constexpr const char* kClassName = "BarrierController";
   static void Register(engine::ClassBuilder<BarrierController>& b);
 
-  void CallStart();  // a new pass of its segment begins
+  void FixedUpdate() override;  // own motion, the warning and hiding behind the runner, while live in play
+
+  void CallStart();     // a new pass of its segment begins: decides whether the obstacle shows
+  void ResetBarrier();  // no longer live (a hoverboard save, a continuation)
 
   float lengthBarrier = 0;                // length along z
   int percentShow = 100;                  // chance in percent that it shows on a pass
-  float speedMove = 0;                    // own motion towards -z per physics step, scaled by the run speed
+  float speedMove = 0;                    // own motion towards the runner (-z) per physics step, scaled by the run speed
   engine::Object* objectOther = nullptr;  // shown instead when it does not show
   float farMoreHide = 0;                  // extra distance behind the runner before it is hidden
   engine::Object* listLights = nullptr;   // warning lights
@@ -25,4 +31,9 @@ class BarrierController : public engine::Behaviour<BarrierController> {
   bool statusPlay = false;                // the warning has been considered
   bool startNow = false;                  // live
   int passes = 0;                         // passes started (the track's own bookkeeping, read by tests)
+
+ private:
+  void Hide();
+  void ShowOther();
+  void Warn();
 };

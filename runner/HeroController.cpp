@@ -30,6 +30,14 @@ void HeroController::Register(engine::ClassBuilder<HeroController>& b) {
   b.Method("HandleOnTerrain", &HeroController::HandleOnTerrain);
   b.Method("HandleLanding", &HeroController::HandleLanding);
   b.Method("UpdateFarEnemy", &HeroController::UpdateFarEnemy);
+  b.Method("ColliderWithBarrier", &HeroController::ColliderWithBarrier);
+  b.Method("ColliderObjectSlowSpeed", &HeroController::ColliderObjectSlowSpeed);
+  b.Method("RebornSkis", &HeroController::RebornSkis);
+  b.Method("GetCollWhenBack", &HeroController::GetCollWhenBack);
+  b.Method("ShowBoxSaveMe", &HeroController::ShowBoxSaveMe);
+  b.Method("SetStopGame", &HeroController::SetStopGame);
+  b.Method("ShowPanelCrack", &HeroController::ShowPanelCrack);
+  b.Method("SetBackObjectFollow", &HeroController::SetBackObjectFollow);
   b.Method("AddForceHero", &HeroController::AddForceHero);
   b.Method("RemoveForceHero", &HeroController::RemoveForceHero);
   b.Method("SetRigibodyNormal", &HeroController::SetRigibodyNormal);
@@ -53,6 +61,8 @@ void HeroController::Register(engine::ClassBuilder<HeroController>& b) {
   b.Ref("aniHero", &HeroController::aniHero);
   b.Ref("mySkis", &HeroController::mySkis);
   b.Ref("skisHide", &HeroController::skisHide);
+  b.Ref("skisNow", &HeroController::skisNow);
+  b.Ref("itemCamera", &HeroController::itemCamera);
   b.Field("aniActionMenu", &HeroController::aniActionMenu);
   b.Field("aniOhNoMenu", &HeroController::aniOhNoMenu);
 
@@ -127,6 +137,15 @@ void HeroController::Register(engine::ClassBuilder<HeroController>& b) {
   b.Field("aniSideLeft", &HeroController::aniSideLeft);
   b.Field("aniSideRight", &HeroController::aniSideRight);
   b.Field("aniDriver", &HeroController::aniDriver);
+  b.Field("aniLeftSkisWall", &HeroController::aniLeftSkisWall);
+  b.Field("aniLeftSkisWallMagnet", &HeroController::aniLeftSkisWallMagnet);
+  b.Field("aniRightSkisWall", &HeroController::aniRightSkisWall);
+  b.Field("aniRightSkisWallMagnet", &HeroController::aniRightSkisWallMagnet);
+  b.Field("aniDieFront", &HeroController::aniDieFront);
+  b.Field("aniDieBack", &HeroController::aniDieBack);
+  b.Field("aniDieBackScene", &HeroController::aniDieBackScene);
+  b.Field("aniDieCatch", &HeroController::aniDieCatch);
+  b.Field("aniIdleMenu", &HeroController::aniIdleMenu);
 
   b.Field("statusHero", &HeroController::statusHero);
   b.Field("numberLaneOld", &HeroController::numberLaneOld);
@@ -167,6 +186,8 @@ void HeroController::Register(engine::ClassBuilder<HeroController>& b) {
 void HeroController::Awake() {
   if (!aniHero) aniHero = GetComponentInChildren<engine::Animation>(true);
   nameAniNow.reserve(64);
+  listCollCheck.reserve(64);
+  overlaps.reserve(512);
 }
 
 void HeroController::Start() {
@@ -220,7 +241,7 @@ void HeroController::Start() {
                             {"overBonusRoad", h->overBonusRoad},
                             {"hideMeshBonus", h->hideMeshBonus},
                             {"listCollCheck", h->listCollCheck.size()},
-                            {"typeCollider", h->typeCollider},
+                            {"typeCollider", static_cast<int>(h->typeCollider)},
                             {"checkEnterExitCol", h->checkEnterExitCol}};
     });
   }
@@ -301,10 +322,6 @@ void HeroController::ReStart() {
 void HeroController::ResetStatus() {
   mesStartMove = mesStartJump = mesStartBack = false;
   doneMoveLeftRight = doneJumpHero = doneBackHero = true;
-}
-
-void HeroController::UpdateFarEnemy() {
-  Modules::distanceEnemy = Modules::distanceEnemy + 1 > 2 ? 2 : Modules::distanceEnemy + 1;
 }
 
 // ---- body helpers ----

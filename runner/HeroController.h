@@ -8,21 +8,29 @@
 // (RunJumpHero), the bounce back (RunBackHero), the balloon ride, then the out-of-world test.
 // The same component also serves the menus' character previews (onlyShowMenu > 0), which do nothing.
 //
-// The operations of the power-ups, the contact rules and the balloon ride that this motion calls
-// (RebornSkis, ColliderWithBarrier, GetCollWhenBack, RemoveJumperItem, RemoveRocketItem,
-// RemoveCableItem, SetDownBonusRoad, FlyBalloon, ShowPanelCrack, CheckCeintBlock, and the settlement
-// Modules.HandleGameOver) are reached by name through the class tables: each does nothing until it is
-// added (a flight's removal then just clears its flag, so the runner never stays in flight mode).
-// Only the contact from below (a landing) is read here; side and front contacts are the contact rules'.
+// Contacts with solid objects are read into a TypeCollider (HeroController_Contacts.cpp): landings,
+// side hits that stumble the runner and throw it back to the lane it came from (the side walls
+// beyond the outer lanes too), hoverboard wall rides, frontal crashes with their four kinds and the
+// continuation offer that follows, the chaser's distance steps and the hoverboard that absorbs a crash.
+//
+// The operations of the power-ups, the collectibles, the balloon ride and the continuation that this
+// runner calls (RemoveJumperItem, RemoveRocketItem, RemoveCableItem, RemoveProgress, SetDownBonusRoad,
+// FlyBalloon, CheckCeintBlock, ItemInformation.ResetItem, PlaySparksSkis.PlayParticle, the main
+// page's ButtonStopRecord, the room's CancelRoom, MessageSaveMe.StartShowMessage and the settlement
+// Modules.HandleGameOver) are reached by name through the class tables: each does nothing until it
+// is added (a flight's or the board's removal then just clears its flag).
 //
 // Files: HeroController.cpp (lifecycle, body helpers, restart, guide, dump),
 // HeroController_Move.cpp (lanes, buffer, bounce back), HeroController_Jump.cpp (jumps, roll, falls,
-// ground rays, contacts), HeroController_Animation.cpp (clip choice and state tests).
+// ground rays), HeroController_Contacts.cpp (contacts, stumbles, crashes, hoverboard save),
+// HeroController_Animation.cpp (clip choice and state tests).
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Vector3.h"
 #include "runner/StatusHero.h"
 #include "runner/TypeAniRun.h"
+#include "runner/TypeCollider.h"
+#include "runner/TypeFalling.h"
 
 #include <string>
 #include <vector>
@@ -33,7 +41,9 @@ class Collider;
 class Rigidbody;
 struct Collision;
 }  // namespace engine
+class BarrierInformation;
 class CameraController;
+class PageMainGame;
 
 class HeroController : public engine::Behaviour<HeroController> {
  public:
@@ -82,7 +92,19 @@ class HeroController : public engine::Behaviour<HeroController> {
   void HandleOnTerrain();              // landed: no jump, no fall
   void HandleLanding();                // a contact from below ends a fall
   void HandleLeaveSurface(int objectId);  // the surface the runner stood on is gone from under it
+
+  // ---- contacts, stumbles and crashes (HeroController_Contacts.cpp) ----
+  // How a contact reads from the runner (the last contact point in the frame of myCollider); no state changes.
+  TypeCollider ClassifyContact(const engine::Collision& collision) const;
+  void ColliderWithBarrier(TypeFalling typeDie);  // the crash: the run is over, the offer follows after a delay
+  void ColliderObjectSlowSpeed();      // the stumble: the chaser closes in, or catches the runner
   void UpdateFarEnemy();               // the chaser falls back one step
+  void RebornSkis();                   // the hoverboard absorbs a crash and clears the road ahead
+  void GetCollWhenBack();              // the obstacles near the runner, for the bounce back
+  void ShowBoxSaveMe();                // offers the continuation (in an online race: leaves the room)
+  void SetStopGame();                  // the online race is decided: the runner stops for good
+  void ShowPanelCrack();               // the cracked glass after being thrown into the scenery
+  void SetBackObjectFollow();          // the camera back on the runner
 
   // ---- body helpers ----
   void AddForceHero(float value);      // a downward velocity kick scaled by the run speed
@@ -123,6 +145,8 @@ class HeroController : public engine::Behaviour<HeroController> {
   engine::Animation* aniHero = nullptr;
   engine::Object* mySkis = nullptr;             // the board template in use
   engine::Object* skisHide = nullptr;           // the board model hidden during a flight
+  engine::Object* skisNow = nullptr;            // the board model of the running hoverboard
+  engine::Object* itemCamera = nullptr;         // a gate the camera was handed to (destroyed when it comes back)
   std::string aniActionMenu = "ActionMenu";     // the menu clip
   std::string aniOhNoMenu = "OhNoMenu";         // the start-of-run clip
 
@@ -157,6 +181,9 @@ class HeroController : public engine::Behaviour<HeroController> {
   std::vector<std::string> aniDownNormal, aniDownMagnet, aniDownSkis, aniDownSkisMagnet;
   std::string aniSideLeft, aniSideRight;  // a look over the shoulder after a bounce back
   std::string aniDriver;                  // the balloon ride
+  std::string aniLeftSkisWall, aniLeftSkisWallMagnet, aniRightSkisWall, aniRightSkisWallMagnet;  // wall rides
+  std::string aniDieFront, aniDieBack, aniDieBackScene, aniDieCatch;  // the four crashes
+  std::string aniIdleMenu;                // standing still once an online race is decided
 
   // ---- motion state ----
   StatusHero statusHero = StatusHero::run;
@@ -180,7 +207,7 @@ class HeroController : public engine::Behaviour<HeroController> {
   int onlyShowMenu = 0;
   bool overBonusRoad = false, hideMeshBonus = false;
   std::vector<engine::Collider*> listCollCheck;  // obstacles near the runner when a bounce back starts
-  int typeCollider = 0;                      // the last contact's classification (top 0 until one is made)
+  TypeCollider typeCollider = TypeCollider::top;  // the last contact's classification (top until one is made)
   int checkEnterExitCol = 0;                 // instance id of the surface the runner stands on
 
  private:
@@ -192,6 +219,10 @@ class HeroController : public engine::Behaviour<HeroController> {
   void SetColliderHalf(bool half);
   void CheckOutOfWorld();
   void ResetCameraFollow();
+  void ReactContact(TypeCollider type, const BarrierInformation* info);
+  void SideContact(TypeCollider type, const BarrierInformation* info);
+  void EndHoverboard();                      // every hoverboard timer ends (the board with it)
+  PageMainGame* MainPage() const;            // the main page, for the chaser and the recording
   bool FlightInUse() const;                  // jetpack, trampoline or hoverbike
   bool FlightTimerOnShow() const;            // the jetpack's or hoverbike's timer still runs
   bool CallOtherPart(const char* method);    // an operation of the power-ups, collisions or balloon, by name
@@ -200,6 +231,7 @@ class HeroController : public engine::Behaviour<HeroController> {
   CameraController* Camera();
 
   std::string nameAniNow;                    // the clip played last (capacity kept: no allocation in a run)
+  std::vector<engine::Collider*> overlaps;   // sphere query results of a hoverboard save (capacity kept)
   CameraController* camera = nullptr;        // the follow camera, looked up at start and restart
   static inline int liveCount = 0;           // controllers started and not yet destroyed (for the dump section)
   struct Counted {                           // this controller is in liveCount; a copy starts uncounted

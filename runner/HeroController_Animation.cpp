@@ -69,7 +69,7 @@ void HeroController::ReturnRunBasic() {
     return;
   }
   if (status == StatusGame::over) {
-    if (statusHero == StatusHero::fallB && ClipFinished()) CallOtherPart("ShowPanelCrack");
+    if (statusHero == StatusHero::fallB && ClipFinished()) ShowPanelCrack();
     return;
   }
   if (status == StatusGame::play && !CheckAniRunBasic() && ClipFinished()) SetReturnRunBasic(true);

@@ -1,5 +1,5 @@
 // Jumps in every mode, the hang time at the top, the dive and the roll, falls and landings, and the
-// rays that look for the ground.
+// rays that look for the ground. Contacts are read in HeroController_Contacts.cpp.
 
 #include "core/Modules.h"
 #include "meta/AllLanguages.h"
@@ -169,7 +169,7 @@ void HeroController::SetFallJumpHero() {
   engine::Object& o = GetObject();
   if (handleJumpSkisWall != 0) {
     handleJumpSkisWall = 0;
-    CallOtherPart("GetCollWhenBack");
+    GetCollWhenBack();
     if (doneBackHero) {
       BackHero(0.5f);
       doneMoveLeftRight = true;
@@ -238,7 +238,7 @@ void HeroController::MoveDown(bool checkMoreMove) {
   doneJumpHero = true;
   addMoreMove = 0;
   if (handleJumpSkisWall != 0) {
-    CallOtherPart("GetCollWhenBack");
+    GetCollWhenBack();
     if (doneBackHero) {
       BackHero(1.0f);
       doneMoveLeftRight = true;
@@ -331,28 +331,6 @@ void HeroController::HandleLeaveSurface(int objectId) {
     SetAniFalling();
     ResetCameraFollow();
   }
-}
-
-// Only the contact from below is read here: the sides and fronts (stumbles, crashes, wall rides)
-// are classified by the collision rules that build on this.
-void HeroController::OnCollisionEnter(const engine::Collision& collision) {
-  if (!collision.object) return;
-  const int id = collision.object->InstanceId();
-  if (Modules::statusGame != StatusGame::play && Modules::statusGame != StatusGame::flyScene) {
-    checkEnterExitCol = id;
-    return;
-  }
-  if (collision.contacts.empty() || !myCollider) return;
-  const engine::Vector3 local = myCollider->InverseTransformPoint(collision.contacts.back().point);
-  const float floor = isDown ? -0.1f : -0.4f;  // the halved volume of a roll reads more of itself as feet
-  if (local.y >= floor) return;
-  checkEnterExitCol = id;
-  if (FlightInUse()) return;
-  HandleLanding();
-}
-
-void HeroController::OnCollisionExit(const engine::Collision& collision) {
-  if (collision.object) HandleLeaveSurface(collision.object->InstanceId());
 }
 
 float HeroController::GetGroundNear() const {

@@ -159,13 +159,15 @@ void HeroController::RunBackHero() {
   }
   if (!mesStartBack) return;
   engine::Object& o = GetObject();
-  // Thrown back into an obstacle that was beside the runner: the board saves it, or it crashes.
+  // Thrown back into an obstacle that was beside the runner: the board saves it, or it crashes. The
+  // middle of the runner's volume is what must be inside: its feet rest on the top of what it stands on.
+  const engine::Vector3 middle = (myCollider ? myCollider : &o)->Position();
   for (engine::Collider* c : listCollCheck) {
-    if (!c || !c->Bounds().Contains(o.Position())) continue;
+    if (!c || !c->InWorld() || !c->Bounds().Contains(middle)) continue;  // a cleared obstacle is gone
     if (Modules::useSkis) {
-      CallOtherPart("RebornSkis");
+      RebornSkis();
     } else {
-      CallOtherPart("ColliderWithBarrier", engine::Value(2));  // thrown into the scenery
+      ColliderWithBarrier(TypeFalling::backScene);  // thrown into the scenery
       mesStartBack = false;
     }
     break;

@@ -255,7 +255,7 @@ TEST_F(HeroScene, ScriptsDriveTheRunnerByNameAndTheDumpShowsItsMotion) {
   const platform::Json& h = dump["hero"];
   EXPECT_EQ(h["mesStartMove"], true);
   EXPECT_EQ(h["numberLaneNew"], 1);
-  EXPECT_EQ(h["typeCollider"], 0);
+  EXPECT_EQ(h["typeCollider"], 1) << "the road under the runner was last read, from below";
   EXPECT_EQ(h["statusHero"], 1);
   EXPECT_GT(h["position"][0].get<double>(), 0);
   for (const char* key : {"numberLaneOld", "doneMoveLeftRight", "stopMoveLeftRight", "speedMove", "sightCheckMove",

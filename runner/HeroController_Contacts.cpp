@@ -1,0 +1,331 @@
+// Contacts with solid objects: how each one reads from the runner, landings, side hits (a stumble
+// and a bounce back, or a wall ride on the hoverboard), frontal crashes and the continuation offer
+// that follows them, the chaser's distance steps, and the hoverboard that absorbs a crash.
+
+#include "core/Modules.h"
+#include "core/PageMainGame.h"
+#include "core/TypeItems.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/Animator.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Layers.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "runner/BarrierController.h"
+#include "runner/BarrierInformation.h"
+#include "runner/CameraController.h"
+#include "runner/HeroController.h"
+#include "runner/ItemInformation.h"
+#include "track/EnemyController.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float kSideMargin = 0.05f;    // a contact this far off the volume's middle is on a side
+constexpr float kSameLane = 1.5f;       // an obstacle this close across to the lane left stands in it
+constexpr float kBelowTop = 1.5f;       // met this far below an obstacle's top: into it, not onto it
+constexpr float kNearRange = 15.0f;     // obstacles collected for a bounce back
+
+// The crash kinds' clips, runner states and the seconds before the continuation is offered.
+struct CrashKind {
+  std::string HeroController::*clip;
+  TypeAniRun type;
+  StatusHero status;
+  float delay;
+};
+
+CrashKind KindOf(TypeFalling typeDie) {
+  switch (typeDie) {
+    case TypeFalling::front: return {&HeroController::aniDieFront, TypeAniRun::dieFront, StatusHero::fallA, 1.0f};
+    case TypeFalling::back: return {&HeroController::aniDieBack, TypeAniRun::dieBack, StatusHero::fallA, 1.0f};
+    case TypeFalling::backScene:
+      return {&HeroController::aniDieBackScene, TypeAniRun::dieBackScene, StatusHero::fallB, 2.0f};
+    default: return {&HeroController::aniDieCatch, TypeAniRun::dieCatch, StatusHero::fallC, 3.0f};
+  }
+}
+
+}  // namespace
+
+// ---- reading a contact ----
+
+TypeCollider HeroController::ClassifyContact(const engine::Collision& collision) const {
+  TypeCollider type = TypeCollider::front;
+  const engine::Object* other = collision.object;
+  if (!other) return type;
+  const BarrierInformation* info = other->GetComponent<BarrierInformation>();
+  const engine::Vector3 at = other->Position();
+  const bool inLaneLeft = std::fabs(at.x - oldPointBefore.x) < kSameLane;
+  if (!collision.contacts.empty() && myCollider) {
+    const engine::Vector3 p = collision.contacts.back().point;
+    const engine::Vector3 local = myCollider->InverseTransformPoint(p);
+    const float floor = isDown ? -0.1f : -0.4f;  // the halved volume of a roll reads more of itself as feet
+    if (local.y < floor) {
+      type = TypeCollider::bottom;
+      // Low on the volume but well below the obstacle's top: the runner ran into its side.
+      if (info && info->typeBarrier != TypeBarrier::neverFall && p.y < at.y + 0.5f * other->LocalScale().y - kBelowTop) {
+        type = TypeCollider::front;
+      }
+    } else if (local.x < -kSideMargin || local.x > kSideMargin) {
+      type = local.x < 0 ? TypeCollider::left : TypeCollider::right;
+      if (inLaneLeft) type = TypeCollider::front;  // it stands in the lane the runner came from
+    } else {
+      type = TypeCollider::front;
+      if (at.z < GetObject().Position().z) type = TypeCollider::bottom;  // already behind the runner
+      if (info && info->typeBarrier == TypeBarrier::neverFall && inLaneLeft) type = TypeCollider::bottom;  // a ramp
+    }
+  }
+  if (!info) return type;
+  bool wallTest = false;
+  switch (info->typeBarrier) {
+    case TypeBarrier::slowSpeed: type = TypeCollider::slower; break;
+    case TypeBarrier::alwaysFall:
+      type = TypeCollider::front;
+      wallTest = true;
+      break;
+    default: wallTest = type == TypeCollider::front || type == TypeCollider::bottom; break;
+  }
+  if (wallTest) {
+    if (info->isWallLeft) type = TypeCollider::left;
+    else if (info->isWallRight) type = TypeCollider::right;
+  }
+  return type;
+}
+
+void HeroController::OnCollisionEnter(const engine::Collision& collision) {
+  if (!collision.object) return;
+  const int id = collision.object->InstanceId();
+  const StatusGame status = Modules::statusGame;
+  if (status != StatusGame::play && status != StatusGame::flyScene) {
+    checkEnterExitCol = id;
+    return;
+  }
+  doneJumpHero = true;
+  // The run clip is chosen again when the current clip ends.
+  // (A run clip playing already is that clip: nothing to choose again.)
+  if (status != StatusGame::flyScene && handleJumpSkisWall == 0 && !CheckAniRunBasic()) mesAniRunNow = TypeAniRun::none;
+  typeCollider = ClassifyContact(collision);
+  if (typeCollider == TypeCollider::bottom) checkEnterExitCol = id;  // the surface the runner now stands on
+  if (FlightInUse()) return;
+  ReactContact(typeCollider, collision.object->GetComponent<BarrierInformation>());
+}
+
+void HeroController::OnCollisionExit(const engine::Collision& collision) {
+  if (collision.object) HandleLeaveSurface(collision.object->InstanceId());
+}
+
+void HeroController::ReactContact(TypeCollider type, const BarrierInformation* info) {
+  switch (type) {
+    case TypeCollider::bottom:
+      // In the balloon ride the landing belongs to the ride itself.
+      HandleLanding();
+      return;
+    case TypeCollider::left:
+    case TypeCollider::right:
+      SideContact(type, info);
+      return;
+    case TypeCollider::front:
+      if (Modules::useSkis) {
+        RebornSkis();
+      } else if (info) {
+        Modules::PlayAudioClipFree(Modules::audioColliderDie, false);
+        ColliderWithBarrier(info->typeFalling);
+      }
+      return;
+    case TypeCollider::slower:
+      ColliderObjectSlowSpeed();
+      return;
+    default:
+      return;
+  }
+}
+
+void HeroController::SideContact(TypeCollider type, const BarrierInformation* info) {
+  const bool left = type == TypeCollider::left;
+  if (!doneBackHero) {
+    // Thrown back into something on the side the runner is moving towards: a second hit. What it is
+    // moving away from (the obstacle just hit, or the same wall going on into the next segment) is not.
+    const bool ahead = left ? sightCheckBack < 0 : sightCheckBack > 0;
+    if (!ahead) return;
+    if (Modules::useSkis) RebornSkis();
+    else ColliderWithBarrier(TypeFalling::backScene);
+    return;
+  }
+  if (handleJumpSkisWall != 0) return;
+  if (info && info->supportSkis && Modules::useSkis) {
+    // A ride along the wall on the hoverboard, until the top of this jump or a swipe down.
+    JumpHero();
+    const bool magnet = Modules::useMagnet;
+    handleJumpSkisWall = left ? 1 : 2;
+    if (left) {
+      if (magnet) CallAniNew(aniLeftSkisWallMagnet, TypeAniRun::wallLeftSkisMagnet, false, 1.0f, 0, -1);
+      else CallAniNew(aniLeftSkisWall, TypeAniRun::wallLeftSkis, false, 1.0f, 0, -1);
+    } else {
+      if (magnet) CallAniNew(aniRightSkisWallMagnet, TypeAniRun::wallRightSkisMagnet, false, 1.0f, 0, -1);
+      else CallAniNew(aniRightSkisWall, TypeAniRun::wallRightSkis, false, 1.0f, 0, -1);
+    }
+    if (skisNow) {
+      if (engine::Component* sparks = skisNow->GetComponentByClass("PlaySparksSkis")) {
+        sparks->CallMethod("PlayParticle", engine::Value(left));
+      }
+    }
+    doneMoveLeftRight = true;
+    stopMoveLeftRight = true;
+    return;
+  }
+  ColliderObjectSlowSpeed();
+  if (Modules::statusGame != StatusGame::play) return;  // caught: the crash has taken over
+  GetCollWhenBack();
+  HandleBackHero(1.0f);
+}
+
+// ---- stumble and the chaser ----
+
+void HeroController::ColliderObjectSlowSpeed() {
+  if (Modules::statusGame != StatusGame::play || Modules::gameGuide == "YES") return;
+  Modules::distanceEnemy = Modules::distanceEnemy > 0 ? Modules::distanceEnemy - 1 : 0;
+  if (Modules::distanceEnemy != 0) {
+    if (!FlightInUse()) {
+      // The road stands still until the bounce back, lane change or roll ends (RemoveSpeedSlow).
+      Modules::speedAddMoreUse = Modules::speedSlowCollider;
+      // The chaser stays close for timeFarEnemy seconds after the last stumble, not after an earlier one.
+      CancelInvoke("UpdateFarEnemy");
+      Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy));
+    }
+  } else if (Modules::useSkis) {
+    EndHoverboard();
+    Modules::distanceEnemy = 2;
+    statusHero = StatusHero::run;
+  } else {
+    ColliderWithBarrier(TypeFalling::policeCatch);
+  }
+  Modules::PlayAudioClipFree(Modules::audioCollider, false);
+}
+
+void HeroController::UpdateFarEnemy() {
+  Modules::distanceEnemy = Modules::distanceEnemy + 1 > 2 ? 2 : Modules::distanceEnemy + 1;
+}
+
+void HeroController::GetCollWhenBack() {
+  auto& physics = GetObject().GetEngine().GetSystem<engine::PhysicsWorld>();
+  physics.OverlapSphere(GetObject().Position(), kNearRange, engine::Layers::Mask("ZOD-Barrier"), listCollCheck);
+}
+
+// ---- crash ----
+
+void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
+  if (Modules::statusGame == StatusGame::stop) return;
+  if (Modules::useBonus) {
+    CallOtherPart("SetDownBonusRoad", engine::Value(1));  // the crash only ends the bonus road
+    return;
+  }
+  mesStartJump = false;
+  doneJumpHero = true;
+  SetBackObjectFollow();
+  HandleBackHero(1.0f);
+  CancelInvoke();  // the pending chaser step and the ceiling probe
+  const CrashKind kind = KindOf(typeDie);
+  const std::string& clip = this->*kind.clip;
+  CallAniNew(clip, kind.type, false, 1.0f, 0, -1);
+  if (clip.empty() || nameAniNow != clip) {
+    // Without its crash clip the runner stops where it is, so that what waits for the clip goes on.
+    if (aniHero) aniHero->Stop();
+    nameAniNow.clear();
+    mesAniRunNow = kind.type;
+  }
+  statusHero = kind.status;
+  if (typeDie == TypeFalling::backScene) {
+    if (camera) camera->timeFollow = 0.01f;  // the camera snaps to the runner
+  } else if (typeDie != TypeFalling::front && typeDie != TypeFalling::back) {
+    Modules::distanceEnemy = 0;
+    // The run's chaser (the main page's copy of its template, the one shown in the scene) closes in.
+    if (auto* chaser = GetObject().GetEngine().FindComponentOfType<EnemyController>()) chaser->SetNearFarPoint(false);
+  }
+  if (Modules::panelChallenge) Modules::panelChallenge->SetActive(false);
+  Modules::statusGame = StatusGame::over;
+  Invoke("ShowBoxSaveMe", kind.delay);
+}
+
+void HeroController::ShowBoxSaveMe() {
+  if (Modules::statusGame == StatusGame::stop) return;
+  if (PageMainGame* page = MainPage()) page->CallMethod("ButtonStopRecord");
+  if (Modules::startViewOnline) {
+    // An online race is lost: the room goes instead of an offer.
+    if (Modules::networkManager) Modules::networkManager->SendMessage("CancelRoom", {}, false);
+    return;
+  }
+  if (Modules::statusGame != StatusGame::over) return;
+  engine::Object* box = Modules::mesSaveMeBox;
+  if (!box) return;
+  box->SetActive(true);
+  if (auto* animator = box->GetComponent<engine::Animator>()) animator->SetTrigger("TriOpen");
+  box->SendMessage("StartShowMessage", {}, false);  // the offer of MessageSaveMe
+}
+
+void HeroController::SetStopGame() {
+  SetRigibodyNormal();
+  CallAniNew(aniIdleMenu, TypeAniRun::idleMenu, true, 1.0f, 0, 1);
+  statusHero = StatusHero::fallB;
+  Modules::statusGame = StatusGame::stop;
+  if (PageMainGame* page = MainPage()) page->CallMethod("ButtonStopRecord");
+  CancelInvoke();
+}
+
+void HeroController::ShowPanelCrack() {
+  engine::Object* panel = Modules::panelCrackGlass;
+  if (!panel || panel->ActiveSelf()) return;
+  panel->SetActive(true);
+  Modules::PlayAudioClipFree(Modules::audioBrokenGlass, false);
+  ResetCameraFollow();
+}
+
+void HeroController::SetBackObjectFollow() {
+  ResetCameraFollow();
+  if (camera) camera->SetObjectFollow(Modules::mainCharacter);
+  if (itemCamera) {
+    GetObject().GetEngine().Destroy(itemCamera);
+    itemCamera = nullptr;
+  }
+}
+
+// ---- hoverboard save ----
+
+void HeroController::RebornSkis() {
+  if (Modules::parSkisCollider) Modules::parSkisCollider->Play();
+  Modules::PlayAudioClipFree(Modules::audioParColSkis, false);
+  if (const engine::Object* runner = Modules::mainCharacter) {
+    auto& physics = GetObject().GetEngine().GetSystem<engine::PhysicsWorld>();
+    physics.OverlapSphere(runner->Position(), Modules::rangeReborn * Modules::speedGame, engine::Layers::kEverything,
+                          overlaps, engine::QueryTriggers::Collide);
+    for (engine::Collider* collider : overlaps) {
+      engine::Object& o = collider->GetObject();
+      if (const auto* info = o.GetComponent<BarrierInformation>(); info && info->parentBarrier && !info->neverDestroy) {
+        if (auto* barrier = info->parentBarrier->GetComponent<BarrierController>()) barrier->ResetBarrier();
+        info->parentBarrier->SetActive(false);
+      }
+      if (auto* item = o.GetComponent<ItemInformation>()) {
+        const TypeItems kind = item->typeItem;
+        if (kind != TypeItems::nextGate && kind != TypeItems::startTunner && kind != TypeItems::endTunner) {
+          item->CallMethod("ResetItem");
+          o.SetActive(false);
+        }
+      }
+    }
+  }
+  EndHoverboard();
+  Modules::distanceEnemy = 2;
+  statusHero = StatusHero::run;
+}
+
+void HeroController::EndHoverboard() {
+  // The power-ups end every hoverboard timer, and the board with it; without them the flag goes alone.
+  if (CallOtherPart("RemoveProgress", engine::Value(static_cast<int>(TypeItems::hoverboard)))) return;
+  Modules::useSkis = false;
+  SetAniAfterFall();
+}
+
+PageMainGame* HeroController::MainPage() const {
+  return GetObject().GetEngine().FindComponentOfType<PageMainGame>();
+}
