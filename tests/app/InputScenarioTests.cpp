@@ -134,6 +134,30 @@ TEST_F(InputScenarioTest, APressMadeDuringThePauseNeverSwipesAfterIt) {
   EXPECT_EQ((*after)["Modules"]["statusGame"], 2);
 }
 
+TEST_F(InputScenarioTest, TheFirstRunGuideFollowsTheSwipesMadeOverItsText) {
+  // A first profile plays the guided run; the guide's text in the middle of the screen takes no presses.
+  const auto r = Run(
+      "3.5 call PageMainGame.ClickPlayGame true\n"
+      "6 dump guide\n"
+      "6 swipe left\n"
+      "6.6 dump left\n"
+      "6.6 swipe right\n"
+      "7.2 swipe up\n"
+      "8.4 swipe down\n"
+      "9.2 dump down\n"
+      "9.2 quit\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const auto *guide = r.Dump("guide"), *left = r.Dump("left"), *down = r.Dump("down");
+  ASSERT_TRUE(guide && left && down) << r.output;
+  EXPECT_EQ((*guide)["Modules"]["gameGuide"], "YES");
+  EXPECT_EQ((*guide)["Modules"]["stepGuide"], 0);
+  EXPECT_EQ((*guide)["Modules"]["allowUseHoverbike"], false) << "no head start during the guide";
+  EXPECT_EQ((*left)["Modules"]["stepGuide"], 1);
+  EXPECT_EQ(Lane(*left), -1);
+  EXPECT_EQ((*down)["Modules"]["stepGuide"], 4) << "left, right, up and down done: the hoverboard is next";
+  EXPECT_EQ(Lane(*down), 0);
+}
+
 TEST_F(InputScenarioTest, ADoubleTapIsHandedToTheRunnerAndASingleTapIsNot) {
   const auto r = Run(std::string(kStartRun) +
                      "6 tap 240 400\n"
