@@ -241,6 +241,21 @@ TEST_F(Contacts, ThrownIntoTheSceneryTheGlassCracksOnceTheCrashHasPlayed) {
   Modules::panelCrackGlass = nullptr;
 }
 
+TEST_F(Contacts, TheCameraComesBackToTheRunnerAndTheGateItFollowedGoes) {
+  engine::Object* gate = e.CreateObject("Gate");
+  const int gateId = gate->InstanceId();
+  hero->itemCamera = gate;
+  camera->SetObjectFollow(gate);
+  camera->timeFollow = 0.5f;
+  ASSERT_TRUE(hero->CallMethod("SetBackObjectFollow"));
+  EXPECT_EQ(camera->objectFollow, root);
+  EXPECT_EQ(camera->timeFollow, camera->originTimeFollow);
+  EXPECT_EQ(hero->itemCamera, nullptr);
+  e.FinishFrame();
+  EXPECT_EQ(e.FindObjectById(gateId), nullptr) << "the gate is destroyed";
+  hero->SetBackObjectFollow();  // nothing left to destroy
+}
+
 TEST_F(Contacts, OnlineTheCrashLeavesTheRoomInsteadOfOffering) {
   Modules::startViewOnline = true;
   hero->ColliderWithBarrier(TypeFalling::back);
