@@ -324,6 +324,36 @@ TEST_F(Contacts, TheSideWallThrowsTheRunnerBackFromTheOuterLane) {
   }
 }
 
+TEST_F(Contacts, AWallGoingOnIntoTheNextSegmentIsOneHitNotTwo) {
+  // The runner meets the walls of two segments at once where they join.
+  for (const float z : {-2.5f, 2.5f}) {
+    engine::Object* wall = Obstacle("Wall", {-9, 6, z}, {1, 12, 5}, false, TypeFalling::back);
+    wall->GetComponent<BarrierInformation>()->isWallLeft = true;
+  }
+  GoToLane(-1);
+  Modules::distanceEnemy = 2;
+  hero->MoveLeft(false);
+  ASSERT_GT(TickUntil([&] { return hero->mesStartBack; }, 30), 0);
+  Settle();
+  EXPECT_EQ(Modules::statusGame, StatusGame::play);
+  EXPECT_EQ(Modules::distanceEnemy, 1) << "one stumble";
+  EXPECT_EQ(Position().x, -5.0f);
+}
+
+TEST_F(Contacts, HittingTheOtherSideWhileThrownBackIsACrash) {
+  TrainBeside();
+  SwipeIntoTrain();
+  ASSERT_EQ(hero->sightCheckBack, -1);
+  engine::Object* other = Obstacle("Other", {-3, 2, 0}, {1, 4, 4}, false, TypeFalling::back);
+  engine::Collision contact;
+  contact.object = other;
+  contact.contacts.push_back({Position() + Vector3{-0.5f, 0.9f, 0}, {}, 0, nullptr, nullptr});
+  hero->OnCollisionEnter(contact);
+  EXPECT_EQ(hero->typeCollider, TypeCollider::left);
+  EXPECT_EQ(Modules::statusGame, StatusGame::over);
+  EXPECT_EQ(hero->statusHero, StatusHero::fallB);
+}
+
 TEST_F(Contacts, OnATrainRoofASideHitStillOnlyThrowsTheRunnerBack) {
   root->SetPosition({0, 4.55f, 0});
   hero->RemoveForceHero(false);
