@@ -8,6 +8,8 @@
 #include "core/LoadController.h"
 #include "core/LoadDataGame.h"
 #include "core/MessagePauseGame.h"
+#include "core/MessageBonusFirst.h"
+#include "core/MessageSaveMe.h"
 #include "core/MessageTimeCount.h"
 #include "core/Modules.h"
 #include "core/PageMainGame.h"
@@ -86,6 +88,8 @@ void GameStartup::RegisterClasses() {
   engine::RegisterClass<PageMainGame>();
   engine::RegisterClass<MessagePauseGame>();
   engine::RegisterClass<MessageTimeCount>();
+  engine::RegisterClass<MessageSaveMe>();
+  engine::RegisterClass<MessageBonusFirst>();
   engine::RegisterClass<UpdateCountTime>();
   engine::RegisterClass<ItemAddHero>();
   engine::RegisterClass<SkisController>();

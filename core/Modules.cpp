@@ -211,6 +211,19 @@ void Modules::Register(engine::ClassBuilder<Modules>& b) {
   b.StaticMethod("SaveNetworkNameRoom", &Modules::SaveNetworkNameRoom);
   b.StaticMethod("SaveBonusWinFirst", &Modules::SaveBonusWinFirst);
   b.StaticMethod("UpdateIndexRunTerrain", &Modules::UpdateIndexRunTerrain);
+  b.StaticMethod("HandleReborn", &Modules::HandleReborn);
+  b.Method("Revive", &Modules::Revive);
+  b.StaticMethod("RebornGame", &Modules::RebornGame);
+  b.StaticMethod("ShowBonusFirst", &Modules::ShowBonusFirst);
+  b.StaticMethod("HandleGameOver", &Modules::HandleGameOver);
+  b.StaticMethod("ShowMessageBonusRoad", &Modules::ShowMessageBonusRoad);
+  b.StaticMethod("Reward_Board", &Modules::Reward_Board);
+  b.StaticMethod("Reward_Coins", &Modules::Reward_Coins);
+  b.StaticMethod("Reward_Key", &Modules::Reward_Key);
+  b.StaticMethod("HeadStart", &Modules::HeadStart);
+  b.StaticMethod("RewardKeysSkis", &Modules::RewardKeysSkis);
+  b.StaticMethod("RewardShareFB", &Modules::RewardShareFB);
+  b.StaticMethod("CheckReceivedFB", &Modules::CheckReceivedFB);
 }
 
 void Modules::Awake() {

@@ -39,6 +39,12 @@ class Modules : public engine::Behaviour<Modules> {
   // survive scene loads are forgotten by their own holders.
   static void ClearSceneReferences();
 
+ private:
+  static void ContinueRun();  // the runner back on its feet with the road around it cleared
+  static void ClearAroundRunner(engine::Vector3 center, float radius);
+
+ public:
+
   // ---- operations of the run ----
   static void ResetGame();                                 // prepares the record for a new run
   static void ResetMissions();                             // unpacks the mission in use
@@ -48,6 +54,24 @@ class Modules : public engine::Behaviour<Modules> {
   static void PlayAudioClipLoop(const platform::AudioClip* audio, engine::Object* tran);  // music on an object
   static void CheckShowAds();          // every second game end shows an interstitial
   static void UpdateIndexRunTerrain(); // saves the track's resume point
+
+  // ---- the end of a run and its rewards ----
+  static bool HandleReborn();          // pays 2^timeSaveMe keys and continues; false with too few keys
+  void Revive();                       // a continuation without payment (bound in the scene)
+  static void RebornGame();            // the run state of a continuation
+  static void ShowBonusFirst();        // the once-per-installation welcome bonus and its dialog
+  static void HandleGameOver();        // banks the run and opens the page that follows it
+  static int RoundCoinBonus(int valueBonus);  // at least 100, to the nearest hundred (halves to even)
+  static void BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, engine::Vector3 pointShow);
+  static void ShowMessageBonusRoad(int typeMessage);
+  static void ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus);
+  static void Reward_Board();
+  static void Reward_Coins();
+  static void Reward_Key();
+  static void HeadStart();
+  static void RewardKeysSkis();
+  static void RewardShareFB();
+  static bool CheckReceivedFB();
 
   // ---- saving (each writes plain and check copy and flushes) ----
   static void LoadDataSave();

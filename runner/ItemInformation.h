@@ -13,6 +13,7 @@ class ItemInformation : public engine::Behaviour<ItemInformation> {
   static void Register(engine::ClassBuilder<ItemInformation>& b);
 
   void CallStart();  // a new pass of its segment begins
+  void ResetItem();  // no longer live; its model back to no spin
 
   TypeItems typeItem = TypeItems::coin;  // what the item is
   int percentShow = 100;                 // chance in percent that the item shows on a pass

@@ -1,0 +1,13 @@
+#pragma once
+// The one-time welcome bonus dialog shown when the first run of an installation ends: closing it
+// settles the run.
+
+#include "platform/engine/Behaviour.h"
+
+class MessageBonusFirst : public engine::Behaviour<MessageBonusFirst> {
+ public:
+  static constexpr const char* kClassName = "MessageBonusFirst";
+  static void Register(engine::ClassBuilder<MessageBonusFirst>& b);
+
+  void ButtonCloseBox();
+};

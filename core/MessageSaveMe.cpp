@@ -1,0 +1,80 @@
+#include "core/MessageSaveMe.h"
+
+#include "core/Modules.h"
+#include "meta/AllLanguages.h"
+#include "meta/LanguageText.h"
+#include "platform/animation/Animator.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <string>
+
+void MessageSaveMe::Register(engine::ClassBuilder<MessageSaveMe>& b) {
+  b.Method("StartShowMessage", &MessageSaveMe::StartShowMessage);
+  b.Method("ButtonSaveMeClick", &MessageSaveMe::ButtonSaveMeClick);
+  b.Method("PanelOutsideClick", &MessageSaveMe::PanelOutsideClick);
+  b.Field("timeCooldown", &MessageSaveMe::timeCooldown);
+  b.Field("totalTime", &MessageSaveMe::totalTime);
+  b.Field("tunTime", &MessageSaveMe::tunTime);
+  b.Field("mesShow", &MessageSaveMe::mesShow);
+  b.Ref("iconCooldown", &MessageSaveMe::iconCooldown);
+  b.Ref("textKey", &MessageSaveMe::textKey);
+  b.Ref("totalTextKey", &MessageSaveMe::totalTextKey);
+  b.Ref("textSaveMe", &MessageSaveMe::textSaveMe);
+  b.Ref("textButUpVideo", &MessageSaveMe::textButUpVideo);
+  b.Ref("butShareVideo", &MessageSaveMe::butShareVideo);
+}
+
+int MessageSaveMe::Price() { return 1 << std::clamp(Modules::timeSaveMe, 0, 30); }
+
+void MessageSaveMe::StartShowMessage() {
+  LanguageText::Set(textSaveMe, AllLanguages::playSaveMe, true);
+  LanguageText::Set(textButUpVideo, AllLanguages::menuUpVideo, true);
+  if (totalTextKey) totalTextKey->SetText(std::to_string(Modules::totalKey));
+  if (textKey) textKey->SetText(std::to_string(Price()));
+  if (iconCooldown) iconCooldown->SetFillAmount(1);
+  totalTime = Modules::SecondsToTimePerFrame(timeCooldown);
+  tunTime = 0;
+  mesShow = true;
+}
+
+void MessageSaveMe::FixedUpdate() {
+  if (!mesShow) return;
+  if (tunTime < totalTime) {
+    ++tunTime;
+    if (iconCooldown) {
+      const float left = totalTime > 0 ? 1.0f - static_cast<float>(tunTime) / static_cast<float>(totalTime) : 0.0f;
+      iconCooldown->SetFillAmount(std::clamp(left, 0.0f, 1.0f));
+    }
+    return;
+  }
+  mesShow = false;
+  EndRun();
+  GetObject().SetActive(false);
+}
+
+void MessageSaveMe::ButtonSaveMeClick() {
+  if (tunTime >= totalTime) return;
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  if (!Modules::HandleReborn() && Modules::mesNotEnoughKey) {
+    Modules::mesNotEnoughKey->SetActive(true);
+    if (auto* animator = Modules::mesNotEnoughKey->GetComponent<engine::Animator>()) animator->SetTrigger("TriOpen");
+  }
+  if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("TriClose");
+  tunTime = 0;
+  mesShow = false;
+}
+
+void MessageSaveMe::PanelOutsideClick() {
+  EndRun();
+  GetObject().SetActive(false);
+}
+
+void MessageSaveMe::EndRun() {
+  if (Modules::bonusFirst < 1) {
+    Modules::ShowBonusFirst();
+  } else {
+    Modules::HandleGameOver();
+  }
+}

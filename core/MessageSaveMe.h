@@ -1,0 +1,38 @@
+#pragma once
+// The continuation offer after a crash: for a few seconds of game time (counted in physics steps)
+// the player may pay keys, doubling with each continuation of the run, to go on; a touch outside
+// the offer or the end of its time settles the run.
+
+#include "platform/engine/Behaviour.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+class MessageSaveMe : public engine::Behaviour<MessageSaveMe> {
+ public:
+  static constexpr const char* kClassName = "MessageSaveMe";
+  static void Register(engine::ClassBuilder<MessageSaveMe>& b);
+
+  void FixedUpdate() override;
+
+  void StartShowMessage();
+  void ButtonSaveMeClick();
+  void PanelOutsideClick();
+  static int Price();  // 2 to the power of the continuations bought this run
+
+  int timeCooldown = 3;
+  int totalTime = 0;
+  int tunTime = 0;
+  bool mesShow = false;
+  engine::Image* iconCooldown = nullptr;
+  engine::Text* textKey = nullptr;
+  engine::Text* totalTextKey = nullptr;
+  engine::Text* textSaveMe = nullptr;
+  engine::Text* textButUpVideo = nullptr;
+  engine::Object* butShareVideo = nullptr;
+
+ private:
+  void EndRun();  // the welcome bonus first, once per installation, else the settlement
+};

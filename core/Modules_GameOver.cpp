@@ -1,0 +1,291 @@
+// The end of a run and its rewards: the paid continuation, the welcome bonus, the settlement, the
+// in-run rewards and banners, and the fixed rewards of advertisements, cooldowns and sharing.
+
+#include "core/Modules.h"
+
+#include "core/MessageSaveMe.h"
+#include "meta/AllLanguages.h"
+#include "meta/LanguageText.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/Animator.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "runner/BarrierInformation.h"
+#include "runner/HeroController.h"
+#include "runner/ItemInformation.h"
+#include "track/EnemyController.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool Contains(const std::vector<std::string>& list, const std::string& code) {
+  return std::find(list.begin(), list.end(), code) != list.end();
+}
+
+int AddCapped(int total, int amount, int cap) { return std::min(total + amount, cap); }
+
+// A whole number n with round(range.x) <= n < round(range.y).
+int DrawFrom(engine::Vector2 range) {
+  const int low = engine::RoundToInt(range.x), high = engine::RoundToInt(range.y);
+  return high > low ? engine::Random::RangeInt(low, high) : low;
+}
+
+engine::Object* ChildOf(engine::Object* o, size_t index) {
+  return o && index < o->ChildCount() ? o->Child(index) : nullptr;
+}
+
+engine::Text* TextOf(engine::Object* o) { return o ? o->GetComponent<engine::Text>() : nullptr; }
+
+// The page shown after a run: opened in place of the main page, then started.
+void OpenPage(engine::Object* page) {
+  if (Modules::containMainGame) Modules::containMainGame->SetActive(false);
+  if (!page) return;
+  page->SetActive(true);
+  page->SendMessage("CallStart", {}, false);
+}
+
+}  // namespace
+
+// ---- continuing after a crash ----
+
+bool Modules::HandleReborn() {
+  const int price = MessageSaveMe::Price();
+  if (totalKey < price) return false;
+  totalKey -= price;
+  SaveKey();
+  ContinueRun();
+  return true;
+}
+
+void Modules::Revive() { ContinueRun(); }
+
+void Modules::ContinueRun() {
+  auto* hero = mainCharacter ? mainCharacter->GetComponent<HeroController>() : nullptr;
+  if (mainCharacter) mainCharacter->SendMessage("ResetItemUse", {}, false);
+  RebornGame();
+  if (hero) hero->ReStart();
+  if (parReborn) parReborn->Play();
+  PlayAudioClipFree(audioParReborn, false);
+  if (mainCharacter) ClearAroundRunner(mainCharacter->Position(), rangeReborn * speedGame);
+  if (engine::Engine* engine = engine::Engine::CurrentOrNull()) {
+    if (auto* chaser = engine->FindComponentOfType<EnemyController>()) chaser->ReStart(false);
+  }
+  if (hero) hero->statusHero = StatusHero::run;
+}
+
+void Modules::ClearAroundRunner(engine::Vector3 center, float radius) {
+  engine::Engine* engine = engine::Engine::CurrentOrNull();
+  auto* world = engine ? engine->FindSystem<engine::PhysicsWorld>() : nullptr;
+  if (!world || !(radius > 0)) return;
+  static std::vector<engine::Collider*> found;  // kept between calls: a continuation allocates nothing
+  found.clear();
+  world->OverlapSphere(center, radius, ~0u, found);
+  for (engine::Collider* collider : found) {
+    engine::Object& o = collider->GetObject();
+    if (auto* barrier = o.GetComponent<BarrierInformation>()) {
+      if (barrier->parentBarrier && !barrier->neverDestroy) {
+        barrier->parentBarrier->SendMessage("ResetBarrier", {}, false);
+        barrier->parentBarrier->SetActive(false);
+      }
+    } else if (auto* item = o.GetComponentInParent<ItemInformation>()) {
+      if (item->typeItem != TypeItems::nextGate && item->typeItem != TypeItems::startTunner &&
+          item->typeItem != TypeItems::endTunner) {
+        item->ResetItem();
+        item->GetObject().SetActive(false);
+      }
+    }
+  }
+}
+
+void Modules::RebornGame() {
+  statusGame = StatusGame::play;
+  speedAddMoreUse = 1;
+  useSkis = usePower = useMagnet = useRocket = useJumper = useXPoint = useCable = useBonus = false;
+  distanceEnemy = 2;
+  ++timeSaveMe;
+  if (panelCrackGlass) panelCrackGlass->SetActive(false);
+  runGameOverEffect = false;
+  getPointFirst = false;
+}
+
+// ---- the end of a run ----
+
+void Modules::ShowBonusFirst() {
+  totalCoin += 5000;
+  SaveCoin();
+  if (!Contains(listSkisUnlock, codeSkisReward)) {
+    listSkisUnlock.push_back(codeSkisReward);
+    SaveListSkisUnlock();
+  }
+  bonusFirst = 1;
+  SaveBonusWinFirst();
+  if (bonusFirstBox) {
+    bonusFirstBox->SetActive(true);
+    if (auto* animator = bonusFirstBox->GetComponent<engine::Animator>()) animator->SetTrigger("TriOpen");
+  }
+}
+
+void Modules::HandleGameOver() {
+  CheckShowAds();
+  UpdateIndexRunTerrain();
+  showScorePlay = true;
+  totalCoin += coinPlayer;
+  SaveCoin();
+  if (scorePlayer > totalScore) {
+    totalScore = scorePlayer;
+    SaveScore();
+    OpenPage(containHighScore);
+  } else if (totalMysteryBox > 0) {
+    nextPageOpenBox = "ShowAchievement";
+    OpenPage(containOpenBox);
+  } else {
+    OpenPage(containAchievement);
+  }
+}
+
+// ---- rewards during a run ----
+
+int Modules::RoundCoinBonus(int valueBonus) {
+  const int atLeast = std::max(valueBonus, 100);
+  return static_cast<int>(engine::RoundHalfEven(static_cast<double>(atLeast) / 100.0)) * 100;
+}
+
+void Modules::BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, engine::Vector3) {
+  engine::Object* content = ChildOf(panelBonus, 1);
+  if (panelBonus) panelBonus->SetActive(true);
+  if (engine::Object* titleText = ChildOf(content, 2)) {
+    titleText->SetActive(!title.empty());
+    if (engine::Text* text = TextOf(titleText); text && !title.empty()) {
+      text->SetText(title);
+      LanguageText::SetFont(text, true, indexLanguage);
+    }
+  }
+  int paid = valueBonus;
+  bool rebuildButtons = false;
+  switch (indexBonus) {
+    case 0:
+      paid = RoundCoinBonus(valueBonus);
+      totalCoin += paid;
+      SaveCoin();
+      break;
+    case 1:
+      totalKey += valueBonus;
+      SaveKey();
+      break;
+    case 2:
+      totalSkis = AddCapped(totalSkis, valueBonus, maxHoverboard);
+      SaveSkis();
+      break;
+    case 3:
+      totalHeadStart = AddCapped(totalHeadStart, valueBonus, maxHeadstart);
+      SaveHeadStart();
+      rebuildButtons = true;
+      break;
+    case 4:
+      totalScoreBooster = AddCapped(totalScoreBooster, valueBonus, maxScorebooster);
+      SaveScoreBooster();
+      rebuildButtons = true;
+      break;
+    default: break;
+  }
+  if (rebuildButtons) {
+    if (engine::Engine* engine = engine::Engine::CurrentOrNull()) {
+      if (engine::Component* page = engine->FindComponentByClass("PageMainGame")) {
+        page->CallMethod("ReCreateButtonItemBuys");
+      }
+    }
+  }
+  if (engine::Object* icon = ChildOf(content, 0); icon && indexBonus >= 0 &&
+                                                    indexBonus < static_cast<int>(listIconBonus.size())) {
+    if (auto* image = icon->GetComponent<engine::Image>()) {
+      // The icons belong to the resource holder; the picture only borrows one.
+      image->SetSprite(std::shared_ptr<engine::Sprite>(listIconBonus[static_cast<size_t>(indexBonus)],
+                                                       [](engine::Sprite*) {}));
+    }
+  }
+  if (engine::Text* amount = TextOf(ChildOf(content, 1))) amount->SetText("x" + std::to_string(paid));
+}
+
+void Modules::ShowMessageBonusRoad(int typeMessage) {
+  if (!panelTextEffectBonus) return;
+  if (panelTextEffectBonus->ActiveInHierarchy() && (oldTypeMessage == 0 || oldTypeMessage == 1)) return;
+  panelTextEffectBonus->SetActive(true);
+  engine::Object* content = ChildOf(panelTextEffectBonus, 1);
+  LanguageText::Set(TextOf(ChildOf(content, 0)), AllLanguages::playBonus, true);
+  LanguageText::Set(TextOf(ChildOf(content, 1)), AllLanguages::playRoad, true);
+  if (auto* animation = panelTextEffectBonus->GetComponent<engine::Animation>()) animation->Play("TextEffectBonusRoadRun");
+  oldTypeMessage = typeMessage;
+}
+
+void Modules::ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus) {
+  if (!panelTextEffectWinLose) return;
+  panelTextEffectWinLose->SetActive(true);
+  engine::Object* content = ChildOf(panelTextEffectWinLose, 1);
+  if (engine::Text* result = TextOf(ChildOf(content, 0))) {
+    LanguageText::Set(result, typeMessage == 1 ? AllLanguages::playYouLose : AllLanguages::playYouWin, true);
+    result->SetColor(typeMessage == 1 ? engine::Color{1, 0, 0, 1} : engine::Color{0, 1, 0, 1});
+  }
+  engine::Object* title = ChildOf(content, 1);
+  engine::Object* bonus = ChildOf(content, 2);
+  const bool paid = !textTitle.empty() && valueBonus >= 1;
+  if (title) title->SetActive(paid);
+  if (bonus) bonus->SetActive(paid);
+  if (paid) {
+    if (engine::Text* t = TextOf(title)) t->SetText(textTitle);
+    if (engine::Text* t = TextOf(bonus)) {
+      t->SetText("+" + std::to_string(valueBonus) + " " + AllLanguages::Pick(AllLanguages::playCoins, indexLanguage));
+    }
+    totalCoin += valueBonus;
+    SaveCoin();
+  }
+  if (auto* animation = panelTextEffectWinLose->GetComponent<engine::Animation>()) animation->Play("TextEffectWinLoseRun");
+}
+
+// ---- fixed rewards ----
+
+void Modules::Reward_Board() {
+  totalSkis = AddCapped(totalSkis, 5, maxHoverboard);
+  SaveSkis();
+}
+
+void Modules::Reward_Coins() {
+  totalCoin += 500;
+  SaveCoin();
+}
+
+void Modules::Reward_Key() {
+  totalKey += 5;
+  SaveKey();
+}
+
+void Modules::HeadStart() {
+  totalHeadStart += 3;
+  SaveHeadStart();
+}
+
+void Modules::RewardKeysSkis() {
+  if (itemBonusViewAds == "Skis") {
+    totalSkis = AddCapped(totalSkis, DrawFrom(numberSkisBonus), maxHoverboard);
+    SaveSkis();
+  } else if (itemBonusViewAds == "Key") {
+    totalKey += DrawFrom(numberKeyBonus);
+    SaveKey();
+  }
+}
+
+void Modules::RewardShareFB() {
+  if (Contains(listHeroUnlock, codeHeroReward)) return;
+  listHeroUnlock.push_back(codeHeroReward);
+  SaveListHeroUnlock();
+}
+
+bool Modules::CheckReceivedFB() { return Contains(listHeroUnlock, codeHeroReward); }
