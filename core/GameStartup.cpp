@@ -22,6 +22,7 @@
 #include "meta/AutoScaleUILabel.h"
 #include "meta/ButtonLanguage.h"
 #include "meta/MessageListLanguage.h"
+#include "meta/Recorder.h"
 #include "meta/SkisController.h"
 #include "online/GetCountryPlayer.h"
 #include "online/LoadListEnemy.h"
@@ -95,6 +96,7 @@ void GameStartup::RegisterClasses() {
   engine::RegisterClass<SkisController>();
   engine::RegisterClass<MessageListLanguage>();
   engine::RegisterClass<ADSController>();
+  engine::RegisterClass<Recorder>();
   engine::RegisterClass<LoadListEnemy>();
   engine::RegisterClass<HighItemsController>();
   engine::RegisterClass<ButtonLanguage>();

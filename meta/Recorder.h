@@ -1,0 +1,36 @@
+#pragma once
+// Gameplay videos over the platform's recorder: recording is possible once the recorder says it is
+// ready; a recording made and not yet uploaded can be shared. Every operation answers whether it
+// was done (false while recording is not possible).
+
+#include "platform/engine/Behaviour.h"
+
+namespace platform {
+class GameplayRecorder;
+}
+
+class Recorder : public engine::Behaviour<Recorder> {
+ public:
+  static constexpr const char* kClassName = "Recorder";
+  static void Register(engine::ClassBuilder<Recorder>& b);
+
+  // The recorder the game uses; without one set, a build without a recording facility.
+  static void SetService(platform::GameplayRecorder* service);
+  static platform::GameplayRecorder& Service();
+
+  void Awake() override;
+  void Update() override;  // delivers the recorder's events
+  void OnDestroy() override;
+
+  bool StartRecord();
+  bool StopRecord();
+  bool PauseRecord();
+  bool ResumeRecord();
+  bool TakeThumbnail();
+  bool PlayRecord();
+  bool ShareRecord();
+
+  static inline Recorder* Instance = nullptr;
+  bool isEnable = false;          // recording is possible
+  bool isAvailableVideo = false;  // a recording exists that has not been uploaded
+};

@@ -1,0 +1,77 @@
+// Gameplay videos: nothing is possible until the recorder says it is ready; a recording made is
+// available for sharing until its upload completes; the game's own build has no recorder.
+
+#include "core/Modules.h"
+#include "meta/Recorder.h"
+#include "platform/engine/Engine.h"
+#include "platform/recorder/GameplayRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+class ScriptedRecorder : public platform::GameplayRecorder {
+ public:
+  void OnReadyForRecording(std::function<void(bool)> handler) override { ready = std::move(handler); }
+  void OnUploadCompleted(std::function<void()> handler) override { uploaded = std::move(handler); }
+  void Start() override { recording = true; }
+  void Stop() override { recording = paused = false; }
+  void Pause() override { paused = true, recording = false; }
+  void Resume() override { recording = true, paused = false; }
+  bool IsRecording() const override { return recording; }
+  bool IsPaused() const override { return paused; }
+  void TakeThumbnail() override {}
+  void PlayLastRecording() override {}
+  void SetMetadata(const std::string& key, const std::string& value) override { metadata[key] = value; }
+  void ShowShareDialog() override { ++shareDialogs; }
+  void Poll() override {}
+
+  std::function<void(bool)> ready;
+  std::function<void()> uploaded;
+  bool recording = false, paused = false;
+  std::map<std::string, std::string> metadata;
+  int shareDialogs = 0;
+};
+
+TEST(RecorderTest, RecordsPausesSharesOnlyOnceReady) {
+  ScriptedRecorder device;
+  Recorder::SetService(&device);
+  {
+    engine::Engine e;
+    auto* recorder = e.CreateObject("Recorder")->AddComponent<Recorder>();
+    e.Frame(1.0 / 60);
+    EXPECT_FALSE(recorder->StartRecord()) << "not ready yet";
+    device.ready(true);
+    EXPECT_TRUE(recorder->StartRecord());
+    EXPECT_TRUE(recorder->isAvailableVideo);
+    EXPECT_FALSE(recorder->ResumeRecord()) << "not paused";
+    EXPECT_TRUE(recorder->PauseRecord());
+    EXPECT_TRUE(recorder->ResumeRecord());
+    EXPECT_TRUE(recorder->StopRecord());
+    Modules::totalScore = 1234.4f;
+    EXPECT_TRUE(recorder->ShareRecord());
+    EXPECT_EQ(device.metadata["score"], "1234");
+    EXPECT_EQ(device.shareDialogs, 1);
+    device.uploaded();
+    EXPECT_FALSE(recorder->isAvailableVideo);
+  }
+  EXPECT_FALSE(device.ready) << "a gone recorder component is no longer called";
+  Recorder::SetService(nullptr);
+  Modules::totalScore = 100;
+}
+
+TEST(RecorderTest, TheBuildWithoutARecorderSaysSoAndDoesNothing) {
+  engine::Engine e;
+  auto* recorder = e.CreateObject("Recorder")->AddComponent<Recorder>();
+  e.Frame(1.0 / 60);
+  EXPECT_FALSE(recorder->isEnable);
+  for (bool done : {recorder->StartRecord(), recorder->StopRecord(), recorder->PauseRecord(), recorder->ShareRecord()}) {
+    EXPECT_FALSE(done);
+  }
+  EXPECT_FALSE(recorder->isAvailableVideo);
+}
+
+}  // namespace
