@@ -21,7 +21,9 @@
 #include "meta/AllLanguages.h"
 #include "meta/AutoScaleUILabel.h"
 #include "meta/ButtonLanguage.h"
+#include "meta/ChallengeController.h"
 #include "meta/MessageListLanguage.h"
+#include "meta/MissionsController.h"
 #include "meta/Recorder.h"
 #include "meta/SkisController.h"
 #include "online/GetCountryPlayer.h"
@@ -97,6 +99,8 @@ void GameStartup::RegisterClasses() {
   engine::RegisterClass<MessageListLanguage>();
   engine::RegisterClass<ADSController>();
   engine::RegisterClass<Recorder>();
+  engine::RegisterClass<MissionsController>();
+  engine::RegisterClass<ChallengeController>();
   engine::RegisterClass<LoadListEnemy>();
   engine::RegisterClass<HighItemsController>();
   engine::RegisterClass<ButtonLanguage>();

@@ -255,6 +255,8 @@ void Modules::ClearSceneReferences() {
   for (engine::Sprite** s : {&iconHeadStart, &iconScoreBooster, &iconAvatarNull}) *s = nullptr;
   listIconItem.clear();
   listIconBonus.clear();
+  listMissions.clear();
+  listChallenge.clear();
   audioSource.clear();
 }
 

@@ -4,6 +4,8 @@
 // register at start-up so that others can reach them. Everything is static and lives for the whole
 // process; one Modules component also sits in the scene and stores itself in Instance.
 
+#include "core/ListChallengeClass.h"
+#include "core/ListMissionsClass.h"
 #include "core/StatusGame.h"
 #include "core/TypeItems.h"
 #include "platform/engine/Behaviour.h"
@@ -273,6 +275,8 @@ class Modules : public engine::Behaviour<Modules> {
                                *itemRocket = nullptr, *itemCable = nullptr;
   static inline std::vector<engine::Object*> listHeroUse, listSkisUse;
   static inline std::vector<engine::Sprite*> listIconItem, listIconBonus;
+  static inline std::vector<ListMissionsClass> listMissions;    // mission item kinds, by field 2 of a mission
+  static inline std::vector<ListChallengeClass> listChallenge;  // the letters of challenges
   static inline engine::Sprite *iconHeadStart = nullptr, *iconScoreBooster = nullptr, *iconAvatarNull = nullptr;
   static inline std::vector<engine::AudioSource*> audioSource;
   static inline const platform::AudioClip *audioBackgrond = nullptr, *audioRoadBonus = nullptr,

@@ -5,9 +5,12 @@
 //
 //   engine::Routine PageTop::FetchScores() {
 //     auto request = http.PostForm(url, fields);
-//     co_await engine::WaitUntil([request] { return request->IsDone(); });
+//     co_await engine::WaitFor(request);
 //     ...
 //   }
+//
+// Build a WaitUntil with braces (WaitUntil{[x] { ... }}) or through WaitFor: g++ 12 destroys the
+// captures of a parenthesised WaitUntil(lambda) twice inside a coroutine.
 
 #include <coroutine>
 #include <functional>

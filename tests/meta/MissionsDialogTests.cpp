@@ -1,0 +1,148 @@
+// The missions and challenge dialogs against the game's own web service: the day's record is
+// fetched when none is in use and taken at once the first time; a record in use is shown; a reply
+// that is not a new record of the right shape leaves the no-content look; Cancel gives the record up.
+
+#include "../core/CoreFixture.h"
+
+#include "meta/ChallengeController.h"
+#include "meta/MissionsController.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/EmbeddedService.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+using coretest::ProfileFixture;
+using engine::Object;
+
+namespace {
+
+class MissionsDialogTest : public ProfileFixture {
+ protected:
+  void SetUp() override {
+    ProfileFixture::SetUp();
+    StartGame();
+    Object* page = e.CreateObject("Page");
+    missions = page->AddComponent<MissionsController>();
+    challenge = page->AddComponent<ChallengeController>();
+    BuildDialog(*missions);
+    BuildDialog(*challenge);
+    missions->numRequire = e.CreateObject("Count", missions->parentContent)->AddComponent<engine::Text>();
+    missions->numResult = e.CreateObject("Count", missions->parentContent)->AddComponent<engine::Text>();
+    challenge->textValueText = e.CreateObject("Word", challenge->parentContent)->AddComponent<engine::Text>();
+    Modules::dataMissionsUse = Modules::dataChallengeUse = Modules::dataMissionsOld = Modules::dataChallengeOld = "";
+    Modules::autoGetMissions = Modules::autoGetChallenge = true;
+    Modules::newMissions = Modules::newChallenge = false;
+    e.Frame(1.0 / 60);
+  }
+  template <class D>
+  void BuildDialog(D& d) {
+    d.messageBox = e.CreateObject("Box");
+    d.parentContent = e.CreateObject("Content", d.messageBox);
+    d.textNoContent = e.CreateObject("NoContent", d.messageBox)->template AddComponent<engine::Text>();
+    d.textApplyCancel = e.CreateObject("Button", d.messageBox)->template AddComponent<engine::Text>();
+  }
+  void StartService() {
+    platform::EmbeddedService::Options options;
+    options.executable = PLOVANTIX_SERVICES_EXE;
+    options.dataDir = (dir / "service").string();
+    options.logFile = (dir / "service.log").string();
+    std::string error;
+    service = platform::EmbeddedService::Start(options, error);
+    ASSERT_NE(service, nullptr) << error;
+    Modules::linkGetMissions = service->BaseUrl() + "GetMissions.php";
+    Modules::linkGetChallenge = service->BaseUrl() + "GetChallenge.php";
+  }
+  // Frames until both dialogs have an answer (at most 10 s of game time).
+  void RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i) e.Frame(1.0 / 60);
+  }
+  void TearDown() override {
+    e.Destroy(&missions->GetObject());
+    e.FinishFrame();
+    service.reset();
+    Modules::linkGetMissions = Modules::linkGetChallenge = "";
+    ProfileFixture::TearDown();
+  }
+
+  engine::Engine e;
+  MissionsController* missions = nullptr;
+  ChallengeController* challenge = nullptr;
+  std::unique_ptr<platform::EmbeddedService> service;
+};
+
+TEST_F(MissionsDialogTest, TheDaysRecordsAreFetchedAndTakenTheFirstTime) {
+  StartService();
+  missions->StartShowMessage(false);
+  challenge->StartShowMessage(false);
+  for (int i = 0; i < 600 && (Modules::dataMissionsUse.empty() || Modules::dataChallengeUse.empty()); ++i) e.Frame(1.0 / 60);
+  ASSERT_EQ(Modules::SplitList(Modules::dataMissionsUse).size(), 6u) << Modules::dataMissionsUse;
+  ASSERT_EQ(Modules::SplitList(Modules::dataChallengeUse).size(), 5u) << Modules::dataChallengeUse;
+  EXPECT_EQ(store->GetString("SaveDataMissions"), Modules::dataMissionsUse);
+  EXPECT_EQ(store->GetString("SaveDataChallenge"), Modules::dataChallengeUse);
+  const auto fields = Modules::SplitList(Modules::dataMissionsUse);
+  EXPECT_EQ(Modules::totalItemMissions, Modules::IntParseFast(fields[3])) << "the run state is unpacked";
+  EXPECT_EQ(missions->numRequire->GetText(), "x" + fields[3]);
+  EXPECT_EQ(challenge->textValueText->GetText(), Modules::SplitList(Modules::dataChallengeUse)[2]);
+  EXPECT_FALSE(Modules::autoGetMissions) << "later records wait for the button";
+  EXPECT_EQ(missions->textApplyCancel->GetText(), AllLanguages::menuCancel[0]);
+  EXPECT_TRUE(missions->parentContent->ActiveSelf());
+  EXPECT_FALSE(missions->textNoContent->GetObject().ActiveSelf());
+
+  // Cancel gives the mission up and asks again; the same mission comes back but waits for Apply.
+  missions->ButtonApplyCancelClick();
+  EXPECT_EQ(Modules::dataMissionsUse, "");
+  EXPECT_EQ(store->GetString("SaveDataMissions"), "");
+  for (int i = 0; i < 600 && Modules::dataMissionsNew.empty(); ++i) e.Frame(1.0 / 60);
+  RunFrames(30);
+  EXPECT_EQ(Modules::dataMissionsUse, "") << "offered, not taken";
+  EXPECT_EQ(missions->textApplyCancel->GetText(), AllLanguages::menuApply[0]);
+  missions->ButtonApplyCancelClick();
+  EXPECT_EQ(Modules::dataMissionsUse, Modules::dataMissionsNew);
+}
+
+TEST_F(MissionsDialogTest, ARecordInUseIsShownWithoutAFetch) {
+  Modules::dataMissionsUse = "M09;x;2;7;3;4";
+  missions->StartShowMessage(false);
+  EXPECT_EQ(missions->numRequire->GetText(), "x7");
+  EXPECT_EQ(missions->numResult->GetText(), "x4");
+  EXPECT_EQ(Modules::indexItemMissions, 2);
+  EXPECT_EQ(Modules::indexBonusMissions, 3);
+  EXPECT_TRUE(missions->parentContent->ActiveSelf());
+  EXPECT_EQ(missions->textApplyCancel->GetText(), AllLanguages::menuCancel[0]);
+}
+
+TEST_F(MissionsDialogTest, NoServiceLeavesTheNoContentLook) {
+  Modules::linkGetMissions = "http://127.0.0.1:9/GetMissions.php";  // nothing listens there
+  missions->StartShowMessage(false);
+  RunFrames(120);
+  EXPECT_EQ(Modules::dataMissionsUse, "");
+  EXPECT_TRUE(missions->textNoContent->GetObject().ActiveSelf());
+  EXPECT_FALSE(missions->parentContent->ActiveSelf());
+  EXPECT_EQ(missions->textApplyCancel->GetText(), AllLanguages::menuApply[0]);
+  missions->ButtonApplyCancelClick();  // Apply with nothing offered closes the dialog
+  EXPECT_EQ(Modules::dataMissionsUse, "");
+}
+
+TEST(RecordDialogTest, OnlyANewRecordOfTheRightShapeIsReceived) {
+  struct Case {
+    const char* reply;
+    const char* old;
+    bool newDay;
+    bool received;
+  };
+  for (const Case& c : {Case{"", "", false, false}, Case{"null", "", false, false},
+                        Case{"M01;a;0;5;0", "", false, false}, Case{"M01;a;0;5;0;500;x", "", false, false},
+                        Case{"M01;a;0;5;0;500", "", false, true}, Case{"M01;a;0;5;0;500", "M01;a;0;5;0;500", false, false},
+                        Case{"M01;a;0;5;0;500", "M01;a;0;5;0;500", true, true}}) {
+    Modules::dataMissionsOld = c.old;
+    Modules::newMissions = c.newDay;
+    EXPECT_EQ(MissionsController::IsReceived(c.reply), c.received) << "'" << c.reply << "' old '" << c.old << "'";
+  }
+  Modules::dataMissionsOld = "";
+  Modules::newMissions = false;
+}
+
+}  // namespace
