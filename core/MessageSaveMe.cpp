@@ -4,6 +4,7 @@
 #include "meta/AllLanguages.h"
 #include "meta/LanguageText.h"
 #include "platform/animation/Animator.h"
+#include "platform/engine/StateReport.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -25,6 +26,15 @@ void MessageSaveMe::Register(engine::ClassBuilder<MessageSaveMe>& b) {
   b.Ref("textButUpVideo", &MessageSaveMe::textButUpVideo);
   b.Ref("butShareVideo", &MessageSaveMe::butShareVideo);
 }
+
+void MessageSaveMe::Awake() {
+  engine::StateReport::SetSection("saveMe", [this] {
+    return platform::Json{{"shown", GetObject().ActiveInHierarchy()}, {"mesShow", mesShow}, {"tunTime", tunTime},
+                          {"totalTime", totalTime}, {"price", Price()}};
+  });
+}
+
+void MessageSaveMe::OnDestroy() { engine::StateReport::RemoveSection("saveMe"); }
 
 int MessageSaveMe::Price() { return 1 << std::clamp(Modules::timeSaveMe, 0, 30); }
 

@@ -15,6 +15,8 @@ class MessageSaveMe : public engine::Behaviour<MessageSaveMe> {
   static constexpr const char* kClassName = "MessageSaveMe";
   static void Register(engine::ClassBuilder<MessageSaveMe>& b);
 
+  void Awake() override;      // the offer appears in the state dump as "saveMe"
+  void OnDestroy() override;
   void FixedUpdate() override;
 
   void StartShowMessage();

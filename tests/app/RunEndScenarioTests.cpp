@@ -1,0 +1,112 @@
+// The end of a run through the real executable: the runner, left to itself, crashes into the road's
+// obstacles; each crash opens the continuation offer, which costs 1, then 2, then 4 keys; declining
+// it settles the run. The same seed gives the same run, so a probe run finds when each offer opens
+// and the next run answers it then.
+
+#include "Headless.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+using apptest::RunPlovantix;
+using apptest::TempDir;
+
+namespace {
+
+class RunEndScenarioTest : public ::testing::Test {
+ protected:
+  // The start of every run: keys to spend, the guide and the welcome bonus behind us.
+  static constexpr const char* kStart =
+      "3.5 set Modules.gameGuide NO\n"
+      "3.5 set Modules.bonusFirst 1\n"
+      "3.5 set Modules.totalKey 7\n"
+      "3.5 call Modules.SaveKey\n"
+      "3.5 call PageMainGame.ClickPlayGame true\n";
+
+  apptest::RunResult Run(const std::string& answers, double until, const char* start = kStart) {
+    TempDir dir{"runend"};
+    std::ostringstream script;
+    script << start << answers;
+    for (int tenth = 40; tenth <= static_cast<int>(until * 10); ++tenth) script << tenth / 10.0 << " dump t" << tenth << "\n";
+    return RunPlovantix({"--headless", "--profile", dir.File("profile"), "--device-id", "4f3a9c0d2e", "--today", "2026-12-22",
+                         "--script", dir.Write("script.txt", script.str())},
+                        dir);
+  }
+  // The first time after `after` at which the offer is counting down, or -1.
+  static double OfferOpens(const apptest::RunResult& r, double after) {
+    for (const auto& d : r.dumps) {
+      const double t = d["time"]["unscaledTime"].get<double>();
+      if (t > after && d.contains("saveMe") && d["saveMe"]["mesShow"].get<bool>()) return t;
+    }
+    return -1;
+  }
+};
+
+TEST_F(RunEndScenarioTest, EachCrashOffersAContinuationAtTwiceThePriceAndADeclineSettles) {
+  std::string answers;
+  double last = 0;
+  for (int price : {1, 2, 4}) {
+    const auto probe = Run(answers, last + 60);
+    ASSERT_EQ(probe.exitCode, 0) << probe.output;
+    const double opens = OfferOpens(probe, last);
+    ASSERT_GT(opens, 0) << "the runner crashed and the offer opened (price " << price << ")";
+    const auto& at = *probe.Dump("t" + std::to_string(static_cast<int>(std::lround(opens * 10))));
+    EXPECT_EQ(at["Modules"]["statusGame"], 5) << "the run is over while the offer is open";
+    EXPECT_EQ(at["saveMe"]["price"], price);
+    std::ostringstream click;
+    click << opens + 0.5 << " call MessageSaveMe.ButtonSaveMeClick\n";
+    answers += click.str();
+    last = opens + 0.5;
+  }
+  // Three continuations bought: 7 - 1 - 2 - 4 keys. The next offer asks 8 and is declined.
+  const auto probe = Run(answers, last + 60);
+  ASSERT_EQ(probe.exitCode, 0) << probe.output;
+  const double opens = OfferOpens(probe, last);
+  ASSERT_GT(opens, 0) << "a fourth crash";
+  std::ostringstream decline;
+  decline << opens + 0.5 << " call MessageSaveMe.PanelOutsideClick\n" << opens + 0.6 << " dump settled\n";
+  const auto r = Run(answers + decline.str(), opens + 1);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const auto* offered = r.Dump("t" + std::to_string(static_cast<int>(std::lround(opens * 10))));
+  ASSERT_NE(offered, nullptr);
+  EXPECT_EQ((*offered)["saveMe"]["price"], 8);
+  EXPECT_EQ((*offered)["Modules"]["totalKey"], 0);
+  EXPECT_EQ((*offered)["store"]["SaveKey"], "0");
+  const auto* settled = r.Dump("settled");
+  ASSERT_NE(settled, nullptr);
+  const auto& m = (*settled)["Modules"];
+  EXPECT_FALSE((*settled)["saveMe"]["shown"].get<bool>());
+  EXPECT_TRUE(m["showScorePlay"].get<bool>()) << "the run was settled";
+  EXPECT_EQ(m["totalCoin"], m["coinPlayer"]) << "the run's coins are banked";
+  EXPECT_EQ((*settled)["store"]["SaveCoin"], std::to_string(m["coinPlayer"].get<int>()));
+  const double score = m["scorePlayer"].get<double>();
+  ASSERT_GT(score, 100) << "a run this long beats the first best of 100";
+  EXPECT_EQ((*settled)["store"]["SaveScore"], std::to_string(std::lround(score)));
+  EXPECT_EQ(m["timeSaveMe"], 3);
+}
+
+TEST_F(RunEndScenarioTest, TheFirstRunEverPaysTheWelcomeBonusBeforeItIsSettled) {
+  const char* firstStart = "3.5 set Modules.gameGuide NO\n3.5 call PageMainGame.ClickPlayGame true\n";
+  const auto probe = Run("", 60, firstStart);
+  ASSERT_EQ(probe.exitCode, 0) << probe.output;
+  const double opens = OfferOpens(probe, 0);
+  ASSERT_GT(opens, 0);
+  std::ostringstream answers;
+  answers << opens + 0.5 << " call MessageSaveMe.PanelOutsideClick\n" << opens + 0.6 << " dump bonus\n"
+          << opens + 1.0 << " call MessageBonusFirst.ButtonCloseBox\n" << opens + 1.1 << " dump settled\n";
+  const auto r = Run(answers.str(), opens + 1.5, firstStart);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const auto *bonus = r.Dump("bonus"), *settled = r.Dump("settled");
+  ASSERT_TRUE(bonus && settled) << r.output;
+  EXPECT_EQ((*bonus)["Modules"]["totalCoin"], 5000);
+  EXPECT_EQ((*bonus)["Modules"]["bonusFirst"], 1);
+  EXPECT_EQ((*bonus)["Modules"]["listSkisUnlock"], (platform::Json{"001", "002"}));
+  EXPECT_FALSE((*bonus)["Modules"]["showScorePlay"].get<bool>()) << "settled only when the welcome dialog closes";
+  EXPECT_TRUE((*settled)["Modules"]["showScorePlay"].get<bool>());
+  EXPECT_EQ((*settled)["Modules"]["totalCoin"], 5000 + (*settled)["Modules"]["coinPlayer"].get<int>());
+}
+
+}  // namespace
