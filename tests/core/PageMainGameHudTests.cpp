@@ -208,6 +208,38 @@ TEST_F(HudFixture, TheChallengeShowsItsLettersWithTheCollectedOnesYellow) {
   Modules::listTextColect.clear();
 }
 
+TEST_F(HudFixture, TheMissionPanelShowsItsCountAndTheChallengePanelHidesAfterTwoSeconds) {
+  Object* missions = e.CreateObject("Missions");
+  Object* holder = e.CreateObject("TextMissions", missions);
+  auto* count = e.CreateObject("TextMissions", holder)->AddComponent<engine::Text>();
+  Object* challenge = e.CreateObject("Challenge");
+  e.CreateObject("Text", e.CreateObject("Content", challenge))->AddComponent<engine::Text>();
+  missions->SetActive(false);
+  challenge->SetActive(false);
+  Modules::panelMissions = missions;
+  Modules::panelChallenge = challenge;
+
+  page->ShowMissionsChallenge();
+  EXPECT_FALSE(missions->ActiveSelf()) << "no mission taken";
+  EXPECT_FALSE(challenge->ActiveSelf()) << "no challenge taken";
+
+  Modules::dataMissionsUse = "m;1;10;0;50;x";
+  Modules::dataChallengeUse = "c;GO;1;100,200";
+  Modules::runItemMissions = 3;
+  Modules::totalItemMissions = 10;
+  page->ShowMissionsChallenge();
+  EXPECT_TRUE(missions->ActiveSelf());
+  EXPECT_EQ(count->GetText(), "3/10");
+  EXPECT_TRUE(challenge->ActiveSelf());
+  Wait(1.9);
+  EXPECT_TRUE(challenge->ActiveSelf());
+  Wait(0.2);
+  EXPECT_FALSE(challenge->ActiveSelf());
+  EXPECT_TRUE(missions->ActiveSelf()) << "the mission panel stays";
+  Modules::dataMissionsUse.clear();
+  Modules::dataChallengeUse.clear();
+}
+
 TEST_F(HudFixture, AButtonSwitchedOffTakesNoPressesAndTakesTheDisabledColours) {
   Object* o = e.CreateObject("ShareVideo");
   auto* background = o->AddComponent<engine::Image>();
