@@ -6,6 +6,7 @@
 #include "core/Modules.h"
 #include "core/PageMainGame.h"
 #include "meta/AllLanguages.h"
+#include "meta/Recorder.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/ClassInfo.h"
 #include "platform/engine/Engine.h"
@@ -239,6 +240,6 @@ void PageMainGame::UpdateValueChallenge() {
 void PageMainGame::SetStatusButShareVideo(engine::Object* objButton) {
   auto* status = objButton ? objButton->GetComponent<ButtonStatus>() : nullptr;
   if (!status) return;
-  // No gameplay recorder is built into this game yet, so there is never a video to share.
-  status->Disable();
+  if (Recorder::Instance && Recorder::Instance->isAvailableVideo) status->Enable();
+  else status->Disable();
 }

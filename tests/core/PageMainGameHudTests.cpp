@@ -5,6 +5,7 @@
 #include "core/ButtonStatus.h"
 #include "core/Modules.h"
 #include "core/PageMainGame.h"
+#include "meta/Recorder.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -261,8 +262,23 @@ TEST_F(HudFixture, AButtonSwitchedOffTakesNoPressesAndTakesTheDisabledColours) {
   EXPECT_TRUE(button->IsInteractable());
   EXPECT_EQ(background->GetColor().g, 1);
   EXPECT_EQ(text->GetColor().b, 1);
+}
+
+TEST_F(HudFixture, TheVideoShareButtonIsOnOnlyWhileARecordedVideoWaits) {
+  Object* o = e.CreateObject("ShareVideo");
+  o->AddComponent<engine::Image>();
+  auto* button = o->AddComponent<engine::Button>();
+  o->AddComponent<ButtonStatus>();
   PageMainGame::SetStatusButShareVideo(o);
-  EXPECT_FALSE(button->IsInteractable()) << "no recorded video to share";
+  EXPECT_FALSE(button->IsInteractable()) << "no recorder in the scene";
+  auto* recorder = e.CreateObject("Recorder")->AddComponent<Recorder>();
+  ASSERT_EQ(Recorder::Instance, recorder);
+  PageMainGame::SetStatusButShareVideo(o);
+  EXPECT_FALSE(button->IsInteractable()) << "nothing recorded";
+  recorder->isAvailableVideo = true;
+  PageMainGame::SetStatusButShareVideo(o);
+  EXPECT_TRUE(button->IsInteractable());
+  PageMainGame::SetStatusButShareVideo(nullptr);  // a scene without the button: nothing happens
 }
 
 }  // namespace
