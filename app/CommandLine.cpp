@@ -26,6 +26,8 @@ const char* UsageText() {
          "  --device-language NAME  the device's language, for example Russian (tests)\n"
          "  --device-id ID    the device's identifier (tests)\n"
          "  --today YYYY-MM-DD  the device's local date (tests)\n"
+         "  --autoplay        a bot plays whole runs with swipes and taps, one line per run\n"
+         "  --runs N          the bot plays N runs, then prints a summary (implies --autoplay)\n"
          "  --help            print this text\n"
          "script commands: press X Y, move X Y, release, tap X Y, swipe left|right|up|down, doubletap,\n"
          "  key escape|left|right|up|down|space|return|f11, call Type.Method [arg], set Type.field value,\n"
@@ -73,6 +75,11 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     } else if (arg == "--dump") {
       if (!value(v) || v.empty()) return fail("--dump needs a file or -");
       o.dump = v;
+    } else if (arg == "--autoplay") {
+      o.autoplay = true;
+    } else if (arg == "--runs") {
+      if (!value(v) || !ParseWhole(v, o.runs) || o.runs < 1) return fail("--runs needs a whole number of at least 1");
+      o.autoplay = true;
     } else if (arg == "--scene") {
       if (!value(v) || v.empty()) return fail("--scene needs a scene name");
       o.scene = v;

@@ -22,6 +22,8 @@ struct Options {
   std::string deviceLanguage;   // --device-language NAME: the device's language ("Russian"), for tests
   std::string deviceId;         // --device-id ID: the device's identifier, for tests
   int todayYear = 0, todayMonth = 0, todayDay = 0;  // --today YYYY-MM-DD: the device's date, for tests
+  bool autoplay = false;        // --autoplay: a bot plays whole runs
+  int runs = 1;                 // --runs N: how many runs the bot plays (then a summary)
 };
 
 // Parses argv; nullopt with `error` for a bad option or value.

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace app {
 namespace {
@@ -103,6 +104,7 @@ int HeadlessRunner::Run() {
   const auto& commands = script ? script->Commands() : empty;
   // Without --frames a run lasts the default time, or as long as its script needs.
   long long frameLimit = options.frames >= 0 ? options.frames : kDefaultFrames;
+  if (options.autoplay && options.frames < 0) frameLimit = std::numeric_limits<long long>::max();
   if (options.frames < 0 && !commands.empty()) {
     frameLimit = std::max(frameLimit, static_cast<long long>(std::ceil(commands.back().seconds * 60.0)) + 2);
   }
@@ -114,6 +116,7 @@ int HeadlessRunner::Run() {
       failed |= !Execute(commands[next++]);
     }
     if (quitRequested) break;
+    if (options.autoplay && !Autoplay()) break;
     for (auto& e : pendingEvents) {
       if (e.frame == frame) engine->GetInput().Queue(e.event);
     }
@@ -124,6 +127,7 @@ int HeadlessRunner::Run() {
       return 2;
     }
   }
+  if (options.autoplay && options.runs > 1) std::printf("%s\n", AutoPlayer::Summary(bot.Runs()).c_str());
   WriteDump("end");
   const auto& t = engine->GetTime();
   std::FILE* out = dumpToStdout ? stderr : stdout;
@@ -131,6 +135,31 @@ int HeadlessRunner::Run() {
                engine->ActiveSceneName().c_str(), static_cast<long long>(t.frameCount), t.gameTime,
                static_cast<unsigned long long>(options.seed), failed ? ", a script command failed" : "");
   return failed ? 1 : 0;
+}
+
+bool HeadlessRunner::Autoplay() {
+  const AutoPlayer::Action action = bot.Step(*engine, frame);
+  if (!action.call.empty()) {
+    ScriptCommand press;
+    press.verb = ScriptVerb::Call;
+    press.word = action.call;
+    press.argument = action.argument;
+    CallMethod(press);
+  }
+  if (action.gesture != BotGesture::None) {
+    ScriptCommand gesture;
+    gesture.verb = action.gesture == BotGesture::DoubleTap ? ScriptVerb::DoubleTap : ScriptVerb::Swipe;
+    static constexpr const char* kWord[] = {"", "left", "right", "up", "down", ""};
+    gesture.word = kWord[static_cast<int>(action.gesture)];
+    QueueGesture(gesture);
+  }
+  if (bot.RunEnded()) {
+    const auto& runs = bot.Runs();
+    std::printf("%s\n", AutoPlayer::Describe(runs.back(), static_cast<int>(runs.size())).c_str());
+    std::fflush(stdout);
+    if (static_cast<int>(runs.size()) >= options.runs || bot.StillRunning()) return false;
+  }
+  return true;
 }
 
 bool HeadlessRunner::Execute(const ScriptCommand& c) {

@@ -2,6 +2,7 @@
 // Runs the game's frame loop without a window: exactly 1/60 s of unscaled time per frame, as fast as
 // the machine allows, driven by a timed input script and writing JSON Lines state dumps.
 
+#include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/Script.h"
 #include "platform/data/Json.h"
@@ -44,7 +45,10 @@ class HeadlessRunner {
   void WriteDump(const std::string& label);
   platform::Json BuildDump(const std::string& label) const;
 
+  bool Autoplay();  // the bot's turn before a frame; false once it has played all its runs
+
   Options options;
+  AutoPlayer bot;
   std::unique_ptr<platform::SettingsStore> store;
   std::unique_ptr<platform::LinuxDevice> device;
   std::unique_ptr<platform::FixedClock> clock;

@@ -1,0 +1,199 @@
+#include "app/AutoPlayer.h"
+
+#include "core/Modules.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Layers.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "runner/BarrierInformation.h"
+#include "runner/HeroController.h"
+#include "track/TerrainController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+#include <utility>
+
+namespace app {
+namespace {
+
+constexpr float kFeet = 0.4f, kWaist = 1.3f, kHead = 2.0f;  // ray heights above the runner's feet
+constexpr float kNothing = 1e9f;
+
+// How far ahead a ray at `height` over lane `lane` meets an obstacle (kNothing when it meets none,
+// or only a ramp, which the runner simply climbs).
+float Clear(engine::PhysicsWorld& world, const HeroController& hero, int lane, float height, float lookAhead,
+            float from = 0.6f) {
+  const engine::Vector3 at = hero.GetObject().Position();
+  const engine::Vector3 origin{hero.moveLeftRight * static_cast<float>(lane), at.y + height, at.z + from};
+  engine::RaycastHit hit;
+  if (!world.Raycast(origin, {0, 0, 1}, lookAhead - from, engine::Layers::Mask("ZOD-Barrier"), &hit,
+                     engine::QueryTriggers::Ignore)) {
+    return kNothing;
+  }
+  const auto* info = hit.object ? hit.object->GetComponent<BarrierInformation>() : nullptr;
+  if (info && (info->typeBarrier == TypeBarrier::neverFall || info->isWallLeft || info->isWallRight)) return kNothing;
+  return hit.distance + from - 0.6f;
+}
+
+}  // namespace
+
+AutoPlayer::Action AutoPlayer::Step(engine::Engine& engine, long long frame) {
+  Action action;
+  if (frame < waitUntilFrame) return action;
+  const double now = engine.GetTime().gameTime;
+  switch (phase) {
+    case Phase::Menu:
+      // A look at the menu first, as a person takes one, then the tap.
+      if (Modules::statusGame != StatusGame::menu || !Modules::mainCharacter) {
+        menuSince = -1;
+      } else if (menuSince < 0) {
+        menuSince = frame;
+      } else if (frame - menuSince >= 60) {
+        menuSince = -1;
+        action.call = "PageMainGame.ClickPlayGame";  // the tap-to-play button
+        action.argument = "true";
+        phase = Phase::Starting;
+        waitUntilFrame = frame + 30;
+      }
+      break;
+    case Phase::Starting:
+      if (Modules::statusGame == StatusGame::play) {
+        phase = Phase::Playing;
+        playStart = now;
+      } else if (Modules::statusGame == StatusGame::menu) {
+        phase = Phase::Menu;  // the tap came too early
+      }
+      break;
+    case Phase::Playing:
+      if (Modules::statusGame == StatusGame::over || Modules::statusGame == StatusGame::stop) {
+        NoteEnding(engine);
+        phase = Phase::Ending;
+        break;
+      }
+      if (now - playStart > kLongestRun) {
+        endTime = now;
+        runs.push_back({static_cast<int>(std::lround(Modules::scorePlayer)), Modules::coinPlayer, endTime - playStart,
+                        "still running (time limit)"});
+        runJustEnded = true;
+        longRun = true;
+        break;
+      }
+      action.gesture = Decide(engine);
+      if (action.gesture != BotGesture::None) waitUntilFrame = frame + 6;  // a swipe is five frames long
+      break;
+    case Phase::Ending:
+      // The offer runs out by itself; the welcome dialog of a first run is closed; once the run is
+      // settled the results page's button prepares the next run.
+      if (Modules::bonusFirstBox && Modules::bonusFirstBox->ActiveInHierarchy()) {
+        action.call = "MessageBonusFirst.ButtonCloseBox";
+        waitUntilFrame = frame + 30;
+      } else if (Modules::showScorePlay) {
+        runs.push_back({static_cast<int>(std::lround(Modules::scorePlayer)), Modules::coinPlayer, endTime - playStart, ending});
+        runJustEnded = true;
+        action.call = "PageMainGame.ResetGame";
+        phase = Phase::Menu;
+        waitUntilFrame = frame + 60;
+      } else if (Modules::statusGame == StatusGame::play) {
+        phase = Phase::Playing;  // a continuation (not bought by the bot, but possible)
+      }
+      break;
+  }
+  return action;
+}
+
+void AutoPlayer::NoteEnding(engine::Engine& engine) {
+  endTime = engine.GetTime().gameTime;
+  const auto* hero = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+  if (!hero) {
+    ending = "ended";
+  } else if (Modules::distanceEnemy == 0) {
+    ending = "caught by the chaser";
+  } else if (hero->GetObject().Position().y < -40 || std::abs(hero->GetObject().Position().x) > 10) {
+    ending = "left the road";
+  } else {
+    static const char* kCrash[] = {"crashed", "crashed (knocked back)", "crashed (stunned)", "crashed (caught)"};
+    const int kind = static_cast<int>(hero->statusHero) - static_cast<int>(StatusHero::fall);
+    ending = kCrash[std::clamp(kind, 0, 3)];
+  }
+}
+
+BotGesture AutoPlayer::Decide(engine::Engine& engine) {
+  auto* world = engine.FindSystem<engine::PhysicsWorld>();
+  const auto* hero = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+  if (!world || !hero) return BotGesture::None;
+
+  // The first-run guide asks for one gesture after the other; the bot does what it shows.
+  if (Modules::gameGuide == "YES") {
+    static constexpr BotGesture kGuide[] = {BotGesture::Left, BotGesture::Right, BotGesture::Up, BotGesture::Down,
+                                            BotGesture::DoubleTap};
+    if (Modules::stepGuide >= 0 && Modules::stepGuide < 5 && hero->doneMoveLeftRight && hero->doneJumpHero && !hero->isDown) {
+      return kGuide[Modules::stepGuide];
+    }
+    return BotGesture::None;
+  }
+
+  const auto* track = engine.FindComponentOfType<TerrainController>();
+  const float speed = (track ? track->numEditSpeed : 1.0f) * Modules::speedGame * Modules::speedAddMoreUse;
+  const float lookAhead = std::max(12.0f, speed * 1.6f);
+  const int lane = hero->numberLaneNew;
+  const float feet = Clear(*world, *hero, lane, kFeet, lookAhead);
+  const float waist = Clear(*world, *hero, lane, kWaist, lookAhead);
+  const float head = Clear(*world, *hero, lane, kHead, lookAhead);
+  const float near = std::min({feet, waist, head});
+  if (near == kNothing) return BotGesture::None;
+
+  // What meets the runner first: rays that hit within a stride of the nearest hit belong to it.
+  const float stride = 1.5f;
+  const bool atFeet = feet < near + stride, atWaist = waist < near + stride, atHead = head < near + stride;
+  const float reactJump = speed * 0.28f + 1.0f, reactRoll = speed * 0.3f + 1.0f;
+  if (atFeet && !atWaist && !atHead) return near < reactJump && hero->doneJumpHero ? BotGesture::Up : BotGesture::None;
+  if (atHead && !atFeet && !atWaist) return near < reactRoll && !hero->isDown ? BotGesture::Down : BotGesture::None;
+
+  // A block: into the neighbouring lane with the longest clear road, before it is too late. The
+  // lane must also be clear beside the runner, where the move begins.
+  if (near > speed * 0.9f + 4.0f || !hero->doneMoveLeftRight) return BotGesture::None;
+  float best = near;
+  BotGesture move = BotGesture::None;
+  for (int side : {-1, 1}) {
+    const int to = lane + side;
+    if (to < -1 || to > 1) continue;
+    float clear = kNothing;
+    for (float h : {kFeet, kWaist, kHead}) {
+      clear = std::min(clear, Clear(*world, *hero, to, h, lookAhead, -1.5f));
+    }
+    if (clear > best + 2.0f) {
+      best = clear;
+      move = side < 0 ? BotGesture::Left : BotGesture::Right;
+    }
+  }
+  if (move != BotGesture::None) return move;
+  // Boxed in: a jump clears what is low enough.
+  if (!atWaist && !atHead && near < reactJump) return BotGesture::Up;
+  return BotGesture::None;
+}
+
+std::string AutoPlayer::Describe(const BotRun& run, int number) {
+  char line[160];
+  std::snprintf(line, sizeof line, "run %d: score %d, coins %d, %.1f s, %s", number, run.score, run.coins, run.seconds,
+                run.ending.c_str());
+  return line;
+}
+
+std::string AutoPlayer::Summary(const std::vector<BotRun>& runs) {
+  if (runs.empty()) return "autoplay: no run finished";
+  std::vector<double> seconds;
+  for (const BotRun& r : runs) seconds.push_back(r.seconds);
+  std::sort(seconds.begin(), seconds.end());
+  const size_t n = seconds.size();
+  const double median = n % 2 ? seconds[n / 2] : 0.5 * (seconds[n / 2 - 1] + seconds[n / 2]);
+  const double mean = std::accumulate(seconds.begin(), seconds.end(), 0.0) / static_cast<double>(n);
+  double score = 0;
+  for (const BotRun& r : runs) score += r.score;
+  char line[200];
+  std::snprintf(line, sizeof line, "autoplay: %zu runs, seconds median %.1f, mean %.1f, min %.1f, max %.1f; mean score %.0f",
+                n, median, mean, seconds.front(), seconds.back(), score / static_cast<double>(n));
+  return line;
+}
+
+}  // namespace app
