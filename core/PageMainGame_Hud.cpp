@@ -3,6 +3,7 @@
 // rival panel's set-up and the video-share button.
 
 #include "core/ButtonStatus.h"
+#include "core/ListMissionsClass.h"
 #include "core/Modules.h"
 #include "core/PageMainGame.h"
 #include "meta/AllLanguages.h"
@@ -205,7 +206,11 @@ void PageMainGame::AudoHideChallenge() {
 void PageMainGame::UpdateValueMissions() {
   engine::Object* panel = Modules::panelMissions;
   if (!panel) return;
-  // The mission icons come with the missions catalogue; without it the panel keeps its icon.
+  // A mission of a kind the catalogue does not list keeps the panel's icon.
+  const int index = Modules::indexItemMissions;
+  if (index >= 0 && static_cast<size_t>(index) < Modules::listMissions.size()) {
+    SetChildPicture(panel, "IconMissions", Modules::listMissions[static_cast<size_t>(index)].icon);
+  }
   engine::Object* outer = Modules::GetChildObject(panel, "TextMissions");
   engine::Object* inner = outer ? outer->FindChild("TextMissions") : nullptr;
   engine::Object* holder = inner ? inner : outer;

@@ -3,10 +3,12 @@
 // look of a button that can be switched off.
 
 #include "core/ButtonStatus.h"
+#include "core/ListMissionsClass.h"
 #include "core/Modules.h"
 #include "core/PageMainGame.h"
 #include "meta/Recorder.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -211,6 +213,7 @@ TEST_F(HudFixture, TheChallengeShowsItsLettersWithTheCollectedOnesYellow) {
 
 TEST_F(HudFixture, TheMissionPanelShowsItsCountAndTheChallengePanelHidesAfterTwoSeconds) {
   Object* missions = e.CreateObject("Missions");
+  auto* icon = e.CreateObject("IconMissions", missions)->AddComponent<engine::Image>();
   Object* holder = e.CreateObject("TextMissions", missions);
   auto* count = e.CreateObject("TextMissions", holder)->AddComponent<engine::Text>();
   Object* challenge = e.CreateObject("Challenge");
@@ -228,9 +231,18 @@ TEST_F(HudFixture, TheMissionPanelShowsItsCountAndTheChallengePanelHidesAfterTwo
   Modules::dataChallengeUse = "c;GO;1;100,200";
   Modules::runItemMissions = 3;
   Modules::totalItemMissions = 10;
+  engine::Sprite coinIcon, boxIcon;
+  Modules::listMissions = {ListMissionsClass(&coinIcon, nullptr), ListMissionsClass(&boxIcon, nullptr)};
+  Modules::indexItemMissions = 1;
   page->ShowMissionsChallenge();
   EXPECT_TRUE(missions->ActiveSelf());
   EXPECT_EQ(count->GetText(), "3/10");
+  EXPECT_EQ(icon->GetSprite().get(), &boxIcon) << "the icon of the mission's kind";
+  Modules::indexItemMissions = 7;
+  PageMainGame::UpdateValueMissions();
+  EXPECT_EQ(icon->GetSprite().get(), &boxIcon) << "a kind the catalogue does not list keeps the icon";
+  Modules::listMissions.clear();
+  Modules::indexItemMissions = 0;
   EXPECT_TRUE(challenge->ActiveSelf());
   Wait(1.9);
   EXPECT_TRUE(challenge->ActiveSelf());
