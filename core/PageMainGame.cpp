@@ -6,7 +6,10 @@
 #include "core/Modules.h"
 #include "meta/ADSController.h"
 #include "meta/AllLanguages.h"
+#include "meta/ChallengeController.h"
 #include "meta/LanguageText.h"
+#include "meta/MissionsController.h"
+#include "meta/Recorder.h"
 #include "meta/SkisController.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Engine.h"
@@ -14,6 +17,7 @@
 #include "platform/engine/StateReport.h"
 #include "platform/engine/Time.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "runner/CameraController.h"
 #include "runner/HeroController.h"
@@ -27,6 +31,11 @@ void PageMainGame::Register(engine::ClassBuilder<PageMainGame>& b) {
   engine::RegisterClass<ButtonStatus>();
   engine::RegisterClass<DeactiveMessageBox>();
   b.Method("ResetGame", &PageMainGame::ResetGame);
+  b.Method("ButtonStopRecord", &PageMainGame::ButtonStopRecord);
+  b.Field("statusRecord", &PageMainGame::statusRecord);
+  b.Ref("imgRecordIcon", &PageMainGame::imgRecordIcon);
+  b.Field("colorRecordStart", &PageMainGame::colorRecordStart);
+  b.Field("colorRecordStop", &PageMainGame::colorRecordStop);
   b.Method("CreateCharacters", &PageMainGame::CreateCharacters);
   b.Method("CheckTapNow", &PageMainGame::CheckTapNow);
   b.Method("ShowRateBox", &PageMainGame::ShowRateBox);
@@ -207,10 +216,17 @@ void PageMainGame::ChangeAllLanguage() {
 
 // ---- preparing a run ----
 
+void PageMainGame::ButtonStopRecord() {
+  if (!Recorder::Instance || !Recorder::Instance->StopRecord()) return;
+  statusRecord = 0;
+  if (imgRecordIcon) imgRecordIcon->SetColor(colorRecordStop);
+}
+
 void PageMainGame::ResetGame() {
   if (ADSController::Instance) ADSController::Instance->RequestInterstitial(false);
   if (Modules::parSpeedFly) Modules::parSpeedFly->Stop();
   SetStatusButShareVideo(butShareVideo);
+  ButtonStopRecord();
   // A rival panel still waiting for the last run's list must not open over the menu.
   CancelInvoke("CheckAvatarEnemy");
   Runtime = 0;
@@ -228,6 +244,9 @@ void PageMainGame::ResetGame() {
                                Modules::containHighScore, Modules::containOpenBox}) {
     if (page) page->SetActive(false);
   }
+  // The missions and challenge dialogs refresh their menu state without opening.
+  if (auto* missions = GetComponent<MissionsController>()) missions->StartShowMessage(false);
+  if (auto* challenge = GetComponent<ChallengeController>()) challenge->StartShowMessage(false);
   if (textTotalSkis) textTotalSkis->SetText(std::to_string(Modules::totalSkis));
   if (textTotalKeys) textTotalKeys->SetText(std::to_string(Modules::totalKey));
   Modules::ResetGame();

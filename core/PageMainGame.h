@@ -6,6 +6,7 @@
 // on the main camera with the track, the follow camera and the height fog.
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Color.h"
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 namespace engine {
+class Image;
 class Sprite;
 class Text;
 }  // namespace engine
@@ -28,6 +30,7 @@ class PageMainGame : public engine::Behaviour<PageMainGame> {
   void OnDestroy() override;
 
   void ResetGame();                 // prepares a run
+  void ButtonStopRecord();          // stops a gameplay recording; when the recorder confirms, the icon shows stopped
   void CreateCharacters();          // the menu scene with the chosen character and board
   void CheckTapNow();               // starts at once when another page asked for it
   void ShowRateBox();
@@ -113,6 +116,12 @@ class PageMainGame : public engine::Behaviour<PageMainGame> {
                  *panelFakeCity = nullptr;
   engine::Object *mesPauseGame = nullptr, *mesSaveMeBox = nullptr, *mesNotEnoughKey = nullptr, *bonusFirstBox = nullptr,
                  *resultOnlineBox = nullptr, *parentResultOnline = nullptr;
+
+  // The gameplay recording: 0 none, 1 recording, 2 paused; the record icon's colours.
+  int statusRecord = 0;
+  engine::Image* imgRecordIcon = nullptr;
+  engine::Color colorRecordStart{1, 0.2f, 0.2f, 1};
+  engine::Color colorRecordStop{1, 1, 1, 1};
 
  private:
   static inline PageMainGame* reportedPage = nullptr;  // the page whose touch state the "page" dump shows
