@@ -186,6 +186,7 @@ void PageMainGame::Start() {
                           {"minSwipeDistX", minSwipeDistX},
                           {"minSwipeDistY", minSwipeDistY},
                           {"countDoubleTap", countDoubleTap},
+                          {"textTapToPlay", textTapToPlay ? textTapToPlay->GetText() : std::string()},
                           {"oldValueSkis", oldValueSkis},
                           {"oldValueKeys", oldValueKeys},
                           {"buttonItemBuys", Modules::containButtonBuy ? Modules::containButtonBuy->ChildCount() : 0}};

@@ -17,6 +17,7 @@ void MessageListLanguage::Register(engine::ClassBuilder<MessageListLanguage>& b)
   b.Ref("settingBox", &MessageListLanguage::settingBox);
   b.Ref("pauseBox", &MessageListLanguage::pauseBox);
   b.Ref("contentList", &MessageListLanguage::contentList);
+  b.Ref("pageMain", &MessageListLanguage::pageMain);
   b.Ref("textTitle", &MessageListLanguage::textTitle);
 }
 
@@ -62,7 +63,7 @@ void MessageListLanguage::ChangeLanguage(int indexLang) {
   Modules::SaveSettingValue();
   if (settingBox) settingBox->SendMessage("StartShowMessage");
   if (pauseBox) pauseBox->SendMessage("UpdateLanguages");
-  if (Modules::containMainGame) Modules::containMainGame->SendMessage("ChangeAllLanguage");
+  if (engine::Object* page = pageMain ? pageMain : Modules::containMainGame) page->SendMessage("ChangeAllLanguage");
   Close();
 }
 

@@ -22,6 +22,7 @@ class MessageListLanguage : public engine::Behaviour<MessageListLanguage> {
   engine::Object* settingBox = nullptr;   // the settings dialog
   engine::Object* pauseBox = nullptr;     // the pause dialog
   engine::Object* contentList = nullptr;  // holds the template row "Item"
+  engine::Object* pageMain = nullptr;     // the object of the main page (else the main page's container)
   engine::Text* textTitle = nullptr;
 
  private:

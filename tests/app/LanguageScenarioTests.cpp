@@ -3,6 +3,9 @@
 // again at every start until the device speaks one of the eleven languages.
 
 #include "Headless.h"
+#include "core/SaveLoadData.h"
+#include "meta/AllLanguages.h"
+#include "platform/store/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -59,5 +62,47 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"CatalanIsSpanish", {{"Catalan", 4, "ES", "0"}}},
         LanguageCase{"AnUnknownNameIsEnglish", {{"Klingon", 0, "", ""}}}),
     [](const ::testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
+
+// A language code stored by an older or edited profile that names no language of the list.
+TEST(LanguageChoiceTest, AStoredCodeOfNoLanguageGivesEnglish) {
+  TempDir dir{"language"};
+  const std::string profile = dir.File("profile");
+  const std::string script = dir.Write("script.txt", "4 dump started\n4 quit\n");
+  auto run = [&](const std::string& language) {
+    return RunPlovantix({"--headless", "--profile", profile, "--device-language", language, "--device-id", "7c1e0a9b44",
+                         "--today", "2026-12-22", "--script", script},
+                        dir);
+  };
+  ASSERT_EQ(run("Russian").exitCode, 0);  // the automatic choice is made: later starts read the stored code
+  {
+    auto store = platform::SettingsStore::Open(profile);
+    ASSERT_NE(store, nullptr);
+    platform::SettingsStore::SetCurrent(store.get());
+    ASSERT_TRUE(SaveLoadData::LoadSettings(PLOVANTIX_TEST_CONTENT, nullptr));
+    SaveLoadData::khoaBiMat = std::string("7c1e0a9b44").substr(0, 5);  // the device's own key, as the game uses
+    SaveLoadData::SaveData("SaveSetLanguage", "XX", true);
+    platform::SettingsStore::SetCurrent(nullptr);
+    ASSERT_TRUE(store->Flush());
+  }
+  const auto r = run("Russian");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ((*r.Dump("started"))["store"]["SaveSetLanguage"], "XX");
+  EXPECT_EQ((*r.Dump("started"))["Modules"]["indexLanguage"], 0);
+}
+
+TEST(LanguageChoiceTest, ChoosingALanguageInTheDialogStoresItAndTheMainPageSwitches) {
+  TempDir dir{"language"};
+  const auto r = RunPlovantix({"--headless", "--profile", dir.File("profile"), "--device-language", "English", "--device-id",
+                               "7c1e0a9b44", "--today", "2026-12-22", "--script",
+                               dir.Write("s.txt", "4 call MessageListLanguage.ChangeLanguage 7\n4.1 dump chosen\n4.1 quit\n")},
+                              dir);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  int invite = 0;
+  ASSERT_TRUE(AllLanguages::Load(PLOVANTIX_TEST_CONTENT, invite, nullptr));
+  const auto& d = *r.Dump("chosen");
+  EXPECT_EQ(d["Modules"]["indexLanguage"], 7);
+  EXPECT_EQ(d["store"]["SaveSetLanguage"], "JP");
+  EXPECT_EQ(d["page"]["textTapToPlay"], AllLanguages::Pick(AllLanguages::menuTapToPlay, 7)) << "the main page switches at once";
+}
 
 }  // namespace
