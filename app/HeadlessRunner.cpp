@@ -1,10 +1,6 @@
 #include "app/HeadlessRunner.h"
 
-#include "app/GameScenes.h"
 #include "core/GameStartup.h"
-#include "core/Modules.h"
-#include "platform/device/FixedClock.h"
-#include "platform/device/LinuxDevice.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ClassInfo.h"
@@ -37,10 +33,6 @@ engine::KeyCode KeyFromName(const std::string& name) {
 HeadlessRunner::HeadlessRunner(Options opts) : options(std::move(opts)) {}
 
 HeadlessRunner::~HeadlessRunner() {
-  engine.reset();  // components may still write to the store while they are torn down
-  Modules::SetDevice(nullptr);
-  if (store) store->Flush();
-  platform::SettingsStore::SetCurrent(nullptr);
   if (dumpFile && !dumpToStdout) std::fclose(dumpFile);
 }
 
@@ -63,42 +55,13 @@ int HeadlessRunner::Run() {
       return 2;
     }
   }
-  std::string message;
-  const std::string profile = options.profile.empty() ? platform::SettingsStore::DefaultDirectory() : options.profile;
-  store = platform::SettingsStore::Open(profile, &message);
-  if (!store) {
-    std::fprintf(stderr, "plovantix: %s\n", message.c_str());
+  std::string error;
+  if (!session.Start(options, &error)) {
+    std::fprintf(stderr, "plovantix: %s\n", error.c_str());
     return 2;
   }
-  platform::SettingsStore::SetCurrent(store.get());
-
-  device = std::make_unique<platform::LinuxDevice>(profile);
-  if (!options.deviceLanguage.empty()) device->SetLanguageOverride(options.deviceLanguage);
-  if (!options.deviceId.empty()) device->SetIdentifierOverride(options.deviceId);
-  if (options.todayYear > 0) {
-    clock = std::make_unique<platform::FixedClock>(options.todayYear, options.todayMonth, options.todayDay, 12);
-    device->SetClock(clock.get());
-  }
-  Modules::SetDevice(device.get());
-
-  engine = std::make_unique<engine::Engine>();
-  engine->GetRandom().Seed(options.seed);
-  engine->GetInput().SetScreenSize(options.screenWidth, options.screenHeight);
-  std::string contentError;
-  if (!RegisterGameScenes(*engine, &contentError)) {
-    std::fprintf(stderr, "plovantix: %s\n", contentError.c_str());
-    return 2;
-  }
-  const std::string first = options.scene.empty() ? FirstSceneName(*engine) : options.scene;
-  if (!engine->HasScene(first)) {
-    std::fprintf(stderr, "plovantix: no scene is named %s\n", first.c_str());
-    return 2;
-  }
-  engine->LoadSceneNow(first);
-  if (!GameStartup::sceneError.empty()) {
-    std::fprintf(stderr, "plovantix: %s\n", GameStartup::sceneError.c_str());
-    return 2;
-  }
+  engine = &session.GetEngine();
+  store = &session.Store();
 
   const std::vector<ScriptCommand> empty;
   const auto& commands = script ? script->Commands() : empty;

@@ -4,6 +4,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
+#include "app/GameSession.h"
 #include "app/Script.h"
 #include "platform/data/Json.h"
 #include "platform/engine/Input.h"
@@ -17,8 +18,6 @@ namespace engine {
 class Engine;
 }
 namespace platform {
-class FixedClock;
-class LinuxDevice;
 class SettingsStore;
 }
 
@@ -49,10 +48,9 @@ class HeadlessRunner {
 
   Options options;
   AutoPlayer bot;
-  std::unique_ptr<platform::SettingsStore> store;
-  std::unique_ptr<platform::LinuxDevice> device;
-  std::unique_ptr<platform::FixedClock> clock;
-  std::unique_ptr<engine::Engine> engine;
+  GameSession session;
+  engine::Engine* engine = nullptr;          // the session's, once it has started
+  platform::SettingsStore* store = nullptr;
   std::vector<TimedEvent> pendingEvents;
   long long frame = 0;
   bool quitRequested = false;

@@ -2,6 +2,8 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/desktop/DesktopRunner.h"
+#include "app/desktop/DesktopWindow.h"
 
 #include <cstdio>
 
@@ -16,9 +18,11 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText(), stdout);
     return 0;
   }
-  if (options->hasDesktopQuery) return 1;  // the desktop front end is not part of this build yet
+  if (options->hasDesktopQuery) return app::DesktopWindow::CanOpen() ? 0 : 1;
   if (!options->headless) {
-    std::fprintf(stderr, "plovantix: no desktop front end in this build; running headless\n");
+    app::DesktopRunner desktop(*options);
+    if (desktop.Open(&error)) return desktop.Run();
+    std::fprintf(stderr, "plovantix: %s; running headless\n", error.c_str());
     options->headless = true;
   }
   app::HeadlessRunner runner(std::move(*options));

@@ -1,0 +1,42 @@
+#pragma once
+// The game as both front ends start it: the profile's store, the device, the engine seeded and sized
+// from the options, the game's scenes registered and the first one loaded. The headless runner and the
+// desktop window each drive its engine's frames their own way.
+
+#include "app/CommandLine.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+namespace platform {
+class FixedClock;
+class LinuxDevice;
+class SettingsStore;
+}
+
+namespace app {
+
+class GameSession {
+ public:
+  GameSession();
+  ~GameSession();  // the engine first (its components may still write to the store), then the store flushed
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  // Opens the store, sets the device up and loads the first scene; false with `error` on bad set-up.
+  bool Start(const Options& options, std::string* error);
+
+  engine::Engine& GetEngine() { return *engine; }
+  platform::SettingsStore& Store() { return *store; }
+
+ private:
+  std::unique_ptr<platform::SettingsStore> store;
+  std::unique_ptr<platform::LinuxDevice> device;
+  std::unique_ptr<platform::FixedClock> clock;
+  std::unique_ptr<engine::Engine> engine;
+};
+
+}  // namespace app

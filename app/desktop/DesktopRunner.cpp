@@ -1,0 +1,203 @@
+#include "app/desktop/DesktopRunner.h"
+
+#include "app/desktop/DesktopInput.h"
+#include "app/desktop/DesktopWindow.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SdlAudioOutput.h"
+#include "platform/engine/ClassInfo.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Value.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/text/TextRasterizer.h"
+#include "platform/ui/UISystem.h"
+#include "core/GameStartup.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace app {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kLongestFrame = 0.1;  // after a stall (a dragged window) the game does not leap ahead
+
+// The game's pause rule, as its pause button uses it: only a run in play pauses.
+void PauseRun(engine::Engine& engine) {
+  if (engine::Time::TimeScale() <= 0) return;
+  const engine::ClassInfo* info = engine::ClassInfo::Find("PageMainGame");
+  const engine::MethodInfo* pause = info ? info->FindMethod("ButtonPauseClick") : nullptr;
+  engine::Component* page = pause ? engine.FindComponentByClass("PageMainGame") : nullptr;
+  if (page) pause->invoke(page, engine::Value());
+}
+
+void QueuePointer(engine::Engine& engine, engine::InputEventKind kind, engine::Vector2 at) {
+  engine::InputEvent e;
+  e.kind = kind;
+  e.position = at;
+  engine.GetInput().Queue(e);
+}
+
+void QueueKey(engine::Engine& engine, engine::InputEventKind kind, engine::KeyCode key) {
+  engine::InputEvent e;
+  e.kind = kind;
+  e.key = key;
+  engine.GetInput().Queue(e);
+}
+
+bool WriteScreenshot(const gl::GlRenderer& renderer, int width, int height, const char* path) {
+  engine::RgbaImage image;
+  image.width = width;
+  image.height = height;
+  renderer.ReadPixels(width, height, image.pixels);
+  std::string error;
+  if (!engine::TextRasterizer::WritePng(image, path, &error)) {
+    std::fprintf(stderr, "plovantix: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+DesktopRunner::DesktopRunner(Options opts) : options(std::move(opts)) {}
+
+DesktopRunner::~DesktopRunner() {
+  renderer.reset();
+  window.reset();
+}
+
+bool DesktopRunner::Open(std::string* error) {
+  window = std::make_unique<DesktopWindow>();
+  if (!window->Open(options.screenWidth, options.screenHeight, false, error)) {
+    window.reset();
+    return false;
+  }
+  renderer = std::make_unique<gl::GlRenderer>();
+  if (!renderer->Initialize(error)) {
+    renderer.reset();
+    window.reset();
+    return false;
+  }
+  return true;
+}
+
+int DesktopRunner::Run() {
+  if (!window || !renderer) return 2;
+  std::string error;
+  int width = 0, height = 0;
+  window->DrawableSize(width, height);
+  options.screenWidth = width;
+  options.screenHeight = height;
+  if (!session.Start(options, &error)) {
+    std::fprintf(stderr, "plovantix: %s\n", error.c_str());
+    return 2;
+  }
+  engine::Engine& engine = session.GetEngine();
+  engine.GetSystem<engine::AudioSystem>().SetMixer(
+      platform::SdlAudioOutput::OpenOrSilent(engine::AudioSystem::kDefaultVoices));
+
+  const char* screenshot = std::getenv("PLOVANTIX_SCREENSHOT");
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const auto ticksPerFrame = static_cast<Uint64>(static_cast<double>(frequency) * kFrameSeconds);
+  Uint64 last = SDL_GetPerformanceCounter();
+  Uint64 next = last + ticksPerFrame;
+  SDL_FingerID finger = 0;
+  bool fingerDown = false;
+  bool quit = false;
+  int status = 0;
+  for (long long frame = 0; !quit && (options.frames < 0 || frame < options.frames); ++frame) {
+    window->DrawableSize(width, height);
+    int windowWidth = 0, windowHeight = 0;
+    window->WindowSize(windowWidth, windowHeight);
+    auto toScreen = [&](float x, float y) { return WindowToScreen(x, y, windowWidth, windowHeight, width, height); };
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      switch (event.type) {
+        case SDL_QUIT: quit = true; break;
+        case SDL_WINDOWEVENT:
+          if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) PauseRun(engine);
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+          // Touches arrive as finger events; SDL's mouse copies of them would press twice.
+          if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+          QueuePointer(engine, event.type == SDL_MOUSEBUTTONDOWN ? engine::InputEventKind::PointerDown
+                                                                 : engine::InputEventKind::PointerUp,
+                       toScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+          break;
+        case SDL_MOUSEMOTION:
+          if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+          QueuePointer(engine, engine::InputEventKind::PointerMove,
+                       toScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+          break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+          // The first finger down is the game's one finger until it is lifted.
+          if (event.type == SDL_FINGERDOWN && !fingerDown) {
+            fingerDown = true;
+            finger = event.tfinger.fingerId;
+          } else if (!fingerDown || event.tfinger.fingerId != finger) {
+            break;
+          }
+          const engine::Vector2 at{event.tfinger.x * static_cast<float>(width),
+                                   (1.0f - event.tfinger.y) * static_cast<float>(height)};
+          engine::InputEventKind kind = engine::InputEventKind::PointerMove;
+          if (event.type == SDL_FINGERDOWN) kind = engine::InputEventKind::PointerDown;
+          if (event.type == SDL_FINGERUP) {
+            kind = engine::InputEventKind::PointerUp;
+            fingerDown = false;
+          }
+          QueuePointer(engine, kind, at);
+          break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+          if (event.key.repeat) break;
+          if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11) window->ToggleFullscreen();
+          if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_BACKSPACE) {
+            engine.GetSystem<engine::UISystem>().QueueBackspace();
+          }
+          if (auto key = KeyCodeFor(event.key.keysym.sym)) {
+            QueueKey(engine, event.type == SDL_KEYDOWN ? engine::InputEventKind::KeyDown : engine::InputEventKind::KeyUp,
+                     *key);
+          }
+          break;
+        }
+        case SDL_TEXTINPUT: engine.GetSystem<engine::UISystem>().QueueTextInput(event.text.text); break;
+        default: break;
+      }
+    }
+    if (quit) break;
+    engine.GetInput().SetScreenSize(width, height);
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double elapsed = std::clamp(static_cast<double>(now - last) / static_cast<double>(frequency), 0.0, kLongestFrame);
+    last = now;
+    engine.Frame(frame == 0 ? kFrameSeconds : elapsed);
+    if (!GameStartup::sceneError.empty()) {
+      std::fprintf(stderr, "plovantix: %s\n", GameStartup::sceneError.c_str());
+      status = 2;
+      break;
+    }
+    renderer->Render(engine, width, height);
+    const bool lastFrame = options.frames >= 0 && frame + 1 >= options.frames;
+    if (screenshot && lastFrame && !WriteScreenshot(*renderer, width, height, screenshot)) status = 2;
+    window->Swap();
+
+    // Wait for the next sixtieth of a second; after a long stall the schedule starts again from now.
+    const Uint64 after = SDL_GetPerformanceCounter();
+    if (after < next) SDL_Delay(static_cast<Uint32>((next - after) * 1000 / frequency));
+    next += ticksPerFrame;
+    const Uint64 woke = SDL_GetPerformanceCounter();
+    if (woke > next + 6 * ticksPerFrame) next = woke;
+  }
+  return status;
+}
+
+}  // namespace app

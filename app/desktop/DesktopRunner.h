@@ -1,0 +1,39 @@
+#pragma once
+// The game in a window: the same start-up as the headless runner (GameSession), then the engine's
+// frame loop at 60 frames per second of real time, drawn by the OpenGL renderer, with the mouse
+// (a finger), touch, the keyboard and sound. Losing the focus pauses a run through the game's own
+// pause operation; closing the window quits (the profile is flushed by every write and at the end).
+//
+// With --frames N the window closes after N frames. The environment variable PLOVANTIX_SCREENSHOT=FILE
+// writes the last frame drawn as PNG (for checks of the picture).
+
+#include "app/CommandLine.h"
+#include "app/GameSession.h"
+
+#include <memory>
+#include <string>
+
+namespace gl {
+class GlRenderer;
+}
+
+namespace app {
+
+class DesktopWindow;
+
+class DesktopRunner {
+ public:
+  explicit DesktopRunner(Options options);
+  ~DesktopRunner();
+  // Opens the window and its renderer; false with `error` when this machine cannot show one.
+  bool Open(std::string* error);
+  int Run();  // after Open: 0 fine, 2 bad set-up
+
+ private:
+  Options options;
+  GameSession session;                       // destroyed last: the engine outlives the window's loop
+  std::unique_ptr<DesktopWindow> window;
+  std::unique_ptr<gl::GlRenderer> renderer;  // destroyed before the window (its context)
+};
+
+}  // namespace app

@@ -1,0 +1,444 @@
+#include "platform/gl/GlRenderer.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CurvedWorld.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderRegistry.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Texture2D.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace gl {
+namespace {
+
+constexpr int kTerrainLayer = 8, kBarrierLayer = 9, kHeroLayer = 10, kItemLayer = 12, kEnemyLayer = 13;
+constexpr std::int64_t kTextureIdleFrames = 600;  // a texture not drawn for 10 s leaves the GPU
+
+engine::Color ColliderColor(int layer) {
+  switch (layer) {
+    case kTerrainLayer: return {0.52f, 0.56f, 0.60f, 1};
+    case kBarrierLayer: return {0.90f, 0.36f, 0.20f, 1};
+    case kHeroLayer: return {0.20f, 0.50f, 0.95f, 1};
+    case kItemLayer: return {1.00f, 0.82f, 0.15f, 1};
+    case kEnemyLayer: return {0.55f, 0.25f, 0.75f, 1};
+    default: return {0, 0, 0, 0};
+  }
+}
+
+// Column-major view-projection of a camera that looks along its object's +z (a left-handed world).
+void ViewProjection(const engine::Camera& camera, float out[16]) {
+  const engine::Object& o = camera.GetObject();
+  const engine::Vector3 p = o.Position(), r = o.Right(), u = o.Up(), f = o.Forward();
+  const float view[3][4] = {{r.x, r.y, r.z, -engine::Vector3::Dot(r, p)},
+                            {u.x, u.y, u.z, -engine::Vector3::Dot(u, p)},
+                            {f.x, f.y, f.z, -engine::Vector3::Dot(f, p)}};
+  const float n = std::max(camera.nearClipPlane, 0.001f);
+  const float fa = std::max(camera.farClipPlane, n + 0.001f);
+  const float aspect = camera.Aspect();
+  float sx, sy, zz, zw, wz;  // clip.x = sx x, clip.y = sy y, clip.z = zz z + zw, clip.w = wz z (+ 1 orthographic)
+  float ww = 0;
+  if (camera.orthographic) {
+    const float h = std::max(camera.orthographicSize, 0.001f);
+    sy = 1 / h;
+    sx = sy / aspect;
+    zz = 2 / (fa - n);
+    zw = -(fa + n) / (fa - n);
+    wz = 0;
+    ww = 1;
+  } else {
+    sy = 1 / std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f);
+    sx = sy / aspect;
+    zz = (fa + n) / (fa - n);
+    zw = -2 * fa * n / (fa - n);
+    wz = 1;
+  }
+  // rows of clip = P * V
+  float rows[4][4];
+  for (int c = 0; c < 4; ++c) {
+    rows[0][c] = sx * view[0][c];
+    rows[1][c] = sy * view[1][c];
+    rows[2][c] = zz * view[2][c] + (c == 3 ? zw : 0);
+    rows[3][c] = wz * view[2][c] + (c == 3 ? ww : 0);
+  }
+  for (int c = 0; c < 4; ++c) {
+    for (int r2 = 0; r2 < 4; ++r2) out[c * 4 + r2] = rows[r2][c];
+  }
+}
+
+unsigned CompileStage(GLenum kind, const std::string& source, std::string* error) {
+  const unsigned shader = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    *error = std::string("shader compile failed: ") + log;
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+int GlRenderer::Program::Uniform(const char* name) {
+  auto it = uniforms.find(name);
+  if (it != uniforms.end()) return it->second;
+  const int location = glGetUniformLocation(id, name);
+  uniforms.emplace(name, location);
+  return location;
+}
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+  for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
+  if (whiteTexture) glDeleteTextures(1, &whiteTexture);
+  if (atlasTexture) glDeleteTextures(1, &atlasTexture);
+  const unsigned buffers[] = {worldVbo, worldIbo, uiVbo, uiIbo};
+  for (unsigned b : buffers) {
+    if (b) glDeleteBuffers(1, &b);
+  }
+  if (worldVao) glDeleteVertexArrays(1, &worldVao);
+  if (uiVao) glDeleteVertexArrays(1, &uiVao);
+  if (world.id) glDeleteProgram(world.id);
+  if (ui.id) glDeleteProgram(ui.id);
+}
+
+bool GlRenderer::Compile(Program& program, ShaderStage vertex, ShaderStage fragment, std::string* error) {
+  const unsigned vs = CompileStage(GL_VERTEX_SHADER, ShaderSource(vertex, ShaderDialect::Glsl330), error);
+  if (!vs) return false;
+  const unsigned fs = CompileStage(GL_FRAGMENT_SHADER, ShaderSource(fragment, ShaderDialect::Glsl330), error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return false;
+  }
+  program.id = glCreateProgram();
+  glAttachShader(program.id, vs);
+  glAttachShader(program.id, fs);
+  glBindAttribLocation(program.id, 0, "aPosition");
+  glBindAttribLocation(program.id, 1, "aNormal");
+  glBindAttribLocation(program.id, 2, "aColor");
+  glBindAttribLocation(program.id, 3, "aUv");
+  glLinkProgram(program.id);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program.id, sizeof log, nullptr, log);
+    *error = std::string("shader link failed: ") + log;
+    return false;
+  }
+  return true;
+}
+
+bool GlRenderer::Initialize(std::string* error) {
+  if (!Compile(world, ShaderStage::WorldVertex, ShaderStage::WorldFragment, error)) return false;
+  if (!Compile(ui, ShaderStage::UiVertex, ShaderStage::UiFragment, error)) return false;
+
+  glGenVertexArrays(1, &worldVao);
+  glBindVertexArray(worldVao);
+  glGenBuffers(1, &worldVbo);
+  glGenBuffers(1, &worldIbo);
+  glBindBuffer(GL_ARRAY_BUFFER, worldVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, worldIbo);
+  constexpr GLsizei ws = sizeof(WorldVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ws, reinterpret_cast<void*>(offsetof(WorldVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, ws, reinterpret_cast<void*>(offsetof(WorldVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, ws, reinterpret_cast<void*>(offsetof(WorldVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, ws, reinterpret_cast<void*>(offsetof(WorldVertex, uv)));
+
+  glGenVertexArrays(1, &uiVao);
+  glBindVertexArray(uiVao);
+  glGenBuffers(1, &uiVbo);
+  glGenBuffers(1, &uiIbo);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+  constexpr GLsizei us = sizeof(UiVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, us, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  glBindVertexArray(0);
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &whiteTexture);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  const GLenum status = glGetError();
+  if (status != GL_NO_ERROR) {
+    *error = "OpenGL error " + std::to_string(status) + " while setting up the renderer";
+    return false;
+  }
+  return true;
+}
+
+void GlRenderer::Render(engine::Engine& engine, int width, int height) {
+  ++frameNumber;
+  stats = {};
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  auto& registry = engine.GetSystem<engine::RenderRegistry>();
+  for (engine::Camera* camera : registry.CamerasInDrawOrder()) {
+    if (camera->IsActiveAndEnabled() && !camera->TargetTexture()) DrawCamera(engine, *camera);
+  }
+  DrawUi(engine, width, height);
+  std::erase_if(textures, [this](auto& entry) {
+    if (frameNumber - entry.second.lastUsed < kTextureIdleFrames) return false;
+    glDeleteTextures(1, &entry.second.id);
+    return true;
+  });
+}
+
+void GlRenderer::BuildWorld(engine::Engine& engine, const engine::Camera& camera) {
+  batch.Clear();
+  items.clear();
+  auto& registry = engine.GetSystem<engine::RenderRegistry>();
+  for (engine::MeshRenderer* r : registry.Renderers()) {
+    if (!r->IsActiveAndEnabled() || !r->GetMesh() || !camera.IsLayerDrawn(r->GetObject().Layer())) continue;
+    const engine::Material* m = r->GetMaterial();
+    items.push_back({r, m ? m->MainTexture().get() : nullptr, m ? m->renderQueue : 2000});
+  }
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.renderQueue != b.renderQueue) return a.renderQueue < b.renderQueue;
+    return a.texture < b.texture;
+  });
+  for (const Item& item : items) {
+    const engine::Object& o = item.renderer->GetObject();
+    const engine::Material* m = item.renderer->GetMaterial();
+    const Placement placement{o.Position(), o.Rotation(), o.LossyScale()};
+    batch.AddMesh(*item.renderer->GetMesh(), placement, m ? m->MainColor() : engine::Color::White(), item.texture,
+                  item.renderQueue);
+  }
+  if (drawColliderBoxes) {
+    for (size_t i = 0; i < engine.RootCount(); ++i) AddColliderBoxes(*engine.Root(i), camera);
+  }
+}
+
+void GlRenderer::AddColliderBoxes(const engine::Object& object, const engine::Camera& camera) {
+  if (!object.ActiveInHierarchy()) return;
+  const engine::Color color = ColliderColor(object.Layer());
+  if (color.a > 0 && camera.IsLayerDrawn(object.Layer()) && !object.GetComponent<engine::MeshRenderer>()) {
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+      auto* box = dynamic_cast<engine::BoxCollider*>(object.ComponentAt(i));
+      if (!box || !box->IsActiveAndEnabled()) continue;
+      engine::Vector3 center, half;
+      engine::Quaternion rotation;
+      box->WorldBox(center, rotation, half);
+      batch.AddSlicedBox(center, rotation, half, color, kBoxSliceLength);
+    }
+  }
+  for (size_t i = 0; i < object.ChildCount(); ++i) AddColliderBoxes(*object.Child(i), camera);
+}
+
+void GlRenderer::DrawCamera(engine::Engine& engine, engine::Camera& camera) {
+  const engine::Rect rect = camera.PixelRect();
+  if (rect.width <= 0 || rect.height <= 0) return;
+  const auto& settings = engine.GetSystem<engine::RenderSettings>();
+  glViewport(static_cast<GLint>(rect.x), static_cast<GLint>(rect.y), static_cast<GLsizei>(rect.width),
+             static_cast<GLsizei>(rect.height));
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(static_cast<GLint>(rect.x), static_cast<GLint>(rect.y), static_cast<GLsizei>(rect.width),
+            static_cast<GLsizei>(rect.height));
+  const engine::Color bg = camera.backgroundColor;
+  switch (camera.clearFlags) {
+    case engine::CameraClearFlags::Skybox: {
+      // The sky is drawn as its material's tint until the sky dome exists.
+      const engine::Color sky = settings.skybox ? settings.skybox->GetColor("_Tint", bg) : bg;
+      glClearColor(sky.r, sky.g, sky.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case engine::CameraClearFlags::SolidColor:
+      glClearColor(bg.r, bg.g, bg.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case engine::CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case engine::CameraClearFlags::Nothing: break;
+  }
+  glDisable(GL_SCISSOR_TEST);
+
+  BuildWorld(engine, camera);
+  if (batch.Indices().empty()) return;
+  stats.worldVertices += static_cast<int>(batch.Vertices().size());
+
+  float viewProjection[16];
+  ViewProjection(camera, viewProjection);
+  const engine::Vector3 eye = camera.GetObject().Position();
+  auto& registry = engine.GetSystem<engine::RenderRegistry>();
+  const BendParams bend = BendParams::From(registry.ActiveCurvedWorld());
+  engine::Vector3 toLight{0, 1, 0};
+  engine::Color lightColor{0, 0, 0, 1};
+  for (const engine::Light* light : registry.Lights()) {
+    if (!light->IsActiveAndEnabled() || light->type != engine::LightType::Directional) continue;
+    toLight = light->GetObject().Forward() * -1.0f;
+    lightColor = {light->color.r * light->intensity, light->color.g * light->intensity,
+                  light->color.b * light->intensity, 1};
+    break;
+  }
+  const bool linearFog = settings.fog && settings.fogMode == engine::FogMode::Linear;
+
+  glUseProgram(world.id);
+  glUniformMatrix4fv(world.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection);
+  glUniform3f(world.Uniform("uCamera"), eye.x, eye.y, eye.z);
+  glUniform4f(world.Uniform("uBend"), bend.horizontal, bend.vertical, bend.horizontalBias, bend.verticalBias);
+  glUniform3f(world.Uniform("uToLight"), toLight.x, toLight.y, toLight.z);
+  glUniform3f(world.Uniform("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
+  glUniform3f(world.Uniform("uAmbient"), settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
+  glUniform3f(world.Uniform("uFogColor"), settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+  glUniform3f(world.Uniform("uFog"), settings.fogStartDistance, settings.fogEndDistance, linearFog ? 1.0f : 0.0f);
+  glUniform1i(world.Uniform("uTexture"), 0);
+
+  glBindVertexArray(worldVao);
+  glBindBuffer(GL_ARRAY_BUFFER, worldVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.Vertices().size() * sizeof(WorldVertex)),
+               batch.Vertices().data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.Indices().size() * sizeof(std::uint32_t)),
+               batch.Indices().data(), GL_STREAM_DRAW);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);  // some imported meshes are open; the cost of their back faces is small
+  glActiveTexture(GL_TEXTURE0);
+  for (const WorldRange& range : batch.Ranges()) {
+    if (range.indexCount == 0) continue;
+    const bool transparent = range.renderQueue >= 3000;
+    if (transparent) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    } else {
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+    }
+    glBindTexture(GL_TEXTURE_2D, range.texture ? TextureFor(range.texture) : whiteTexture);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t)));
+    ++stats.drawCalls;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+}
+
+unsigned GlRenderer::TextureFor(const engine::Texture2D* texture) {
+  if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return whiteTexture;
+  GpuTexture& t = textures[texture];
+  t.lastUsed = frameNumber;
+  if (t.id && t.version == texture->Version() && t.width == texture->Width() && t.height == texture->Height()) return t.id;
+  if (!t.id) glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               texture->Pixels32().data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  t.version = texture->Version();
+  t.width = texture->Width();
+  t.height = texture->Height();
+  return t.id;
+}
+
+unsigned GlRenderer::AtlasTexture() {
+  engine::GlyphAtlas& atlas = uiBatch.Atlas();
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (!atlasTexture || atlasWidth != atlas.Width() || atlasHeight != atlas.Height()) {
+    if (!atlasTexture) glGenTextures(1, &atlasTexture);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.Pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    atlasWidth = atlas.Width();
+    atlasHeight = atlas.Height();
+    atlas.ClearDirty();
+    return atlasTexture;
+  }
+  glBindTexture(GL_TEXTURE_2D, atlasTexture);
+  const engine::AtlasRect& d = atlas.Dirty();
+  if (!d.Empty()) {
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, atlas.Width());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, d.x, d.y, d.width, d.height, GL_RED, GL_UNSIGNED_BYTE,
+                    atlas.Pixels().data() + static_cast<size_t>(d.y) * atlas.Width() + d.x);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    atlas.ClearDirty();
+  }
+  return atlasTexture;
+}
+
+void GlRenderer::DrawUi(engine::Engine& engine, int width, int height) {
+  uiBatch.Build(engine);
+  if (uiBatch.Indices().empty()) return;
+  stats.uiVertices = static_cast<int>(uiBatch.Vertices().size());
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(ui.id);
+  glUniform2f(ui.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+  glUniform1i(ui.Uniform("uTexture"), 0);
+  glBindVertexArray(uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiBatch.Vertices().size() * sizeof(UiVertex)),
+               uiBatch.Vertices().data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiBatch.Indices().size() * sizeof(std::uint32_t)),
+               uiBatch.Indices().data(), GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  const int coverage = ui.Uniform("uCoverage");
+  for (const UiRange& range : uiBatch.Ranges()) {
+    if (range.indexCount == 0) continue;
+    unsigned texture = whiteTexture;
+    if (range.picture == UiPicture::GlyphAtlas) texture = AtlasTexture();
+    if (range.picture == UiPicture::Texture) texture = TextureFor(range.texture.get());
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1f(coverage, range.picture == UiPicture::GlyphAtlas ? 1.0f : 0.0f);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t)));
+    ++stats.drawCalls;
+  }
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const {
+  rgba.resize(static_cast<size_t>(width) * height * 4);
+  std::vector<std::uint8_t> rows(rgba.size());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  const size_t stride = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) {
+    std::copy_n(rows.data() + static_cast<size_t>(height - 1 - y) * stride, stride, rgba.data() + y * stride);
+  }
+}
+
+}  // namespace gl

@@ -1,0 +1,92 @@
+#pragma once
+// Draws an engine's frame with OpenGL 3.3 core (a context must be current on this thread while it is
+// built, used and destroyed): every screen camera in depth order with the world batched by texture
+// and render queue, one directional light plus ambient, linear fog and the world bend; then the
+// interface canvases over the whole screen. Render targets of cameras are not drawn yet.
+//
+// Until the game's scenery has meshes, box colliders of the road, barriers, runner, items and chaser
+// layers that have no mesh renderer are drawn as flat-coloured boxes (sliced so the bend curves them).
+
+#include "platform/gl/GlShaders.h"
+#include "platform/gl/UiBatch.h"
+#include "platform/gl/WorldBatch.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+class Camera;
+class Engine;
+class MeshRenderer;
+class Object;
+class Texture2D;
+}
+
+namespace gl {
+
+struct FrameStats {
+  int drawCalls = 0;
+  int worldVertices = 0;
+  int uiVertices = 0;
+};
+
+class GlRenderer {
+ public:
+  GlRenderer();
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Compiles the shaders and makes the buffers; false with `error` when the context cannot.
+  bool Initialize(std::string* error);
+  void Render(engine::Engine& engine, int width, int height);
+  const FrameStats& Stats() const { return stats; }
+  // The frame buffer's pixels as RGBA rows from the top row down.
+  void ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const;
+
+  bool drawColliderBoxes = true;
+  static constexpr float kBoxSliceLength = 4;  // metres
+
+ private:
+  struct Program {
+    unsigned id = 0;
+    std::unordered_map<std::string, int> uniforms;
+    int Uniform(const char* name);
+  };
+  struct GpuTexture {
+    unsigned id = 0;
+    std::uint64_t version = 0;
+    int width = 0, height = 0;
+    std::int64_t lastUsed = 0;
+  };
+  struct Item {
+    const engine::MeshRenderer* renderer;
+    const engine::Texture2D* texture;
+    int renderQueue;
+  };
+
+  void DrawCamera(engine::Engine& engine, engine::Camera& camera);
+  void BuildWorld(engine::Engine& engine, const engine::Camera& camera);
+  void AddColliderBoxes(const engine::Object& object, const engine::Camera& camera);
+  void DrawUi(engine::Engine& engine, int width, int height);
+  unsigned TextureFor(const engine::Texture2D* texture);
+  unsigned AtlasTexture();
+  static bool Compile(Program& program, ShaderStage vertex, ShaderStage fragment, std::string* error);
+
+  Program world, ui;
+  unsigned worldVao = 0, worldVbo = 0, worldIbo = 0;
+  unsigned uiVao = 0, uiVbo = 0, uiIbo = 0;
+  unsigned whiteTexture = 0, atlasTexture = 0;
+  int atlasWidth = 0, atlasHeight = 0;
+  std::uint64_t atlasGeneration = 0;
+  WorldBatch batch;
+  UiBatch uiBatch;
+  std::vector<Item> items;
+  std::unordered_map<const engine::Texture2D*, GpuTexture> textures;
+  std::int64_t frameNumber = 0;
+  FrameStats stats;
+};
+
+}  // namespace gl

@@ -1,0 +1,178 @@
+#include "platform/gl/UiBatch.h"
+
+#include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gl {
+namespace {
+
+void CollectRootCanvases(const engine::Object& object, std::vector<engine::Canvas*>& out) {
+  if (!object.ActiveInHierarchy()) return;
+  if (auto* canvas = object.GetComponent<engine::Canvas>(); canvas && canvas->IsActiveAndEnabled()) {
+    out.push_back(canvas);  // its whole subtree is drawn with it
+    return;
+  }
+  for (size_t i = 0; i < object.ChildCount(); ++i) CollectRootCanvases(*object.Child(i), out);
+}
+
+engine::Color32 Scale(engine::Color32 c, engine::Color m) {
+  auto f = [](std::uint8_t v, float k) {
+    return static_cast<std::uint8_t>(std::clamp(static_cast<float>(v) * k + 0.5f, 0.0f, 255.0f));
+  };
+  return {f(c.r, m.r), f(c.g, m.g), f(c.b, m.b), f(c.a, m.a)};
+}
+
+}  // namespace
+
+UiBatch::UiBatch() : atlas(fonts), shaper(fonts) {
+  std::string error;
+  defaultFont = fonts.Load(kDefaultFontPath, 0, &error);
+  if (defaultFont == engine::kNoFont) platform::LogF(platform::LogLevel::Error, "ui: no default font, texts are not drawn: %s", error.c_str());
+}
+
+UiBatch::~UiBatch() = default;
+
+void UiBatch::Build(engine::Engine& engine) {
+  ++buildCount;
+  vertices.clear();
+  indices.clear();
+  ranges.clear();
+  rootCanvases.clear();
+  for (size_t i = 0; i < engine.RootCount(); ++i) CollectRootCanvases(*engine.Root(i), rootCanvases);
+  std::stable_sort(rootCanvases.begin(), rootCanvases.end(),
+                   [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (engine::Canvas* canvas : rootCanvases) AddObject(canvas->GetObject(), canvas->ScaleFactor());
+  std::erase_if(textCache, [this](const auto& entry) { return entry.second.usedInBuild != buildCount; });
+}
+
+void UiBatch::AddObject(const engine::Object& object, float scale) {
+  if (!object.ActiveInHierarchy()) return;
+  for (size_t i = 0; i < object.ComponentCount(); ++i) {
+    auto* graphic = dynamic_cast<engine::Graphic*>(object.ComponentAt(i));
+    if (graphic && !graphic->IsDestroyed() && graphic->IsActiveAndEnabled()) AddGraphic(*graphic, scale);
+  }
+  for (size_t i = 0; i < object.ChildCount(); ++i) AddObject(*object.Child(i), scale);
+}
+
+void UiBatch::AddGraphic(engine::Graphic& graphic, float scale) {
+  const engine::Color own = graphic.GetColor();
+  const engine::Color drawn = graphic.DrawnColor();
+  if (drawn.a <= 0) return;
+  if (auto* text = dynamic_cast<engine::Text*>(&graphic)) {
+    if (defaultFont == engine::kNoFont) return;
+    TextCache& cache = textCache[text];
+    cache.usedInBuild = buildCount;
+    const engine::RectTransform* rt = text->GetRectTransform();
+    if (!rt) return;
+    const engine::Rect r = rt->GetRect();
+    if (cache.meshVersion != text->MeshVersion() || cache.scale != scale || cache.width != r.width ||
+        cache.height != r.height || cache.atlasGeneration != atlas.Generation() || cache.text != text->GetText()) {
+      BuildText(*text, scale, cache);
+    }
+    // The glyphs carry the label's (and its tags') colours; tint and group alpha are multiplied in here.
+    const engine::Color tint = text->Tint();
+    const float alpha = own.a > 0 ? drawn.a / own.a : 0.0f;
+    Emit(cache.quads, text->GetObject(), UiPicture::GlyphAtlas, nullptr, {tint.r, tint.g, tint.b, alpha});
+    return;
+  }
+  graphic.BuildMesh(helper);
+  if (auto* image = dynamic_cast<engine::Image*>(&graphic); image && image->GetSprite() && image->GetSprite()->Texture()) {
+    Emit(helper, graphic.GetObject(), UiPicture::Texture, &image->GetSprite()->Texture(), engine::Color::White());
+  } else if (auto* raw = dynamic_cast<engine::RawImage*>(&graphic); raw && raw->GetTexture()) {
+    Emit(helper, graphic.GetObject(), UiPicture::Texture, &raw->GetTexture(), engine::Color::White());
+  } else {
+    Emit(helper, graphic.GetObject(), UiPicture::White, nullptr, engine::Color::White());
+  }
+}
+
+engine::FontId UiBatch::FontFor(const engine::Text& text) {
+  const engine::Font& font = text.GetFont();
+  if (font.path.empty()) return defaultFont;
+  const engine::FontId id = fonts.Load(font.path, font.face);
+  return id == engine::kNoFont ? defaultFont : id;
+}
+
+void UiBatch::BuildText(const engine::Text& text, float scale, TextCache& cache) {
+  const engine::RectTransform* rt = text.GetRectTransform();
+  const engine::Rect r = rt->GetRect();
+  cache.text = text.GetText();
+  cache.meshVersion = text.MeshVersion();
+  cache.scale = scale;
+  cache.width = r.width;
+  cache.height = r.height;
+  cache.quads.Clear();
+  if (!(scale > 0)) return;
+
+  text.GetRuns(runs);
+  spans.clear();
+  for (const engine::TextRun& run : runs) spans.push_back({run.text, run.color});
+  engine::TextStyle style;
+  style.font = FontFor(text);
+  style.pixelSize = static_cast<float>(std::max(1, text.fontSize)) * scale;
+  style.lineSpacing = text.lineSpacing;
+  const float horizontal = engine::HorizontalAlignment(text.alignment);
+  style.align = horizontal == 0 ? engine::TextAlign::Left : horizontal == 1 ? engine::TextAlign::Right
+                                                                             : engine::TextAlign::Center;
+  const float widthPixels = r.width * scale;
+  style.maxWidth = text.wrapLines ? widthPixels : 0;
+  shaper.Shape(spans, style, layout);
+
+  // Layout pixels (y down from the top of the text) to widget units (y up, relative to the pivot).
+  const float textHeight = layout.height / scale;
+  const float vertical = engine::VerticalAlignmentFromTop(text.alignment);
+  const float top = r.YMax() - (r.height - textHeight) * vertical;
+  const int pixelSize = static_cast<int>(std::lround(style.pixelSize));
+  for (const engine::TextLine& line : layout.lines) {
+    // Without wrapping the shaper aligns nothing: the line is placed in the rectangle here.
+    const float lineShift = text.wrapLines ? 0.0f : (widthPixels - line.width) * horizontal;
+    for (std::uint32_t i = line.firstGlyph; i < line.firstGlyph + line.glyphCount && i < layout.glyphs.size(); ++i) {
+      const engine::ShapedGlyph& g = layout.glyphs[i];
+      engine::AtlasGlyph a;
+      if (!atlas.Find(g.font, g.glyphIndex, pixelSize, a) || a.width <= 0 || a.height <= 0) continue;
+      const float x0 = r.XMin() + (g.x + lineShift + static_cast<float>(a.left)) / scale;
+      const float y0 = top - (g.y - static_cast<float>(a.top)) / scale;
+      const float x1 = x0 + static_cast<float>(a.width) / scale;
+      const float y1 = y0 - static_cast<float>(a.height) / scale;
+      const engine::Color32 c = engine::Color32::FromColor(g.color);
+      cache.quads.AddQuad({{x0, y1, 0}, c, {a.u0, a.v1}}, {{x0, y0, 0}, c, {a.u0, a.v0}},
+                          {{x1, y0, 0}, c, {a.u1, a.v0}}, {{x1, y1, 0}, c, {a.u1, a.v1}});
+    }
+  }
+  text.ApplyVertexModifiers(cache.quads);
+  // Glyphs packed while building may have grown the atlas: the quads then hold stale uvs and are
+  // built again next frame.
+  cache.atlasGeneration = atlas.Generation();
+}
+
+void UiBatch::Emit(const engine::VertexHelper& source, const engine::Object& object, UiPicture picture,
+                   const std::shared_ptr<engine::Texture2D>* texture, engine::Color multiply) {
+  if (source.IndexCount() == 0) return;
+  const engine::Texture2D* raw = texture ? texture->get() : nullptr;
+  if (ranges.empty() || ranges.back().picture != picture || ranges.back().texture.get() != raw) {
+    UiRange range;
+    range.picture = picture;
+    if (texture) range.texture = *texture;
+    range.firstIndex = static_cast<std::uint32_t>(indices.size());
+    ranges.push_back(std::move(range));
+  }
+  const auto base = static_cast<std::uint32_t>(vertices.size());
+  for (const engine::UIVertex& v : source.Vertices()) {
+    const engine::Vector3 p = object.TransformPoint(v.position);
+    vertices.push_back({{p.x, p.y}, Scale(v.color, multiply), {v.uv.x, v.uv.y}});
+  }
+  for (std::uint32_t index : source.Indices()) indices.push_back(base + index);
+  ranges.back().indexCount = static_cast<std::uint32_t>(indices.size()) - ranges.back().firstIndex;
+}
+
+}  // namespace gl

@@ -1,0 +1,98 @@
+#pragma once
+// The interface of every root canvas as one vertex array in screen pixels: canvases by sortingOrder
+// (then scene order), widgets in scene order (children over their parents), cut into ranges that
+// share a picture. Texts are shaped (HarfBuzz and FriBidi through TextShaper) into one quad per glyph
+// of the glyph atlas; a label's quads are kept until its text, size, rectangle or the atlas changes.
+
+#include "platform/render/Color32.h"
+#include "platform/text/FontLibrary.h"
+#include "platform/text/GlyphAtlas.h"
+#include "platform/text/TextLayout.h"
+#include "platform/text/TextShaper.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/VertexHelper.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+class Canvas;
+class Engine;
+class Graphic;
+class Object;
+class Text;
+class Texture2D;
+}
+
+namespace gl {
+
+struct UiVertex {
+  float position[2];   // screen pixels, origin bottom-left
+  engine::Color32 color;
+  float uv[2];
+};
+
+enum class UiPicture { White, Texture, GlyphAtlas };
+
+struct UiRange {
+  UiPicture picture = UiPicture::White;
+  std::shared_ptr<engine::Texture2D> texture;   // for UiPicture::Texture
+  std::uint32_t firstIndex = 0;
+  std::uint32_t indexCount = 0;
+};
+
+class UiBatch {
+ public:
+  UiBatch();
+  ~UiBatch();
+  UiBatch(const UiBatch&) = delete;
+  UiBatch& operator=(const UiBatch&) = delete;
+
+  void Build(engine::Engine& engine);
+
+  const std::vector<UiVertex>& Vertices() const { return vertices; }
+  const std::vector<std::uint32_t>& Indices() const { return indices; }
+  const std::vector<UiRange>& Ranges() const { return ranges; }
+  engine::GlyphAtlas& Atlas() { return atlas; }
+  bool HasFonts() const { return defaultFont != engine::kNoFont; }
+
+  static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
+
+ private:
+  struct TextCache {
+    std::string text;
+    std::uint64_t meshVersion = 0;
+    float scale = 0;
+    float width = 0, height = 0;
+    std::uint64_t atlasGeneration = 0;
+    engine::VertexHelper quads;        // widget space, in the label's own colours
+    std::uint64_t usedInBuild = 0;     // entries of labels no longer drawn are dropped
+  };
+
+  void AddObject(const engine::Object& object, float scale);
+  void AddGraphic(engine::Graphic& graphic, float scale);
+  void BuildText(const engine::Text& text, float scale, TextCache& cache);
+  void Emit(const engine::VertexHelper& helper, const engine::Object& object, UiPicture picture,
+            const std::shared_ptr<engine::Texture2D>* texture, engine::Color multiply);
+  engine::FontId FontFor(const engine::Text& text);
+
+  engine::FontLibrary fonts;
+  engine::GlyphAtlas atlas;
+  engine::TextShaper shaper;
+  engine::FontId defaultFont = engine::kNoFont;
+  std::unordered_map<const engine::Text*, TextCache> textCache;
+  std::vector<engine::Canvas*> rootCanvases;
+  std::uint64_t buildCount = 0;
+  std::vector<engine::TextRun> runs;
+  std::vector<engine::TextSpan> spans;
+  engine::TextLayout layout;
+  engine::VertexHelper helper;
+  std::vector<UiVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  std::vector<UiRange> ranges;
+};
+
+}  // namespace gl

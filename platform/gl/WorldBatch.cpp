@@ -1,0 +1,104 @@
+#include "platform/gl/WorldBatch.h"
+
+#include "platform/render/Mesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gl {
+namespace {
+
+engine::Color32 ToColor32(engine::Color c) { return engine::Color32::FromColor(c); }
+
+engine::Color32 Multiply(engine::Color32 a, engine::Color32 b) {
+  auto m = [](std::uint8_t x, std::uint8_t y) { return static_cast<std::uint8_t>((x * y + 127) / 255); };
+  return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
+
+// A unit cube's six faces: outward normal and two axes seen from outside (clockwise from the front).
+struct Face {
+  engine::Vector3 normal, right, up;
+};
+constexpr Face kFaces[6] = {
+    {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+    {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+};
+
+}  // namespace
+
+engine::Vector3 Placement::Apply(engine::Vector3 local) const {
+  return position + rotation * engine::Vector3::Scale(scale, local);
+}
+
+void WorldBatch::Clear() {
+  vertices.clear();
+  indices.clear();
+  ranges.clear();
+}
+
+void WorldBatch::BeginRange(const engine::Texture2D* texture, int renderQueue) {
+  const auto first = static_cast<std::uint32_t>(indices.size());
+  if (!ranges.empty() && ranges.back().indexCount == 0) ranges.pop_back();
+  if (!ranges.empty() && ranges.back().texture == texture && ranges.back().renderQueue == renderQueue) return;
+  ranges.push_back({texture, renderQueue, first, 0});
+}
+
+bool WorldBatch::AddMesh(const engine::Mesh& mesh, const Placement& placement, engine::Color tint,
+                         const engine::Texture2D* texture, int renderQueue) {
+  if (!mesh.IsValid() || mesh.vertices.empty()) return false;
+  BeginRange(texture, renderQueue);
+  const auto base = static_cast<std::uint32_t>(vertices.size());
+  const engine::Color32 tint32 = ToColor32(tint);
+  // Normals follow the inverse scale, so that a flattened box keeps upright faces upright.
+  auto safeInverse = [](float s) { return std::fabs(s) > 1e-6f ? 1.0f / s : 0.0f; };
+  const engine::Vector3 inverseScale{safeInverse(placement.scale.x), safeInverse(placement.scale.y),
+                                     safeInverse(placement.scale.z)};
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const engine::Vector3 p = placement.Apply(mesh.vertices[i]);
+    engine::Vector3 n = mesh.normals.empty() ? engine::Vector3::Up() : mesh.normals[i];
+    n = placement.rotation * engine::Vector3::Scale(n, inverseScale);
+    const float length = n.Magnitude();
+    if (length > 1e-6f) n = n * (1.0f / length);
+    const engine::Color32 c = mesh.colors.empty() ? tint32 : Multiply(ToColor32(mesh.colors[i]), tint32);
+    const engine::Vector2 uv = mesh.uvs.empty() ? engine::Vector2{0, 0} : mesh.uvs[i];
+    vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, c, {uv.x, uv.y}});
+  }
+  for (std::uint32_t index : mesh.indices) indices.push_back(base + index);
+  ranges.back().indexCount = static_cast<std::uint32_t>(indices.size()) - ranges.back().firstIndex;
+  return true;
+}
+
+void WorldBatch::AddUnitBox(const Placement& placement, engine::Color32 color) {
+  for (const Face& f : kFaces) {
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    const engine::Vector3 n = placement.rotation * f.normal;
+    const engine::Vector3 corners[4] = {f.normal - f.right - f.up, f.normal - f.right + f.up,
+                                        f.normal + f.right + f.up, f.normal + f.right - f.up};
+    const float uv[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    for (int i = 0; i < 4; ++i) {
+      const engine::Vector3 p = placement.Apply(corners[i] * 0.5f);
+      vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, color, {uv[i][0], uv[i][1]}});
+    }
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+  }
+}
+
+void WorldBatch::AddSlicedBox(engine::Vector3 center, engine::Quaternion rotation, engine::Vector3 halfExtents,
+                              engine::Color color, float sliceLength) {
+  const engine::Vector3 size = halfExtents * 2.0f;
+  if (!(size.x > 0 && size.y > 0 && size.z > 0) || !std::isfinite(size.x + size.y + size.z)) return;
+  BeginRange(nullptr, 2000);
+  int slices = 1;
+  if (sliceLength > 0) slices = static_cast<int>(std::clamp(std::ceil(size.z / sliceLength), 1.0f,
+                                                            static_cast<float>(kMaxSlices)));
+  const float step = size.z / static_cast<float>(slices);
+  const engine::Color32 c = ToColor32(color);
+  for (int i = 0; i < slices; ++i) {
+    const float z = -halfExtents.z + step * (static_cast<float>(i) + 0.5f);
+    Placement slice{center + rotation * engine::Vector3{0, 0, z}, rotation, {size.x, size.y, step}};
+    AddUnitBox(slice, c);
+  }
+  ranges.back().indexCount = static_cast<std::uint32_t>(indices.size()) - ranges.back().firstIndex;
+}
+
+}  // namespace gl

@@ -1,0 +1,66 @@
+// The real executable in a window: SDL's own driver when a display is there, its offscreen driver
+// (EGL, no display) otherwise. Skipped where neither gives an OpenGL 3.3 context.
+
+#include "app/desktop/DesktopWindow.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace app {
+namespace {
+
+std::string TempPath(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("plovantix-desktop-" + std::to_string(::getpid()) + "-" + name))
+      .string();
+}
+
+// Runs the game; the exit code, or -1 when it could not be started.
+int RunGame(const std::string& arguments, const std::string& environment = "") {
+  const char* display = std::getenv("DISPLAY");
+  const std::string driver = display && *display ? "" : "SDL_VIDEODRIVER=offscreen ";
+  const std::string command = "env SDL_AUDIODRIVER=dummy " + driver + environment + " " + PLOVANTIX_BINARY + " " +
+                              arguments + " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(DesktopGame, HasDesktopAnswersWhetherAWindowCanOpen) {
+  const char* display = std::getenv("DISPLAY");
+  if (!(display && *display)) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  const bool canOpen = DesktopWindow::CanOpen();
+  EXPECT_EQ(RunGame("--has-desktop"), canOpen ? 0 : 1);
+}
+
+TEST(DesktopGame, TheMenuIsDrawnWithItsPlayButton) {
+  if (RunGame("--has-desktop") != 0) GTEST_SKIP() << "no window with an OpenGL 3.3 context here";
+  const std::string profile = TempPath("profile"), picture = TempPath("menu.png");
+  std::filesystem::create_directories(profile);
+  ASSERT_EQ(RunGame("--profile " + profile + " --frames 300", "PLOVANTIX_SCREENSHOT=" + picture), 0);
+  int width = 0, height = 0, channels = 0;
+  unsigned char* pixels = stbi_load(picture.c_str(), &width, &height, &channels, 4);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(width, 480);
+  EXPECT_EQ(height, 800);
+  // The yellow play button sits in the lower half; the top of the picture is not one flat colour.
+  int yellow = 0, distinctTop = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const unsigned char* p = pixels + (static_cast<size_t>(y) * width + x) * 4;
+      if (p[0] > 220 && p[1] > 170 && p[2] < 80) yellow += y > height / 2 ? 1 : -1;
+      if (y < height / 4 && (p[0] != pixels[0] || p[1] != pixels[1] || p[2] != pixels[2])) ++distinctTop;
+    }
+  }
+  stbi_image_free(pixels);
+  EXPECT_GT(yellow, 10000);
+  EXPECT_GT(distinctTop, 100);
+  std::filesystem::remove_all(profile);
+  std::filesystem::remove(picture);
+}
+
+}  // namespace
+}  // namespace app

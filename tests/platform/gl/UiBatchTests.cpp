@@ -1,0 +1,116 @@
+#include "platform/gl/UiBatch.h"
+
+#include "platform/ui/Text.h"
+#include "tests/platform/ui/UiTestScene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace gl {
+namespace {
+
+struct Box {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+};
+
+Box BoundsOf(const UiBatch& batch, const UiRange& range) {
+  Box b;
+  for (std::uint32_t i = range.firstIndex; i < range.firstIndex + range.indexCount; ++i) {
+    const UiVertex& v = batch.Vertices()[batch.Indices()[i]];
+    b.x0 = std::min(b.x0, v.position[0]);
+    b.y0 = std::min(b.y0, v.position[1]);
+    b.x1 = std::max(b.x1, v.position[0]);
+    b.y1 = std::max(b.y1, v.position[1]);
+  }
+  return b;
+}
+
+class UiBatchTest : public ::testing::Test {
+ protected:
+  engine::Text* Label(const std::string& text, engine::Vector2 position, engine::Vector2 size) {
+    engine::Object* o = scene.Panel("Label", nullptr, position, size, false);
+    auto* label = o->AddComponent<engine::Text>();
+    label->fontSize = 30;
+    label->alignment = engine::TextAnchor::MiddleCenter;
+    label->SetText(text);
+    return label;
+  }
+  engine::test::UiScene scene{480, 800};
+  UiBatch batch;
+};
+
+TEST_F(UiBatchTest, ImagesAndTextsBecomeScreenQuadsInDrawOrder) {
+  if (!batch.HasFonts()) GTEST_SKIP() << "Noto Sans is not installed";
+  engine::Object* panel = scene.Panel("Panel", nullptr, {0, 0}, {100, 50});
+  panel->GetComponent<engine::Image>()->SetColor({1, 0, 0, 1});
+  Label("Tap to play", {0, 0}, {300, 60});
+  scene.Frame();
+  batch.Build(scene.engine);
+  ASSERT_EQ(batch.Ranges().size(), 2u);
+  const UiRange& image = batch.Ranges()[0];
+  EXPECT_EQ(image.picture, UiPicture::White);
+  const Box b = BoundsOf(batch, image);
+  EXPECT_NEAR(b.x0, 190, 0.01);
+  EXPECT_NEAR(b.x1, 290, 0.01);
+  EXPECT_NEAR(b.y0, 375, 0.01);
+  EXPECT_NEAR(b.y1, 425, 0.01);
+  EXPECT_EQ(batch.Vertices()[0].color, (engine::Color32{255, 0, 0, 255}));
+  const UiRange& text = batch.Ranges()[1];
+  EXPECT_EQ(text.picture, UiPicture::GlyphAtlas);
+  EXPECT_EQ(text.indexCount, 9u * 6) << "one quad per glyph with ink: the space has none";
+  const Box t = BoundsOf(batch, text);
+  // Centred in the label's rectangle, both ways.
+  EXPECT_NEAR((t.x0 + t.x1) / 2, 240, 6);
+  EXPECT_NEAR((t.y0 + t.y1) / 2, 400, 8);
+  EXPECT_GT(t.x0, 90);
+  EXPECT_LT(t.x1, 390);
+}
+
+TEST_F(UiBatchTest, HiddenAndClearWidgetsAreLeftOutAndHigherCanvasesDrawLast) {
+  engine::Object* hidden = scene.Panel("Hidden", nullptr, {0, 0}, {10, 10});
+  hidden->SetActive(false);
+  scene.Panel("Clear", nullptr, {0, 0}, {10, 10})->GetComponent<engine::Image>()->SetColor({1, 1, 1, 0});
+  engine::Object* overlay = scene.engine.CreateObject("Overlay");
+  overlay->AddComponent<engine::Canvas>()->sortingOrder = 5;
+  engine::Object* top = scene.engine.CreateObject("Top", overlay);
+  engine::RectTransform::Ensure(*top)->SetSizeDelta({20, 20});
+  top->AddComponent<engine::Image>()->SetColor({0, 0, 1, 1});
+  scene.Panel("Under", nullptr, {100, 0}, {20, 20})->GetComponent<engine::Image>()->SetColor({0, 1, 0, 1});
+  scene.Frame();
+  batch.Build(scene.engine);
+  ASSERT_EQ(batch.Vertices().size(), 8u);
+  EXPECT_EQ(batch.Vertices()[0].color, (engine::Color32{0, 255, 0, 255}));
+  EXPECT_EQ(batch.Vertices()[4].color, (engine::Color32{0, 0, 255, 255}));
+}
+
+TEST_F(UiBatchTest, AnUnchangedLabelKeepsItsGlyphsAndAChangedOneIsShapedAgain) {
+  if (!batch.HasFonts()) GTEST_SKIP() << "Noto Sans is not installed";
+  engine::Text* label = Label("123", {0, 0}, {200, 60});
+  scene.Frame();
+  batch.Build(scene.engine);
+  batch.Build(scene.engine);  // the atlas may have grown on the first build
+  const std::vector<UiVertex> first = batch.Vertices();
+  batch.Build(scene.engine);
+  ASSERT_EQ(batch.Vertices().size(), first.size());
+  EXPECT_EQ(std::memcmp(batch.Vertices().data(), first.data(), first.size() * sizeof(UiVertex)), 0);
+  label->SetText("12345");
+  batch.Build(scene.engine);
+  EXPECT_EQ(batch.Vertices().size(), 5u * 4);
+}
+
+TEST_F(UiBatchTest, FillAmountShortensAFilledBar) {
+  engine::Object* bar = scene.Panel("Bar", nullptr, {0, 0}, {200, 20});
+  auto* image = bar->GetComponent<engine::Image>();
+  image->SetType(engine::ImageType::Filled);
+  image->SetFillMethod(engine::FillMethod::Horizontal);
+  image->SetFillAmount(0.25f);
+  scene.Frame();
+  batch.Build(scene.engine);
+  ASSERT_EQ(batch.Ranges().size(), 1u);
+  const Box b = BoundsOf(batch, batch.Ranges()[0]);
+  EXPECT_NEAR(b.x1 - b.x0, 50, 0.01);
+}
+
+}  // namespace
+}  // namespace gl

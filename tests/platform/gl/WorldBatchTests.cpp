@@ -1,0 +1,120 @@
+#include "platform/gl/WorldBatch.h"
+
+#include "platform/render/Mesh.h"
+#include "platform/render/Texture2D.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace gl {
+namespace {
+
+void Bounds(const WorldBatch& batch, engine::Vector3& min, engine::Vector3& max) {
+  min = {1e9f, 1e9f, 1e9f};
+  max = {-1e9f, -1e9f, -1e9f};
+  for (const WorldVertex& v : batch.Vertices()) {
+    min = {std::min(min.x, v.position[0]), std::min(min.y, v.position[1]), std::min(min.z, v.position[2])};
+    max = {std::max(max.x, v.position[0]), std::max(max.y, v.position[1]), std::max(max.z, v.position[2])};
+  }
+}
+
+TEST(WorldBatch, MeshesSharingATextureAndQueueDrawInOneRange) {
+  const engine::Mesh box = engine::Mesh::CreateBox();
+  engine::Texture2D brick(2, 2);
+  WorldBatch batch;
+  // Sorted by (queue, texture) the way the renderer adds them: 100 plain boxes, 20 brick ones, 5 glass ones.
+  for (int i = 0; i < 100; ++i) batch.AddMesh(box, {{0, 0, static_cast<float>(i)}}, engine::Color::White(), nullptr, 2000);
+  for (int i = 0; i < 20; ++i) batch.AddMesh(box, {}, engine::Color::White(), &brick, 2000);
+  for (int i = 0; i < 5; ++i) batch.AddMesh(box, {}, {1, 1, 1, 0.5f}, nullptr, 3000);
+  ASSERT_EQ(batch.Ranges().size(), 3u);
+  EXPECT_EQ(batch.Ranges()[0].indexCount, 100u * 36);
+  EXPECT_EQ(batch.Ranges()[1].texture, &brick);
+  EXPECT_EQ(batch.Ranges()[1].firstIndex, 100u * 36);
+  EXPECT_EQ(batch.Ranges()[2].renderQueue, 3000);
+  EXPECT_EQ(batch.Vertices().size(), 125u * 24);
+  // Every index names a vertex of its own mesh copy.
+  for (std::uint32_t index : batch.Indices()) ASSERT_LT(index, batch.Vertices().size());
+}
+
+TEST(WorldBatch, PlacementMovesTurnsAndScalesTheMesh) {
+  const engine::Mesh box = engine::Mesh::CreateBox();
+  WorldBatch batch;
+  const Placement placement{{10, 0, 5}, engine::Quaternion::Euler(0, 90, 0), {2, 1, 4}};
+  ASSERT_TRUE(batch.AddMesh(box, placement, engine::Color::White(), nullptr, 2000));
+  engine::Vector3 min, max;
+  Bounds(batch, min, max);
+  // Turned a quarter round y, the box's 4 m depth lies along x.
+  EXPECT_NEAR(min.x, 8, 1e-4);
+  EXPECT_NEAR(max.x, 12, 1e-4);
+  EXPECT_NEAR(min.z, 4, 1e-4);
+  EXPECT_NEAR(max.z, 6, 1e-4);
+  // Normals stay unit length and point out of the turned faces.
+  for (const WorldVertex& v : batch.Vertices()) {
+    const float length = std::sqrt(v.normal[0] * v.normal[0] + v.normal[1] * v.normal[1] + v.normal[2] * v.normal[2]);
+    EXPECT_NEAR(length, 1, 1e-4);
+  }
+}
+
+TEST(WorldBatch, TheMaterialColourTintsVertexColours) {
+  engine::Mesh quad = engine::Mesh::CreateQuad();
+  quad.colors.assign(4, engine::Color{1, 0.5f, 1, 1});
+  WorldBatch batch;
+  batch.AddMesh(quad, {}, {0.5f, 1, 0, 1}, nullptr, 2000);
+  const engine::Color32 c = batch.Vertices()[0].color;
+  EXPECT_NEAR(c.r, 128, 1);
+  EXPECT_NEAR(c.g, 128, 1);
+  EXPECT_EQ(c.b, 0);
+  EXPECT_EQ(c.a, 255);
+}
+
+TEST(WorldBatch, InvalidMeshesAreSkippedAndLeaveNoEmptyRange) {
+  engine::Mesh broken = engine::Mesh::CreateQuad();
+  broken.indices.push_back(99);  // names no vertex
+  engine::Mesh empty;
+  WorldBatch batch;
+  EXPECT_FALSE(batch.AddMesh(broken, {}, engine::Color::White(), nullptr, 2000));
+  EXPECT_FALSE(batch.AddMesh(empty, {}, engine::Color::White(), nullptr, 2000));
+  EXPECT_TRUE(batch.Vertices().empty());
+  EXPECT_TRUE(batch.Ranges().empty());
+}
+
+TEST(WorldBatch, LongBoxesAreSlicedSoTheBendCanCurveThem) {
+  struct Case {
+    float length;
+    size_t slices;
+  };
+  const Case cases[] = {{1, 1}, {4, 1}, {4.5f, 2}, {20, 5}, {100000, WorldBatch::kMaxSlices}};
+  for (const Case& c : cases) {
+    WorldBatch batch;
+    batch.AddSlicedBox({0, -0.5f, 50}, engine::Quaternion::Identity(), {1.5f, 0.5f, c.length * 0.5f},
+                       engine::Color::White(), 4);
+    EXPECT_EQ(batch.Vertices().size(), c.slices * 24) << c.length;
+    engine::Vector3 min, max;
+    Bounds(batch, min, max);
+    EXPECT_NEAR(max.z - min.z, c.length, c.length * 1e-5f) << c.length;
+    EXPECT_NEAR(min.x, -1.5f, 1e-4) << c.length;
+  }
+}
+
+TEST(WorldBatch, DegenerateBoxesDrawNothing) {
+  WorldBatch batch;
+  batch.AddSlicedBox({0, 0, 0}, engine::Quaternion::Identity(), {0, 1, 1}, engine::Color::White(), 4);
+  batch.AddSlicedBox({0, 0, 0}, engine::Quaternion::Identity(), {1, 1, -2}, engine::Color::White(), 4);
+  batch.AddSlicedBox({0, 0, 0}, engine::Quaternion::Identity(), {1, 1, std::numeric_limits<float>::infinity()},
+                     engine::Color::White(), 4);
+  EXPECT_TRUE(batch.Vertices().empty());
+}
+
+TEST(WorldBatch, ClearKeepsTheStorageForTheNextFrame) {
+  const engine::Mesh box = engine::Mesh::CreateBox();
+  WorldBatch batch;
+  for (int i = 0; i < 50; ++i) batch.AddMesh(box, {}, engine::Color::White(), nullptr, 2000);
+  const WorldVertex* storage = batch.Vertices().data();
+  batch.Clear();
+  for (int i = 0; i < 50; ++i) batch.AddMesh(box, {}, engine::Color::White(), nullptr, 2000);
+  EXPECT_EQ(batch.Vertices().data(), storage);
+}
+
+}  // namespace
+}  // namespace gl
