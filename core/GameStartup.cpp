@@ -13,6 +13,7 @@
 #include "core/MessageTimeCount.h"
 #include "core/Modules.h"
 #include "core/PageMainGame.h"
+#include "core/PanelShowUseItem.h"
 #include "core/RunEffectPanel.h"
 #include "core/SaveLoadData.h"
 #include "core/TextLoading.h"
@@ -89,6 +90,7 @@ void GameStartup::RegisterClasses() {
   engine::RegisterClass<DebugController>();
   engine::RegisterClass<RunEffectPanel>();
   engine::RegisterClass<PageMainGame>();
+  engine::RegisterClass<PanelShowUseItem>();
   engine::RegisterClass<MessagePauseGame>();
   engine::RegisterClass<MessageTimeCount>();
   engine::RegisterClass<MessageSaveMe>();

@@ -45,6 +45,34 @@ void HeroController::Register(engine::ClassBuilder<HeroController>& b) {
   b.Method("SetReturnRunBasic", &HeroController::SetReturnRunBasic);
   b.Method("SetAniFalling", &HeroController::SetAniFalling);
   b.Method("SetAniAfterFall", &HeroController::SetAniAfterFall);
+  // power-ups
+  b.Method("UpdateXPoint", &HeroController::UpdateXPoint);
+  b.Method("SetLaneFollowItem", &HeroController::SetLaneFollowItem);
+  b.Method("UseSkis", &HeroController::UseSkis);
+  b.Method("RemoveGuide", &HeroController::RemoveGuide);
+  b.Method("RemovePowerItem", &HeroController::RemovePowerItem);
+  b.Method("RemoveMagnetItem", &HeroController::RemoveMagnetItem);
+  b.Method("RemoveXPointItem", &HeroController::RemoveXPointItem);
+  b.Method("RemoveSkisItem", &HeroController::RemoveSkisItem);
+  b.Method("RemoveRocketItem", &HeroController::RemoveRocketItem);
+  b.Method("RemoveCableItem", &HeroController::RemoveCableItem);
+  b.Method("RemoveJumperItem", &HeroController::RemoveJumperItem);
+  b.Method("RemoveProgress", &HeroController::RemoveProgress);
+  b.Method("ResetItemUse", &HeroController::ResetItemUse);
+  b.Method("CreateEffectItemFly", &HeroController::CreateEffectItemFly);
+  b.Method("RemoveEffectItemFly", &HeroController::RemoveEffectItemFly);
+  b.Method("SetAniAddRocket", &HeroController::SetAniAddRocket);
+  b.Method("SetAniAddCable", &HeroController::SetAniAddCable);
+  b.Method("SetAniAddJumper", &HeroController::SetAniAddJumper);
+  b.Method("SetAniRemoveJumperRocketCable", &HeroController::SetAniRemoveJumperRocketCable);
+  b.Method("SetAniAddMagnet", &HeroController::SetAniAddMagnet);
+  b.Method("SetAniRemoveMagnet", &HeroController::SetAniRemoveMagnet);
+  b.Method("SetAniRemoveSkis", &HeroController::SetAniRemoveSkis);
+  b.Method("CheckCeintBlock", &HeroController::CheckCeintBlock);
+  b.Field("aniCallSkis", &HeroController::aniCallSkis);
+  b.Field("aniFallRocket", &HeroController::aniFallRocket);
+  b.Field("aniFallCable", &HeroController::aniFallCable);
+  b.Field("aniFallJumper", &HeroController::aniFallJumper);
 
   b.Field("idHero", &HeroController::idHero);
   b.Field("codeBody", &HeroController::codeBody);

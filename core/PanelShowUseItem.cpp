@@ -1,0 +1,236 @@
+#include "core/PanelShowUseItem.h"
+
+#include "core/Modules.h"
+#include "platform/animation/Animator.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "runner/HeroController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kMaxSlots = 64;  // far more panels than there are power-ups
+
+bool OnShow(const engine::Object* child) { return child && !child->IsDestroyed(); }
+
+PanelShowUseItem* PanelOf(engine::Object* child) {
+  return OnShow(child) ? child->GetComponent<PanelShowUseItem>() : nullptr;
+}
+
+// The panel templates sit beside the container under "Templates" when no one has registered them.
+engine::Object* PanelTemplate(bool left) {
+  engine::Object*& known = left ? Modules::panelShowEatItemsLeft : Modules::panelShowEatItemsRight;
+  if (known || !Modules::containMesItems) return known;
+  engine::Object* parent = Modules::containMesItems->Parent();
+  engine::Object* templates = parent ? parent->FindChild("Templates") : nullptr;
+  if (templates) known = templates->FindChild(left ? "PanelShowEatItemsLeft" : "PanelShowEatItemsRight");
+  return known;
+}
+
+void FireOpen(engine::Object& panel) {
+  if (auto* animator = panel.GetComponent<engine::Animator>()) {
+    animator->ResetTrigger("TriOpen");
+    animator->ResetTrigger("TriClose");
+    animator->SetTrigger("TriOpen");
+  }
+}
+
+}  // namespace
+
+void PanelShowUseItem::Register(engine::ClassBuilder<PanelShowUseItem>& b) {
+  b.Method("RemovePanel", &PanelShowUseItem::RemovePanel);
+  b.Method("SetClosePanel", &PanelShowUseItem::SetClosePanel);
+  b.Method("DestroyPanel", &PanelShowUseItem::DestroyPanel);
+  b.Method("PushDown", &PanelShowUseItem::PushDown);
+  b.Field("numberSlot", &PanelShowUseItem::numberSlot);
+  b.Field("codeItemNow", &PanelShowUseItem::codeItemNow);
+  b.Field("timeUseItem", &PanelShowUseItem::timeUseItem);
+  b.Field("totalTime", &PanelShowUseItem::totalTime);
+  b.Field("runTimeCool", &PanelShowUseItem::runTimeCool);
+  b.Ref("imgProgressBar", &PanelShowUseItem::imgProgressBar);
+  b.Field("handleContent", &PanelShowUseItem::handleContent);
+  b.Field("closing", &PanelShowUseItem::closing);
+  b.Field("speedSettle", &PanelShowUseItem::speedSettle);
+}
+
+void PanelShowUseItem::Start() {
+  PushDown();
+  if (!drawn) ResetTime(timeUseItem);
+  if (!imgProgressBar) {
+    if (engine::Object* bar = GetObject().FindChild("RunTime")) imgProgressBar = bar->GetComponent<engine::Image>();
+  }
+}
+
+void PanelShowUseItem::ResetTime(engine::Vector2 newTime) {
+  timeUseItem = newTime;
+  const float low = std::min(newTime.x, newTime.y), high = std::max(newTime.x, newTime.y);
+  const float draw = engine::Random::RangeFloat(low, high);
+  // Whole seconds, an exact half to the even neighbour (the default rounding mode); never negative.
+  const int seconds = std::max(0, static_cast<int>(std::nearbyint(draw)));
+  totalTime = Modules::SecondsToTimePerFrame(seconds);
+  runTimeCool = 0;
+  drawn = true;
+}
+
+void PanelShowUseItem::RemovePanel(bool handleContentInput) {
+  handleContent = handleContentInput;
+  runTimeCool = totalTime;
+}
+
+bool PanelShowUseItem::CountsNow() const {
+  if (codeItemNow == TypeItems::jetpack || codeItemNow == TypeItems::hoverbike) return true;
+  return Modules::statusGame == StatusGame::play && !Modules::useRocket && !Modules::useJumper && !Modules::useCable;
+}
+
+void PanelShowUseItem::FixedUpdate() {
+  if (Modules::statusGame == StatusGame::over) {
+    GetObject().GetEngine().Destroy(&GetObject());  // the power-up is not ended through the panel
+    return;
+  }
+  if (closing) return;
+  if (runTimeCool >= totalTime) {
+    SetClosePanel();
+    return;
+  }
+  if (!CountsNow()) return;
+  ++runTimeCool;
+  if (imgProgressBar && totalTime > 0) {
+    imgProgressBar->SetFillAmount(static_cast<float>(totalTime - runTimeCool) / static_cast<float>(totalTime));
+  }
+}
+
+void PanelShowUseItem::SetClosePanel() {
+  if (closing) return;
+  closing = true;
+  if (imgProgressBar) imgProgressBar->SetFillAmount(0);
+  if (auto* animator = GetObject().GetComponent<engine::Animator>()) animator->SetTrigger("TriClose");
+  Invoke("DestroyPanel", kCloseTime);
+}
+
+void PanelShowUseItem::DestroyPanel() {
+  engine::Object& self = GetObject();
+  if (self.IsDestroyed()) return;
+  if (handleContent && Modules::mainCharacter) {
+    if (auto* hero = Modules::mainCharacter->GetComponent<HeroController>()) {
+      switch (codeItemNow) {
+        case TypeItems::sneaker: hero->RemovePowerItem(); break;
+        case TypeItems::magnet: hero->RemoveMagnetItem(true); break;
+        case TypeItems::xpoint: hero->RemoveXPointItem(); break;
+        case TypeItems::hoverboard: hero->RemoveSkisItem(true); break;
+        default: break;  // a flight ends with its fall, not here
+      }
+    }
+  }
+  if (engine::Object* contain = self.Parent()) {
+    for (size_t i = 0; i < contain->ChildCount(); ++i) {
+      PanelShowUseItem* other = PanelOf(contain->Child(i));
+      if (!other || other == this || other->numberSlot % 2 != numberSlot % 2 || other->numberSlot <= numberSlot) continue;
+      other->numberSlot -= 2;
+      other->PushDown();
+    }
+  }
+  self.GetEngine().Destroy(&self);
+}
+
+void PanelShowUseItem::PushDown() { settling = true; }
+
+void PanelShowUseItem::Update() {
+  if (!settling) return;
+  engine::Vector3 p = GetObject().LocalPosition();
+  const float target = RowHeight(numberSlot);
+  const float step = speedSettle * engine::Time::DeltaTime();
+  if (p.y - target <= step) {
+    p.y = target;
+    settling = false;
+  } else {
+    p.y -= step;
+  }
+  GetObject().SetLocalPosition(p);
+}
+
+// ---- showing a timer ----
+
+PanelShowUseItem* PanelShowUseItem::FindPanel(TypeItems codeItem) {
+  engine::Object* contain = Modules::containMesItems;
+  if (!contain) return nullptr;
+  for (size_t i = 0; i < contain->ChildCount(); ++i) {
+    PanelShowUseItem* panel = PanelOf(contain->Child(i));
+    if (panel && panel->codeItemNow == codeItem) return panel;
+  }
+  return nullptr;
+}
+
+int PanelShowUseItem::ChooseSlot() {
+  bool taken[kMaxSlots] = {};
+  if (engine::Object* contain = Modules::containMesItems) {
+    for (size_t i = 0; i < contain->ChildCount(); ++i) {
+      PanelShowUseItem* panel = PanelOf(contain->Child(i));
+      if (panel && panel->numberSlot >= 0 && panel->numberSlot < kMaxSlots) taken[panel->numberSlot] = true;
+    }
+  }
+  // The head-start and score-booster buttons hold the left column while the player owns either.
+  const bool rightOnly = Modules::totalHeadStart != 0 || Modules::totalScoreBooster != 0;
+  const int first = rightOnly ? 1 : 0, stride = rightOnly ? 2 : 1;
+  for (int slot = first; slot < kMaxSlots; slot += stride) {
+    if (!taken[slot]) return slot;
+  }
+  return first;
+}
+
+engine::Vector3 PanelShowUseItem::SlotPosition(int slot) {
+  return {slot % 2 == 0 ? kLeftX : kRightX, RowHeight(slot), 0};
+}
+
+PanelShowUseItem* PanelShowUseItem::SetPanelShowItem(TypeItems codeItem, engine::Sprite* icon) {
+  if (PanelShowUseItem* panel = FindPanel(codeItem)) {
+    // The same power-up again: a full new duration from now, even while the panel was closing.
+    if (panel->closing) {
+      panel->CancelInvoke("DestroyPanel");
+      panel->closing = false;
+    }
+    FireOpen(panel->GetObject());
+    panel->ResetTime(Modules::GetTimeItemUse(codeItem));
+    if (panel->imgProgressBar) panel->imgProgressBar->SetFillAmount(1);
+    return panel;
+  }
+  engine::Object* contain = Modules::containMesItems;
+  if (!contain) return nullptr;
+  const int slot = ChooseSlot();
+  engine::Object* original = PanelTemplate(slot % 2 == 0);
+  if (!original) return nullptr;
+  engine::Object* copy = contain->GetEngine().Instantiate(*original, contain);
+  copy->SetLocalPosition(SlotPosition(slot));
+  copy->SetActive(true);
+  auto* panel = copy->GetComponent<PanelShowUseItem>();
+  if (!panel) panel = copy->AddComponent<PanelShowUseItem>();
+  panel->numberSlot = slot;
+  panel->codeItemNow = codeItem;
+  panel->timeUseItem = Modules::GetTimeItemUse(codeItem);
+  // Counted from now: the first physics step already sees the drawn duration.
+  panel->ResetTime(panel->timeUseItem);
+  if (engine::Object* iconObject = copy->FindChild("Icon")) {
+    if (auto* image = iconObject->GetComponent<engine::Image>()) {
+      // The icons belong to the resource catalogue, which outlives the panel: shared, not owned.
+      image->SetSprite(icon ? std::shared_ptr<engine::Sprite>(icon, [](engine::Sprite*) {}) : nullptr);
+    }
+  }
+  if (engine::Object* bar = copy->FindChild("RunTime")) {
+    panel->imgProgressBar = bar->GetComponent<engine::Image>();
+    if (panel->imgProgressBar) panel->imgProgressBar->SetFillAmount(1);
+  }
+  if (engine::Object* number = copy->FindChild("Number")) {
+    if (auto* text = number->GetComponent<engine::Text>()) {
+      text->SetText(codeItem == TypeItems::hoverboard ? std::to_string(Modules::totalSkis - 1) : std::string());
+    }
+  }
+  FireOpen(*copy);
+  return panel;
+}
