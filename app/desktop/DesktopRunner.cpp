@@ -16,6 +16,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -62,7 +63,64 @@ bool WriteScreenshot(const gl::GlRenderer& renderer, int width, int height, cons
   return true;
 }
 
+engine::KeyCode KeyFromName(const std::string& name) {
+  if (name == "left") return engine::KeyCode::Left;
+  if (name == "right") return engine::KeyCode::Right;
+  if (name == "up") return engine::KeyCode::Up;
+  if (name == "down") return engine::KeyCode::Down;
+  if (name == "space") return engine::KeyCode::Space;
+  if (name == "return") return engine::KeyCode::Return;
+  if (name == "f11") return engine::KeyCode::F11;
+  return engine::KeyCode::Escape;
+}
+
 }  // namespace
+
+void DesktopRunner::QueueAt(long long frame, engine::InputEventKind kind, float x, float y, engine::KeyCode key) {
+  engine::InputEvent e;
+  e.kind = kind;
+  e.position = {x, y};
+  e.key = key;
+  pendingEvents.push_back({frame, e});
+}
+
+bool DesktopRunner::Execute(const ScriptCommand& c, long long frame, bool& quit) {
+  using K = engine::InputEventKind;
+  engine::Engine& engine = session.GetEngine();
+  switch (c.verb) {
+    case ScriptVerb::Press: QueueAt(frame, K::PointerDown, c.x, c.y); return true;
+    case ScriptVerb::Move: QueueAt(frame, K::PointerMove, c.x, c.y); return true;
+    case ScriptVerb::Release: {
+      const auto p = engine.GetInput().PointerPosition();
+      QueueAt(frame, K::PointerUp, p.x, p.y);
+      return true;
+    }
+    case ScriptVerb::Tap:
+      QueueAt(frame, K::PointerDown, c.x, c.y);
+      QueueAt(frame + 1, K::PointerUp, c.x, c.y);
+      return true;
+    case ScriptVerb::Key:
+      QueueAt(frame, K::KeyDown, 0, 0, KeyFromName(c.word));
+      QueueAt(frame + 1, K::KeyUp, 0, 0, KeyFromName(c.word));
+      return true;
+    case ScriptVerb::Quit: quit = true; return true;
+    case ScriptVerb::Call: {
+      const auto dot = c.word.find('.');
+      const engine::ClassInfo* info = engine::ClassInfo::Find(c.word.substr(0, dot));
+      const engine::MethodInfo* m = info ? info->FindMethod(c.word.substr(dot + 1)) : nullptr;
+      engine::Component* target = m && !m->isStatic ? engine.FindComponentByClass(c.word.substr(0, dot)) : nullptr;
+      if (m && (m->isStatic || target) &&
+          m->invoke(target, c.argument.empty() ? engine::Value() : engine::Value::FromText(c.argument))) {
+        return true;
+      }
+      std::fprintf(stderr, "plovantix: script line %d: cannot call %s\n", c.line, c.word.c_str());
+      return false;
+    }
+    default:
+      std::fprintf(stderr, "plovantix: script line %d: only the headless runner plays this command\n", c.line);
+      return false;
+  }
+}
 
 DesktopRunner::DesktopRunner(Options opts) : options(std::move(opts)) {}
 
@@ -101,6 +159,16 @@ int DesktopRunner::Run() {
   engine.GetSystem<engine::AudioSystem>().SetMixer(
       platform::SdlAudioOutput::OpenOrSilent(engine::AudioSystem::kDefaultVoices));
 
+  std::optional<Script> script;
+  if (!options.script.empty()) {
+    script = Script::Load(options.script, &error);
+    if (!script) {
+      std::fprintf(stderr, "plovantix: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  size_t nextCommand = 0;
+  bool failed = false;
   const char* screenshot = std::getenv("PLOVANTIX_SCREENSHOT");
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   const auto ticksPerFrame = static_cast<Uint64>(static_cast<double>(frequency) * kFrameSeconds);
@@ -175,6 +243,15 @@ int DesktopRunner::Run() {
     }
     if (quit) break;
     engine.GetInput().SetScreenSize(width, height);
+    while (script && nextCommand < script->Commands().size() &&
+           script->Commands()[nextCommand].seconds <= static_cast<double>(frame) * kFrameSeconds + 1e-9 && !quit) {
+      failed |= !Execute(script->Commands()[nextCommand++], frame, quit);
+    }
+    if (quit) break;
+    for (const TimedEvent& e : pendingEvents) {
+      if (e.frame == frame) engine.GetInput().Queue(e.event);
+    }
+    std::erase_if(pendingEvents, [frame](const TimedEvent& e) { return e.frame <= frame; });
 
     const Uint64 now = SDL_GetPerformanceCounter();
     const double elapsed = std::clamp(static_cast<double>(now - last) / static_cast<double>(frequency), 0.0, kLongestFrame);
@@ -197,7 +274,7 @@ int DesktopRunner::Run() {
     const Uint64 woke = SDL_GetPerformanceCounter();
     if (woke > next + 6 * ticksPerFrame) next = woke;
   }
-  return status;
+  return status != 0 ? status : failed ? 1 : 0;
 }
 
 }  // namespace app

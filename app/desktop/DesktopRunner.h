@@ -4,14 +4,18 @@
 // (a finger), touch, the keyboard and sound. Losing the focus pauses a run through the game's own
 // pause operation; closing the window quits (the profile is flushed by every write and at the end).
 //
-// With --frames N the window closes after N frames. The environment variable PLOVANTIX_SCREENSHOT=FILE
+// With --frames N the window closes after N frames. With --script FILE its pointer, key, call and quit
+// commands are played at their times (frame / 60 s, as headless); set and dump are headless-only. The environment variable PLOVANTIX_SCREENSHOT=FILE
 // writes the last frame drawn as PNG (for checks of the picture).
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
+#include "app/Script.h"
+#include "platform/engine/Input.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace gl {
 class GlRenderer;
@@ -27,9 +31,17 @@ class DesktopRunner {
   ~DesktopRunner();
   // Opens the window and its renderer; false with `error` when this machine cannot show one.
   bool Open(std::string* error);
-  int Run();  // after Open: 0 fine, 2 bad set-up
+  int Run();  // after Open: 0 fine, 1 a script command failed, 2 bad set-up
 
  private:
+  struct TimedEvent {
+    long long frame = 0;
+    engine::InputEvent event;
+  };
+  bool Execute(const ScriptCommand& c, long long frame, bool& quit);
+  void QueueAt(long long frame, engine::InputEventKind kind, float x, float y, engine::KeyCode key = engine::KeyCode::Escape);
+
+  std::vector<TimedEvent> pendingEvents;
   Options options;
   GameSession session;                       // destroyed last: the engine outlives the window's loop
   std::unique_ptr<DesktopWindow> window;

@@ -293,8 +293,10 @@ void GlRenderer::DrawCamera(engine::Engine& engine, engine::Camera& camera) {
   const engine::Vector3 eye = camera.GetObject().Position();
   auto& registry = engine.GetSystem<engine::RenderRegistry>();
   const BendParams bend = BendParams::From(registry.ActiveCurvedWorld());
-  engine::Vector3 toLight{0, 1, 0};
-  engine::Color lightColor{0, 0, 0, 1};
+  // A scene without a directional light is lit by a default sun, high and a little behind the camera,
+  // so that it stays readable; a scene's own light replaces it.
+  engine::Vector3 toLight = engine::Vector3{0.3f, 0.85f, -0.45f}.Normalized();
+  engine::Color lightColor{0.85f, 0.85f, 0.85f, 1};
   for (const engine::Light* light : registry.Lights()) {
     if (!light->IsActiveAndEnabled() || light->type != engine::LightType::Directional) continue;
     toLight = light->GetObject().Forward() * -1.0f;

@@ -1,7 +1,7 @@
 #pragma once
 // Draws an engine's frame with OpenGL 3.3 core (a context must be current on this thread while it is
 // built, used and destroyed): every screen camera in depth order with the world batched by texture
-// and render queue, one directional light plus ambient, linear fog and the world bend; then the
+// and render queue, one directional light (a default sun when the scene has none) plus ambient, linear fog and the world bend; then the
 // interface canvases over the whole screen. Render targets of cameras are not drawn yet.
 //
 // Until the game's scenery has meshes, box colliders of the road, barriers, runner, items and chaser
