@@ -43,7 +43,10 @@
 #include "platform/ui/UiClasses.h"
 #include "runner/BarrierController.h"
 #include "runner/BarrierInformation.h"
+#include "runner/AddChangeMesh.h"
 #include "runner/CameraController.h"
+#include "runner/ChangeMeshHoverboard.h"
+#include "runner/CheckUseSkis.h"
 #include "runner/HeroController.h"
 #include "runner/ItemInformation.h"
 #include "track/ChangeHeightFog.h"
@@ -110,6 +113,9 @@ void GameStartup::RegisterClasses() {
   engine::RegisterClass<GetCountryPlayer>();
   engine::RegisterClass<HeroController>();
   engine::RegisterClass<CameraController>();
+  engine::RegisterClass<CheckUseSkis>();
+  engine::RegisterClass<ChangeMeshHoverboard>();
+  engine::RegisterClass<AddChangeMesh>();
   engine::RegisterClass<BarrierController>();
   engine::RegisterClass<BarrierInformation>();
   engine::RegisterClass<ItemInformation>();

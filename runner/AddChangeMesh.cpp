@@ -1,0 +1,14 @@
+#include "runner/AddChangeMesh.h"
+
+#include "platform/engine/Engine.h"
+
+void AddChangeMesh::Register(engine::ClassBuilder<AddChangeMesh>& b) {
+  b.Ref("objectCheck", &AddChangeMesh::objectCheck);
+  b.Ref("created", &AddChangeMesh::created);
+}
+
+void AddChangeMesh::Start() {
+  if (!objectCheck || created) return;
+  created = GetObject().GetEngine().Instantiate(*objectCheck, &GetObject());
+  created->SetActive(true);
+}
