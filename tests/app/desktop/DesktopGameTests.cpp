@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -60,6 +61,32 @@ TEST(DesktopGame, TheMenuIsDrawnWithItsPlayButton) {
   EXPECT_GT(distinctTop, 100);
   std::filesystem::remove_all(profile);
   std::filesystem::remove(picture);
+}
+
+TEST(DesktopGame, ATapOnThePlayButtonStartsTheRunAndTheButtonGoes) {
+  if (RunGame("--has-desktop") != 0) GTEST_SKIP() << "no window with an OpenGL 3.3 context here";
+  const std::string profile = TempPath("run-profile"), picture = TempPath("run.png"), script = TempPath("tap.txt");
+  std::filesystem::create_directories(profile);
+  {
+    std::FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("5.5 tap 240 180\n", f);  // the play button, 180 pixels above the bottom edge
+    std::fclose(f);
+  }
+  ASSERT_EQ(RunGame("--profile " + profile + " --frames 460 --script " + script, "PLOVANTIX_SCREENSHOT=" + picture), 0);
+  int width = 0, height = 0, channels = 0;
+  unsigned char* pixels = stbi_load(picture.c_str(), &width, &height, &channels, 4);
+  ASSERT_NE(pixels, nullptr);
+  int yellow = 0;
+  for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
+    const unsigned char* p = pixels + i * 4;
+    if (p[0] > 220 && p[1] > 170 && p[2] < 80) ++yellow;
+  }
+  stbi_image_free(pixels);
+  EXPECT_LT(yellow, 2000) << "the play button is still on the screen";
+  std::filesystem::remove_all(profile);
+  std::filesystem::remove(picture);
+  std::filesystem::remove(script);
 }
 
 }  // namespace

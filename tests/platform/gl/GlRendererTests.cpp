@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CurvedWorld.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -106,6 +107,19 @@ TEST_F(GlRendererTest, RoadCollidersWithoutMeshesAreDrawnAsBoxes) {
   renderer.drawColliderBoxes = false;
   Draw();
   EXPECT_LT(Pixel(kSize / 2, kSize / 2)[0], 10);
+}
+
+TEST_F(GlRendererTest, TheWorldBendMovesDistantGeometrySidewaysOnScreen) {
+  AddBox({0, 0, 20}, {1, 0, 0, 1})->GetObject().SetLocalScale({4, 4, 4});
+  Draw();
+  EXPECT_GT(Pixel(kSize / 2, kSize / 2)[0], 200) << "straight ahead without a bend";
+  auto* curved = engine.CreateObject("Curve")->AddComponent<engine::CurvedWorld>();
+  curved->horizontalBend = 20;  // 0.02 x 25^2: about 12 m to the right at the box
+  Draw();
+  EXPECT_LT(Pixel(kSize / 2, kSize / 2)[0], 10) << "the box has left the middle";
+  curved->SetEnabled(false);
+  Draw();
+  EXPECT_GT(Pixel(kSize / 2, kSize / 2)[0], 200) << "flat again once the effect is off";
 }
 
 TEST_F(GlRendererTest, TheCanvasDrawsOverTheWorld) {
