@@ -13,7 +13,6 @@
 #include "core/MessageTimeCount.h"
 #include "core/Modules.h"
 #include "core/PageMainGame.h"
-#include "core/PanelShowUseItem.h"
 #include "core/RunEffectPanel.h"
 #include "core/SaveLoadData.h"
 #include "core/TextLoading.h"
@@ -43,12 +42,16 @@
 #include "platform/ui/UiClasses.h"
 #include "runner/BarrierController.h"
 #include "runner/BarrierInformation.h"
-#include "runner/AddChangeMesh.h"
 #include "runner/CameraController.h"
-#include "runner/ChangeMeshHoverboard.h"
-#include "runner/CheckUseSkis.h"
 #include "runner/HeroController.h"
 #include "runner/ItemInformation.h"
+#include "runner/CallAniRandom.h"
+#include "runner/DestroyParticle.h"
+#include "runner/EffectUpScore.h"
+#include "runner/MagnetController.h"
+#include "runner/MoveToMagnet.h"
+#include "runner/PlayParticle.h"
+#include "runner/PlaySparksSkis.h"
 #include "track/ChangeHeightFog.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/EnemyController.h"
@@ -93,7 +96,6 @@ void GameStartup::RegisterClasses() {
   engine::RegisterClass<DebugController>();
   engine::RegisterClass<RunEffectPanel>();
   engine::RegisterClass<PageMainGame>();
-  engine::RegisterClass<PanelShowUseItem>();
   engine::RegisterClass<MessagePauseGame>();
   engine::RegisterClass<MessageTimeCount>();
   engine::RegisterClass<MessageSaveMe>();
@@ -113,12 +115,16 @@ void GameStartup::RegisterClasses() {
   engine::RegisterClass<GetCountryPlayer>();
   engine::RegisterClass<HeroController>();
   engine::RegisterClass<CameraController>();
-  engine::RegisterClass<CheckUseSkis>();
-  engine::RegisterClass<ChangeMeshHoverboard>();
-  engine::RegisterClass<AddChangeMesh>();
   engine::RegisterClass<BarrierController>();
   engine::RegisterClass<BarrierInformation>();
   engine::RegisterClass<ItemInformation>();
+  engine::RegisterClass<MagnetController>();
+  engine::RegisterClass<MoveToMagnet>();
+  engine::RegisterClass<PlayParticle>();
+  engine::RegisterClass<DestroyParticle>();
+  engine::RegisterClass<PlaySparksSkis>();
+  engine::RegisterClass<EffectUpScore>();
+  engine::RegisterClass<CallAniRandom>();
   engine::RegisterClass<TerrainInformation>();
   engine::RegisterClass<CreatePoolTerrains>();
   engine::RegisterClass<TerrainController>();

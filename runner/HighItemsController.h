@@ -1,9 +1,13 @@
 #pragma once
-// The pools of the flight trail (coins and power-ups laid out high above the road while the runner
-// flies) and of the pickup effects. Lives on the object that survives scene loads with the track pool.
-// The trail itself and the effects are laid out by the item pickups; a game reset hides the trail.
+// The flight trail and the pickup effects. While the runner flies (jetpack, hoverbike, trampoline) it
+// lays pooled coins high above the road, one every `distance` units, zigzagging between the middle
+// lane and a side lane with one coin halfway at each turn, and now and then power-ups beside them;
+// when the flight ends the trail is hidden. It also hands out the pooled glints and pickup effects.
+// Lives on the object that survives scene loads with the track pool.
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Vector2.h"
+#include "platform/engine/Vector3.h"
 
 #include <vector>
 
@@ -12,13 +16,41 @@ class HighItemsController : public engine::Behaviour<HighItemsController> {
   static constexpr const char* kClassName = "HighItemsController";
   static void Register(engine::ClassBuilder<HighItemsController>& b);
 
+  void Start() override;
+  void FixedUpdate() override;
   void OnDestroy() override;  // the registered pool object goes with it
-  void ResetAllItems();  // hides every trail coin and trail power-up
 
+  void ResetAllItems();  // hides every trail coin and trail power-up
+  void PlayEffectCoin(engine::Object* parent);     // a glint on a coin
+  void PlayEffectEatCoins(engine::Vector3 point);  // a coin pickup effect at a point
+  void PlayEffectEatItems(engine::Vector3 point);  // an item pickup effect at a point
+
+  float heighItems = 27;             // height of the trail
+  float farMaxItems = 50;            // z at which trail objects are placed
+  engine::Vector2 rangeChange{15, 30};  // range of the number of coins in one straight run
+  int percentItems = 5;              // chance in percent of power-ups beside a run
   std::vector<engine::Object*> listCoins;        // trail coins
   std::vector<engine::Object*> listItems;        // trail power-ups
   std::vector<engine::Object*> listParCoins;     // coin glints
   std::vector<engine::Object*> listParEatCoins;  // coin pickup effects
   std::vector<engine::Object*> listParEatItems;  // item pickup effects
-  bool lockAllItem = false;                      // the trail is hidden and stays so until the next flight
+  bool lockAllItem = true;           // the trail has been hidden since the last flight
+  int oldIndexCoins = 0;             // pool index of the last coin placed
+  int runCoinLane = 0;               // coins placed in the current run
+  int totalCoinLane = 15;            // length of the current run
+  int indexLane = 0;                 // lane of the current run (-1, 0, 1)
+  int oldLane = 0;                   // lane of the previous run
+  float distance = 5;                // spacing of trail coins along z
+
+ private:
+  void PlaceTrailObject(engine::Object* o, float x);  // shown, set up and riding on the last segment
+  void DrawRunLength();
+  void PlaceItemsBeside();
+  engine::Object* LastSegment();
+  engine::Object* LiveGlint(size_t index) const;  // a glint rides on scene coins, which may be gone
+  static void PlayEffect(const std::vector<engine::Object*>& pool, engine::Vector3 point, bool isCoins);
+
+  std::vector<int> glintIds;        // ids of listParCoins, taken at start
+  std::vector<int> candidates;      // scratch of the power-ups beside the trail
+  int trackId = 0;                  // the track controller last found
 };

@@ -1,6 +1,15 @@
 #include "runner/ItemInformation.h"
 
+#include "core/ListChallengeClass.h"
+#include "core/ListMissionsClass.h"
+#include "core/Modules.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "runner/BarrierController.h"
+#include "runner/HighItemsController.h"
+#include "runner/MoveToMagnet.h"
 
 void ItemInformation::Register(engine::ClassBuilder<ItemInformation>& b) {
   b.Method("CallStart", &ItemInformation::CallStart);
@@ -24,4 +33,136 @@ void ItemInformation::ResetItem() {
   if (meshShow) meshShow->SetLocalEulerAngles({0, 0, 0});
 }
 
-void ItemInformation::CallStart() { ++passes; }
+bool ItemInformation::FirstChildShown() const {
+  const engine::Object* model = GetObject().Child(0);
+  return !model || model->ActiveSelf();
+}
+
+void ItemInformation::CallStart() {
+  ++passes;
+  engine::Object& me = GetObject();
+  if (Modules::gameGuide == "YES") {
+    me.SetActive(false);
+    return;
+  }
+  const StatusGame status = Modules::statusGame;
+  const bool onBonusRoad = status == StatusGame::bonusEffect && Modules::useBonus;
+  if (status == StatusGame::play || onBonusRoad) {
+    // live at any distance
+  } else if (status == StatusGame::menu || status == StatusGame::start || status == StatusGame::flyScene ||
+             status == StatusGame::bonusEffect) {
+    // Not yet running: what is already close to the runner would appear under its feet.
+    if (me.Position().z <= Modules::rangeTakeOff) {
+      me.SetActive(false);
+      return;
+    }
+  } else {
+    me.SetActive(false);
+    return;
+  }
+  if ((Modules::useRocket || Modules::useCable) && !heightItem) {
+    me.SetActive(false);
+    return;
+  }
+  if ((typeItem == TypeItems::missions && Modules::dataMissionsUse.empty()) ||
+      (typeItem == TypeItems::challenge && Modules::dataChallengeUse.empty())) {
+    me.SetActive(false);
+    return;
+  }
+  if (engine::Random::RangeInt(0, 100) >= percentShow) {
+    ShowAlternative();
+    me.SetActive(false);
+    return;
+  }
+  if (typeItem == TypeItems::coin || heightItem) {
+    for (size_t i = 0; i < me.ChildCount(); ++i) me.Child(i)->SetActive(false);
+    checkShowItems = true;
+  }
+  if (typeItem == TypeItems::challenge) {
+    const size_t collected = Modules::listTextColect.size();
+    engine::Object* model = nullptr;
+    if (collected < Modules::listTextRequire.size()) {
+      valueText = Modules::listTextRequire[collected];
+      indexText = static_cast<int>(collected);
+      for (const ListChallengeClass& entry : Modules::listChallenge) {
+        if (entry.value == valueText) {
+          model = entry.model;
+          break;
+        }
+      }
+    } else {
+      // Every letter is in (or the word is empty): nothing left to offer.
+      valueText.clear();
+      indexText = -1;
+    }
+    if (model) ReplaceMesh(model);
+    else me.SetActive(false);
+  } else if (typeItem == TypeItems::missions) {
+    const int index = Modules::indexItemMissions;
+    if (index >= 0 && static_cast<size_t>(index) < Modules::listMissions.size() && Modules::listMissions[index].model) {
+      ReplaceMesh(Modules::listMissions[index].model);
+    } else {
+      me.SetActive(false);
+    }
+  }
+  startNow = true;
+}
+
+void ItemInformation::ShowAlternative() {
+  engine::Object* other = objectOther;
+  if (!other) return;
+  other->SetActive(true);
+  if (auto* barrier = other->GetComponent<BarrierController>()) {
+    barrier->CallStart();
+  } else if (auto* item = other->GetComponent<ItemInformation>()) {
+    item->CallStart();
+  } else {
+    for (size_t i = 0; i < other->ChildCount(); ++i) {
+      engine::Object* child = other->Child(i);
+      child->SetActive(true);
+      if (auto* childItem = child->GetComponent<ItemInformation>()) childItem->CallStart();
+    }
+  }
+}
+
+void ItemInformation::ReplaceMesh(engine::Object* model) {
+  engine::Engine& e = GetObject().GetEngine();
+  if (meshShow) e.Destroy(meshShow);
+  meshShow = e.Instantiate(*model, &GetObject());
+  meshShow->SetActive(true);
+  meshShow->SetLocalPosition({0, 0, 0});
+  meshShow->SetLocalEulerAngles({0, 0, 0});
+}
+
+void ItemInformation::FixedUpdate() {
+  if (!startNow) return;
+  if (meshShow && meshShow->ActiveInHierarchy()) {
+    engine::Vector3 angles = meshShow->LocalEulerAngles();
+    angles.y += speedRotate * engine::Time::FixedDeltaTime();
+    meshShow->SetLocalEulerAngles(angles);
+  }
+  if (Modules::statusGame == StatusGame::play && GetObject().Position().z <= -Modules::rangeHireBack) {
+    GetObject().SetActive(false);
+    return;
+  }
+  if (typeItem == TypeItems::coin || heightItem) UpdateShowItems();
+}
+
+void ItemInformation::UpdateShowItems() {
+  if (!checkShowItems || GetComponent<MoveToMagnet>()) return;
+  const bool flying = Modules::useRocket || Modules::useCable;
+  if (heightItem) {
+    if (!flying && !Modules::useJumper) return;
+  } else if (flying) {
+    return;
+  }
+  engine::Object& me = GetObject();
+  const float z = me.Position().z;
+  const float runnerZ = Modules::mainCharacter ? Modules::mainCharacter->Position().z : 0.0f;
+  if (z > Modules::rangeShowCoin || z <= runnerZ) return;
+  if (Modules::reducedEffect <= 1 && Modules::statusGame == StatusGame::play && Modules::poolOthers) {
+    if (auto* effects = Modules::poolOthers->GetComponent<HighItemsController>()) effects->PlayEffectCoin(&me);
+  }
+  for (size_t i = 0; i < me.ChildCount(); ++i) me.Child(i)->SetActive(true);
+  checkShowItems = false;
+}

@@ -1,6 +1,7 @@
 #pragma once
-// An item placed on the road (a coin, a power-up, a marker). The track restarts it at every pass
-// of its segment (CallStart); pickups, magnets and flights belong to the runner's side of the game.
+// An item placed on the road (a coin, a power-up, a marker). The track sets it up at every pass of
+// its segment (CallStart); once live it spins its model, reveals itself within rangeShowCoin of the
+// runner (coins and flight-level items wait hidden until then) and hides itself once well behind.
 
 #include "core/TypeItems.h"
 #include "platform/engine/Behaviour.h"
@@ -12,8 +13,12 @@ class ItemInformation : public engine::Behaviour<ItemInformation> {
   static constexpr const char* kClassName = "ItemInformation";
   static void Register(engine::ClassBuilder<ItemInformation>& b);
 
-  void CallStart();  // a new pass of its segment begins
-  void ResetItem();  // no longer live; its model back to no spin
+  void FixedUpdate() override;
+
+  void CallStart();        // a new pass of its segment begins
+  void ResetItem();        // no longer live; its model back to no spin
+  void UpdateShowItems();  // a waiting coin or flight-level item shows once near enough
+  bool FirstChildShown() const;  // a coin whose model is hidden can be neither touched nor pulled
 
   TypeItems typeItem = TypeItems::coin;  // what the item is
   int percentShow = 100;                 // chance in percent that the item shows on a pass
@@ -27,4 +32,8 @@ class ItemInformation : public engine::Behaviour<ItemInformation> {
   bool checkShowItems = false;           // children hidden, waiting to be revealed
   bool startNow = false;                 // set up and live
   int passes = 0;                        // passes started
+
+ private:
+  void ShowAlternative();
+  void ReplaceMesh(engine::Object* model);
 };

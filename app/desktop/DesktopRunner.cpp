@@ -168,6 +168,8 @@ int DesktopRunner::Run() {
     }
   }
   size_t nextCommand = 0;
+  Uint64 drawTicks = 0;
+  long long drawCalls = 0, framesDrawn = 0;
   bool failed = false;
   const char* screenshot = std::getenv("PLOVANTIX_SCREENSHOT");
   const Uint64 frequency = SDL_GetPerformanceFrequency();
@@ -262,7 +264,11 @@ int DesktopRunner::Run() {
       status = 2;
       break;
     }
+    const Uint64 drawStart = SDL_GetPerformanceCounter();
     renderer->Render(engine, width, height);
+    drawTicks += SDL_GetPerformanceCounter() - drawStart;
+    drawCalls += renderer->Stats().drawCalls;
+    ++framesDrawn;
     const bool lastFrame = options.frames >= 0 && frame + 1 >= options.frames;
     if (screenshot && lastFrame && !WriteScreenshot(*renderer, width, height, screenshot)) status = 2;
     window->Swap();
@@ -273,6 +279,12 @@ int DesktopRunner::Run() {
     next += ticksPerFrame;
     const Uint64 woke = SDL_GetPerformanceCounter();
     if (woke > next + 6 * ticksPerFrame) next = woke;
+  }
+  if (framesDrawn > 0) {
+    const double perFrame = static_cast<double>(framesDrawn);
+    std::fprintf(stderr, "plovantix desktop: %lld frames, %.1f draw calls and %.2f ms of drawing (CPU side) per frame\n",
+                 framesDrawn, static_cast<double>(drawCalls) / perFrame,
+                 static_cast<double>(drawTicks) * 1000.0 / static_cast<double>(frequency) / perFrame);
   }
   return status != 0 ? status : failed ? 1 : 0;
 }

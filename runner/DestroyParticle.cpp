@@ -1,0 +1,29 @@
+#include "runner/DestroyParticle.h"
+
+#include "core/Modules.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+#include "platform/particles/ParticleSystem.h"
+
+void DestroyParticle::Register(engine::ClassBuilder<DestroyParticle>& b) {
+  b.Field("sound", &DestroyParticle::sound);
+  b.Field("listSound", &DestroyParticle::listSound);
+  b.Field("timeMore", &DestroyParticle::timeMore);
+}
+
+void DestroyParticle::Start() {
+  engine::Object& me = GetObject();
+  engine::Engine& e = me.GetEngine();
+  if (!listSound.empty()) sound = listSound[engine::Random::RangeInt(0, static_cast<int>(listSound.size()))];
+  if (!sound.empty()) {
+    if (auto* audio = e.FindSystem<engine::AudioSystem>()) {
+      const platform::AudioClipPtr clip = audio->FindClip(sound);
+      Modules::PlayAudioClipFree(clip.get(), clip && clip->Name() == "EatCoin");
+    }
+  }
+  if (timeMore < 0) return;
+  float life = timeMore;
+  if (const auto* particles = me.GetComponent<engine::ParticleSystem>()) life += particles->duration;
+  e.Destroy(&me, life);
+}

@@ -1,0 +1,107 @@
+// The runner's pickups: what its trigger volume does with the items it meets during play.
+
+#include "core/Modules.h"
+#include "core/PageMainGame.h"
+#include "core/TypeItems.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/Text.h"
+#include "runner/CameraController.h"
+#include "runner/HeroController.h"
+#include "runner/HighItemsController.h"
+#include "runner/ItemInformation.h"
+#include "runner/MoveToMagnet.h"
+
+#include <string>
+
+namespace {
+
+constexpr float kGateFollowTime = 0.5f;  // the camera's smoothing while it watches a gate's point
+constexpr float kGateSeconds = 2.0f;     // how long it watches before coming back to the runner
+
+HighItemsController* Effects() {
+  return Modules::poolOthers ? Modules::poolOthers->GetComponent<HighItemsController>() : nullptr;
+}
+
+// The item takes effect. The power-up effects are reached through the class table; a build without
+// them still counts coins and keys.
+void TakeEffect(HeroController& hero, TypeItems kind) {
+  if (hero.CallMethod("RunFunctionItem", engine::Value(static_cast<int>(kind)))) return;
+  if (kind == TypeItems::coin) {
+    Modules::coinPlayer += 1;
+    if (Modules::textCoinPlay) Modules::textCoinPlay->SetText(std::to_string(Modules::coinPlayer));
+  } else if (kind == TypeItems::key) {
+    Modules::totalKey += 1;
+  }
+}
+
+}  // namespace
+
+void HeroController::OnTriggerEnter(engine::Collider& other) {
+  if (Modules::statusGame != StatusGame::play) return;
+  engine::Object& o = other.GetObject();
+  if (o.GetComponent<ItemInformation>()) PickupItem(o);
+}
+
+void HeroController::PickupItem(engine::Object& itemObject) {
+  auto* item = itemObject.GetComponent<ItemInformation>();
+  if (!item || !itemObject.ActiveInHierarchy()) return;  // taken already (a report can come late)
+  engine::Engine& e = GetObject().GetEngine();
+  const engine::Vector3 at = itemObject.Position();
+  const TypeItems kind = item->typeItem;
+  switch (kind) {
+    case TypeItems::trampoline:
+    case TypeItems::roadBonus:
+      GetObject().SetPosition(at);
+      if (auto* effects = Effects()) effects->PlayEffectEatItems(at);
+      item->ResetItem();  // the trampoline stays on the road
+      break;
+    case TypeItems::balloon: {
+      GetObject().SetPosition(at);
+      if (myHotAirBalloon) e.Destroy(myHotAirBalloon);
+      myHotAirBalloon = e.Instantiate(itemObject, at, itemObject.Rotation(), nullptr);
+      myHotAirBalloon->SetParent(&GetObject(), true);
+      if (auto* copyItem = myHotAirBalloon->GetComponent<ItemInformation>()) copyItem->ResetItem();
+      if (auto* collider = myHotAirBalloon->GetComponent<engine::Collider>()) collider->SetEnabled(false);
+      item->ResetItem();
+      itemObject.SetActive(false);
+      break;
+    }
+    case TypeItems::nextGate:
+      if (engine::Object* point = item->pointFllow) {
+        itemCamera = &itemObject;
+        itemObject.SetParent(nullptr, true);  // it stays where it is while the road moves on
+        CameraController* follow = camera ? camera : e.FindComponentOfType<CameraController>();
+        if (follow) {
+          follow->SetObjectFollow(point);
+          follow->timeFollow = kGateFollowTime;
+        }
+        Invoke("SetBackObjectFollow", kGateSeconds);
+        return;
+      }
+      break;
+    case TypeItems::startTunner:
+      PageMainGame::SetAllowHoverbike(false);  // no head start inside a tunnel
+      return;
+    case TypeItems::endTunner:
+      PageMainGame::SetAllowHoverbike(true);
+      return;
+    case TypeItems::coin:
+      // A coin on its way to a magnet counts when it arrives; one still hidden is out of reach.
+      if (itemObject.GetComponent<MoveToMagnet>() || !item->FirstChildShown()) return;
+      if (auto* effects = Effects()) effects->PlayEffectEatCoins(at);
+      item->ResetItem();
+      itemObject.SetActive(false);
+      break;
+    case TypeItems::challenge:
+      valueChallenge = item->valueText;
+      indexChallenge = item->indexText;
+      [[fallthrough]];
+    default:
+      if (auto* effects = Effects()) effects->PlayEffectEatItems(at);
+      item->ResetItem();
+      itemObject.SetActive(false);
+      break;
+  }
+  TakeEffect(*this, kind);
+}

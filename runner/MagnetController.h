@@ -1,0 +1,35 @@
+#pragma once
+// Pulls coins towards an object: around the magnet power-up's model, or (for the sneakers and the
+// hoverboard) the coins of the runner's lane that it passes over. Scans at most every 0.1 s of game time.
+
+#include "platform/engine/Behaviour.h"
+#include "runner/TypeMagnet.h"
+
+#include <vector>
+
+namespace engine {
+class Collider;
+}
+
+class MagnetController : public engine::Behaviour<MagnetController> {
+ public:
+  static constexpr const char* kClassName = "MagnetController";
+  static void Register(engine::ClassBuilder<MagnetController>& b);
+
+  void FixedUpdate() override;
+
+  void Scan();                                               // one look around (FixedUpdate paces it)
+  void SetupCoins(engine::Object* coin, engine::Object* magnet);  // starts pulling one coin
+
+  static constexpr float kScanPeriod = 0.1f;  // seconds of game time between scans
+
+  float radiusMagnet = 10;                 // radius of the pull
+  float speedMove = 0.1f;                  // flight speed handed to each pulled coin, units per physics step
+  float radiusEnd = 0.1f;                  // arrival distance handed to each pulled coin
+  TypeMagnet typeMagnet = TypeMagnet::magnet;
+  float oldTime = 0;                       // game time of the last scan
+  int scans = 0;                           // scans made
+
+ private:
+  std::vector<engine::Collider*> overlaps;  // scratch of a scan
+};

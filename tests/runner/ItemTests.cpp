@@ -1,0 +1,581 @@
+// Items on the road and the runner's pickups: set-up by game state, the reveal within rangeShowCoin,
+// retirement behind the runner, alternatives and letters, touches of every kind, the three magnet
+// pulls and their scan rate, a pulled coin counting once, and the flight trail's zigzag.
+
+#include "HeroControllerTests.h"
+
+#include "core/ListChallengeClass.h"
+#include "platform/engine/Random.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/ui/Text.h"
+#include "runner/EffectUpScore.h"
+#include "runner/HighItemsController.h"
+#include "runner/ItemInformation.h"
+#include "runner/MagnetController.h"
+#include "runner/MoveToMagnet.h"
+#include "runner/PlayParticle.h"
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+using herotest::HeroScene;
+
+// Moves its object towards the runner like a track segment.
+class Slide : public engine::Behaviour<Slide> {
+ public:
+  static constexpr const char* kClassName = "ItemTestSlide";
+  void FixedUpdate() override { GetObject().Translate({0, 0, -speed * engine::Time::FixedDeltaTime()}); }
+  float speed = herotest::kRoadSpeed;
+};
+
+engine::Object* MakeItem(engine::Engine& e, engine::Object* parent, TypeItems kind, engine::Vector3 at) {
+  engine::Object* o = e.CreateObject("Item", parent);
+  o->SetLayer(engine::Layers::NameToLayer("ZOD-Item"));
+  o->SetPosition(at);
+  auto* box = o->AddComponent<engine::BoxCollider>();
+  box->isTrigger = true;
+  box->size = {1.2f, 1.2f, 1.2f};
+  e.CreateObject("Model", o);
+  o->AddComponent<ItemInformation>()->typeItem = kind;
+  return o;
+}
+
+bool ModelShown(const engine::Object* item) { return item->Child(0)->ActiveSelf(); }
+
+class ItemScene : public HeroScene {
+ public:
+  void SetUp() override {
+    HeroScene::SetUp();
+    segment = e.CreateObject("Segment");
+    slide = segment->AddComponent<Slide>();
+    text = e.CreateObject("CoinText")->AddComponent<engine::Text>();
+    Modules::textCoinPlay = text;
+    Modules::coinPlayer = 0;
+  }
+  void TearDown() override {
+    Modules::textCoinPlay = nullptr;
+    Modules::poolOthers = nullptr;
+    Modules::useMagnet = Modules::usePower = Modules::useRocket = Modules::useCable = Modules::useJumper = false;
+    HeroScene::TearDown();
+  }
+  engine::Object* Coin(engine::Vector3 at) {
+    engine::Object* coin = MakeItem(e, segment, TypeItems::coin, at);
+    coin->GetComponent<ItemInformation>()->CallStart();
+    return coin;
+  }
+  MagnetController* AddMagnet(TypeMagnet kind, float speedMove) {
+    auto* magnet = root->AddComponent<MagnetController>();
+    magnet->typeMagnet = kind;
+    magnet->speedMove = speedMove;
+    magnet->radiusEnd = 0.5f;
+    return magnet;
+  }
+
+  engine::Object* segment = nullptr;
+  Slide* slide = nullptr;
+  engine::Text* text = nullptr;
+};
+
+// ---- set-up, reveal and retirement ----
+
+TEST_F(ItemScene, CoinTouchedInTheLaneCountsOnceAndLeavesTheRoad) {
+  engine::Object* coin = Coin({0, 1, 30});
+  ASSERT_TRUE(coin->ActiveSelf());
+  EXPECT_FALSE(ModelShown(coin)) << "a coin waits hidden until near";
+  ASSERT_GT(TickUntil([&] { return !coin->ActiveSelf(); }, 200), 0);
+  Tick(30);
+  EXPECT_EQ(Modules::coinPlayer, 1);
+  EXPECT_EQ(text->GetText(), "1");
+}
+
+TEST_F(ItemScene, ACoinIsRevealedWithinRangeShowCoinAndNotBefore) {
+  engine::Object* coin = Coin({10, 1, 70});
+  auto* item = coin->GetComponent<ItemInformation>();
+  while (coin->Position().z > Modules::rangeShowCoin + 0.5f) {
+    Tick();
+    ASSERT_FALSE(ModelShown(coin)) << "at z " << coin->Position().z;
+  }
+  Tick(3);
+  EXPECT_TRUE(ModelShown(coin));
+  EXPECT_FALSE(item->checkShowItems);
+}
+
+TEST_F(ItemScene, AnItemWellBehindTheRunnerIsRetired) {
+  engine::Object* item = MakeItem(e, segment, TypeItems::key, {10, 1, 5});
+  item->GetComponent<ItemInformation>()->CallStart();
+  ASSERT_GT(TickUntil([&] { return item->Position().z < -Modules::rangeHireBack + 0.5f; }), 0);
+  EXPECT_TRUE(item->ActiveSelf());
+  ASSERT_GT(TickUntil([&] { return !item->ActiveSelf(); }, 10), 0);
+  EXPECT_LE(item->Position().z, -Modules::rangeHireBack);
+}
+
+TEST_F(ItemScene, SetUpByGameStateAndDistance) {
+  struct Case {
+    StatusGame status;
+    float z;
+    bool shown;
+  } cases[] = {
+      {StatusGame::menu, 20, false}, {StatusGame::menu, 31, true},   {StatusGame::start, 30, false},
+      {StatusGame::flyScene, 40, true}, {StatusGame::play, 20, true}, {StatusGame::over, 60, false},
+      {StatusGame::stop, 60, false},  {StatusGame::pause, 60, false},
+  };
+  slide->speed = 0;
+  for (const Case& c : cases) {
+    Modules::statusGame = c.status;
+    engine::Object* coin = MakeItem(e, segment, TypeItems::coin, {10, 1, c.z});
+    coin->GetComponent<ItemInformation>()->CallStart();
+    EXPECT_EQ(coin->ActiveSelf(), c.shown) << "state " << static_cast<int>(c.status) << " z " << c.z;
+  }
+  Modules::statusGame = StatusGame::play;
+  Modules::gameGuide = "YES";
+  engine::Object* guided = MakeItem(e, segment, TypeItems::coin, {10, 1, 60});
+  guided->GetComponent<ItemInformation>()->CallStart();
+  EXPECT_FALSE(guided->ActiveSelf()) << "no items during the first-run guide";
+  Modules::gameGuide = "NO";
+}
+
+TEST_F(ItemScene, GroundItemsAreHiddenInFlightAndFlightItemsKept) {
+  Modules::useRocket = true;
+  engine::Object* ground = MakeItem(e, segment, TypeItems::magnet, {10, 1, 60});
+  engine::Object* high = MakeItem(e, segment, TypeItems::magnet, {10, 27, 60});
+  high->GetComponent<ItemInformation>()->heightItem = true;
+  ground->GetComponent<ItemInformation>()->CallStart();
+  high->GetComponent<ItemInformation>()->CallStart();
+  EXPECT_FALSE(ground->ActiveSelf());
+  EXPECT_TRUE(high->ActiveSelf());
+}
+
+TEST_F(ItemScene, ATokenWithoutAMissionOrALetterWithoutAChallengeIsHidden) {
+  Modules::dataMissionsUse.clear();
+  Modules::dataChallengeUse.clear();
+  engine::Object* token = MakeItem(e, segment, TypeItems::missions, {10, 1, 60});
+  engine::Object* letter = MakeItem(e, segment, TypeItems::challenge, {10, 1, 60});
+  token->GetComponent<ItemInformation>()->CallStart();
+  letter->GetComponent<ItemInformation>()->CallStart();
+  EXPECT_FALSE(token->ActiveSelf());
+  EXPECT_FALSE(letter->ActiveSelf());
+}
+
+TEST_F(ItemScene, AChallengeLetterTakesTheModelOfTheNextLetterToCollect) {
+  engine::Object* modelA = e.CreateObject("LetterA");
+  engine::Object* modelB = e.CreateObject("LetterB");
+  Modules::dataChallengeUse = "record";
+  Modules::listChallenge = {ListChallengeClass("A", modelA), ListChallengeClass("B", modelB)};
+  Modules::listTextRequire = {"A", "B", "C"};
+  Modules::listTextColect = {"A"};
+  slide->speed = 0;
+  engine::Object* letter = MakeItem(e, segment, TypeItems::challenge, {10, 1, 60});
+  auto* item = letter->GetComponent<ItemInformation>();
+  item->CallStart();
+  EXPECT_TRUE(letter->ActiveSelf());
+  EXPECT_EQ(item->valueText, "B");
+  EXPECT_EQ(item->indexText, 1);
+  ASSERT_NE(item->meshShow, nullptr);
+  EXPECT_EQ(item->meshShow->Parent(), letter);
+  EXPECT_EQ(item->meshShow->Name().rfind("LetterB", 0), 0u) << item->meshShow->Name();
+  // The model spins while the letter is live.
+  Tick(10);
+  EXPECT_NEAR(std::fabs(item->meshShow->LocalEulerAngles().y), 50.0f * 0.2f, 0.5f);
+  // A letter with no model is hidden.
+  Modules::listTextColect = {"A", "B"};
+  item->CallStart();
+  EXPECT_FALSE(letter->ActiveSelf());
+  Modules::dataChallengeUse.clear();
+  Modules::listChallenge.clear();
+  Modules::listTextRequire.clear();
+  Modules::listTextColect.clear();
+}
+
+TEST_F(ItemScene, AnItemNotShownGivesWayToItsAlternative) {
+  slide->speed = 0;
+  engine::Object* alternative = e.CreateObject("Instead", segment);
+  engine::Object* childCoin = MakeItem(e, alternative, TypeItems::coin, {10, 1, 60});
+  alternative->SetActive(false);
+  childCoin->SetActive(false);
+  engine::Object* item = MakeItem(e, segment, TypeItems::key, {10, 1, 60});
+  auto* info = item->GetComponent<ItemInformation>();
+  info->objectOther = alternative;
+  info->percentShow = 0;
+  info->CallStart();
+  EXPECT_FALSE(item->ActiveSelf());
+  EXPECT_TRUE(alternative->ActiveSelf());
+  EXPECT_TRUE(childCoin->ActiveSelf());
+  EXPECT_EQ(childCoin->GetComponent<ItemInformation>()->passes, 1);
+  // Shown in about percentShow of the passes.
+  info->objectOther = nullptr;
+  info->percentShow = 40;
+  engine::Random::Global().Seed(7);
+  int shown = 0;
+  for (int i = 0; i < 1000; ++i) {
+    item->SetActive(true);
+    info->CallStart();
+    shown += item->ActiveSelf() ? 1 : 0;
+  }
+  EXPECT_NEAR(shown, 400, 60);
+}
+
+// ---- touches ----
+
+TEST_F(ItemScene, TouchesOfEachKind) {
+  slide->speed = 0;
+  Modules::totalKey = 0;
+  engine::Object* trampoline = MakeItem(e, segment, TypeItems::trampoline, root->Position());
+  trampoline->GetComponent<ItemInformation>()->CallStart();
+  hero->PickupItem(*trampoline);
+  EXPECT_TRUE(trampoline->ActiveSelf()) << "a trampoline stays on the road";
+  EXPECT_FALSE(trampoline->GetComponent<ItemInformation>()->startNow);
+
+  engine::Object* key = MakeItem(e, segment, TypeItems::key, {10, 1, 60});
+  key->GetComponent<ItemInformation>()->CallStart();
+  hero->PickupItem(*key);
+  EXPECT_FALSE(key->ActiveSelf());
+  EXPECT_EQ(Modules::totalKey, 1);
+
+  Modules::allowUseHoverbike = true;
+  engine::Object* tunnelIn = MakeItem(e, segment, TypeItems::startTunner, {10, 1, 60});
+  engine::Object* tunnelOut = MakeItem(e, segment, TypeItems::endTunner, {10, 1, 60});
+  hero->PickupItem(*tunnelIn);
+  EXPECT_FALSE(Modules::allowUseHoverbike);
+  EXPECT_TRUE(tunnelIn->ActiveSelf());
+  hero->PickupItem(*tunnelOut);
+  EXPECT_TRUE(Modules::allowUseHoverbike);
+
+  // A hidden coin (waiting for its reveal) cannot be taken.
+  engine::Object* far = Coin({10, 1, 60});
+  hero->PickupItem(*far);
+  EXPECT_TRUE(far->ActiveSelf());
+  EXPECT_EQ(Modules::coinPlayer, 0);
+}
+
+TEST_F(ItemScene, AGateHandsTheCameraToItsPointForTwoSeconds) {
+  slide->speed = 0;
+  engine::Object* gate = MakeItem(e, segment, TypeItems::nextGate, {0, 1, 3});
+  engine::Object* point = e.CreateObject("Point", gate);
+  gate->GetComponent<ItemInformation>()->pointFllow = point;
+  hero->PickupItem(*gate);
+  EXPECT_EQ(hero->itemCamera, gate);
+  EXPECT_EQ(gate->Parent(), nullptr) << "the gate stays where it is";
+  EXPECT_EQ(camera->objectFollow, point);
+  EXPECT_FLOAT_EQ(camera->timeFollow, 0.5f);
+  Tick(105);
+  EXPECT_EQ(hero->itemCamera, nullptr);
+  EXPECT_EQ(camera->objectFollow, root);
+}
+
+TEST_F(ItemScene, ALetterTouchedIsRememberedForTheChallenge) {
+  slide->speed = 0;
+  engine::Object* letter = MakeItem(e, segment, TypeItems::challenge, {10, 1, 60});
+  auto* item = letter->GetComponent<ItemInformation>();
+  item->valueText = "Q";
+  item->indexText = 3;
+  hero->PickupItem(*letter);
+  EXPECT_EQ(hero->valueChallenge, "Q");
+  EXPECT_EQ(hero->indexChallenge, 3);
+  EXPECT_FALSE(letter->ActiveSelf());
+}
+
+// ---- magnets ----
+
+TEST_F(ItemScene, EachMagnetKindPullsTheCoinsItShouldOnce) {
+  struct Case {
+    const char* name;
+    TypeMagnet kind;
+    bool magnetOn, sneakersOn;
+    engine::Vector3 at;
+    bool pulled;
+  } cases[] = {
+      {"magnet, a coin in another lane", TypeMagnet::magnet, true, false, {5, 1, 6}, true},
+      {"magnet, out of range", TypeMagnet::magnet, true, false, {5, 1, 12}, false},
+      {"sneakers, lane coin below and behind", TypeMagnet::sneaker, false, true, {0, -0.5f, -1.5f}, true},
+      {"sneakers, coin ahead", TypeMagnet::sneaker, false, true, {0, -0.5f, 3}, false},
+      {"sneakers, another lane", TypeMagnet::sneaker, false, true, {5, -0.5f, -1.5f}, false},
+      {"sneakers while the magnet is on", TypeMagnet::sneaker, true, true, {0, -0.5f, -1.5f}, false},
+      {"hoverboard, lane coin below and behind", TypeMagnet::hoverboard, false, false, {0, -0.5f, -1.5f}, true},
+      {"hoverboard while the sneakers are on", TypeMagnet::hoverboard, false, true, {0, -0.5f, -1.5f}, false},
+      {"hoverboard while the magnet is on", TypeMagnet::hoverboard, true, false, {0, -0.5f, -1.5f}, false},
+  };
+  slide->speed = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Modules::coinPlayer = 0;
+    Modules::useMagnet = c.magnetOn;
+    Modules::usePower = c.sneakersOn;
+    auto* magnet = AddMagnet(c.kind, 0.5f);
+    const engine::Vector3 hero = root->Position();
+    engine::Object* coin = MakeItem(e, segment, TypeItems::coin, hero + c.at);
+    coin->GetComponent<ItemInformation>()->checkShowItems = false;  // shown already
+    Tick(6);
+    EXPECT_EQ(coin->GetComponent<MoveToMagnet>() != nullptr || !coin->ActiveSelf(), c.pulled);
+    Tick(60);
+    EXPECT_EQ(Modules::coinPlayer, c.pulled ? 1 : 0);
+    if (c.pulled) {
+      EXPECT_FALSE(coin->ActiveSelf());
+      EXPECT_EQ(coin->Parent(), segment) << "back on its segment";
+      EXPECT_EQ(coin->GetComponent<MoveToMagnet>(), nullptr);
+    }
+    e.Destroy(magnet);
+    e.Destroy(coin);
+    Tick();
+  }
+}
+
+TEST_F(ItemScene, AHiddenCoinIsNotPulled) {
+  slide->speed = 0;
+  Modules::useMagnet = true;
+  AddMagnet(TypeMagnet::magnet, 0.5f);
+  engine::Object* coin = Coin({5, 1, 5});  // waits hidden (reveal is off while the test holds it back)
+  coin->GetComponent<ItemInformation>()->startNow = false;
+  Tick(20);
+  EXPECT_EQ(coin->GetComponent<MoveToMagnet>(), nullptr);
+  EXPECT_EQ(Modules::coinPlayer, 0);
+}
+
+TEST_F(ItemScene, MagnetsScanTenTimesASecond) {
+  auto* magnet = AddMagnet(TypeMagnet::magnet, 0.5f);
+  Tick(2);
+  const int before = magnet->scans;
+  Tick(100);  // two seconds of physics steps
+  EXPECT_EQ(magnet->scans - before, 20);
+}
+
+TEST_F(ItemScene, APulledCoinCountsOnceEvenIfTouched) {
+  slide->speed = 0;
+  Modules::useMagnet = true;
+  AddMagnet(TypeMagnet::magnet, 0.05f);
+  engine::Object* coin = MakeItem(e, segment, TypeItems::coin, root->Position() + engine::Vector3{5, 1, 3});
+  Tick(6);
+  ASSERT_NE(coin->GetComponent<MoveToMagnet>(), nullptr);
+  hero->PickupItem(*coin);  // the runner meets it on its way in
+  EXPECT_EQ(Modules::coinPlayer, 0);
+  ASSERT_GT(TickUntil([&] { return !coin->ActiveSelf(); }, 400), 0);
+  EXPECT_EQ(Modules::coinPlayer, 1);
+  EXPECT_EQ(text->GetText(), "1");
+  hero->PickupItem(*coin);
+  Tick(20);
+  EXPECT_EQ(Modules::coinPlayer, 1);
+}
+
+TEST_F(ItemScene, AMagnetThatGoesDropsItsCoinUncounted) {
+  slide->speed = 0;
+  engine::Object* holder = e.CreateObject("MagnetModel", root);
+  auto* magnet = holder->AddComponent<MagnetController>();
+  magnet->speedMove = 0.01f;
+  engine::Object* coin = MakeItem(e, segment, TypeItems::coin, root->Position() + engine::Vector3{5, 1, 3});
+  Tick(6);
+  ASSERT_NE(coin->GetComponent<MoveToMagnet>(), nullptr);
+  e.Destroy(holder);
+  Tick(3);
+  EXPECT_FALSE(coin->ActiveSelf());
+  EXPECT_EQ(coin->Parent(), segment);
+  EXPECT_EQ(Modules::coinPlayer, 0);
+}
+
+// ---- the flight trail and the effects ----
+
+class TrailScene : public ::testing::Test {
+ public:
+  void SetUp() override {
+    Modules::ResetGame();
+    Modules::gameGuide = "NO";
+    Modules::mainCharacter = nullptr;
+    Modules::statusGame = StatusGame::play;
+    pool = e.CreateObject("PoolOthers");
+    trail = pool->AddComponent<HighItemsController>();
+    for (int i = 0; i < 40; ++i) {
+      engine::Object* coin = MakeItem(e, pool, TypeItems::coin, {0, 0, 0});
+      coin->GetComponent<ItemInformation>()->heightItem = true;
+      coin->SetActive(false);
+      trail->listCoins.push_back(coin);
+    }
+    pool->AddComponent<Slide>()->speed = 50.05f;  // a hair over one unit per physics step
+    engine::Random::Global().Seed(3);
+  }
+  void TearDown() override {
+    Modules::useRocket = Modules::useJumper = false;
+    Modules::statusGame = StatusGame::menu;
+  }
+  void AddItems(TypeItems kind, int count) {
+    for (int i = 0; i < count; ++i) {
+      engine::Object* item = MakeItem(e, pool, kind, {0, 0, 0});
+      item->GetComponent<ItemInformation>()->heightItem = true;
+      item->SetActive(false);
+      trail->listItems.push_back(item);
+    }
+  }
+  // Steps until `coins` trail coins have been placed; the x of each one, in order.
+  std::vector<float> Fly(int coins) {
+    std::vector<float> xs;
+    int lastIndex = -1;
+    int lastRun = -1;
+    for (int step = 0; step < coins * 6 + 20 && static_cast<int>(xs.size()) < coins; ++step) {
+      e.Frame(herotest::kStep);
+      if (trail->oldIndexCoins != lastIndex || trail->runCoinLane != lastRun) {
+        engine::Object* coin = trail->listCoins[trail->oldIndexCoins];
+        if (coin->ActiveSelf() && std::fabs(coin->Position().z - trail->farMaxItems) < 1.01f) {
+          xs.push_back(coin->Position().x);
+          EXPECT_FLOAT_EQ(coin->Position().y, trail->heighItems);
+        }
+        lastIndex = trail->oldIndexCoins;
+        lastRun = trail->runCoinLane;
+      }
+    }
+    return xs;
+  }
+
+  engine::Engine e;
+  engine::Object* pool = nullptr;
+  HighItemsController* trail = nullptr;
+};
+
+TEST_F(TrailScene, TheTrailZigzagsBetweenTheMiddleAndASideLane) {
+  Modules::useRocket = true;
+  const std::vector<float> xs = Fly(200);
+  ASSERT_EQ(xs.size(), 200u);
+  // Runs of one lane, each turn through one coin halfway between the two lanes.
+  std::vector<std::pair<float, int>> runs;
+  for (float x : xs) {
+    if (runs.empty() || runs.back().first != x) runs.push_back({x, 0});
+    runs.back().second += 1;
+  }
+  ASSERT_GE(runs.size(), 7u);
+  EXPECT_EQ(runs[0].first, 0.0f);
+  EXPECT_GE(runs[0].second, 15);
+  EXPECT_LE(runs[0].second, 29);
+  for (size_t i = 1; i + 1 < runs.size(); i += 2) {
+    const float before = runs[i - 1].first, between = runs[i].first, after = runs[i + 1].first;
+    EXPECT_EQ(runs[i].second, 1) << "one transition coin";
+    EXPECT_TRUE((before == 0) != (after == 0)) << "middle and side lanes alternate";
+    EXPECT_FLOAT_EQ(between, (before + after) * 0.5f);
+    if (i + 2 < runs.size()) {
+      // The transition coin opens the next run: with it, a run is 15 to 29 coins.
+      EXPECT_GE(runs[i + 1].second + 1, 15);
+      EXPECT_LE(runs[i + 1].second + 1, 29);
+    }
+  }
+  std::set<float> sides;
+  for (const auto& r : runs) sides.insert(r.first);
+  EXPECT_TRUE(sides.count(5.0f) || sides.count(-5.0f));
+}
+
+TEST_F(TrailScene, TrailCoinsAreFiveUnitsApartAndHiddenWhenTheFlightEnds) {
+  Modules::useRocket = true;
+  Fly(6);
+  std::vector<float> zs;
+  for (engine::Object* c : trail->listCoins) {
+    if (c->ActiveSelf()) zs.push_back(c->Position().z);
+  }
+  std::sort(zs.begin(), zs.end());
+  ASSERT_GE(zs.size(), 5u);
+  for (size_t i = 1; i < zs.size(); ++i) EXPECT_NEAR(zs[i] - zs[i - 1], 5.0f, 0.01f);
+  Modules::useRocket = false;
+  e.Frame(herotest::kStep);
+  for (engine::Object* c : trail->listCoins) EXPECT_FALSE(c->ActiveSelf());
+  EXPECT_TRUE(trail->lockAllItem);
+}
+
+TEST_F(TrailScene, ATrampolineJumpAlwaysGetsPowerUpsBesideTheEighthCoin) {
+  AddItems(TypeItems::magnet, 2);
+  AddItems(TypeItems::jetpack, 2);
+  Modules::useJumper = true;
+  Fly(8);
+  std::vector<float> lanes;
+  for (engine::Object* item : trail->listItems) {
+    if (item->ActiveSelf()) lanes.push_back(item->Position().x);
+  }
+  std::sort(lanes.begin(), lanes.end());
+  ASSERT_EQ(lanes.size(), 2u);
+  EXPECT_FLOAT_EQ(lanes[0], -5.0f);
+  EXPECT_FLOAT_EQ(lanes[1], 5.0f);
+}
+
+TEST_F(TrailScene, FlightsAreNeverOfferedBesideTheTrailInFlight) {
+  AddItems(TypeItems::jetpack, 2);
+  AddItems(TypeItems::hoverbike, 2);
+  trail->percentItems = 100;
+  Modules::useRocket = true;
+  Fly(60);
+  for (engine::Object* item : trail->listItems) EXPECT_FALSE(item->ActiveSelf());
+}
+
+engine::Object* MakeEffect(engine::Engine& e, engine::Object* parent) {
+  engine::Object* o = e.CreateObject("Effect", parent);
+  o->AddComponent<PlayParticle>();
+  auto* particles = e.CreateObject("Particles", o)->AddComponent<engine::ParticleSystem>();
+  particles->looping = false;
+  particles->playOnAwake = false;
+  particles->duration = 0.3f;
+  particles->startLifetime = {0.1f, 0.1f};
+  particles->Stop();
+  return o;
+}
+
+TEST_F(TrailScene, PickupEffectsComeFromThePoolAndAreReused) {
+  Modules::statusGame = StatusGame::menu;
+  engine::Object* first = MakeEffect(e, pool);
+  engine::Object* second = MakeEffect(e, pool);
+  trail->listParEatCoins = {first, second};
+  e.Frame(herotest::kStep);
+  trail->PlayEffectEatCoins({1, 2, 3});
+  trail->PlayEffectEatCoins({4, 5, 6});
+  trail->PlayEffectEatCoins({7, 8, 9});  // none free: nothing
+  EXPECT_TRUE(first->GetComponent<PlayParticle>()->IsPlay());
+  EXPECT_TRUE(second->GetComponent<PlayParticle>()->IsPlay());
+  EXPECT_EQ(first->Position().x, 1.0f);
+  EXPECT_EQ(second->Position().x, 4.0f);
+  for (int i = 0; i < 40; ++i) e.Frame(herotest::kStep);
+  EXPECT_FALSE(first->GetComponent<PlayParticle>()->IsPlay());
+  trail->PlayEffectEatCoins({7, 8, 9});
+  EXPECT_EQ(first->Position().x, 7.0f) << "the first free effect is used again";
+  EXPECT_EQ(pool->ChildCount(), 42u) << "nothing made";
+}
+
+TEST_F(TrailScene, AGlintRidesOnACoinAndOneGoneWithItsCoinIsSkipped) {
+  Modules::statusGame = StatusGame::menu;
+  engine::Object* glint = e.CreateObject("Glint", pool);
+  auto* particles = glint->AddComponent<engine::ParticleSystem>();
+  particles->playOnAwake = false;
+  particles->Stop();
+  trail->listParCoins = {glint};
+  e.Frame(herotest::kStep);
+  engine::Object* coin = e.CreateObject("SceneCoin");
+  trail->PlayEffectCoin(coin);
+  EXPECT_EQ(glint->Parent(), coin);
+  EXPECT_TRUE(particles->IsPlaying());
+  e.Destroy(coin);  // the scene goes, the glint with it
+  e.Frame(herotest::kStep);
+  trail->PlayEffectCoin(e.CreateObject("Other"));  // no free glint left: nothing, and no fault
+  SUCCEED();
+}
+
+// ---- the count-up text ----
+
+TEST(EffectUpScoreTest, ACountToAThousandRisesByAHundredAStepAndEndsExact) {
+  engine::Engine e;
+  engine::Object* o = e.CreateObject("Score");
+  auto* text = o->AddComponent<engine::Text>();
+  text->fontSize = 20;
+  text->SetColor({1, 1, 1, 1});
+  auto* effect = o->AddComponent<EffectUpScore>();
+  e.Frame(herotest::kStep);
+  effect->StartEffect(1000);
+  std::vector<std::string> shown;
+  int biggest = 0;
+  for (int i = 0; i < 20 && effect->mesEffect; ++i) {
+    e.Frame(herotest::kStep);
+    shown.push_back(text->GetText());
+    biggest = std::max(biggest, text->fontSize);
+  }
+  EXPECT_FALSE(effect->mesEffect);
+  ASSERT_EQ(shown.size(), 12u) << "5 growing, a turn, 5 shrinking and the closing step";
+  EXPECT_EQ(shown[0], "100");
+  EXPECT_EQ(shown[4], "500");
+  EXPECT_EQ(shown.back(), "1000");
+  for (const std::string& value : shown) EXPECT_LE(std::stoi(value), 1000) << "never past the target";
+  EXPECT_EQ(biggest, 25);
+  EXPECT_EQ(text->fontSize, 20);
+  EXPECT_EQ(text->GetColor(), (engine::Color{1, 1, 1, 1}));
+}
+
+}  // namespace
