@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 
 using coretest::ProfileFixture;
@@ -55,9 +57,19 @@ class MissionsDialogTest : public ProfileFixture {
     Modules::linkGetMissions = service->BaseUrl() + "GetMissions.php";
     Modules::linkGetChallenge = service->BaseUrl() + "GetChallenge.php";
   }
-  // Frames until both dialogs have an answer (at most 10 s of game time).
+  // Frames with real time between them: the service answers in real time, however fast the frames run.
   void RunFrames(int frames) {
-    for (int i = 0; i < frames; ++i) e.Frame(1.0 / 60);
+    for (int i = 0; i < frames; ++i) Frame();
+  }
+  void Frame() {
+    e.Frame(1.0 / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  // Frames until `done` holds, for at most 20 s of real time.
+  template <class F>
+  void FramesUntil(F done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < deadline) Frame();
   }
   void TearDown() override {
     e.Destroy(&missions->GetObject());
@@ -77,7 +89,7 @@ TEST_F(MissionsDialogTest, TheDaysRecordsAreFetchedAndTakenTheFirstTime) {
   StartService();
   missions->StartShowMessage(false);
   challenge->StartShowMessage(false);
-  for (int i = 0; i < 600 && (Modules::dataMissionsUse.empty() || Modules::dataChallengeUse.empty()); ++i) e.Frame(1.0 / 60);
+  FramesUntil([] { return !Modules::dataMissionsUse.empty() && !Modules::dataChallengeUse.empty(); });
   ASSERT_EQ(Modules::SplitList(Modules::dataMissionsUse).size(), 6u) << Modules::dataMissionsUse;
   ASSERT_EQ(Modules::SplitList(Modules::dataChallengeUse).size(), 5u) << Modules::dataChallengeUse;
   EXPECT_EQ(store->GetString("SaveDataMissions"), Modules::dataMissionsUse);
@@ -95,7 +107,8 @@ TEST_F(MissionsDialogTest, TheDaysRecordsAreFetchedAndTakenTheFirstTime) {
   missions->ButtonApplyCancelClick();
   EXPECT_EQ(Modules::dataMissionsUse, "");
   EXPECT_EQ(store->GetString("SaveDataMissions"), "");
-  for (int i = 0; i < 600 && Modules::dataMissionsNew.empty(); ++i) e.Frame(1.0 / 60);
+  Modules::dataMissionsNew.clear();
+  FramesUntil([] { return !Modules::dataMissionsNew.empty(); });
   RunFrames(30);
   EXPECT_EQ(Modules::dataMissionsUse, "") << "offered, not taken";
   EXPECT_EQ(missions->textApplyCancel->GetText(), AllLanguages::menuApply[0]);
