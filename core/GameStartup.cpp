@@ -13,6 +13,7 @@
 #include "core/MessageTimeCount.h"
 #include "core/Modules.h"
 #include "core/PageMainGame.h"
+#include "core/PanelShowUseItem.h"
 #include "core/RunEffectPanel.h"
 #include "core/SaveLoadData.h"
 #include "core/TextLoading.h"
@@ -42,7 +43,10 @@
 #include "platform/ui/UiClasses.h"
 #include "runner/BarrierController.h"
 #include "runner/BarrierInformation.h"
+#include "runner/AddChangeMesh.h"
 #include "runner/CameraController.h"
+#include "runner/ChangeMeshHoverboard.h"
+#include "runner/CheckUseSkis.h"
 #include "runner/HeroController.h"
 #include "runner/ItemInformation.h"
 #include "runner/CallAniRandom.h"
@@ -96,6 +100,7 @@ void GameStartup::RegisterClasses() {
   engine::RegisterClass<DebugController>();
   engine::RegisterClass<RunEffectPanel>();
   engine::RegisterClass<PageMainGame>();
+  engine::RegisterClass<PanelShowUseItem>();
   engine::RegisterClass<MessagePauseGame>();
   engine::RegisterClass<MessageTimeCount>();
   engine::RegisterClass<MessageSaveMe>();
@@ -115,6 +120,9 @@ void GameStartup::RegisterClasses() {
   engine::RegisterClass<GetCountryPlayer>();
   engine::RegisterClass<HeroController>();
   engine::RegisterClass<CameraController>();
+  engine::RegisterClass<CheckUseSkis>();
+  engine::RegisterClass<ChangeMeshHoverboard>();
+  engine::RegisterClass<AddChangeMesh>();
   engine::RegisterClass<BarrierController>();
   engine::RegisterClass<BarrierInformation>();
   engine::RegisterClass<ItemInformation>();

@@ -27,6 +27,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Vector3.h"
+#include "core/TypeItems.h"  // power-ups
 #include "runner/StatusHero.h"
 #include "runner/TypeAniRun.h"
 #include "runner/TypeCollider.h"
@@ -209,6 +210,38 @@ class HeroController : public engine::Behaviour<HeroController> {
   std::vector<engine::Collider*> listCollCheck;  // obstacles near the runner when a bounce back starts
   TypeCollider typeCollider = TypeCollider::top;  // the last contact's classification (top until one is made)
   int checkEnterExitCol = 0;                 // instance id of the surface the runner stands on
+
+  // ---- power-ups (HeroController_Items.cpp) ----
+  // An item takes effect: a pickup passes the item's x and useBuy false, the in-run use buttons the
+  // runner's x and useBuy true (a head start as a hoverbike, a score booster).
+  void RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
+  void UpdateXPoint();                 // the multiplier text shows "x" and xPointPlayer
+  void SetLaneFollowItem(float pointItems);  // the runner onto the lane nearest to pointItems / moveLeftRight
+  void UseSkis();                      // the double tap: a hoverboard from stock
+  void RemoveGuide();                  // the guide's panel goes, the mission and challenge panels show
+  void RemovePowerItem();
+  void RemoveMagnetItem(bool setAni);
+  void RemoveXPointItem();
+  void RemoveSkisItem(bool setAni);
+  void RemoveRocketItem(bool setAni);
+  void RemoveCableItem(bool setAni);
+  void RemoveJumperItem(bool setAni);
+  void RemoveProgress(TypeItems codeItem);  // every timer panel of that kind ends at the next physics step
+  void ResetItemUse();                 // the continuation: every power-up model off the runner
+  void CreateEffectItemFly(float speedMore);  // the flight's faster road and wider volume
+  void RemoveEffectItemFly();
+  void SetAniAddRocket();
+  void SetAniAddCable();
+  void SetAniAddJumper();
+  void SetAniRemoveJumperRocketCable();
+  void SetAniAddMagnet();
+  void SetAniRemoveMagnet();
+  void SetAniRemoveSkis();
+  void CheckCeintBlock();              // every 0.5 s: a roof above the runner locks the head start
+  engine::Object* AttachItemModel(engine::Object* itemTemplate, const char* nameItem);  // SetModelUseItem here
+  void PlayRunClip(TypeAniRun type);   // the run clip of `type`, looping, with the run's speed-up and cap
+  std::string aniCallSkis;             // the board's summon clip (none: the board's run clip at once)
+  std::string aniFallRocket, aniFallCable, aniFallJumper;  // the end of a flight (none: no end clip)
 
   // pickups (HeroController_Pickup.cpp)
   // The runner's trigger volume meets an item during play: coins, keys and power-ups take effect,
