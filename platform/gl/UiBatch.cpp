@@ -50,8 +50,13 @@ void UiBatch::Build(engine::Engine& engine) {
   ranges.clear();
   rootCanvases.clear();
   for (size_t i = 0; i < engine.RootCount(); ++i) CollectRootCanvases(*engine.Root(i), rootCanvases);
-  std::stable_sort(rootCanvases.begin(), rootCanvases.end(),
-                   [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // By sortingOrder, scene order among equals: an insertion sort, stable and free of the temporary buffer
+  // std::stable_sort would allocate every frame (there are only a few canvases).
+  for (size_t i = 1; i < rootCanvases.size(); ++i) {
+    for (size_t j = i; j > 0 && rootCanvases[j - 1]->sortingOrder > rootCanvases[j]->sortingOrder; --j) {
+      std::swap(rootCanvases[j - 1], rootCanvases[j]);
+    }
+  }
   for (engine::Canvas* canvas : rootCanvases) AddObject(canvas->GetObject(), canvas->ScaleFactor());
   std::erase_if(textCache, [this](const auto& entry) { return entry.second.usedInBuild != buildCount; });
 }

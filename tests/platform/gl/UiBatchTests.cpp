@@ -1,6 +1,7 @@
 #include "platform/gl/UiBatch.h"
 
 #include "platform/ui/Text.h"
+#include "tests/platform/testing/AllocationCounter.h"
 #include "tests/platform/ui/UiTestScene.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,26 @@ TEST_F(UiBatchTest, FillAmountShortensAFilledBar) {
   ASSERT_EQ(batch.Ranges().size(), 1u);
   const Box b = BoundsOf(batch, batch.Ranges()[0]);
   EXPECT_NEAR(b.x1 - b.x0, 50, 0.01);
+}
+
+}  // namespace
+}  // namespace gl
+
+namespace gl {
+namespace {
+
+TEST_F(UiBatchTest, ASteadyInterfaceIsBatchedWithoutAllocating) {
+  for (int i = 0; i < 20; ++i) {
+    scene.Panel("Panel" + std::to_string(i), nullptr, {static_cast<float>(i * 10 - 100), 0}, {8, 8});
+  }
+  engine::Object* overlay = scene.engine.CreateObject("Overlay");
+  overlay->AddComponent<engine::Canvas>()->sortingOrder = -1;
+  Label("Score 000123", {0, 200}, {300, 60});
+  scene.Frame();
+  for (int i = 0; i < 3; ++i) batch.Build(scene.engine);
+  platform::test::AllocationCounter counter;
+  batch.Build(scene.engine);
+  EXPECT_EQ(counter.Count(), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture2D.h"
+#include "tests/platform/testing/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,26 @@ TEST(WorldBatch, ClearKeepsTheStorageForTheNextFrame) {
   batch.Clear();
   for (int i = 0; i < 50; ++i) batch.AddMesh(box, {}, engine::Color::White(), nullptr, 2000);
   EXPECT_EQ(batch.Vertices().data(), storage);
+}
+
+}  // namespace
+}  // namespace gl
+
+namespace gl {
+namespace {
+
+TEST(WorldBatch, RebuildingAFrameOfTheSameSizeAllocatesNothing) {
+  const engine::Mesh box = engine::Mesh::CreateBox();
+  WorldBatch batch;
+  auto frame = [&] {
+    batch.Clear();
+    for (int i = 0; i < 200; ++i) batch.AddMesh(box, {{0, 0, static_cast<float>(i)}}, engine::Color::White(), nullptr, 2000);
+    batch.AddSlicedBox({0, -0.5f, 50}, engine::Quaternion::Identity(), {1.5f, 0.5f, 50}, engine::Color::White(), 4);
+  };
+  frame();
+  platform::test::AllocationCounter counter;
+  frame();
+  EXPECT_EQ(counter.Count(), 0);
 }
 
 }  // namespace
