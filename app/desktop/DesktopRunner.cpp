@@ -2,6 +2,7 @@
 
 #include "app/desktop/DesktopInput.h"
 #include "app/desktop/DesktopWindow.h"
+#include "app/desktop/FocusPause.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioOutput.h"
 #include "platform/engine/ClassInfo.h"
@@ -26,15 +27,6 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kLongestFrame = 0.1;  // after a stall (a dragged window) the game does not leap ahead
-
-// The game's pause rule, as its pause button uses it: only a run in play pauses.
-void PauseRun(engine::Engine& engine) {
-  if (engine::Time::TimeScale() <= 0) return;
-  const engine::ClassInfo* info = engine::ClassInfo::Find("PageMainGame");
-  const engine::MethodInfo* pause = info ? info->FindMethod("ButtonPauseClick") : nullptr;
-  engine::Component* page = pause ? engine.FindComponentByClass("PageMainGame") : nullptr;
-  if (page) pause->invoke(page, engine::Value());
-}
 
 void QueuePointer(engine::Engine& engine, engine::InputEventKind kind, engine::Vector2 at) {
   engine::InputEvent e;
@@ -190,7 +182,7 @@ int DesktopRunner::Run() {
       switch (event.type) {
         case SDL_QUIT: quit = true; break;
         case SDL_WINDOWEVENT:
-          if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) PauseRun(engine);
+          if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) PauseRunOnFocusLoss(engine);
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
