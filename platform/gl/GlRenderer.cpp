@@ -422,12 +422,21 @@ void GlRenderer::DrawUi(engine::Engine& engine, int width, int height) {
     unsigned texture = whiteTexture;
     if (range.picture == UiPicture::GlyphAtlas) texture = AtlasTexture();
     if (range.picture == UiPicture::Texture) texture = TextureFor(range.texture.get());
+    if (range.clip.active) {
+      glEnable(GL_SCISSOR_TEST);
+      const auto x0 = static_cast<GLint>(std::floor(range.clip.x0)), y0 = static_cast<GLint>(std::floor(range.clip.y0));
+      glScissor(x0, y0, static_cast<GLsizei>(std::ceil(range.clip.x1)) - x0,
+                static_cast<GLsizei>(std::ceil(range.clip.y1)) - y0);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
     glBindTexture(GL_TEXTURE_2D, texture);
     glUniform1f(coverage, range.picture == UiPicture::GlyphAtlas ? 1.0f : 0.0f);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t)));
     ++stats.drawCalls;
   }
+  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -57,20 +58,30 @@ void UiBatch::Build(engine::Engine& engine) {
       std::swap(rootCanvases[j - 1], rootCanvases[j]);
     }
   }
-  for (engine::Canvas* canvas : rootCanvases) AddObject(canvas->GetObject(), canvas->ScaleFactor());
+  for (engine::Canvas* canvas : rootCanvases) AddObject(canvas->GetObject(), canvas->ScaleFactor(), {});
   std::erase_if(textCache, [this](const auto& entry) { return entry.second.usedInBuild != buildCount; });
 }
 
-void UiBatch::AddObject(const engine::Object& object, float scale) {
+void UiBatch::AddObject(const engine::Object& object, float scale, UiClip clip) {
   if (!object.ActiveInHierarchy()) return;
   for (size_t i = 0; i < object.ComponentCount(); ++i) {
     auto* graphic = dynamic_cast<engine::Graphic*>(object.ComponentAt(i));
-    if (graphic && !graphic->IsDestroyed() && graphic->IsActiveAndEnabled()) AddGraphic(*graphic, scale);
+    if (graphic && !graphic->IsDestroyed() && graphic->IsActiveAndEnabled()) AddGraphic(*graphic, scale, clip);
   }
-  for (size_t i = 0; i < object.ChildCount(); ++i) AddObject(*object.Child(i), scale);
+  // A mask cuts what is below it, not its own picture.
+  const auto* mask = object.GetComponent<engine::RectMask2D>();
+  const auto* rt = object.GetComponent<engine::RectTransform>();
+  if (mask && rt && mask->IsActiveAndEnabled()) {
+    const engine::Rect r = rt->ScreenRect();
+    if (!clip.active) clip = {true, r.XMin(), r.YMin(), r.XMax(), r.YMax()};
+    else clip = {true, std::max(clip.x0, r.XMin()), std::max(clip.y0, r.YMin()), std::min(clip.x1, r.XMax()),
+                 std::min(clip.y1, r.YMax())};
+    if (clip.x1 <= clip.x0 || clip.y1 <= clip.y0) return;  // nothing below it can show
+  }
+  for (size_t i = 0; i < object.ChildCount(); ++i) AddObject(*object.Child(i), scale, clip);
 }
 
-void UiBatch::AddGraphic(engine::Graphic& graphic, float scale) {
+void UiBatch::AddGraphic(engine::Graphic& graphic, float scale, const UiClip& clip) {
   const engine::Color own = graphic.GetColor();
   const engine::Color drawn = graphic.DrawnColor();
   if (drawn.a <= 0) return;
@@ -88,16 +99,16 @@ void UiBatch::AddGraphic(engine::Graphic& graphic, float scale) {
     // The glyphs carry the label's (and its tags') colours; tint and group alpha are multiplied in here.
     const engine::Color tint = text->Tint();
     const float alpha = own.a > 0 ? drawn.a / own.a : 0.0f;
-    Emit(cache.quads, text->GetObject(), UiPicture::GlyphAtlas, nullptr, {tint.r, tint.g, tint.b, alpha});
+    Emit(cache.quads, text->GetObject(), UiPicture::GlyphAtlas, nullptr, {tint.r, tint.g, tint.b, alpha}, clip);
     return;
   }
   graphic.BuildMesh(helper);
   if (auto* image = dynamic_cast<engine::Image*>(&graphic); image && image->GetSprite() && image->GetSprite()->Texture()) {
-    Emit(helper, graphic.GetObject(), UiPicture::Texture, &image->GetSprite()->Texture(), engine::Color::White());
+    Emit(helper, graphic.GetObject(), UiPicture::Texture, &image->GetSprite()->Texture(), engine::Color::White(), clip);
   } else if (auto* raw = dynamic_cast<engine::RawImage*>(&graphic); raw && raw->GetTexture()) {
-    Emit(helper, graphic.GetObject(), UiPicture::Texture, &raw->GetTexture(), engine::Color::White());
+    Emit(helper, graphic.GetObject(), UiPicture::Texture, &raw->GetTexture(), engine::Color::White(), clip);
   } else {
-    Emit(helper, graphic.GetObject(), UiPicture::White, nullptr, engine::Color::White());
+    Emit(helper, graphic.GetObject(), UiPicture::White, nullptr, engine::Color::White(), clip);
   }
 }
 
@@ -161,12 +172,14 @@ void UiBatch::BuildText(const engine::Text& text, float scale, TextCache& cache)
 }
 
 void UiBatch::Emit(const engine::VertexHelper& source, const engine::Object& object, UiPicture picture,
-                   const std::shared_ptr<engine::Texture2D>* texture, engine::Color multiply) {
+                   const std::shared_ptr<engine::Texture2D>* texture, engine::Color multiply, const UiClip& clip) {
   if (source.IndexCount() == 0) return;
   const engine::Texture2D* raw = texture ? texture->get() : nullptr;
-  if (ranges.empty() || ranges.back().picture != picture || ranges.back().texture.get() != raw) {
+  if (ranges.empty() || ranges.back().picture != picture || ranges.back().texture.get() != raw ||
+      !(ranges.back().clip == clip)) {
     UiRange range;
     range.picture = picture;
+    range.clip = clip;
     if (texture) range.texture = *texture;
     range.firstIndex = static_cast<std::uint32_t>(indices.size());
     ranges.push_back(std::move(range));

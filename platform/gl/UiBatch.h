@@ -2,7 +2,7 @@
 // The interface of every root canvas as one vertex array in screen pixels: canvases by sortingOrder
 // (then scene order), widgets in scene order (children over their parents), cut into ranges that
 // share a picture. Texts are shaped (HarfBuzz and FriBidi through TextShaper) into one quad per glyph
-// of the glyph atlas; a label's quads are kept until its text, size, rectangle or the atlas changes.
+// of the glyph atlas. Widgets under a RectMask2D carry its screen rectangle for scissoring. A label's quads are kept until its text, size, rectangle or the atlas changes.
 
 #include "platform/render/Color32.h"
 #include "platform/text/FontLibrary.h"
@@ -37,9 +37,17 @@ struct UiVertex {
 
 enum class UiPicture { White, Texture, GlyphAtlas };
 
+// The screen rectangle widgets under a RectMask2D are cut to (the masks above them intersected).
+struct UiClip {
+  bool active = false;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;         // screen pixels
+  bool operator==(const UiClip&) const = default;
+};
+
 struct UiRange {
   UiPicture picture = UiPicture::White;
   std::shared_ptr<engine::Texture2D> texture;   // for UiPicture::Texture
+  UiClip clip;
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
 };
@@ -72,11 +80,11 @@ class UiBatch {
     std::uint64_t usedInBuild = 0;     // entries of labels no longer drawn are dropped
   };
 
-  void AddObject(const engine::Object& object, float scale);
-  void AddGraphic(engine::Graphic& graphic, float scale);
+  void AddObject(const engine::Object& object, float scale, UiClip clip);
+  void AddGraphic(engine::Graphic& graphic, float scale, const UiClip& clip);
   void BuildText(const engine::Text& text, float scale, TextCache& cache);
   void Emit(const engine::VertexHelper& helper, const engine::Object& object, UiPicture picture,
-            const std::shared_ptr<engine::Texture2D>* texture, engine::Color multiply);
+            const std::shared_ptr<engine::Texture2D>* texture, engine::Color multiply, const UiClip& clip);
   engine::FontId FontFor(const engine::Text& text);
 
   engine::FontLibrary fonts;

@@ -1,5 +1,6 @@
 #include "platform/gl/UiBatch.h"
 
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/Text.h"
 #include "tests/platform/testing/AllocationCounter.h"
 #include "tests/platform/ui/UiTestScene.h"
@@ -131,6 +132,34 @@ TEST_F(UiBatchTest, ASteadyInterfaceIsBatchedWithoutAllocating) {
   platform::test::AllocationCounter counter;
   batch.Build(scene.engine);
   EXPECT_EQ(counter.Count(), 0);
+}
+
+}  // namespace
+}  // namespace gl
+
+namespace gl {
+namespace {
+
+TEST_F(UiBatchTest, WidgetsUnderAMaskCarryItsScreenRectangle) {
+  engine::Object* view = scene.Panel("View", nullptr, {0, 0}, {100, 100});
+  view->AddComponent<engine::RectMask2D>();
+  scene.Panel("Line", view, {0, 80}, {100, 40});  // half of it scrolled out of the view
+  engine::Object* inner = scene.Panel("Inner", view, {0, 0}, {60, 60}, false);
+  inner->AddComponent<engine::RectMask2D>();
+  scene.Panel("Deep", inner, {0, 0}, {200, 10});
+  scene.Panel("After", nullptr, {0, 0}, {10, 10});
+  scene.Frame();
+  batch.Build(scene.engine);
+  ASSERT_EQ(batch.Ranges().size(), 4u);
+  EXPECT_FALSE(batch.Ranges()[0].clip.active) << "the mask's own picture is not cut";
+  const UiClip& line = batch.Ranges()[1].clip;
+  EXPECT_TRUE(line.active);
+  EXPECT_NEAR(line.x0, 190, 0.01);
+  EXPECT_NEAR(line.y1, 450, 0.01);
+  const UiClip& deep = batch.Ranges()[2].clip;
+  EXPECT_NEAR(deep.x0, 210, 0.01) << "nested masks intersect";
+  EXPECT_NEAR(deep.x1, 270, 0.01);
+  EXPECT_FALSE(batch.Ranges()[3].clip.active);
 }
 
 }  // namespace
