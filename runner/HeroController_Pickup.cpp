@@ -5,14 +5,11 @@
 #include "core/TypeItems.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
-#include "platform/ui/Text.h"
 #include "runner/CameraController.h"
 #include "runner/HeroController.h"
 #include "runner/HighItemsController.h"
 #include "runner/ItemInformation.h"
 #include "runner/MoveToMagnet.h"
-
-#include <string>
 
 namespace {
 
@@ -21,18 +18,6 @@ constexpr float kGateSeconds = 2.0f;     // how long it watches before coming ba
 
 HighItemsController* Effects() {
   return Modules::poolOthers ? Modules::poolOthers->GetComponent<HighItemsController>() : nullptr;
-}
-
-// The item takes effect. The power-up effects are reached through the class table; a build without
-// them still counts coins and keys.
-void TakeEffect(HeroController& hero, TypeItems kind) {
-  if (hero.CallMethod("RunFunctionItem", engine::Value(static_cast<int>(kind)))) return;
-  if (kind == TypeItems::coin) {
-    Modules::coinPlayer += 1;
-    if (Modules::textCoinPlay) Modules::textCoinPlay->SetText(std::to_string(Modules::coinPlayer));
-  } else if (kind == TypeItems::key) {
-    Modules::totalKey += 1;
-  }
 }
 
 }  // namespace
@@ -103,5 +88,5 @@ void HeroController::PickupItem(engine::Object& itemObject) {
       itemObject.SetActive(false);
       break;
   }
-  TakeEffect(*this, kind);
+  RunFunctionItem(kind, at.x, false);
 }
