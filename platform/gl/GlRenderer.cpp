@@ -11,6 +11,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 
 #include <epoxy/gl.h>
@@ -106,6 +107,7 @@ int GlRenderer::Program::Uniform(const char* name) {
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
+  for (auto& [key, t] : targets) Release(t);
   for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
   if (whiteTexture) glDeleteTextures(1, &whiteTexture);
   if (atlasTexture) glDeleteTextures(1, &atlasTexture);
@@ -205,10 +207,32 @@ void GlRenderer::Render(engine::Engine& engine, int width, int height) {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   auto& registry = engine.GetSystem<engine::RenderRegistry>();
+  // Pictures for the interface first, so that raw images show this frame's.
+  for (engine::Camera* camera : registry.CamerasInDrawOrder()) {
+    engine::RenderTexture* target = camera->TargetTexture().get();
+    if (!camera->IsActiveAndEnabled() || !target) continue;
+    GpuTarget* gpu = TargetFor(*target);
+    if (!gpu) continue;
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu->framebuffer);
+    DrawCamera(engine, *camera);
+    if (target->readBack && static_cast<int>(target->Pixels().size()) == target->Width() * target->Height()) {
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glReadPixels(0, 0, target->Width(), target->Height(), GL_RGBA, GL_UNSIGNED_BYTE, target->MutablePixels().data());
+      target->MarkFilled();
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
   for (engine::Camera* camera : registry.CamerasInDrawOrder()) {
     if (camera->IsActiveAndEnabled() && !camera->TargetTexture()) DrawCamera(engine, *camera);
   }
   DrawUi(engine, width, height);
+  std::erase_if(targets, [this](auto& entry) {
+    if (frameNumber - entry.second.lastUsed < kTextureIdleFrames) return false;
+    GpuTarget gone = entry.second;
+    Release(gone);
+    return true;
+  });
   std::erase_if(textures, [this](auto& entry) {
     if (frameNumber - entry.second.lastUsed < kTextureIdleFrames) return false;
     glDeleteTextures(1, &entry.second.id);
@@ -369,6 +393,45 @@ unsigned GlRenderer::TextureFor(const engine::Texture2D* texture) {
   return t.id;
 }
 
+void GlRenderer::Release(GpuTarget& t) {
+  if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
+  if (t.color) glDeleteTextures(1, &t.color);
+  if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+  t = {};
+}
+
+GlRenderer::GpuTarget* GlRenderer::TargetFor(const engine::RenderTexture& target) {
+  if (target.Width() <= 0 || target.Height() <= 0) return nullptr;
+  GpuTarget& t = targets[&target];
+  t.lastUsed = frameNumber;
+  if (t.framebuffer && t.width == target.Width() && t.height == target.Height()) return &t;
+  Release(t);
+  t.lastUsed = frameNumber;
+  t.width = target.Width();
+  t.height = target.Height();
+  glGenTextures(1, &t.color);
+  glBindTexture(GL_TEXTURE_2D, t.color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenRenderbuffers(1, &t.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.width, t.height);
+  glGenFramebuffers(1, &t.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    Release(t);
+    return nullptr;
+  }
+  return &t;
+}
+
 unsigned GlRenderer::AtlasTexture() {
   engine::GlyphAtlas& atlas = uiBatch.Atlas();
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -422,6 +485,10 @@ void GlRenderer::DrawUi(engine::Engine& engine, int width, int height) {
     unsigned texture = whiteTexture;
     if (range.picture == UiPicture::GlyphAtlas) texture = AtlasTexture();
     if (range.picture == UiPicture::Texture) texture = TextureFor(range.texture.get());
+    if (range.picture == UiPicture::RenderTarget) {
+      auto it = targets.find(range.target);
+      if (it != targets.end() && it->second.color) texture = it->second.color;
+    }
     if (range.clip.active) {
       glEnable(GL_SCISSOR_TEST);
       const auto x0 = static_cast<GLint>(std::floor(range.clip.x0)), y0 = static_cast<GLint>(std::floor(range.clip.y0));

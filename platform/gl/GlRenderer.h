@@ -2,7 +2,8 @@
 // Draws an engine's frame with OpenGL 3.3 core (a context must be current on this thread while it is
 // built, used and destroyed): every screen camera in depth order with the world batched by texture
 // and render queue, one directional light (a default sun when the scene has none) plus ambient, linear fog and the world bend; then the
-// interface canvases over the whole screen. Render targets of cameras are not drawn yet.
+// interface canvases over the whole screen. Cameras with a target texture draw into a frame buffer of
+// its size first (copied to its CPU side when it asks for read-back); raw images show those pictures.
 //
 // Until the game's scenery has meshes, box colliders of the road, barriers, runner, items and chaser
 // layers that have no mesh renderer are drawn as flat-coloured boxes (sliced so the bend curves them).
@@ -21,6 +22,7 @@ class Camera;
 class Engine;
 class MeshRenderer;
 class Object;
+class RenderTexture;
 class Texture2D;
 }
 
@@ -61,6 +63,11 @@ class GlRenderer {
     int width = 0, height = 0;
     std::int64_t lastUsed = 0;
   };
+  struct GpuTarget {
+    unsigned framebuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    std::int64_t lastUsed = 0;
+  };
   struct Item {
     const engine::MeshRenderer* renderer;
     const engine::Texture2D* texture;
@@ -73,6 +80,8 @@ class GlRenderer {
   void DrawUi(engine::Engine& engine, int width, int height);
   unsigned TextureFor(const engine::Texture2D* texture);
   unsigned AtlasTexture();
+  GpuTarget* TargetFor(const engine::RenderTexture& target);
+  static void Release(GpuTarget& target);
   static bool Compile(Program& program, ShaderStage vertex, ShaderStage fragment, std::string* error);
 
   Program world, ui;
@@ -85,6 +94,7 @@ class GlRenderer {
   UiBatch uiBatch;
   std::vector<Item> items;
   std::unordered_map<const engine::Texture2D*, GpuTexture> textures;
+  std::unordered_map<const engine::RenderTexture*, GpuTarget> targets;
   std::int64_t frameNumber = 0;
   FrameStats stats;
 };

@@ -105,6 +105,9 @@ void UiBatch::AddGraphic(engine::Graphic& graphic, float scale, const UiClip& cl
   graphic.BuildMesh(helper);
   if (auto* image = dynamic_cast<engine::Image*>(&graphic); image && image->GetSprite() && image->GetSprite()->Texture()) {
     Emit(helper, graphic.GetObject(), UiPicture::Texture, &image->GetSprite()->Texture(), engine::Color::White(), clip);
+  } else if (auto* rawTarget = dynamic_cast<engine::RawImage*>(&graphic); rawTarget && rawTarget->GetRenderTexture()) {
+    Emit(helper, graphic.GetObject(), UiPicture::RenderTarget, nullptr, engine::Color::White(), clip,
+         rawTarget->GetRenderTexture().get());
   } else if (auto* raw = dynamic_cast<engine::RawImage*>(&graphic); raw && raw->GetTexture()) {
     Emit(helper, graphic.GetObject(), UiPicture::Texture, &raw->GetTexture(), engine::Color::White(), clip);
   } else {
@@ -172,14 +175,16 @@ void UiBatch::BuildText(const engine::Text& text, float scale, TextCache& cache)
 }
 
 void UiBatch::Emit(const engine::VertexHelper& source, const engine::Object& object, UiPicture picture,
-                   const std::shared_ptr<engine::Texture2D>* texture, engine::Color multiply, const UiClip& clip) {
+                   const std::shared_ptr<engine::Texture2D>* texture, engine::Color multiply, const UiClip& clip,
+                   const engine::RenderTexture* target) {
   if (source.IndexCount() == 0) return;
   const engine::Texture2D* raw = texture ? texture->get() : nullptr;
   if (ranges.empty() || ranges.back().picture != picture || ranges.back().texture.get() != raw ||
-      !(ranges.back().clip == clip)) {
+      ranges.back().target != target || !(ranges.back().clip == clip)) {
     UiRange range;
     range.picture = picture;
     range.clip = clip;
+    range.target = target;
     if (texture) range.texture = *texture;
     range.firstIndex = static_cast<std::uint32_t>(indices.size());
     ranges.push_back(std::move(range));

@@ -23,6 +23,7 @@ class Canvas;
 class Engine;
 class Graphic;
 class Object;
+class RenderTexture;
 class Text;
 class Texture2D;
 }
@@ -35,7 +36,7 @@ struct UiVertex {
   float uv[2];
 };
 
-enum class UiPicture { White, Texture, GlyphAtlas };
+enum class UiPicture { White, Texture, GlyphAtlas, RenderTarget };
 
 // The screen rectangle widgets under a RectMask2D are cut to (the masks above them intersected).
 struct UiClip {
@@ -47,6 +48,7 @@ struct UiClip {
 struct UiRange {
   UiPicture picture = UiPicture::White;
   std::shared_ptr<engine::Texture2D> texture;   // for UiPicture::Texture
+  const engine::RenderTexture* target = nullptr; // for UiPicture::RenderTarget (what a camera drew this frame)
   UiClip clip;
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
@@ -84,7 +86,8 @@ class UiBatch {
   void AddGraphic(engine::Graphic& graphic, float scale, const UiClip& clip);
   void BuildText(const engine::Text& text, float scale, TextCache& cache);
   void Emit(const engine::VertexHelper& helper, const engine::Object& object, UiPicture picture,
-            const std::shared_ptr<engine::Texture2D>* texture, engine::Color multiply, const UiClip& clip);
+            const std::shared_ptr<engine::Texture2D>* texture, engine::Color multiply, const UiClip& clip,
+            const engine::RenderTexture* target = nullptr);
   engine::FontId FontFor(const engine::Text& text);
 
   engine::FontLibrary fonts;

@@ -9,6 +9,8 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -120,6 +122,33 @@ TEST_F(GlRendererTest, TheWorldBendMovesDistantGeometrySidewaysOnScreen) {
   curved->SetEnabled(false);
   Draw();
   EXPECT_GT(Pixel(kSize / 2, kSize / 2)[0], 200) << "flat again once the effect is off";
+}
+
+TEST_F(GlRendererTest, ACameraWithATargetFillsItsPictureAndARawImageShowsIt) {
+  AddBox({0, 0, 0}, {1, 0, 0, 1});
+  auto target = std::make_shared<engine::RenderTexture>(16, 24);
+  target->readBack = true;
+  engine::Object* side = engine.CreateObject("LiveView");
+  side->SetPosition({0, 0, -5});
+  auto* live = side->AddComponent<engine::Camera>();
+  live->clearFlags = engine::CameraClearFlags::SolidColor;
+  live->backgroundColor = {0, 1, 0, 1};
+  live->SetTargetTexture(target);
+  camera->GetObject().SetActive(false);  // the screen shows only the interface
+  engine::Object* canvas = engine.CreateObject("Canvas");
+  canvas->AddComponent<engine::Canvas>()->referenceResolution = {kSize, kSize};
+  engine::Object* view = engine.CreateObject("View", canvas);
+  engine::RectTransform::Ensure(*view)->SetSizeDelta({kSize, kSize});
+  view->AddComponent<engine::RawImage>()->SetRenderTexture(target);
+  const std::uint64_t before = target->Version();
+  Draw();
+  EXPECT_GT(target->Version(), before);
+  const engine::Color32 middle = target->Pixels()[12 * 16 + 8];
+  EXPECT_GT(middle.r, 200) << "the box in the middle of the small picture";
+  const engine::Color32 corner = target->Pixels()[0];
+  EXPECT_GT(corner.g, 240) << "the live view's own background";
+  EXPECT_GT(Pixel(1, 1)[1], 240) << "the raw image shows the picture on screen";
+  EXPECT_GT(Pixel(kSize / 2, kSize / 2)[0], 200);
 }
 
 TEST_F(GlRendererTest, TheCanvasDrawsOverTheWorld) {
