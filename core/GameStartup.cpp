@@ -9,6 +9,7 @@
 #include "core/LoadDataGame.h"
 #include "core/MessagePauseGame.h"
 #include "core/MessageBonusFirst.h"
+#include "core/MessageBuyKeys.h"
 #include "core/MessageSaveMe.h"
 #include "core/MessageTimeCount.h"
 #include "core/Modules.h"
@@ -105,6 +106,7 @@ void GameStartup::RegisterClasses() {
   engine::RegisterClass<MessageTimeCount>();
   engine::RegisterClass<MessageSaveMe>();
   engine::RegisterClass<MessageBonusFirst>();
+  engine::RegisterClass<MessageBuyKeys>();
   engine::RegisterClass<UpdateCountTime>();
   engine::RegisterClass<ItemAddHero>();
   engine::RegisterClass<SkisController>();

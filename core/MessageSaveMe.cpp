@@ -1,5 +1,6 @@
 #include "core/MessageSaveMe.h"
 
+#include "core/MessageBuyKeys.h"
 #include "core/Modules.h"
 #include "meta/AllLanguages.h"
 #include "meta/LanguageText.h"
@@ -69,6 +70,7 @@ void MessageSaveMe::ButtonSaveMeClick() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
   if (!Modules::HandleReborn() && Modules::mesNotEnoughKey) {
     Modules::mesNotEnoughKey->SetActive(true);
+    if (auto* dialog = Modules::mesNotEnoughKey->GetComponent<MessageBuyKeys>()) dialog->StartShowMessage();
     if (auto* animator = Modules::mesNotEnoughKey->GetComponent<engine::Animator>()) animator->SetTrigger("TriOpen");
   }
   if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("TriClose");
