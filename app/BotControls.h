@@ -1,0 +1,69 @@
+#pragma once
+// What the autoplay bot's hands do, for every program that lets it play: a gesture as the timed
+// pointer events a finger makes on the screen, and a button press as the call of a method by name.
+// Nothing here allocates, so the bot can play inside a measured frame loop.
+
+#include "app/AutoPlayer.h"
+#include "platform/engine/ClassInfo.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+struct GestureStep {
+  int frameOffset = 0;  // frames after the gesture starts
+  engine::InputEventKind kind = engine::InputEventKind::PointerDown;
+  engine::Vector2 position;
+};
+using GestureSteps = std::array<GestureStep, 8>;
+
+// The pointer events of `gesture` on a screen of `width` x `height` pixels; returns how many of
+// `steps` it filled. A swipe is a finger moving a fifth of the screen height over three frames from
+// the centre and lifted on the fifth; a double tap is two taps at the centre 0.1 s apart.
+inline int BotGestureSteps(BotGesture gesture, float width, float height, GestureSteps& steps) {
+  using K = engine::InputEventKind;
+  const engine::Vector2 centre{width * 0.5f, height * 0.5f};
+  int n = 0;
+  if (gesture == BotGesture::None) return 0;
+  if (gesture == BotGesture::DoubleTap) {
+    for (int start : {0, 6}) {
+      steps[n++] = {start, K::PointerDown, centre};
+      steps[n++] = {start + 1, K::PointerUp, centre};
+    }
+    return n;
+  }
+  const float length = height * 0.2f;
+  float dx = 0, dy = 0;
+  if (gesture == BotGesture::Left) dx = -1;
+  if (gesture == BotGesture::Right) dx = 1;
+  if (gesture == BotGesture::Up) dy = 1;
+  if (gesture == BotGesture::Down) dy = -1;
+  steps[n++] = {0, K::PointerDown, centre};
+  for (int i = 1; i <= 3; ++i) {
+    const float f = length * static_cast<float>(i) / 3.0f;
+    steps[n++] = {i, K::PointerMove, {centre.x + dx * f, centre.y + dy * f}};
+  }
+  steps[n++] = {4, K::PointerUp, {centre.x + dx * length, centre.y + dy * length}};
+  return n;
+}
+
+// Presses the button the bot asks for: `call` is "Type.Method", `argument` its one argument or "".
+// False when no such method or component exists or the argument does not fit.
+inline bool BotCall(engine::Engine& engine, const std::string& call, const std::string& argument) {
+  const auto dot = call.find('.');
+  if (dot == std::string::npos) return false;
+  const std::string_view whole = call, type = whole.substr(0, dot);
+  const engine::ClassInfo* info = engine::ClassInfo::Find(type);
+  const engine::MethodInfo* method = info ? info->FindMethod(whole.substr(dot + 1)) : nullptr;
+  if (!method) return false;
+  engine::Component* target = method->isStatic ? nullptr : engine.FindComponentByClass(type);
+  if (!method->isStatic && !target) return false;
+  if (method->arity == 1 && argument.empty()) return false;
+  return method->invoke(target, argument.empty() ? engine::Value() : engine::Value::FromText(argument));
+}
+
+}  // namespace app
