@@ -1,9 +1,11 @@
 #include "app/AutoPlayer.h"
 
 #include "core/Modules.h"
+#include "meta/ButtonItemBuy.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/RectTransform.h"
 #include "runner/BarrierInformation.h"
 #include "runner/HeroController.h"
 #include "track/TerrainController.h"
@@ -77,6 +79,12 @@ AutoPlayer::Action AutoPlayer::Step(engine::Engine& engine, long long frame) {
                         "still running (time limit)"});
         runJustEnded = true;
         longRun = true;
+        break;
+      }
+      // The guide's last step asks for the head-start button: the bot taps it where it is shown.
+      if (Modules::gameGuide == "YES" && Modules::stepGuide == 5 && FindHeadStartButton(engine, action.x, action.y)) {
+        action.gesture = BotGesture::Tap;
+        waitUntilFrame = frame + 30;
         break;
       }
       action.gesture = Decide(engine);
@@ -171,6 +179,23 @@ BotGesture AutoPlayer::Decide(engine::Engine& engine) {
   // Boxed in: a jump clears what is low enough.
   if (!atWaist && !atHead && near < reactJump) return BotGesture::Up;
   return BotGesture::None;
+}
+
+bool AutoPlayer::FindHeadStartButton(engine::Engine& engine, float& x, float& y) const {
+  engine::Object* buttons = Modules::containButtonBuy;
+  if (!buttons) return false;
+  for (size_t i = 0; i < buttons->ChildCount(); ++i) {
+    engine::Object* button = buttons->Child(i);
+    const auto* item = button->GetComponent<ButtonItemBuy>();
+    const auto* rect = button->GetComponent<engine::RectTransform>();
+    if (!item || !rect || item->codeItem != "headStart" || !button->ActiveInHierarchy()) continue;
+    const engine::Rect r = rect->ScreenRect();
+    x = r.x + r.width * 0.5f;
+    y = r.y + r.height * 0.5f;
+    return true;
+  }
+  (void)engine;
+  return false;
 }
 
 std::string AutoPlayer::Describe(const BotRun& run, int number) {

@@ -15,7 +15,7 @@ class Engine;
 
 namespace app {
 
-enum class BotGesture { None, Left, Right, Up, Down, DoubleTap };
+enum class BotGesture { None, Left, Right, Up, Down, DoubleTap, Tap };
 
 struct BotRun {
   int score = 0;
@@ -30,6 +30,7 @@ class AutoPlayer {
   // ("PageMainGame.ClickPlayGame", ...), "" when none.
   struct Action {
     BotGesture gesture = BotGesture::None;
+    float x = 0, y = 0;  // where a tap lands, in screen pixels
     std::string call;
     std::string argument;
   };
@@ -48,6 +49,7 @@ class AutoPlayer {
   enum class Phase { Menu, Starting, Playing, Ending };
 
   BotGesture Decide(engine::Engine& engine);
+  bool FindHeadStartButton(engine::Engine& engine, float& x, float& y) const;
   void NoteEnding(engine::Engine& engine);
 
   Phase phase = Phase::Menu;

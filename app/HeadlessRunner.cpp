@@ -111,8 +111,12 @@ bool HeadlessRunner::Autoplay() {
   }
   if (action.gesture != BotGesture::None) {
     ScriptCommand gesture;
-    gesture.verb = action.gesture == BotGesture::DoubleTap ? ScriptVerb::DoubleTap : ScriptVerb::Swipe;
-    static constexpr const char* kWord[] = {"", "left", "right", "up", "down", ""};
+    gesture.verb = action.gesture == BotGesture::DoubleTap ? ScriptVerb::DoubleTap
+                   : action.gesture == BotGesture::Tap     ? ScriptVerb::Tap
+                                                           : ScriptVerb::Swipe;
+    gesture.x = action.x;
+    gesture.y = action.y;
+    static constexpr const char* kWord[] = {"", "left", "right", "up", "down", "", ""};
     gesture.word = kWord[static_cast<int>(action.gesture)];
     QueueGesture(gesture);
   }

@@ -23,6 +23,7 @@
 #include "meta/AllLanguages.h"
 #include "meta/AutoScaleUILabel.h"
 #include "meta/ButtonLanguage.h"
+#include "meta/ButtonItemBuy.h"
 #include "meta/ChallengeController.h"
 #include "meta/MessageListLanguage.h"
 #include "meta/MissionsController.h"
@@ -113,6 +114,7 @@ void GameStartup::RegisterClasses() {
   engine::RegisterClass<MessageListLanguage>();
   engine::RegisterClass<ADSController>();
   engine::RegisterClass<Recorder>();
+  engine::RegisterClass<ButtonItemBuy>();
   engine::RegisterClass<MissionsController>();
   engine::RegisterClass<ChallengeController>();
   engine::RegisterClass<LoadListEnemy>();

@@ -1,6 +1,7 @@
 #include "runner/HeroController.h"
 
 #include "core/Modules.h"
+#include "core/PanelShowUseItem.h"
 #include "meta/AllLanguages.h"
 #include "platform/animation/Animation.h"
 #include "platform/engine/ClassInfo.h"
@@ -393,8 +394,7 @@ CameraController* HeroController::Camera() { return camera; }
 bool HeroController::FlightInUse() const { return Modules::useJumper || Modules::useRocket || Modules::useCable; }
 
 bool HeroController::FlightTimerOnShow() const {
-  // The jetpack's and hoverbike's timer panels belong to the power-ups; until they exist no flight hovers.
-  return false;
+  return PanelShowUseItem::FindPanel(TypeItems::jetpack) || PanelShowUseItem::FindPanel(TypeItems::hoverbike);
 }
 
 bool HeroController::CallOtherPart(const char* method) { return CallMethod(method); }

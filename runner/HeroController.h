@@ -146,6 +146,7 @@ class HeroController : public engine::Behaviour<HeroController> {
   engine::Animation* aniHero = nullptr;
   engine::Object* mySkis = nullptr;             // the board template in use
   engine::Object* skisHide = nullptr;           // the board model hidden during a flight
+  int skisHideId = 0;                           // its id: the board may be removed while it is hidden
   engine::Object* skisNow = nullptr;            // the board model of the running hoverboard
   engine::Object* itemCamera = nullptr;         // a gate the camera was handed to (destroyed when it comes back)
   std::string aniActionMenu = "ActionMenu";     // the menu clip

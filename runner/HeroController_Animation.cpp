@@ -2,6 +2,7 @@
 // and the state tests that the swipes consult.
 
 #include "core/Modules.h"
+#include "platform/engine/Engine.h"
 #include "platform/animation/Animation.h"
 #include "platform/engine/Random.h"
 #include "runner/HeroController.h"
@@ -101,7 +102,11 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
     default: break;
   }
   if (clip) CallAniNew(*clip, typeAniRun, true, 1.0f, add, cap);
-  if ((typeAniRun == TypeAniRun::runSkis || typeAniRun == TypeAniRun::runSkisMagnet) && skisHide) skisHide->SetActive(true);
+  if ((typeAniRun == TypeAniRun::runSkis || typeAniRun == TypeAniRun::runSkisMagnet) && skisHide) {
+    // The board hidden for a flight may have been removed since (the board ended in the air).
+    if (GetObject().GetEngine().FindObjectById(skisHideId) == skisHide) skisHide->SetActive(true);
+    skisHide = nullptr;
+  }
   statusHero = StatusHero::run;
   AutoControlLast();
 }

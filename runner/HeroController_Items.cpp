@@ -279,7 +279,10 @@ void HeroController::PlayRunClip(TypeAniRun type) {
 
 void HeroController::SetAniAddRocket() {
   RemoveProgress(TypeItems::hoverbike);
-  if (engine::Object* board = Modules::HideModelUseItem(&GetObject(), "Skis")) skisHide = board;
+  if (engine::Object* board = Modules::HideModelUseItem(&GetObject(), "Skis")) {
+    skisHide = board;
+    skisHideId = board->InstanceId();
+  }
   if (Modules::useCable) {
     Modules::useCable = false;
     Modules::RemoveModelUseItem(&GetObject(), "Cable");
@@ -291,7 +294,10 @@ void HeroController::SetAniAddRocket() {
 
 void HeroController::SetAniAddCable() {
   RemoveProgress(TypeItems::jetpack);
-  if (engine::Object* board = Modules::HideModelUseItem(&GetObject(), "Skis")) skisHide = board;
+  if (engine::Object* board = Modules::HideModelUseItem(&GetObject(), "Skis")) {
+    skisHide = board;
+    skisHideId = board->InstanceId();
+  }
   if (Modules::useRocket) {
     Modules::useRocket = false;
     Modules::RemoveModelUseItem(&GetObject(), "Rocket");
@@ -304,7 +310,10 @@ void HeroController::SetAniAddCable() {
 void HeroController::SetAniAddJumper() {
   RemoveProgress(TypeItems::jetpack);
   RemoveProgress(TypeItems::hoverbike);
-  if (engine::Object* board = Modules::HideModelUseItem(&GetObject(), "Skis")) skisHide = board;
+  if (engine::Object* board = Modules::HideModelUseItem(&GetObject(), "Skis")) {
+    skisHide = board;
+    skisHideId = board->InstanceId();
+  }
   // Ending a flight here also ends the speed-up the trampoline has just started.
   if (Modules::useCable) RemoveCableItem(false);
   if (Modules::useRocket) RemoveRocketItem(false);

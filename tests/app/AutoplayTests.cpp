@@ -13,13 +13,11 @@ using apptest::TempDir;
 
 namespace {
 
-// The first-run guide needs the hoverboard, which the bot cannot ride yet: the guide is marked done.
-constexpr const char* kGuideDone = "4.6 set Modules.gameGuide NO\n4.6 call Modules.SaveGameGuide\n";
-
+// A fresh profile: the first run is the guided one, which the bot plays through as the guide asks.
 apptest::RunResult Autoplay(const std::string& seed, const std::string& runs) {
   TempDir dir{"autoplay"};
   return RunPlovantix({"--headless", "--autoplay", "--runs", runs, "--seed", seed, "--profile", dir.File("profile"),
-                       "--device-id", "4f3a9c0d2e", "--today", "2026-12-22", "--script", dir.Write("s.txt", kGuideDone)},
+                       "--device-id", "4f3a9c0d2e", "--today", "2026-12-22"},
                       dir);
 }
 
@@ -35,6 +33,7 @@ TEST(AutoplayTest, PlaysRunsAndSummarisesThemTheSameWayForTheSameSeed) {
     ASSERT_TRUE(std::regex_match(text, m, line)) << text;
     EXPECT_EQ(std::stoi(m[1]), ++runs);
     EXPECT_GT(std::stod(m[4]), 5.0) << "the bot steers: " << text;
+    EXPECT_GT(std::stoi(m[2]), 0) << "the guide ended and the score counts: " << text;
   }
   EXPECT_GE(runs, 1);
   EXPECT_NE(first.output.find("autoplay: " + std::to_string(runs) + " runs"), std::string::npos) << first.output;
