@@ -223,6 +223,7 @@ void Modules::Register(engine::ClassBuilder<Modules>& b) {
   b.StaticMethod("HeadStart", &Modules::HeadStart);
   b.StaticMethod("RewardKeysSkis", &Modules::RewardKeysSkis);
   b.StaticMethod("RewardShareFB", &Modules::RewardShareFB);
+  b.StaticMethod("ClickShareFB", &Modules::ClickShareFB);
   b.StaticMethod("CheckReceivedFB", &Modules::CheckReceivedFB);
 }
 

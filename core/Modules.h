@@ -24,6 +24,7 @@ class Text;
 class Texture2D;
 }  // namespace engine
 namespace platform {
+class SocialNetwork;
 class AudioClip;
 class Device;
 }
@@ -72,6 +73,8 @@ class Modules : public engine::Behaviour<Modules> {
   static void Reward_Key();
   static void HeadStart();
   static void RewardKeysSkis();
+  static void ClickShareFB();          // shares the best score; the share reward follows whatever the outcome
+  static void SetSocialNetwork(platform::SocialNetwork* network);  // nullptr: a build without one
   static void RewardShareFB();
   static bool CheckReceivedFB();
 

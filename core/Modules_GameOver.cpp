@@ -14,6 +14,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Sprite.h"
+#include "platform/social/SocialNetwork.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "runner/BarrierInformation.h"
@@ -22,6 +23,7 @@
 #include "track/EnemyController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -280,6 +282,22 @@ void Modules::RewardKeysSkis() {
     totalKey += DrawFrom(numberKeyBonus);
     SaveKey();
   }
+}
+
+namespace {
+platform::SocialNetwork* socialNetwork = nullptr;
+}
+
+void Modules::SetSocialNetwork(platform::SocialNetwork* network) { socialNetwork = network; }
+
+void Modules::ClickShareFB() {
+  static platform::NoSocialNetwork none;
+  platform::SocialNetwork& network = socialNetwork ? *socialNetwork : none;
+  const auto text = [](const AllLanguages::TextList& list) { return AllLanguages::Pick(list, indexLanguage); };
+  const std::string description = text(AllLanguages::menuInforDetail) + ". " + text(AllLanguages::menuInforStart) + " " +
+                                  std::to_string(std::lround(totalScore)) + " " + text(AllLanguages::menuInforEnd);
+  network.ShareLink(linkChange + linkStoreGame, "Wendrifax", description, linkIconGame,
+                    [](const platform::ShareResult&) { RewardShareFB(); });
 }
 
 void Modules::RewardShareFB() {

@@ -6,9 +6,11 @@
 #include "core/MessageBonusFirst.h"
 #include "core/MessageSaveMe.h"
 #include "platform/engine/Engine.h"
+#include "platform/social/SocialNetwork.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Text.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -196,6 +198,43 @@ TEST_F(GameOverTest, FixedRewards) {
   Modules::RewardShareFB();
   EXPECT_EQ(Modules::listHeroUnlock, (std::vector<std::string>{"001", "002"}));
   EXPECT_TRUE(Modules::CheckReceivedFB());
+}
+
+// A network that keeps what it was asked to share and answers when the test says.
+class RecordingNetwork : public platform::SocialNetwork {
+ public:
+  void ShareLink(const std::string& l, const std::string& t, const std::string& d, const std::string& p,
+                 std::function<void(const platform::ShareResult&)> handler) override {
+    link = l, title = t, description = d, picture = p, done = std::move(handler);
+  }
+  std::string link, title, description, picture;
+  std::function<void(const platform::ShareResult&)> done;
+};
+
+TEST_F(GameOverTest, SharingTheBestScoreGivesTheShareRewardWhateverTheOutcome) {
+  RecordingNetwork network;
+  Modules::SetSocialNetwork(&network);
+  Modules::linkChange = "https://example.invalid/go?to=";
+  Modules::linkStoreGame = "store";
+  Modules::linkIconGame = "https://example.invalid/icon.png";
+  Modules::totalScore = 4321.4f;
+  Modules::indexLanguage = 0;
+  Modules::ClickShareFB();
+  EXPECT_EQ(network.link, "https://example.invalid/go?to=store");
+  EXPECT_EQ(network.title, "Wendrifax");
+  EXPECT_EQ(network.description, AllLanguages::menuInforDetail[0] + ". " + AllLanguages::menuInforStart[0] + " 4321 " +
+                                     AllLanguages::menuInforEnd[0]);
+  EXPECT_EQ(network.picture, "https://example.invalid/icon.png");
+  EXPECT_FALSE(Modules::CheckReceivedFB()) << "nothing until the share has ended";
+  network.done({false, "cancelled"});
+  EXPECT_TRUE(Modules::CheckReceivedFB());
+  EXPECT_EQ(store->GetString("SaveHeroUnlock"), "001;002");
+
+  Modules::SetSocialNetwork(nullptr);  // the build without a social network ends the share at once
+  Modules::listHeroUnlock = {"001"};
+  Modules::ClickShareFB();
+  EXPECT_TRUE(Modules::CheckReceivedFB());
+  Modules::linkChange = Modules::linkStoreGame = Modules::linkIconGame = "";
 }
 
 }  // namespace
