@@ -110,3 +110,32 @@ TEST_F(RunEndScenarioTest, TheFirstRunEverPaysTheWelcomeBonusBeforeItIsSettled) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RunEndScenarioTest, AHoverboardAbsorbsACrashAndTheRunGoesOn) {
+  const auto probe = Run("", 60);
+  ASSERT_EQ(probe.exitCode, 0) << probe.output;
+  double crash = -1;  // the first moment the run is over
+  for (const auto& d : probe.dumps) {
+    if (d.contains("Modules") && d["Modules"]["statusGame"] == 5) {
+      crash = d["time"]["unscaledTime"].get<double>();
+      break;
+    }
+  }
+  ASSERT_GT(crash, 8) << "the runner, left to itself, crashes";
+  std::ostringstream answers;
+  answers << crash - 3 << " doubletap\n";
+  const auto r = Run(answers.str(), crash + 2);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const auto* riding = r.Dump("t" + std::to_string(static_cast<int>(std::lround((crash - 2) * 10))));
+  const auto* after = r.Dump("t" + std::to_string(static_cast<int>(std::lround((crash + 1) * 10))));
+  ASSERT_TRUE(riding && after) << r.output;
+  EXPECT_TRUE((*riding)["Modules"]["useSkis"].get<bool>()) << "a double tap rides a board from stock";
+  EXPECT_EQ((*riding)["Modules"]["totalSkis"], 4);
+  EXPECT_EQ((*after)["Modules"]["statusGame"], 2) << "the board took the crash: still in play";
+  EXPECT_FALSE((*after)["Modules"]["useSkis"].get<bool>()) << "and is gone";
+  EXPECT_FALSE(after->contains("saveMe") && (*after)["saveMe"]["shown"].get<bool>()) << "no continuation offered";
+}
+
+}  // namespace
