@@ -61,6 +61,23 @@ TEST_F(InputScenarioTest, SwipesMoveTheRunnerBetweenLanesAndMakeItJump) {
   EXPECT_EQ((*playing)["page"]["buttonItemBuys"], 1) << "a first profile owns head starts and no score boosters";
 }
 
+// A second swipe while a lane change is under way is kept and played when the change ends.
+TEST_F(InputScenarioTest, ASwipeDuringALaneChangeIsPlayedWhenTheChangeEnds) {
+  const auto r = Run(std::string(kStartRun) +
+                     "6 swipe left\n"
+                     "6.1 swipe right\n"
+                     "6.15 dump changing\n"
+                     "7 dump after\n"
+                     "7 quit\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const auto *changing = r.Dump("changing"), *after = r.Dump("after");
+  ASSERT_TRUE(changing && after) << r.output;
+  EXPECT_EQ((*changing)["hero"]["numberLaneNew"], -1) << "the first change is still under way";
+  EXPECT_EQ(Lane(*after), 0) << "the kept swipe brought the runner back";
+  EXPECT_NEAR((*after)["hero"]["position"][0].get<double>(), 0, 0.01);
+  EXPECT_EQ((*after)["hero"]["addMoreMove"], 0) << "the buffer is empty again";
+}
+
 TEST_F(InputScenarioTest, AFingerMustMoveFurtherThanTheThresholdAndEachPressSwipesOnce) {
   // The reference screen at the default sensitivity: 48 pixels are not enough, 49 are.
   const auto r = Run(std::string(kStartRun) +
