@@ -47,6 +47,7 @@ class PageMainGame : public engine::Behaviour<PageMainGame> {
   void InputButtonStay();           // while held: at most one swipe per press
   void InputButtonUp();             // the finger is lifted
   void ResetDoubleTap();            // the first tap of a pair has gone stale
+  void InputKeys();                 // in a run, arrows swipe and the space bar rides a hoverboard
   void UpdateValueSensitivity();    // thresholds from the scene's and the settings' sensitivity
   static int SensitivityOffset(int valueSensitivity);  // reference pixels added to the scene thresholds
 

@@ -79,6 +79,20 @@ void PageMainGame::InputButtonUp() {
 
 void PageMainGame::ResetDoubleTap() { oldTap = kNoTap; }
 
+// The keyboard plays as the finger does: the arrows (or WASD, mapped by the window) swipe, the space
+// bar is the double tap's hoverboard.
+void PageMainGame::InputKeys() {
+  if (Modules::statusGame != StatusGame::play || engine::Time::TimeScale() <= 0) return;
+  const engine::Input& input = engine::Input::Current();
+  HeroController* runner = Runner();
+  if (!runner) return;
+  if (input.KeyDown(engine::KeyCode::Left)) runner->MoveLeft(true);
+  if (input.KeyDown(engine::KeyCode::Right)) runner->MoveRight(true);
+  if (input.KeyDown(engine::KeyCode::Up)) runner->MoveUp(true);
+  if (input.KeyDown(engine::KeyCode::Down)) runner->MoveDown(true);
+  if (input.KeyDown(engine::KeyCode::Space)) runner->CallMethod("UseSkis");
+}
+
 int PageMainGame::SensitivityOffset(int valueSensitivity) {
   // A value from outside the slider's range (an edited profile) counts as its nearest end.
   const int s = std::clamp(valueSensitivity, 0, 100);

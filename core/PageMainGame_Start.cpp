@@ -115,6 +115,7 @@ void PageMainGame::Update() {
   if (engine::Input::Current().KeyDown(engine::KeyCode::Escape) && CheckNoMessageShow()) {
     if (Modules::statusGame == StatusGame::play && engine::Time::TimeScale() > 0) ButtonPauseClick();
   }
+  InputKeys();
   // While paused the press under way is dropped, so a finger down during the pause never swipes after
   // it. Checked after the Escape key so that a press held into the pause is dropped in the same frame.
   if (engine::Time::TimeScale() == 0) {

@@ -61,6 +61,24 @@ TEST_F(InputScenarioTest, SwipesMoveTheRunnerBetweenLanesAndMakeItJump) {
   EXPECT_EQ((*playing)["page"]["buttonItemBuys"], 1) << "a first profile owns head starts and no score boosters";
 }
 
+TEST_F(InputScenarioTest, TheKeyboardPlaysAsTheFingerDoes) {
+  const auto r = Run(std::string(kStartRun) +
+                     "6 key left\n"
+                     "6.5 dump left\n"
+                     "6.5 key up\n"
+                     "6.6 dump jump\n"
+                     "7.5 key space\n"
+                     "7.6 dump board\n"
+                     "7.6 quit\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const auto *left = r.Dump("left"), *jump = r.Dump("jump"), *board = r.Dump("board");
+  ASSERT_TRUE(left && jump && board) << r.output;
+  EXPECT_EQ(Lane(*left), -1);
+  EXPECT_GT((*jump)["hero"]["position"][1].get<double>(), 0.2) << "the up arrow jumps";
+  EXPECT_TRUE((*board)["Modules"]["useSkis"].get<bool>()) << "the space bar rides a hoverboard";
+  EXPECT_EQ((*board)["Modules"]["totalSkis"], 4);
+}
+
 // A second swipe while a lane change is under way is kept and played when the change ends.
 TEST_F(InputScenarioTest, ASwipeDuringALaneChangeIsPlayedWhenTheChangeEnds) {
   const auto r = Run(std::string(kStartRun) +
