@@ -21,7 +21,7 @@ struct FontLibrary::Library {
 };
 
 struct FontLibrary::Face {
-  FontFaceSpec spec;
+  FontFaceFile file;
   FT_Face ft = nullptr;
   hb_font_t* hb = nullptr;
   FontMetrics metrics;
@@ -35,7 +35,7 @@ struct FontLibrary::Face {
 
 namespace {
 
-const FontFaceSpec kEmptySpec;
+const FontFaceFile kNoFile;
 const FontMetrics kDefaultMetrics;
 
 std::string FreeTypeReason(FT_Error e) {
@@ -57,15 +57,15 @@ FontLibrary::FontLibrary() : library(std::make_unique<Library>()) {
     initError = "FreeType did not start (error " + std::to_string(e) + ")";
     platform::Log(platform::LogLevel::Error, initError);
   }
-  fallbackSpecs[0] = DefaultFallbacks(false);
-  fallbackSpecs[1] = DefaultFallbacks(true);
+  fallbackFiles[0] = DefaultFallbacks(false);
+  fallbackFiles[1] = DefaultFallbacks(true);
 }
 
 FontLibrary::~FontLibrary() {
   faces.clear();  // faces before the library that made them
 }
 
-std::vector<FontFaceSpec> FontLibrary::DefaultFallbacks(bool bold) {
+std::vector<FontFaceFile> FontLibrary::DefaultFallbacks(bool bold) {
   const std::string weight = bold ? "Bold" : "Regular";
   const std::string cjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-" + weight + ".ttc";
   return {{"/usr/share/fonts/truetype/noto/NotoSans-" + weight + ".ttf", 0},
@@ -77,7 +77,7 @@ std::vector<FontFaceSpec> FontLibrary::DefaultFallbacks(bool bold) {
 
 FontId FontLibrary::Load(const std::string& path, int face, std::string* error) {
   for (std::size_t i = 0; i < faces.size(); ++i) {
-    if (faces[i]->spec.face == face && faces[i]->spec.path == path) return static_cast<FontId>(i);
+    if (faces[i]->file.face == face && faces[i]->file.path == path) return static_cast<FontId>(i);
   }
   auto fail = [&](const std::string& why) {
     if (error) *error = "font " + path + " (face " + std::to_string(face) + ") " + why;
@@ -89,7 +89,7 @@ FontId FontLibrary::Load(const std::string& path, int face, std::string* error) 
   if (!std::filesystem::is_regular_file(path, ec)) return fail("is missing (no such file)");
 
   auto f = std::make_unique<Face>();
-  f->spec = {path, face};
+  f->file = {path, face};
   if (FT_Error e = FT_New_Face(library->ft, path.c_str(), face, &f->ft)) {
     f->ft = nullptr;
     return fail(FreeTypeReason(e));
@@ -112,18 +112,18 @@ FontId FontLibrary::Load(const std::string& path, int face, std::string* error) 
   return static_cast<FontId>(faces.size() - 1);
 }
 
-void FontLibrary::SetFallbacks(std::vector<FontFaceSpec> regular, std::vector<FontFaceSpec> bold) {
-  fallbackSpecs[0] = std::move(regular);
-  fallbackSpecs[1] = std::move(bold);
+void FontLibrary::SetFallbacks(std::vector<FontFaceFile> regular, std::vector<FontFaceFile> bold) {
+  fallbackFiles[0] = std::move(regular);
+  fallbackFiles[1] = std::move(bold);
   fallbacksResolved = false;
 }
 
 void FontLibrary::ResolveFallbacks() {
   for (int w = 0; w < 2; ++w) {
     fallbackIds[w].clear();
-    for (const FontFaceSpec& s : fallbackSpecs[w]) {
+    for (const FontFaceFile& s : fallbackFiles[w]) {
       std::string error;
-      FontId id = LoadSpec(s, &error);
+      FontId id = LoadFace(s, &error);
       if (id == kNoFont) {
         platform::Log(platform::LogLevel::Warning, "fallback " + error + "; characters it covers may show as boxes");
         continue;
@@ -144,7 +144,7 @@ void FontLibrary::FallbackChain(FontId primary, std::vector<FontId>& out) {
   }
 }
 
-const FontFaceSpec& FontLibrary::Spec(FontId id) const { return IsValid(id) ? faces[id]->spec : kEmptySpec; }
+const FontFaceFile& FontLibrary::FaceFile(FontId id) const { return IsValid(id) ? faces[id]->file : kNoFile; }
 
 bool FontLibrary::IsBold(FontId id) const { return IsValid(id) && faces[id]->bold; }
 

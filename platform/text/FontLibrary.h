@@ -17,7 +17,7 @@ namespace engine {
 using FontId = int;                  // index of a loaded face in its FontLibrary
 constexpr FontId kNoFont = -1;
 
-struct FontFaceSpec {                // where a face lives
+struct FontFaceFile {                // where a face lives
   std::string path;                  // .ttf / .otf / .ttc file
   int face = 0;                      // face inside a collection, 0 for single-face files
 };
@@ -50,19 +50,19 @@ class FontLibrary {
   // Loads a face once; the same path and face give the same id. kNoFont, with `error` naming the file
   // and the reason, when the file is missing, is not a font or has no such face.
   FontId Load(const std::string& path, int face, std::string* error = nullptr);
-  FontId LoadSpec(const FontFaceSpec& spec, std::string* error = nullptr) { return Load(spec.path, spec.face, error); }
+  FontId LoadFace(const FontFaceFile& file, std::string* error = nullptr) { return Load(file.path, file.face, error); }
 
   // The faces tried after the requested one, for regular and for bold requests. Missing files are
   // skipped with one logged line each, so a machine without the CJK package still shows Latin text.
-  void SetFallbacks(std::vector<FontFaceSpec> regular, std::vector<FontFaceSpec> bold);
-  static std::vector<FontFaceSpec> DefaultFallbacks(bool bold);
+  void SetFallbacks(std::vector<FontFaceFile> regular, std::vector<FontFaceFile> bold);
+  static std::vector<FontFaceFile> DefaultFallbacks(bool bold);
 
   // `primary` (when valid) followed by the loadable fallbacks of its weight, without repeats.
   void FallbackChain(FontId primary, std::vector<FontId>& out);
 
   bool IsValid(FontId id) const { return id >= 0 && id < static_cast<int>(faces.size()); }
   int Count() const { return static_cast<int>(faces.size()); }
-  const FontFaceSpec& Spec(FontId id) const;
+  const FontFaceFile& FaceFile(FontId id) const;
   bool IsBold(FontId id) const;
   // Glyph index of a character in the face's character map, 0 when the face lacks it.
   std::uint32_t CharIndex(FontId id, char32_t codepoint) const;
@@ -82,8 +82,8 @@ class FontLibrary {
 
   std::unique_ptr<Library> library;                 // the FreeType library, or null when it failed to start
   std::vector<std::unique_ptr<Face>> faces;         // loaded faces, index = FontId
-  std::vector<FontFaceSpec> fallbackSpecs[2];       // [0] regular, [1] bold
-  std::vector<FontId> fallbackIds[2];               // the specs that loaded
+  std::vector<FontFaceFile> fallbackFiles[2];       // [0] regular, [1] bold
+  std::vector<FontId> fallbackIds[2];               // the faces that loaded
   bool fallbacksResolved = false;                   // fallbacks are loaded on first use, not at construction
   std::string initError;                            // why FreeType did not start, empty when it did
 };

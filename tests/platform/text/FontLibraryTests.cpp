@@ -21,12 +21,12 @@ TEST(FontLibrary, LoadsEveryLanguageFontAndCachesFaces) {
   const auto languages = texttest::LoadLanguages();
   ASSERT_EQ(languages.size(), 11u);
   for (const auto& l : languages) {
-    for (const auto* spec : {&l.fontA, &l.fontB}) {
+    for (const auto* file : {&l.fontA, &l.fontB}) {
       std::string error;
-      const FontId id = fonts.LoadSpec(*spec, &error);
+      const FontId id = fonts.LoadFace(*file, &error);
       ASSERT_NE(id, kNoFont) << l.code << ": " << error;
-      EXPECT_EQ(fonts.LoadSpec(*spec), id) << "a face is loaded once";
-      EXPECT_EQ(fonts.Spec(id).path, spec->path);
+      EXPECT_EQ(fonts.LoadFace(*file), id) << "a face is loaded once";
+      EXPECT_EQ(fonts.FaceFile(id).path, file->path);
       EXPECT_GT(fonts.Metrics(id).unitsPerEm, 0);
     }
   }
@@ -72,16 +72,16 @@ TEST(FontLibrary, FallbackChainFollowsTheRequestedWeightAndSkipsMissingFiles) {
   fonts.FallbackChain(arabicBold, chain);
   ASSERT_EQ(chain.size(), 5u) << "Arabic bold, then Noto Sans and the three CJK faces in bold";
   EXPECT_EQ(chain[0], arabicBold);
-  EXPECT_TRUE(texttest::EndsWith(fonts.Spec(chain[1]).path, "NotoSans-Bold.ttf"));
+  EXPECT_TRUE(texttest::EndsWith(fonts.FaceFile(chain[1]).path, "NotoSans-Bold.ttf"));
   for (std::size_t i = 2; i < 5; ++i) {
-    EXPECT_TRUE(texttest::EndsWith(fonts.Spec(chain[i]).path, "NotoSansCJK-Bold.ttc"));
-    EXPECT_EQ(fonts.Spec(chain[i]).face, static_cast<int>(i) - 2);
+    EXPECT_TRUE(texttest::EndsWith(fonts.FaceFile(chain[i]).path, "NotoSansCJK-Bold.ttc"));
+    EXPECT_EQ(fonts.FaceFile(chain[i]).face, static_cast<int>(i) - 2);
   }
 
   fonts.SetFallbacks({{"/nonexistent/Font.ttf", 0}, {kNotoRegular, 0}}, {});
   fonts.FallbackChain(kNoFont, chain);
   ASSERT_EQ(chain.size(), 1u) << "only the fallback that exists";
-  EXPECT_EQ(fonts.Spec(chain[0]).path, kNotoRegular);
+  EXPECT_EQ(fonts.FaceFile(chain[0]).path, kNotoRegular);
 }
 
 TEST(FontLibrary, RendersCoverageAndClampsHugeSizes) {

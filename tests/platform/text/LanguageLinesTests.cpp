@@ -22,7 +22,7 @@ using engine::TextStyle;
 struct Row {
   std::string label;
   std::string markup;
-  engine::FontFaceSpec font;
+  engine::FontFaceFile font;
   bool rightToLeft = false;
 };
 
@@ -61,7 +61,7 @@ TEST(LanguageLines, ElevenLanguagesRenderIntoOnePicture) {
 
     std::string error;
     TextStyle style;
-    style.font = fonts.LoadSpec(row.font, &error);
+    style.font = fonts.LoadFace(row.font, &error);
     ASSERT_NE(style.font, engine::kNoFont) << error;
     style.pixelSize = r < 12 ? 34 : 22;
     style.maxWidth = static_cast<float>(width - labelWidth - 2 * margin);

@@ -40,7 +40,7 @@ class TextShaperTest : public ::testing::Test {
 
   FontId FontA(const std::string& code) {
     for (const auto& l : languages) {
-      if (l.code == code) return fonts->LoadSpec(l.fontA);
+      if (l.code == code) return fonts->LoadFace(l.fontA);
     }
     return kNoFont;
   }
@@ -97,7 +97,7 @@ TEST_F(TextShaperTest, EveryLanguageShapesInItsOwnFace) {
       for (const ShapedGlyph& g : l.glyphs) {
         EXPECT_NE(g.glyphIndex, 0u) << "byte " << g.cluster;
         // Every language's own letters (and here everything else too) come from its font A.
-        EXPECT_EQ(g.font, a) << "byte " << g.cluster << " from " << fonts->Spec(g.font).path;
+        EXPECT_EQ(g.font, a) << "byte " << g.cluster << " from " << fonts->FaceFile(g.font).path;
       }
       EXPECT_TRUE(XIncreasing(l));
       EXPECT_EQ(l.lines[0].rightToLeft, lang.code == "SA");
@@ -117,7 +117,7 @@ TEST_F(TextShaperTest, EveryLanguageNoteShapesInFontBWithoutBoxes) {
       std::vector<TextSpan> spans;
       for (const auto& r : runs) spans.push_back({r.text, r.color});
       TextStyle style;
-      style.font = fonts->LoadSpec(languages[i].fontB);
+      style.font = fonts->LoadFace(languages[i].fontB);
       ASSERT_NE(style.font, kNoFont);
       style.pixelSize = 22;
       style.maxWidth = 400;
@@ -139,8 +139,8 @@ TEST_F(TextShaperTest, CjkLanguagesUseTheirOwnCollectionFace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     const FontId a = FontA(c.code);
-    EXPECT_EQ(fonts->Spec(a).face, c.face);
-    EXPECT_TRUE(texttest::EndsWith(fonts->Spec(a).path, "NotoSansCJK-Bold.ttc"));
+    EXPECT_EQ(fonts->FaceFile(a).face, c.face);
+    EXPECT_TRUE(texttest::EndsWith(fonts->FaceFile(a).path, "NotoSansCJK-Bold.ttc"));
     const TextLayout l = Shape(c.text, a);
     for (const ShapedGlyph& g : l.glyphs) {
       EXPECT_EQ(g.font, a);
@@ -150,12 +150,12 @@ TEST_F(TextShaperTest, CjkLanguagesUseTheirOwnCollectionFace) {
   // A Han character in a Latin request falls back to a CJK face instead of showing a box.
   const TextLayout mixed = Shape("Score 点", FontA("EN"));
   EXPECT_EQ(mixed.missingGlyphs, 0);
-  EXPECT_TRUE(texttest::EndsWith(fonts->Spec(mixed.glyphs.back().font).path, "NotoSansCJK-Bold.ttc"));
+  EXPECT_TRUE(texttest::EndsWith(fonts->FaceFile(mixed.glyphs.back().font).path, "NotoSansCJK-Bold.ttc"));
 }
 
 TEST_F(TextShaperTest, RussianUsesCyrillicGlyphsOfNotoSans) {
   const FontId a = FontA("RU");
-  EXPECT_TRUE(texttest::EndsWith(fonts->Spec(a).path, "NotoSans-Bold.ttf"));
+  EXPECT_TRUE(texttest::EndsWith(fonts->FaceFile(a).path, "NotoSans-Bold.ttf"));
   const std::string text = "Побежали!";
   const TextLayout l = Shape(text, a);
   ASSERT_EQ(l.glyphs.size(), 9u);
@@ -228,7 +228,7 @@ TEST_F(TextShaperTest, ArabicLineKeepsDigitsAndLatinLeftToRight) {
   EXPECT_LT(isolated, static_cast<int>(ar.size())) << "letters are joined, not drawn in their isolated forms";
   for (const ShapedGlyph* g : lat) {
     EXPECT_NE(g->glyphIndex, 0u);
-    EXPECT_TRUE(texttest::EndsWith(fonts->Spec(g->font).path, "NotoSans-Bold.ttf"));
+    EXPECT_TRUE(texttest::EndsWith(fonts->FaceFile(g->font).path, "NotoSans-Bold.ttf"));
     EXPECT_EQ(g->level, 2);
   }
   for (const ShapedGlyph* g : num) EXPECT_NE(g->glyphIndex, 0u);
@@ -271,7 +271,7 @@ TEST_F(TextShaperTest, ArabicWordsInALatinLineRunRightToLeft) {
   ASSERT_FALSE(a1.empty());
   ASSERT_FALSE(a2.empty());
   EXPECT_LT(a2.back()->x, a1.front()->x) << "the second Arabic word stands left of the first";
-  EXPECT_TRUE(texttest::EndsWith(fonts->Spec(a1.front()->font).path, "NotoSansArabic-Bold.ttf"));
+  EXPECT_TRUE(texttest::EndsWith(fonts->FaceFile(a1.front()->font).path, "NotoSansArabic-Bold.ttf"));
   EXPECT_EQ(l.glyphs.front().cluster, 0u);
   EXPECT_EQ(l.glyphs.back().cluster, text.size() - 1);
 }

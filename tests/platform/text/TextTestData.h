@@ -15,8 +15,8 @@ namespace texttest {
 
 struct Language {
   std::string code;                  // "EN" … "VN"
-  engine::FontFaceSpec fontA;
-  engine::FontFaceSpec fontB;
+  engine::FontFaceFile fontA;
+  engine::FontFaceFile fontB;
 };
 
 inline std::vector<Language> LoadLanguages() {
