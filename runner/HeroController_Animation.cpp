@@ -88,20 +88,7 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
     statusHero = StatusHero::run;
     return;
   }
-  const std::string* clip = nullptr;
-  switch (typeAniRun) {
-    case TypeAniRun::runNormal: clip = &aniRunNormal; break;
-    case TypeAniRun::runMagnet: clip = &aniRunMagnet; break;
-    case TypeAniRun::runSkis: clip = &aniRunSkis; break;
-    case TypeAniRun::runSkisMagnet: clip = &aniRunSkisMagnet; break;
-    case TypeAniRun::runRocket: clip = &aniRunRocket; break;
-    case TypeAniRun::runRocketMagnet: clip = &aniRunRocketMagnet; break;
-    case TypeAniRun::runCable: clip = &aniRunCable; break;
-    case TypeAniRun::runCableMagnet: clip = &aniRunCableMagnet; break;
-    case TypeAniRun::runJumper: clip = &aniRunJumper; break;
-    default: break;
-  }
-  if (clip) CallAniNew(*clip, typeAniRun, true, 1.0f, add, cap);
+  PlayRunClip(typeAniRun);
   if ((typeAniRun == TypeAniRun::runSkis || typeAniRun == TypeAniRun::runSkisMagnet) && skisHide) {
     // The board hidden for a flight may have been removed since (the board ended in the air).
     if (GetObject().GetEngine().FindObjectById(skisHideId) == skisHide) skisHide->SetActive(true);
