@@ -6,82 +6,40 @@
 
 #include "app/AutoPlayer.h"
 #include "app/BotControls.h"
-#include "app/GameScenes.h"
+#include "bench/game/BenchGame.h"
 #include "bench/support/AllocationCounter.h"
 #include "core/Modules.h"
-#include "platform/device/FixedClock.h"
-#include "platform/device/LinuxDevice.h"
 #include "platform/engine/Engine.h"
-#include "platform/store/SettingsStore.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using benchgame::kFrame;
 constexpr float kWidth = 480, kHeight = 800;
 
 // Set while a measured frame runs: `break operator new if measuringFrame` in a debugger finds what allocates.
 volatile bool measuringFrame = false;
 
-class AutoplayGame {
+class AutoplayGame : public benchgame::BenchGame {
  public:
-  AutoplayGame() {
-    folder = std::filesystem::temp_directory_path() / ("plovantix-bench-autoplay-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::string message;
-    store = platform::SettingsStore::Open(folder.string(), &message);
-    if (!store) {
-      Fail(message);
-      return;
-    }
-    platform::SettingsStore::SetCurrent(store.get());
-    device = std::make_unique<platform::LinuxDevice>(folder.string());
-    device->SetIdentifierOverride("bench");
-    device->SetLanguageOverride("English");
-    clock = std::make_unique<platform::FixedClock>(2026, 12, 22, 12);
-    device->SetClock(clock.get());
-    Modules::SetDevice(device.get());
-    engine = std::make_unique<engine::Engine>();
-    engine->GetRandom().Seed(1);
-    engine->GetInput().SetScreenSize(static_cast<int>(kWidth), static_cast<int>(kHeight));
-    if (!app::RegisterGameScenes(*engine, &message)) {
-      Fail(message);
-      return;
-    }
-    engine->LoadSceneNow("Loading");
-    for (int i = 0; i < 60 * 20 && engine->ActiveSceneName() != "MainGame"; ++i) engine->Frame(kFrame);
-    if (engine->ActiveSceneName() != "MainGame") {
-      Fail("the main scene did not load");
-      return;
-    }
-    for (int i = 0; i < 60; ++i) engine->Frame(kFrame);  // the menu shows
+  AutoplayGame() : BenchGame("bench_game_autoplay", static_cast<int>(kWidth), static_cast<int>(kHeight)) {
+    if (!started) return;
     Modules::gameGuide = "NO";  // the bot plays free runs, not the guided first one
     pending.reserve(64);
     ready = true;
   }
-  ~AutoplayGame() {
-    engine.reset();
-    Modules::SetDevice(nullptr);
-    platform::SettingsStore::SetCurrent(nullptr);
-    store.reset();
-    std::filesystem::remove_all(folder);
-  }
-  void Fail(const std::string& why) { std::fprintf(stderr, "bench_game_autoplay: %s\n", why.c_str()); }
 
   // The bot's turn and one frame, as the headless runner plays it.
   void Frame() {
     const app::AutoPlayer::Action action = bot.Step(*engine, frame);
-    if (!action.call.empty()) app::BotCall(*engine, action.call, action.argument);
+    if (!action.call.empty()) app::CallByName(*engine, action.call, action.argument);
     if (action.gesture != app::BotGesture::None) {
       app::GestureSteps steps;
       const int n = app::BotGestureSteps(action.gesture, kWidth, kHeight, steps);
@@ -115,11 +73,6 @@ class AutoplayGame {
   bool longRun = false;  // the current run has passed the bot's time limit
   app::AutoPlayer bot;
   std::vector<Pending> pending;
-  std::filesystem::path folder;
-  std::unique_ptr<platform::SettingsStore> store;
-  std::unique_ptr<platform::LinuxDevice> device;
-  std::unique_ptr<platform::FixedClock> clock;
-  std::unique_ptr<engine::Engine> engine;
 };
 
 void BM_AutoplayFrame(benchmark::State& state) {

@@ -3,56 +3,25 @@
 // recycles its segments and counts the score while the benchmark measures frames. A steady-state
 // frame must allocate nothing.
 
-#include "app/GameScenes.h"
+#include "bench/game/BenchGame.h"
 #include "bench/support/AllocationCounter.h"
 #include "core/Modules.h"
 #include "core/PageMainGame.h"
-#include "platform/device/FixedClock.h"
-#include "platform/device/LinuxDevice.h"
 #include "platform/engine/Engine.h"
-#include "platform/store/SettingsStore.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include <unistd.h>
+#include <cstdint>
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using benchgame::kFrame;
 
-class GameInPlay {
+// The game in a run: the main page's tap, the start glide, then play.
+class GameInPlay : public benchgame::BenchGame {
  public:
-  GameInPlay() {
-    folder = std::filesystem::temp_directory_path() / ("plovantix-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::string message;
-    store = platform::SettingsStore::Open(folder.string(), &message);
-    if (!store) {
-      Fail(message);
-      return;
-    }
-    platform::SettingsStore::SetCurrent(store.get());
-    device = std::make_unique<platform::LinuxDevice>(folder.string());
-    device->SetIdentifierOverride("bench");
-    device->SetLanguageOverride("English");
-    clock = std::make_unique<platform::FixedClock>(2026, 12, 22, 12);
-    device->SetClock(clock.get());
-    Modules::SetDevice(device.get());
-    engine = std::make_unique<engine::Engine>();
-    engine->GetRandom().Seed(1);
-    if (!app::RegisterGameScenes(*engine, &message)) {
-      Fail(message);
-      return;
-    }
-    engine->LoadSceneNow("Loading");
-    for (int i = 0; i < 60 * 20 && engine->ActiveSceneName() != "MainGame"; ++i) engine->Frame(kFrame);
-    for (int i = 0; i < 60; ++i) engine->Frame(kFrame);
+  GameInPlay() : BenchGame("bench_game_run") {
+    if (!started) return;
     auto* page = engine->FindComponentOfType<PageMainGame>();
     if (!page) {
       Fail("the main scene has no main page");
@@ -67,21 +36,8 @@ class GameInPlay {
     }
     ready = true;
   }
-  ~GameInPlay() {
-    engine.reset();
-    Modules::SetDevice(nullptr);
-    platform::SettingsStore::SetCurrent(nullptr);
-    store.reset();
-    std::filesystem::remove_all(folder);
-  }
-  void Fail(const std::string& why) { std::fprintf(stderr, "bench_game_run: %s\n", why.c_str()); }
 
   bool ready = false;
-  std::filesystem::path folder;
-  std::unique_ptr<platform::SettingsStore> store;
-  std::unique_ptr<platform::LinuxDevice> device;
-  std::unique_ptr<platform::FixedClock> clock;
-  std::unique_ptr<engine::Engine> engine;
 };
 
 // Until the runner steers by itself a run ends at its first obstacle: the benchmark then starts a
