@@ -22,13 +22,19 @@ struct GestureStep {
 using GestureSteps = std::array<GestureStep, 8>;
 
 // The pointer events of `gesture` on a screen of `width` x `height` pixels; returns how many of
-// `steps` it filled. A swipe is a finger moving a fifth of the screen height over three frames from
-// the centre and lifted on the fifth; a double tap is two taps at the centre 0.1 s apart.
-inline int BotGestureSteps(BotGesture gesture, float width, float height, GestureSteps& steps) {
+// `steps` it filled. A tap presses and lifts at `at`; a swipe is a finger moving a fifth of the screen
+// height over three frames from the centre and lifted on the fifth; a double tap is two taps at the
+// centre 0.1 s apart.
+inline int BotGestureSteps(BotGesture gesture, float width, float height, GestureSteps& steps, engine::Vector2 at = {}) {
   using K = engine::InputEventKind;
   const engine::Vector2 centre{width * 0.5f, height * 0.5f};
   int n = 0;
   if (gesture == BotGesture::None) return 0;
+  if (gesture == BotGesture::Tap) {
+    steps[n++] = {0, K::PointerDown, at};
+    steps[n++] = {1, K::PointerUp, at};
+    return n;
+  }
   if (gesture == BotGesture::DoubleTap) {
     for (int start : {0, 6}) {
       steps[n++] = {start, K::PointerDown, centre};
@@ -53,7 +59,7 @@ inline int BotGestureSteps(BotGesture gesture, float width, float height, Gestur
 
 // Presses the button the bot asks for: `call` is "Type.Method", `argument` its one argument or "".
 // False when no such method or component exists or the argument does not fit.
-inline bool BotCall(engine::Engine& engine, const std::string& call, const std::string& argument) {
+inline bool CallByName(engine::Engine& engine, const std::string& call, const std::string& argument) {
   const auto dot = call.find('.');
   if (dot == std::string::npos) return false;
   const std::string_view whole = call, type = whole.substr(0, dot);

@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include "app/BotControls.h"
 #include "core/GameStartup.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Behaviour.h"
@@ -18,16 +19,6 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr long long kDefaultFrames = 600;
 
-engine::KeyCode KeyFromName(const std::string& name) {
-  if (name == "left") return engine::KeyCode::Left;
-  if (name == "right") return engine::KeyCode::Right;
-  if (name == "up") return engine::KeyCode::Up;
-  if (name == "down") return engine::KeyCode::Down;
-  if (name == "space") return engine::KeyCode::Space;
-  if (name == "return") return engine::KeyCode::Return;
-  if (name == "f11") return engine::KeyCode::F11;
-  return engine::KeyCode::Escape;
-}
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(Options opts) : options(std::move(opts)) {}
@@ -109,17 +100,7 @@ bool HeadlessRunner::Autoplay() {
     press.argument = action.argument;
     CallMethod(press);
   }
-  if (action.gesture != BotGesture::None) {
-    ScriptCommand gesture;
-    gesture.verb = action.gesture == BotGesture::DoubleTap ? ScriptVerb::DoubleTap
-                   : action.gesture == BotGesture::Tap     ? ScriptVerb::Tap
-                                                           : ScriptVerb::Swipe;
-    gesture.x = action.x;
-    gesture.y = action.y;
-    static constexpr const char* kWord[] = {"", "left", "right", "up", "down", "", ""};
-    gesture.word = kWord[static_cast<int>(action.gesture)];
-    QueueGesture(gesture);
-  }
+  if (action.gesture != BotGesture::None) QueueGesture(action.gesture, action.x, action.y);
   if (bot.RunEnded()) {
     const auto& runs = bot.Runs();
     std::printf("%s\n", AutoPlayer::Describe(runs.back(), static_cast<int>(runs.size())).c_str());
@@ -160,34 +141,25 @@ void HeadlessRunner::QueueAt(long long atFrame, engine::InputEventKind kind, flo
 
 void HeadlessRunner::QueueGesture(const ScriptCommand& c) {
   using K = engine::InputEventKind;
-  const float cx = static_cast<float>(options.screenWidth) * 0.5f;
-  const float cy = static_cast<float>(options.screenHeight) * 0.5f;
-  if (c.verb == ScriptVerb::Tap) {
-    QueueAt(frame, K::PointerDown, c.x, c.y);
-    QueueAt(frame + 1, K::PointerUp, c.x, c.y);
-  } else if (c.verb == ScriptVerb::DoubleTap) {
-    for (long long f : {frame, frame + 6}) {  // two taps 0.1 s apart
-      QueueAt(f, K::PointerDown, cx, cy);
-      QueueAt(f + 1, K::PointerUp, cx, cy);
-    }
-  } else if (c.verb == ScriptVerb::Key) {
-    QueueAt(frame, K::KeyDown, 0, 0, KeyFromName(c.word));
-    QueueAt(frame + 1, K::KeyUp, 0, 0, KeyFromName(c.word));
-  } else {
-    // A finger moving a fifth of the screen height over three frames, then lifted.
-    const float length = static_cast<float>(options.screenHeight) * 0.2f;
-    float dx = 0, dy = 0;
-    if (c.word == "left") dx = -1;
-    if (c.word == "right") dx = 1;
-    if (c.word == "up") dy = 1;
-    if (c.word == "down") dy = -1;
-    QueueAt(frame, K::PointerDown, cx, cy);
-    for (int i = 1; i <= 3; ++i) {
-      const float f = length * static_cast<float>(i) / 3.0f;
-      QueueAt(frame + i, K::PointerMove, cx + dx * f, cy + dy * f);
-    }
-    QueueAt(frame + 4, K::PointerUp, cx + dx * length, cy + dy * length);
+  if (c.verb == ScriptVerb::Key) {
+    QueueAt(frame, K::KeyDown, 0, 0, ScriptKeyCode(c.word));
+    QueueAt(frame + 1, K::KeyUp, 0, 0, ScriptKeyCode(c.word));
+    return;
   }
+  BotGesture gesture = BotGesture::Tap;
+  if (c.verb == ScriptVerb::DoubleTap) gesture = BotGesture::DoubleTap;
+  if (c.verb == ScriptVerb::Swipe) {
+    gesture = c.word == "left" ? BotGesture::Left : c.word == "right" ? BotGesture::Right
+            : c.word == "up"   ? BotGesture::Up   : BotGesture::Down;
+  }
+  QueueGesture(gesture, c.x, c.y);
+}
+
+void HeadlessRunner::QueueGesture(BotGesture gesture, float x, float y) {
+  GestureSteps steps;
+  const int n = BotGestureSteps(gesture, static_cast<float>(options.screenWidth), static_cast<float>(options.screenHeight),
+                                steps, {x, y});
+  for (int i = 0; i < n; ++i) QueueAt(frame + steps[i].frameOffset, steps[i].kind, steps[i].position.x, steps[i].position.y);
 }
 
 bool HeadlessRunner::CallMethod(const ScriptCommand& c) {

@@ -39,6 +39,7 @@ class HeadlessRunner {
   bool CallMethod(const ScriptCommand& c);
   bool SetField(const ScriptCommand& c);
   void QueueGesture(const ScriptCommand& c);
+  void QueueGesture(BotGesture gesture, float x, float y);  // the timed pointer events of a finger
   void QueueAt(long long frame, engine::InputEventKind kind, float x, float y,
                engine::KeyCode key = engine::KeyCode::Escape);
   void WriteDump(const std::string& label);

@@ -111,4 +111,15 @@ std::optional<Script> Script::Load(const std::string& path, std::string* error) 
   return Parse(text.str(), path, error);
 }
 
+engine::KeyCode ScriptKeyCode(const std::string& name) {
+  if (name == "left") return engine::KeyCode::Left;
+  if (name == "right") return engine::KeyCode::Right;
+  if (name == "up") return engine::KeyCode::Up;
+  if (name == "down") return engine::KeyCode::Down;
+  if (name == "space") return engine::KeyCode::Space;
+  if (name == "return") return engine::KeyCode::Return;
+  if (name == "f11") return engine::KeyCode::F11;
+  return engine::KeyCode::Escape;
+}
+
 }  // namespace app

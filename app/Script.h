@@ -2,6 +2,8 @@
 // The headless runner's input script: one "<seconds> <command> [args]" per line, "#" starts a comment.
 // Seconds count on the unscaled clock from the start of the run.
 
+#include "platform/engine/Input.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,5 +32,8 @@ class Script {
  private:
   std::vector<ScriptCommand> commands;
 };
+
+// The key a script's `key NAME` presses (the names the parser accepts; anything else is Escape).
+engine::KeyCode ScriptKeyCode(const std::string& name);
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/desktop/DesktopRunner.h"
 
+#include "app/BotControls.h"
 #include "app/desktop/DesktopInput.h"
 #include "app/desktop/DesktopWindow.h"
 #include "app/desktop/FocusPause.h"
@@ -55,16 +56,6 @@ bool WriteScreenshot(const gl::GlRenderer& renderer, int width, int height, cons
   return true;
 }
 
-engine::KeyCode KeyFromName(const std::string& name) {
-  if (name == "left") return engine::KeyCode::Left;
-  if (name == "right") return engine::KeyCode::Right;
-  if (name == "up") return engine::KeyCode::Up;
-  if (name == "down") return engine::KeyCode::Down;
-  if (name == "space") return engine::KeyCode::Space;
-  if (name == "return") return engine::KeyCode::Return;
-  if (name == "f11") return engine::KeyCode::F11;
-  return engine::KeyCode::Escape;
-}
 
 }  // namespace
 
@@ -92,22 +83,14 @@ bool DesktopRunner::Execute(const ScriptCommand& c, long long frame, bool& quit)
       QueueAt(frame + 1, K::PointerUp, c.x, c.y);
       return true;
     case ScriptVerb::Key:
-      QueueAt(frame, K::KeyDown, 0, 0, KeyFromName(c.word));
-      QueueAt(frame + 1, K::KeyUp, 0, 0, KeyFromName(c.word));
+      QueueAt(frame, K::KeyDown, 0, 0, ScriptKeyCode(c.word));
+      QueueAt(frame + 1, K::KeyUp, 0, 0, ScriptKeyCode(c.word));
       return true;
     case ScriptVerb::Quit: quit = true; return true;
-    case ScriptVerb::Call: {
-      const auto dot = c.word.find('.');
-      const engine::ClassInfo* info = engine::ClassInfo::Find(c.word.substr(0, dot));
-      const engine::MethodInfo* m = info ? info->FindMethod(c.word.substr(dot + 1)) : nullptr;
-      engine::Component* target = m && !m->isStatic ? engine.FindComponentByClass(c.word.substr(0, dot)) : nullptr;
-      if (m && (m->isStatic || target) &&
-          m->invoke(target, c.argument.empty() ? engine::Value() : engine::Value::FromText(c.argument))) {
-        return true;
-      }
+    case ScriptVerb::Call:
+      if (CallByName(engine, c.word, c.argument)) return true;
       std::fprintf(stderr, "plovantix: script line %d: cannot call %s\n", c.line, c.word.c_str());
       return false;
-    }
     default:
       std::fprintf(stderr, "plovantix: script line %d: only the headless runner plays this command\n", c.line);
       return false;
