@@ -44,7 +44,6 @@ class Modules : public engine::Behaviour<Modules> {
 
  private:
   static void ContinueRun();  // the runner back on its feet with the road around it cleared
-  static void ClearAroundRunner(engine::Vector3 center, float radius);
 
  public:
 

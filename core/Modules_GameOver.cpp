@@ -11,15 +11,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/particles/ParticleSystem.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Sprite.h"
 #include "platform/social/SocialNetwork.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "runner/BarrierInformation.h"
 #include "runner/HeroController.h"
-#include "runner/ItemInformation.h"
 #include "track/EnemyController.h"
 
 #include <algorithm>
@@ -77,35 +73,11 @@ void Modules::ContinueRun() {
   if (hero) hero->ReStart();
   if (parReborn) parReborn->Play();
   PlayAudioClipFree(audioParReborn, false);
-  if (mainCharacter) ClearAroundRunner(mainCharacter->Position(), rangeReborn * speedGame);
+  if (hero) hero->ClearRoadAround();
   if (engine::Engine* engine = engine::Engine::CurrentOrNull()) {
     if (auto* chaser = engine->FindComponentOfType<EnemyController>()) chaser->ReStart(false);
   }
   if (hero) hero->statusHero = StatusHero::run;
-}
-
-void Modules::ClearAroundRunner(engine::Vector3 center, float radius) {
-  engine::Engine* engine = engine::Engine::CurrentOrNull();
-  auto* world = engine ? engine->FindSystem<engine::PhysicsWorld>() : nullptr;
-  if (!world || !(radius > 0)) return;
-  static std::vector<engine::Collider*> found;  // kept between calls: a continuation allocates nothing
-  found.clear();
-  world->OverlapSphere(center, radius, ~0u, found);
-  for (engine::Collider* collider : found) {
-    engine::Object& o = collider->GetObject();
-    if (auto* barrier = o.GetComponent<BarrierInformation>()) {
-      if (barrier->parentBarrier && !barrier->neverDestroy) {
-        barrier->parentBarrier->SendMessage("ResetBarrier", {}, false);
-        barrier->parentBarrier->SetActive(false);
-      }
-    } else if (auto* item = o.GetComponentInParent<ItemInformation>()) {
-      if (item->typeItem != TypeItems::nextGate && item->typeItem != TypeItems::startTunner &&
-          item->typeItem != TypeItems::endTunner) {
-        item->ResetItem();
-        item->GetObject().SetActive(false);
-      }
-    }
-  }
 }
 
 void Modules::RebornGame() {

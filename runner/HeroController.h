@@ -101,6 +101,7 @@ class HeroController : public engine::Behaviour<HeroController> {
   void ColliderObjectSlowSpeed();      // the stumble: the chaser closes in, or catches the runner
   void UpdateFarEnemy();               // the chaser falls back one step
   void RebornSkis();                   // the hoverboard absorbs a crash and clears the road ahead
+  void ClearRoadAround();              // resets and hides obstacles and items near the runner
   void GetCollWhenBack();              // the obstacles near the runner, for the bounce back
   void ShowBoxSaveMe();                // offers the continuation (in an online race: leaves the room)
   void SetStopGame();                  // the online race is decided: the runner stops for good

@@ -292,28 +292,32 @@ void HeroController::SetBackObjectFollow() {
 
 // ---- hoverboard save ----
 
-void HeroController::RebornSkis() {
-  if (Modules::parSkisCollider) Modules::parSkisCollider->Play();
-  Modules::PlayAudioClipFree(Modules::audioParColSkis, false);
-  if (const engine::Object* runner = Modules::mainCharacter) {
-    auto& physics = GetObject().GetEngine().GetSystem<engine::PhysicsWorld>();
-    physics.OverlapSphere(runner->Position(), Modules::rangeReborn * Modules::speedGame, engine::Layers::kEverything,
-                          overlaps, engine::QueryTriggers::Collide);
-    for (engine::Collider* collider : overlaps) {
-      engine::Object& o = collider->GetObject();
-      if (const auto* info = o.GetComponent<BarrierInformation>(); info && info->parentBarrier && !info->neverDestroy) {
-        if (auto* barrier = info->parentBarrier->GetComponent<BarrierController>()) barrier->ResetBarrier();
-        info->parentBarrier->SetActive(false);
-      }
-      if (auto* item = o.GetComponent<ItemInformation>()) {
-        const TypeItems kind = item->typeItem;
-        if (kind != TypeItems::nextGate && kind != TypeItems::startTunner && kind != TypeItems::endTunner) {
-          item->CallMethod("ResetItem");
-          o.SetActive(false);
-        }
+// Obstacles and items within rangeReborn x speedGame of the runner are reset and hidden (the side
+// walls, gates and tunnel markers stay): a hoverboard save and a continuation both clear the road.
+void HeroController::ClearRoadAround() {
+  auto& physics = GetObject().GetEngine().GetSystem<engine::PhysicsWorld>();
+  physics.OverlapSphere(GetObject().Position(), Modules::rangeReborn * Modules::speedGame, engine::Layers::kEverything,
+                        overlaps, engine::QueryTriggers::Collide);
+  for (engine::Collider* collider : overlaps) {
+    engine::Object& o = collider->GetObject();
+    if (const auto* info = o.GetComponent<BarrierInformation>(); info && info->parentBarrier && !info->neverDestroy) {
+      if (auto* barrier = info->parentBarrier->GetComponent<BarrierController>()) barrier->ResetBarrier();
+      info->parentBarrier->SetActive(false);
+    }
+    if (auto* item = o.GetComponent<ItemInformation>()) {
+      const TypeItems kind = item->typeItem;
+      if (kind != TypeItems::nextGate && kind != TypeItems::startTunner && kind != TypeItems::endTunner) {
+        item->ResetItem();
+        o.SetActive(false);
       }
     }
   }
+}
+
+void HeroController::RebornSkis() {
+  if (Modules::parSkisCollider) Modules::parSkisCollider->Play();
+  Modules::PlayAudioClipFree(Modules::audioParColSkis, false);
+  ClearRoadAround();
   EndHoverboard();
   Modules::distanceEnemy = 2;
   statusHero = StatusHero::run;
