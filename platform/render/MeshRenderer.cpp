@@ -2,12 +2,18 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/render/Material.h"
+#include "platform/render/MaterialField.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshField.h"
 #include "platform/render/RenderRegistry.h"
 
 namespace engine {
 
 void MeshRenderer::Register(ClassBuilder<MeshRenderer>& b) {
+  // Scene data names a library mesh and material: {"type": "MeshRenderer", "mesh": "Coin", "material": "Gold"}.
+  b.Field("mesh", &MeshRenderer::mesh);
+  b.Field("material", &MeshRenderer::materials);   // one material, or a list of them
+  b.Field("materials", &MeshRenderer::materials);
   b.Field("castShadows", &MeshRenderer::castShadows);
   b.Field("receiveShadows", &MeshRenderer::receiveShadows);
 }

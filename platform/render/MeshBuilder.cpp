@@ -1,0 +1,251 @@
+#include "platform/render/MeshBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+namespace {
+constexpr float kTau = 2 * std::numbers::pi_v<float>;
+
+Vector3 Ring(float radius, int side, int sides, float y) {
+  const float a = kTau * static_cast<float>(side) / static_cast<float>(sides);
+  return {radius * std::sin(a), y, radius * std::cos(a)};
+}
+}  // namespace
+
+void MeshBuilder::SetPlacement(Vector3 at, Quaternion turn, Vector3 size) {
+  offset = at;
+  rotation = turn;
+  scale = {std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)};  // a mirror would turn faces inside out
+}
+
+Vector3 MeshBuilder::Place(Vector3 local) const { return offset + rotation * Vector3::Scale(local, scale); }
+
+void MeshBuilder::TriangleColors(Vector3 a, Vector3 b, Vector3 c, Color ca, Color cb, Color cc) {
+  const Vector3 pa = Place(a), pb = Place(b), pc = Place(c);
+  const Vector3 n = Vector3::Cross(pb - pa, pc - pa);
+  const float length = n.Magnitude();
+  if (!(length > 1e-9f)) return;  // a degenerate sliver adds nothing to see
+  const Vector3 normal = n / length;
+  const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+  for (const auto& [p, col] : {std::pair{pa, ca}, std::pair{pb, cb}, std::pair{pc, cc}}) {
+    mesh.vertices.push_back(p);
+    mesh.normals.push_back(normal);
+    mesh.colors.push_back(col);
+  }
+  mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2});
+}
+
+void MeshBuilder::Triangle(Vector3 a, Vector3 b, Vector3 c) { TriangleColors(a, b, c, color, color, color); }
+
+void MeshBuilder::Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+  Triangle(a, b, c);
+  Triangle(a, c, d);
+}
+
+void MeshBuilder::Box(Vector3 center, Vector3 size, int slicesZ) {
+  const Vector3 h = size * 0.5f;
+  const int n = std::clamp(slicesZ, 1, 256);
+  const float x0 = center.x - h.x, x1 = center.x + h.x, y0 = center.y - h.y, y1 = center.y + h.y;
+  const float zStart = center.z - h.z;
+  const float step = size.z / static_cast<float>(n);
+  for (int i = 0; i < n; ++i) {
+    const float z0 = zStart + step * static_cast<float>(i), z1 = z0 + step;
+    Quad({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1});  // right (+x)
+    Quad({x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, {x0, y0, z0});  // left
+    Quad({x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0});  // top
+    Quad({x0, y0, z1}, {x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1});  // bottom
+  }
+  const float zEnd = center.z + h.z;
+  Quad({x0, y0, zStart}, {x0, y1, zStart}, {x1, y1, zStart}, {x1, y0, zStart});  // front (-z)
+  Quad({x1, y0, zEnd}, {x1, y1, zEnd}, {x0, y1, zEnd}, {x0, y0, zEnd});          // back
+}
+
+void MeshBuilder::BevelBox(Vector3 center, Vector3 size, float bevel) {
+  const float h[3] = {size.x * 0.5f, size.y * 0.5f, size.z * 0.5f};
+  const float b = std::clamp(bevel, 0.0f, 0.49f * std::min({size.x, size.y, size.z}));
+  if (b <= 0) {
+    Box(center, size);
+    return;
+  }
+  // The point of face `axis` towards the corner of signs `s`: on the face's plane, pulled in by the
+  // bevel along the other two axes. Faces, edge strips and corner triangles all join at such points.
+  auto point = [&](int axis, const int (&s)[3]) {
+    float p[3];
+    for (int k = 0; k < 3; ++k) p[k] = static_cast<float>(s[k]) * (k == axis ? h[k] : h[k] - b);
+    return center + Vector3{p[0], p[1], p[2]};
+  };
+  auto outwards = [&](Vector3 a, Vector3 c, Vector3 d, Vector3 out) {
+    if (Vector3::Dot(Vector3::Cross(c - a, d - a), out) >= 0) Triangle(a, c, d);
+    else Triangle(a, d, c);
+  };
+  auto axisVector = [](int axis, int sign) {
+    float p[3] = {0, 0, 0};
+    p[axis] = static_cast<float>(sign);
+    return Vector3{p[0], p[1], p[2]};
+  };
+  for (int axis = 0; axis < 3; ++axis) {
+    const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+    for (int s : {-1, 1}) {
+      int c[4][3] = {};
+      const int corners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+      for (int i = 0; i < 4; ++i) {
+        c[i][axis] = s;
+        c[i][u] = corners[i][0];
+        c[i][v] = corners[i][1];
+      }
+      const Vector3 out = axisVector(axis, s);
+      outwards(point(axis, c[0]), point(axis, c[1]), point(axis, c[2]), out);
+      outwards(point(axis, c[0]), point(axis, c[2]), point(axis, c[3]), out);
+      // The strip along axis u between this face and face v of each sign (each strip once: s of the
+      // lower-numbered face axis drives it).
+      for (int sv : {-1, 1}) {
+        const int other = v;
+        if (other < axis) continue;
+        int e0[3] = {}, e1[3] = {};
+        e0[axis] = e1[axis] = s;
+        e0[other] = e1[other] = sv;
+        e0[u] = -1;
+        e1[u] = 1;
+        const Vector3 stripOut = axisVector(axis, s) + axisVector(other, sv);
+        const Vector3 a0 = point(axis, e0), a1 = point(axis, e1), o0 = point(other, e0), o1 = point(other, e1);
+        outwards(a0, a1, o1, stripOut);
+        outwards(a0, o1, o0, stripOut);
+      }
+      for (int su : {-1, 1}) {
+        const int other = u;
+        if (other < axis) continue;
+        int e0[3] = {}, e1[3] = {};
+        e0[axis] = e1[axis] = s;
+        e0[other] = e1[other] = su;
+        e0[v] = -1;
+        e1[v] = 1;
+        const Vector3 stripOut = axisVector(axis, s) + axisVector(other, su);
+        const Vector3 a0 = point(axis, e0), a1 = point(axis, e1), o0 = point(other, e0), o1 = point(other, e1);
+        outwards(a0, a1, o1, stripOut);
+        outwards(a0, o1, o0, stripOut);
+      }
+    }
+  }
+  for (int sx : {-1, 1}) {
+    for (int sy : {-1, 1}) {
+      for (int sz : {-1, 1}) {
+        const int s[3] = {sx, sy, sz};
+        outwards(point(0, s), point(1, s), point(2, s),
+                 Vector3{static_cast<float>(sx), static_cast<float>(sy), static_cast<float>(sz)});
+      }
+    }
+  }
+}
+
+void MeshBuilder::Frustum(Vector3 bottom, float bottomRadius, float topRadius, float height, int sides) {
+  const int n = std::clamp(sides, 3, 64);
+  const Vector3 top = bottom + Vector3{0, height, 0};
+  for (int i = 0; i < n; ++i) {
+    const Vector3 b0 = bottom + Ring(bottomRadius, i, n, 0), b1 = bottom + Ring(bottomRadius, i + 1, n, 0);
+    const Vector3 t0 = bottom + Ring(topRadius, i, n, height), t1 = bottom + Ring(topRadius, i + 1, n, height);
+    // Going round by +angle moves from +z towards +x: seen from outside that is right to left.
+    if (topRadius > 0) {
+      Quad(b1, t1, t0, b0);
+      Triangle(top, t0, t1);
+    } else {
+      Triangle(b1, top, b0);
+    }
+    Triangle(bottom, b1, b0);
+  }
+}
+
+void MeshBuilder::Cylinder(Vector3 bottom, float radius, float height, int sides) {
+  Frustum(bottom, radius, radius, height, sides);
+}
+
+void MeshBuilder::Cone(Vector3 bottom, float radius, float height, int sides) { Frustum(bottom, radius, 0, height, sides); }
+
+void MeshBuilder::Sphere(Vector3 center, float radius, int rings, int sides) {
+  const int nr = std::clamp(rings, 2, 32), ns = std::clamp(sides, 3, 64);
+  auto point = [&](int ring, int side) {
+    const float polar = std::numbers::pi_v<float> * static_cast<float>(ring) / static_cast<float>(nr);
+    const float r = radius * std::sin(polar), y = -radius * std::cos(polar);  // ring 0 at the bottom
+    return center + Ring(r, side, ns, y);
+  };
+  for (int ring = 0; ring < nr; ++ring) {
+    for (int side = 0; side < ns; ++side) {
+      const Vector3 b0 = point(ring, side), b1 = point(ring, side + 1);
+      const Vector3 t0 = point(ring + 1, side), t1 = point(ring + 1, side + 1);
+      if (ring == 0) Triangle(b0, t1, t0);
+      else if (ring == nr - 1) Triangle(b1, t0, b0);
+      else Quad(b1, t1, t0, b0);
+    }
+  }
+}
+
+void MeshBuilder::Wedge(Vector3 center, Vector3 size, int slicesZ) {
+  const Vector3 h = size * 0.5f;
+  const int n = std::clamp(slicesZ, 1, 256);
+  const float x0 = center.x - h.x, x1 = center.x + h.x, y0 = center.y - h.y;
+  const float zStart = center.z - h.z, step = size.z / static_cast<float>(n);
+  auto height = [&](float z) { return y0 + size.y * (z - zStart) / size.z; };
+  for (int i = 0; i < n; ++i) {
+    const float z0 = zStart + step * static_cast<float>(i), z1 = z0 + step;
+    const float ya = height(z0), yb = height(z1);
+    if (i == 0) {
+      Triangle({x1, y0, z0}, {x1, yb, z1}, {x1, y0, z1});
+      Triangle({x0, y0, z1}, {x0, yb, z1}, {x0, y0, z0});
+    } else {
+      Quad({x1, y0, z0}, {x1, ya, z0}, {x1, yb, z1}, {x1, y0, z1});
+      Quad({x0, y0, z1}, {x0, yb, z1}, {x0, ya, z0}, {x0, y0, z0});
+    }
+    Quad({x0, ya, z0}, {x0, yb, z1}, {x1, yb, z1}, {x1, ya, z0});  // the slope
+    Quad({x0, y0, z1}, {x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1});  // bottom
+  }
+  const float zEnd = center.z + h.z, yTop = y0 + size.y;
+  Quad({x1, y0, zEnd}, {x1, yTop, zEnd}, {x0, yTop, zEnd}, {x0, y0, zEnd});  // the high end
+}
+
+void MeshBuilder::Disc(Vector3 center, float radius, int sides, Color middle, Color edge) {
+  const int n = std::clamp(sides, 3, 64);
+  for (int i = 0; i < n; ++i) {
+    TriangleColors(center, center + Ring(radius, i, n, 0), center + Ring(radius, i + 1, n, 0), middle, edge, edge);
+  }
+}
+
+void MeshBuilder::Dome(float radius, int rings, int sides, Color horizon, Color zenith) {
+  const int nr = std::clamp(rings, 1, 32), ns = std::clamp(sides, 3, 64);
+  // Ring 0 a little below the horizon, so that the world bend never shows the sky's lower edge.
+  auto polarOf = [&](int ring) {
+    return -0.1f + (std::numbers::pi_v<float> * 0.5f + 0.1f) * static_cast<float>(ring) / static_cast<float>(nr);
+  };
+  auto point = [&](int ring, int side) {
+    const float e = polarOf(ring);
+    return Ring(radius * std::cos(e), side, ns, radius * std::sin(e));
+  };
+  auto shade = [&](int ring) {
+    const float t = std::clamp(std::sin(polarOf(ring)), 0.0f, 1.0f);
+    return Color::Lerp(horizon, zenith, std::sqrt(t));
+  };
+  for (int ring = 0; ring < nr; ++ring) {
+    const Color c0 = shade(ring), c1 = shade(ring + 1);
+    for (int side = 0; side < ns; ++side) {
+      const Vector3 b0 = point(ring, side), b1 = point(ring, side + 1);
+      const Vector3 t0 = point(ring + 1, side), t1 = point(ring + 1, side + 1);
+      // Faces turned inwards: the camera sits inside.
+      if (ring == nr - 1) {
+        TriangleColors(b0, t0, b1, c0, c1, c0);
+      } else {
+        TriangleColors(b0, t0, t1, c0, c1, c1);
+        TriangleColors(b0, t1, b1, c0, c1, c0);
+      }
+    }
+  }
+}
+
+Mesh MeshBuilder::Build(const std::string& name) {
+  Mesh done = std::move(mesh);
+  mesh = Mesh();
+  done.name = name;
+  done.MarkChanged();
+  return done;
+}
+
+}  // namespace engine

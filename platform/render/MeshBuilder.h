@@ -1,0 +1,60 @@
+#pragma once
+// Builds flat-shaded low-poly meshes from primitives: every triangle gets its own three vertices and
+// the normal of its own face, computed from the placed positions, so that any placement (rotation,
+// uneven scale) keeps the normals right and the look faceted. Closed primitives wind outwards; parts
+// may overlap, each stays closed on its own. Long boxes can be cut into slices along z so that the
+// world bend can curve them.
+//
+//   MeshBuilder b;
+//   b.SetColor({0.9f, 0.2f, 0.2f});
+//   b.Box({0, 0.5f, 0}, {1, 1, 4}, 4);      // a red box, four slices along z
+//   Mesh mesh = b.Build("Crate");
+
+#include "platform/engine/Color.h"
+#include "platform/engine/Quaternion.h"
+#include "platform/engine/Vector3.h"
+#include "platform/render/Mesh.h"
+
+#include <string>
+
+namespace engine {
+
+class MeshBuilder {
+ public:
+  void SetColor(Color c) { color = c; }                                  // of what is added next
+  // Where the next parts go: point = offset + rotation * (scale * local). Scales must be positive.
+  void SetPlacement(Vector3 offset, Quaternion rotation = Quaternion::Identity(), Vector3 scale = Vector3::One());
+  void ResetPlacement() { SetPlacement(Vector3::Zero()); }
+
+  // A triangle and a quad whose corners go round clockwise seen from the side they face.
+  void Triangle(Vector3 a, Vector3 b, Vector3 c);
+  void TriangleColors(Vector3 a, Vector3 b, Vector3 c, Color ca, Color cb, Color cc);
+  void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d);
+
+  void Box(Vector3 center, Vector3 size, int slicesZ = 1);
+  void BevelBox(Vector3 center, Vector3 size, float bevel);             // edges and corners cut at 45 degrees
+  void Cylinder(Vector3 bottomCenter, float radius, float height, int sides);   // upright (y)
+  void Cone(Vector3 bottomCenter, float radius, float height, int sides);
+  void Frustum(Vector3 bottomCenter, float bottomRadius, float topRadius, float height, int sides);
+  void Sphere(Vector3 center, float radius, int rings, int sides);
+  // A ramp on the xz footprint `size`: flat bottom, rising from height 0 at -z to size.y at +z.
+  void Wedge(Vector3 center, Vector3 size, int slicesZ = 1);
+  // Open surfaces: a disc facing up whose colour goes from `middle` to `edge`, and a dome seen from
+  // inside (unit radius scaled by the placement) shaded from `horizon` to `zenith`.
+  void Disc(Vector3 center, float radius, int sides, Color middle, Color edge);
+  void Dome(float radius, int rings, int sides, Color horizon, Color zenith);
+
+  size_t TriangleCount() const { return mesh.indices.size() / 3; }
+  Mesh Build(const std::string& name);                                 // hands the mesh over and starts anew
+
+ private:
+  Vector3 Place(Vector3 local) const;
+
+  Mesh mesh;
+  Color color = Color::White();
+  Vector3 offset = Vector3::Zero();
+  Quaternion rotation = Quaternion::Identity();
+  Vector3 scale = Vector3::One();
+};
+
+}  // namespace engine

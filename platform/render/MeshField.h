@@ -1,0 +1,21 @@
+#pragma once
+// Component fields of mesh type, set from scene data by a name of the mesh library ("Coin"); an
+// unknown name gives the library's fallback box and a logged line, null gives no mesh, anything else
+// does not fit and the field keeps its value. Written back as the mesh's name.
+
+#include "platform/engine/FieldTraits.h"
+
+#include <memory>
+
+namespace engine {
+
+class Mesh;
+
+template <>
+struct FieldTraits<std::shared_ptr<Mesh>> {
+  static constexpr bool kSupported = true;
+  static platform::Json ToJson(const std::shared_ptr<Mesh>& mesh);
+  static bool FromJson(const platform::Json& j, std::shared_ptr<Mesh>& out);
+};
+
+}  // namespace engine

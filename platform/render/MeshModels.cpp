@@ -1,0 +1,65 @@
+#include "platform/render/MeshModels.h"
+
+#include "platform/render/MeshBuilder.h"
+
+namespace engine {
+
+Mesh MeshModels::Box() {
+  MeshBuilder b;
+  b.Box({0, 0, 0}, {1, 1, 1});
+  return b.Build("Box");
+}
+
+Mesh MeshModels::BevelBox() {
+  MeshBuilder b;
+  b.BevelBox({0, 0, 0}, {1, 1, 1}, 0.12f);
+  return b.Build("BevelBox");
+}
+
+Mesh MeshModels::Cylinder(int sides) {
+  MeshBuilder b;
+  b.Cylinder({0, -0.5f, 0}, 0.5f, 1, sides);
+  return b.Build("Cylinder" + std::to_string(sides));
+}
+
+Mesh MeshModels::Cone(int sides) {
+  MeshBuilder b;
+  b.Cone({0, -0.5f, 0}, 0.5f, 1, sides);
+  return b.Build("Cone" + std::to_string(sides));
+}
+
+Mesh MeshModels::Sphere() {
+  MeshBuilder b;
+  b.Sphere({0, 0, 0}, 0.5f, 5, 8);
+  return b.Build("Sphere");
+}
+
+Mesh MeshModels::Disc() {
+  MeshBuilder b;
+  b.Disc({0, 0, 0}, 0.5f, 16, {0, 0, 0, 0.55f}, {0, 0, 0, 0});
+  return b.Build("Disc");
+}
+
+Mesh MeshModels::Dome() {
+  MeshBuilder b;
+  b.Dome(1, 6, 16, {0.93f, 0.97f, 1.0f}, {0.30f, 0.62f, 0.98f});
+  return b.Build("Dome");
+}
+
+Mesh MeshModels::Coin() {
+  MeshBuilder b;
+  // Standing on its rim and facing the runner: an upright cylinder turned to lie along z.
+  b.SetPlacement({0, 0, 0}, Quaternion::Euler(90, 0, 0));
+  b.Cylinder({0, -0.06f, 0}, 0.4f, 0.12f, 12);
+  b.SetColor({1.0f, 0.93f, 0.55f});
+  b.Cylinder({0, -0.08f, 0}, 0.22f, 0.16f, 12);
+  return b.Build("Coin");
+}
+
+Mesh MeshModels::Wedge() {
+  MeshBuilder b;
+  b.Wedge({0, 0, 0}, {1, 1, 1}, 4);
+  return b.Build("Wedge");
+}
+
+}  // namespace engine
