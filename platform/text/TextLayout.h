@@ -13,13 +13,26 @@
 
 namespace engine {
 
-struct TextSpan {                    // a piece of text in one colour, as the label's colour tags cut it
+struct TextSpan {                    // a piece of text in one colour and size, as the label's tags cut it
   std::string_view text;             // UTF-8 (invalid bytes are replaced while shaping)
   Color color;
+  float pixelSize = 0;               // em size in pixels at the style's pixelSize; 0 or less: the style's own
 };
 
 enum class TextAlign { Left, Center, Right };
 enum class TextDirection { Auto, LeftToRight, RightToLeft };  // Auto: from the first strong character
+
+// Best fit: the largest whole size in [minSize, maxSize] at which the text fits the box (every line
+// within maxWidth, no word cut, all lines within maxHeight); when none does, minSize. Sizes are in
+// units of unitPixels pixels (a label's font size and its canvas scale). maxSize 0 or less: no fitting.
+// Spans with their own size keep their ratio to the style's pixelSize.
+struct TextFit {
+  int minSize = 0;
+  int maxSize = 0;
+  float unitPixels = 1;
+  float maxWidth = 0;                // pixels; not a number: any width fits
+  float maxHeight = 0;               // pixels; not a number: any height fits
+};
 
 struct TextStyle {
   FontId font = kNoFont;             // the requested face; characters it lacks come from the fallbacks
@@ -28,6 +41,7 @@ struct TextStyle {
   TextAlign align = TextAlign::Left;
   TextDirection direction = TextDirection::Auto;
   float lineSpacing = 1;             // multiple of the requested font's line height
+  TextFit fit;
 };
 
 struct ShapedGlyph {
@@ -41,6 +55,7 @@ struct ShapedGlyph {
   float xOffset = 0;
   float yOffset = 0;                 // HarfBuzz's offset (y up)
   Color color;
+  float pixelSize = 0;               // the em size it was shaped at (and is drawn at)
   std::uint8_t level = 0;            // bidirectional embedding level (odd: right to left)
 };
 
@@ -51,6 +66,7 @@ struct TextLine {
   std::uint32_t endByte = 0;
   float x = 0;                       // left edge after alignment
   float baseline = 0;                // from the layout's top edge
+  float height = 0;                  // line height at the largest size on the line
   float width = 0;                   // advance width without hanging spaces
   bool rightToLeft = false;          // the paragraph's base direction
 };
@@ -59,10 +75,12 @@ struct TextLayout {
   std::string text;                  // the spans joined, as valid UTF-8 (clusters index it)
   std::vector<ShapedGlyph> glyphs;
   std::vector<TextLine> lines;       // at least one, even for an empty text
-  float pixelSize = 0;               // the size the glyphs were shaped at
+  float pixelSize = 0;               // the size the glyphs without a size of their own were shaped at
   float width = 0;                   // the wrap width, or the widest line without wrapping
-  float height = 0;                  // lines × line height
-  float lineHeight = 0;
+  float height = 0;                  // the lines' heights added up
+  float lineHeight = 0;              // of a line at pixelSize
+  int fittedSize = 0;                // best fit: the size chosen (in the fit's units); 0 without fitting
+  bool cutWord = false;              // a word wider than the line was cut
   int missingGlyphs = 0;             // glyphs no face in the chain had (index 0)
   bool replacedInvalid = false;      // the input held invalid UTF-8
   bool truncated = false;            // the input was longer than the shaper takes

@@ -38,9 +38,9 @@ void RgbaImage::Resize(int w, int h, Color fill) {
 
 int TextRasterizer::Draw(const TextLayout& layout, float originX, float originY, RgbaImage& image) {
   int failed = 0;
-  const int size = static_cast<int>(std::lround(layout.pixelSize));
   for (const ShapedGlyph& g : layout.glyphs) {
     AtlasGlyph a;
+    const int size = static_cast<int>(std::lround(g.pixelSize > 0 ? g.pixelSize : layout.pixelSize));
     if (!atlas.Find(g.font, g.glyphIndex, size, a)) {
       ++failed;
       continue;

@@ -37,23 +37,82 @@ void TextShaper::ShapeText(std::string_view utf8, Color color, const TextStyle& 
   Shape(std::span<const TextSpan>(&span, 1), style, out);
 }
 
+namespace {
+
+float ClampPixelSize(float size, float fallback) {
+  return std::isfinite(size) ? std::clamp(size, 1.0f, static_cast<float>(FontLibrary::kMaxPixelSize)) : fallback;
+}
+
+}  // namespace
+
+bool TextShaper::Fits(const TextLayout& layout, const TextFit& fit) {
+  constexpr float kSlack = 0.01f;  // rounding of advances added up
+  if (layout.cutWord) return false;
+  if (!std::isnan(fit.maxHeight) && layout.height > fit.maxHeight + kSlack) return false;
+  if (std::isnan(fit.maxWidth)) return true;
+  for (const TextLine& line : layout.lines) {
+    if (line.width > fit.maxWidth + kSlack) return false;
+  }
+  return true;
+}
+
 void TextShaper::Shape(std::span<const TextSpan> spans, const TextStyle& style, TextLayout& out) {
+  // A size or spacing that is not a number would put every glyph at NaN: such styles get defaults.
+  const float nominal = ClampPixelSize(style.pixelSize, TextStyle{}.pixelSize);
+  const TextFit& fit = style.fit;
+  if (fit.maxSize <= 0) {
+    ShapeAt(spans, style, nominal, 1, out);
+    out.fittedSize = 0;
+    return;
+  }
+  const float unit = std::isfinite(fit.unitPixels) && fit.unitPixels > 0 ? fit.unitPixels : 1.0f;
+  const int largest = std::max(1, static_cast<int>(static_cast<float>(FontLibrary::kMaxPixelSize) / unit));
+  const int lo = std::clamp(fit.minSize, 1, largest);
+  const int hi = std::clamp(fit.maxSize, lo, largest);
+  int shaped = 0;
+  auto fitsAt = [&](int size) {
+    const float pixels = static_cast<float>(size) * unit;
+    ShapeAt(spans, style, pixels, pixels / nominal, out);
+    shaped = size;
+    return Fits(out, fit);
+  };
+  // Most labels fit at their largest size; otherwise a search between the two ends.
+  int best = lo;
+  if (fitsAt(hi)) {
+    best = hi;
+  } else {
+    int a = lo, b = hi - 1;
+    while (a <= b) {
+      const int mid = a + (b - a) / 2;
+      if (fitsAt(mid)) {
+        best = mid;
+        a = mid + 1;
+      } else {
+        b = mid - 1;
+      }
+    }
+  }
+  if (shaped != best) fitsAt(best);
+  out.fittedSize = best;
+}
+
+void TextShaper::ShapeAt(std::span<const TextSpan> spans, const TextStyle& style, float pixelSize, float spanScale,
+                         TextLayout& out) {
   out.text.clear();
   out.glyphs.clear();
   out.lines.clear();
   out.missingGlyphs = 0;
   out.replacedInvalid = false;
   out.truncated = false;
-  // A size or spacing that is not a number would put every glyph at NaN: such styles get defaults.
-  out.pixelSize = std::isfinite(style.pixelSize)
-                      ? std::clamp(style.pixelSize, 1.0f, static_cast<float>(FontLibrary::kMaxPixelSize))
-                      : TextStyle{}.pixelSize;
+  out.cutWord = false;
+  out.pixelSize = pixelSize;
   wrapWidth = std::isfinite(style.maxWidth) && style.maxWidth > 0 ? style.maxWidth : 0;
   const float spacing = std::isfinite(style.lineSpacing) ? std::max(0.0f, style.lineSpacing) : 1.0f;
   chars.clear();
   offsets.clear();
   spanOf.clear();
   spanColors.clear();
+  spanSizes.clear();
 
   Utf8Append status;
   for (const TextSpan& s : spans) {
@@ -61,7 +120,10 @@ void TextShaper::Shape(std::span<const TextSpan> spans, const TextStyle& style, 
     const std::size_t before = chars.size();
     AppendUtf8Checked(s.text, kMaxTextBytes, out.text, chars, offsets, status);
     spanOf.resize(chars.size(), static_cast<std::uint32_t>(spanColors.size()));
-    if (chars.size() > before) spanColors.push_back(s.color);
+    if (chars.size() > before) {
+      spanColors.push_back(s.color);
+      spanSizes.push_back(s.pixelSize > 0 ? ClampPixelSize(s.pixelSize * spanScale, pixelSize) : pixelSize);
+    }
   }
   out.replacedInvalid = status.replaced;
   out.truncated = status.truncated;
@@ -84,9 +146,11 @@ void TextShaper::Shape(std::span<const TextSpan> spans, const TextStyle& style, 
   fonts.FallbackChain(style.font, chain);
   const FontId primary = chain.empty() ? kNoFont : chain.front();
   const FontMetrics& m = fonts.Metrics(primary);
-  const float scale = out.pixelSize / static_cast<float>(m.unitsPerEm);
-  ascent = static_cast<float>(m.ascender) * scale;
-  out.lineHeight = static_cast<float>(m.ascender - m.descender + m.lineGap) * scale * spacing;
+  const float perPixel = 1.0f / static_cast<float>(m.unitsPerEm);
+  ascentPerPixel = static_cast<float>(m.ascender) * perPixel;
+  lineHeightPerPixel = static_cast<float>(m.ascender - m.descender + m.lineGap) * perPixel * spacing;
+  out.lineHeight = lineHeightPerPixel * out.pixelSize;
+  nextLineTop = 0;
 
   // Paragraphs are laid out one by one; "\r\n" counts as one break.
   std::uint32_t p0 = 0;
@@ -103,7 +167,7 @@ void TextShaper::ShapeParagraph(std::uint32_t p0, std::uint32_t p1, const TextSt
   const std::uint8_t baseLevel = ResolveLevels(p0, p1, style.direction);
   ResolveScripts(p0, p1);
   ChooseFonts(p0, p1);
-  ShapeRuns(p0, p1, out.pixelSize);
+  ShapeRuns(p0, p1);
   MarkBreaks(p0, p1);
   BreakParagraph(p0, p1, baseLevel, out);
 }
@@ -179,7 +243,7 @@ void TextShaper::ChooseFonts(std::uint32_t p0, std::uint32_t p1) {
   }
 }
 
-void TextShaper::ShapeRuns(std::uint32_t p0, std::uint32_t p1, float pixelSize) {
+void TextShaper::ShapeRuns(std::uint32_t p0, std::uint32_t p1) {
   runs.clear();
   runGlyphs.clear();
   std::fill(advances.begin() + p0, advances.begin() + p1, 0.0f);
@@ -190,8 +254,12 @@ void TextShaper::ShapeRuns(std::uint32_t p0, std::uint32_t p1, float pixelSize) 
     r.level = static_cast<std::uint8_t>(levels[i]);
     r.script = scripts[i];
     r.font = charFonts[i];
+    r.pixelSize = spanSizes[spanOf[i]];
     std::uint32_t j = i + 1;
-    while (j < p1 && static_cast<std::uint8_t>(levels[j]) == r.level && scripts[j] == r.script && charFonts[j] == r.font) ++j;
+    while (j < p1 && static_cast<std::uint8_t>(levels[j]) == r.level && scripts[j] == r.script && charFonts[j] == r.font &&
+           spanSizes[spanOf[j]] == r.pixelSize) {
+      ++j;
+    }
     r.end = j;
     r.glyphBegin = r.glyphEnd = static_cast<std::uint32_t>(runGlyphs.size());
     hb_font_t* hbFont = fonts.ShapingFont(r.font);
@@ -211,7 +279,7 @@ void TextShaper::ShapeRuns(std::uint32_t p0, std::uint32_t p1, float pixelSize) 
       unsigned count = 0;
       const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
       const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
-      const float s = pixelSize / static_cast<float>(fonts.Metrics(r.font).unitsPerEm);
+      const float s = r.pixelSize / static_cast<float>(fonts.Metrics(r.font).unitsPerEm);
       for (unsigned k = 0; k < count; ++k) {
         RunGlyph g;
         g.glyph = info[k].codepoint;

@@ -75,6 +75,7 @@ void TextShaper::BreakParagraph(std::uint32_t p0, std::uint32_t p1, std::uint8_t
           end = lastBreak;
         } else {
           // One word wider than the line: cut it at a cluster edge, not inside a letter and its marks.
+          out.cutWord = true;
           std::uint32_t j = i;
           while (j > lineStart && (!clusterStart[j] || IsMark(chars[j]))) --j;
           if (j == lineStart) {
@@ -102,7 +103,12 @@ void TextShaper::EmitLine(std::uint32_t start, std::uint32_t end, std::uint8_t b
   line.firstByte = start < offsets.size() ? offsets[start] : static_cast<std::uint32_t>(out.text.size());
   line.endByte = end < offsets.size() ? offsets[end] : static_cast<std::uint32_t>(out.text.size());
   line.rightToLeft = (baseLevel & 1) != 0;
-  line.baseline = ascent + static_cast<float>(out.lines.size()) * out.lineHeight;
+  // The line is as high as its largest size; an empty line takes the size of its line break.
+  float size = start < end ? 0.0f : start < chars.size() ? spanSizes[spanOf[start]] : out.pixelSize;
+  for (std::uint32_t c = start; c < end; ++c) size = std::max(size, spanSizes[spanOf[c]]);
+  line.baseline = nextLineTop + ascentPerPixel * size;
+  line.height = lineHeightPerPixel * size;
+  nextLineTop += line.height;
 
   pieces.clear();
   for (std::uint32_t r = 0; r < runs.size(); ++r) {
@@ -151,6 +157,7 @@ void TextShaper::EmitLine(std::uint32_t start, std::uint32_t end, std::uint8_t b
       sg.x = pen + rg.xOffset;
       sg.y = line.baseline - rg.yOffset;
       sg.color = spanColors[spanOf[rg.charIndex]];
+      sg.pixelSize = run.pixelSize;
       sg.level = p.level;
       if (rg.glyph == 0) ++out.missingGlyphs;
       out.glyphs.push_back(sg);
@@ -171,7 +178,7 @@ void TextShaper::AlignLines(const TextStyle& style, TextLayout& out) {
     for (const TextLine& l : out.lines) box = std::max(box, l.width);
   }
   out.width = box;
-  out.height = static_cast<float>(out.lines.size()) * out.lineHeight;
+  out.height = nextLineTop;
   for (TextLine& l : out.lines) {
     const float slack = box - l.width;
     l.x = style.align == TextAlign::Center ? slack * 0.5f : style.align == TextAlign::Right ? slack : 0.0f;

@@ -1,5 +1,6 @@
 #include "platform/ui/RichText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <optional>
@@ -89,11 +90,11 @@ std::optional<Tag> ParseTag(std::string_view body) {
   if (EqualsIgnoreCase(name, "size")) {
     tag.kind = TagKind::Size;
     if (tag.closing) return hasValue ? std::nullopt : std::optional<Tag>(tag);
-    if (!hasValue || value.empty() || value.size() > 4) return std::nullopt;
+    if (!hasValue || value.empty()) return std::nullopt;
     int size = 0;
     for (char c : value) {
       if (c < '0' || c > '9') return std::nullopt;
-      size = size * 10 + (c - '0');
+      size = std::min(size * 10 + (c - '0'), kMaxRichTextSize);  // saturates: no overflow on long numbers
     }
     if (size <= 0) return std::nullopt;
     tag.size = size;

@@ -4,6 +4,7 @@
 // Markup that is not understood (an unknown tag or colour, a closing tag with nothing open) is shown
 // as written; a tag left open runs to the end of the text; closing a tag that is not the innermost
 // ends that tag only. At most kMaxDepth tags are open at once; deeper ones are shown as written.
+// A size is a whole number above 0 (others are shown as written), at most kMaxRichTextSize.
 
 #include "platform/engine/Color.h"
 
@@ -19,11 +20,12 @@ struct TextRun {
   Color color;
   bool bold = false;
   bool italic = false;
-  int size = 0;         // 0: the label's own size
+  int size = 0;         // in the label's size units; 0: the label's own size
   bool operator==(const TextRun&) const = default;
 };
 
 constexpr int kMaxRichTextDepth = 32;
+constexpr int kMaxRichTextSize = 300;  // larger sizes are cut to this
 
 // Cuts `source` into runs; `out` is cleared first. Empty runs are left out and neighbouring runs of one
 // style are joined.

@@ -1,5 +1,8 @@
 #include "platform/ui/Text.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace engine {
 
 void Text::Register(ClassBuilder<Text>& b) {
@@ -8,6 +11,24 @@ void Text::Register(ClassBuilder<Text>& b) {
   b.Field("alignment", &Text::alignment);
   b.Field("richText", &Text::richText);
   b.Field("resizeTextForBestFit", &Text::resizeTextForBestFit);
+  b.Field("resizeTextMinSize", &Text::resizeTextMinSize);
+  b.Field("resizeTextMaxSize", &Text::resizeTextMaxSize);
+}
+
+int Text::BestFitMinSize() const { return std::max(1, resizeTextMinSize); }
+
+int Text::BestFitMaxSize() const { return std::max(BestFitMinSize(), resizeTextMaxSize); }
+
+Text::LayoutFields Text::CurrentLayoutFields() const {
+  return {fontSize,  fontStyle, alignment, richText, std::bit_cast<std::uint32_t>(lineSpacing), wrapLines,
+          resizeTextForBestFit, resizeTextMinSize, resizeTextMaxSize};
+}
+
+void Text::LateUpdate() {
+  const LayoutFields now = CurrentLayoutFields();
+  if (now == laidOutWith) return;
+  laidOutWith = now;
+  SetVerticesDirty();
 }
 
 void Text::SetText(std::string value) {

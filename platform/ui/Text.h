@@ -2,7 +2,11 @@
 // A label: a text (with colour markup when richText is on), a font, a size, a colour and an alignment
 // in its rectangle. Shaping and glyphs are the renderer's work; it lays the runs out, builds one quad
 // per glyph and applies the vertex modifiers (Graphic::ApplyVertexModifiers) to them. Without a
-// renderer the label's vertices are one quad over its rectangle.
+// renderer the label's vertices are one quad over its rectangle. With resizeTextForBestFit the renderer
+// lays the text out at the largest whole size between resizeTextMinSize and resizeTextMaxSize at which
+// it fits the rectangle (sized runs keep their ratio to fontSize), and keeps that layout until the
+// text, the rectangle or a layout field changes. Layout fields may be set directly: the label notices
+// the change at the end of the frame.
 
 #include "platform/engine/Behaviour.h"
 #include "platform/ui/Font.h"
@@ -10,6 +14,7 @@
 #include "platform/ui/RichText.h"
 #include "platform/ui/TextAnchor.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +33,12 @@ class Text : public Behaviour<Text, Graphic> {
   void SetFont(Font value);
   // The text cut into styled runs (the markup removed), in the label's colour where no tag says otherwise.
   void GetRuns(std::vector<TextRun>& out) const;
+  // The size bounds best fit searches: at least 1, the largest no smaller than the smallest.
+  int BestFitMinSize() const;
+  int BestFitMaxSize() const;
+
+  // Marks the vertices dirty when a layout field was changed directly since the last frame.
+  void LateUpdate() override;
 
   int fontSize = 14;
   FontStyle fontStyle = FontStyle::Normal;
@@ -40,8 +51,23 @@ class Text : public Behaviour<Text, Graphic> {
   int resizeTextMaxSize = 40;
 
  private:
+  struct LayoutFields {
+    int fontSize = 0;
+    FontStyle fontStyle = FontStyle::Normal;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool richText = false;
+    std::uint32_t lineSpacingBits = 0;   // bits, so that a NaN compares equal to itself
+    bool wrapLines = false;
+    bool resizeTextForBestFit = false;
+    int resizeTextMinSize = 0;
+    int resizeTextMaxSize = 0;
+    bool operator==(const LayoutFields&) const = default;
+  };
+  LayoutFields CurrentLayoutFields() const;
+
   std::string text;
   Font font;
+  LayoutFields laidOutWith;
 };
 
 }  // namespace engine
