@@ -135,7 +135,7 @@ void UiBatch::BuildText(const engine::Text& text, float scale, TextCache& cache)
 
   text.GetRuns(runs);
   spans.clear();
-  for (const engine::TextRun& run : runs) spans.push_back({run.text, run.color});
+  for (const engine::TextRun& run : runs) spans.push_back({run.text, run.color, static_cast<float>(run.size) * scale});
   engine::TextStyle style;
   style.font = FontFor(text);
   style.pixelSize = static_cast<float>(std::max(1, text.fontSize)) * scale;
@@ -145,20 +145,20 @@ void UiBatch::BuildText(const engine::Text& text, float scale, TextCache& cache)
                                                                              : engine::TextAlign::Center;
   const float widthPixels = r.width * scale;
   style.maxWidth = text.wrapLines ? widthPixels : 0;
+  if (text.resizeTextForBestFit) style.fit = {text.BestFitMinSize(), text.BestFitMaxSize(), scale, widthPixels, r.height * scale};
   shaper.Shape(spans, style, layout);
 
   // Layout pixels (y down from the top of the text) to widget units (y up, relative to the pivot).
   const float textHeight = layout.height / scale;
   const float vertical = engine::VerticalAlignmentFromTop(text.alignment);
   const float top = r.YMax() - (r.height - textHeight) * vertical;
-  const int pixelSize = static_cast<int>(std::lround(style.pixelSize));
   for (const engine::TextLine& line : layout.lines) {
     // Without wrapping the shaper aligns nothing: the line is placed in the rectangle here.
     const float lineShift = text.wrapLines ? 0.0f : (widthPixels - line.width) * horizontal;
     for (std::uint32_t i = line.firstGlyph; i < line.firstGlyph + line.glyphCount && i < layout.glyphs.size(); ++i) {
       const engine::ShapedGlyph& g = layout.glyphs[i];
       engine::AtlasGlyph a;
-      if (!atlas.Find(g.font, g.glyphIndex, pixelSize, a) || a.width <= 0 || a.height <= 0) continue;
+      if (!atlas.Find(g.font, g.glyphIndex, static_cast<int>(std::lround(g.pixelSize)), a) || a.width <= 0 || a.height <= 0) continue;
       const float x0 = r.XMin() + (g.x + lineShift + static_cast<float>(a.left)) / scale;
       const float y0 = top - (g.y - static_cast<float>(a.top)) / scale;
       const float x1 = x0 + static_cast<float>(a.width) / scale;
