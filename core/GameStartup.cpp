@@ -58,7 +58,19 @@
 #include "runner/MoveToMagnet.h"
 #include "runner/PlayParticle.h"
 #include "runner/PlaySparksSkis.h"
+#include "scenery/AutoDisableMe.h"
+#include "scenery/ChangeImageClick.h"
+#include "scenery/DisableMe.h"
+#include "scenery/Gradient.h"
+#include "scenery/PlayAudioOnEnable.h"
+#include "scenery/RotateParticleSpeed.h"
+#include "scenery/RotateQuads.h"
+#include "scenery/RotateSkyBox.h"
+#include "scenery/RotateZModels.h"
+#include "scenery/ShadowFixed.h"
 #include "track/ChangeHeightFog.h"
+#include "track/ChangeLightFence.h"
+#include "track/CurvedController.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/EnemyController.h"
 #include "track/TerrainController.h"
@@ -142,6 +154,18 @@ void GameStartup::RegisterClasses() {
   engine::RegisterClass<TerrainController>();
   engine::RegisterClass<EnemyController>();
   engine::RegisterClass<ChangeHeightFog>();
+  engine::RegisterClass<CurvedController>();
+  engine::RegisterClass<ChangeLightFence>();
+  engine::RegisterClass<RotateSkyBox>();
+  engine::RegisterClass<RotateQuads>();
+  engine::RegisterClass<RotateZModels>();
+  engine::RegisterClass<RotateParticleSpeed>();
+  engine::RegisterClass<ShadowFixed>();
+  engine::RegisterClass<Gradient>();
+  engine::RegisterClass<PlayAudioOnEnable>();
+  engine::RegisterClass<AutoDisableMe>();
+  engine::RegisterClass<DisableMe>();
+  engine::RegisterClass<ChangeImageClick>();
 }
 
 bool GameStartup::BuildSceneFile(engine::Engine& engine, const std::string& path, std::string* error) {

@@ -1,7 +1,10 @@
 #include "track/ChangeHeightFog.h"
 
+#include "core/Modules.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
+
+#include <algorithm>
 
 void ChangeHeightFog::Register(engine::ClassBuilder<ChangeHeightFog>& b) {
   b.Method("ResetValue", &ChangeHeightFog::ResetValue);
@@ -11,9 +14,23 @@ void ChangeHeightFog::Register(engine::ClassBuilder<ChangeHeightFog>& b) {
   b.Field("colorOrigin", &ChangeHeightFog::colorOrigin);
 }
 
+void ChangeHeightFog::FixedUpdate() {
+  if (!Modules::mainCharacter || Modules::statusGame != StatusGame::flyScene) return;
+  // A height of no metres would divide by zero: the effect is then complete at once.
+  const float h = maxHeight > 0 ? Modules::mainCharacter->Position().y / maxHeight : 1.0f;
+  auto& settings = engine::RenderSettings::Current();
+  settings.fogStartDistance = std::max(fogMinValue.x, fogOrigin.x - h * fogOrigin.x);
+  settings.fogEndDistance = std::max(fogMinValue.y, fogOrigin.y - h * fogOrigin.y);
+  if (matBGFakeCity) {
+    engine::Color c = colorOrigin;
+    c.a = std::clamp(1.0f - h, 0.0f, 1.0f);
+    matBGFakeCity->SetMainColor(c);
+  }
+}
+
 void ChangeHeightFog::ResetValue() {
   auto& settings = engine::RenderSettings::Current();
   settings.fogStartDistance = fogOrigin.x;
   settings.fogEndDistance = fogOrigin.y;
-  if (matBGFakeCity) matBGFakeCity->SetColor("_Color", colorOrigin);
+  if (matBGFakeCity) matBGFakeCity->SetMainColor(colorOrigin);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The fog that closes in and the far-city backdrop that fades as the balloon rises. Switched off
-// except during a balloon flight.
+// except during a balloon flight: the runner switches it on as the balloon starts and, after
+// ResetValue, off again when it lands; the preparation of every run does the same.
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
@@ -17,11 +18,13 @@ class ChangeHeightFog : public engine::Behaviour<ChangeHeightFog> {
   static constexpr const char* kClassName = "ChangeHeightFog";
   static void Register(engine::ClassBuilder<ChangeHeightFog>& b);
 
+  void FixedUpdate() override;
+
   void ResetValue();  // fog and backdrop as on the ground
 
-  float maxHeight = 50;
-  engine::Vector2 fogOrigin{70, 130};
-  engine::Vector2 fogMinValue{0, 30};
-  std::shared_ptr<engine::Material> matBGFakeCity;
-  engine::Color colorOrigin = engine::Color::White();
+  float maxHeight = 50;                        // metres at which the effect is complete
+  engine::Vector2 fogOrigin{70, 130};          // fog start and end on the ground
+  engine::Vector2 fogMinValue{0, 30};          // lowest fog start and end
+  std::shared_ptr<engine::Material> matBGFakeCity;  // the far-city backdrop
+  engine::Color colorOrigin = engine::Color::White();  // the backdrop's colour on the ground
 };

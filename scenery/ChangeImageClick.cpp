@@ -1,0 +1,67 @@
+#include "scenery/ChangeImageClick.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Layers.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
+#include "scenery/RotateZModels.h"
+
+namespace {
+void SetLayerDeep(engine::Object& o, int layer) {
+  o.SetLayer(layer);
+  for (size_t i = 0; i < o.ChildCount(); ++i) SetLayerDeep(*o.Child(i), layer);
+}
+}  // namespace
+
+void ChangeImageClick::Register(engine::ClassBuilder<ChangeImageClick>& b) {
+  b.Method("ButtonClick", &ChangeImageClick::ButtonClick);
+  b.Method("OpenImageFront", &ChangeImageClick::OpenImageFront);
+  b.Method("CloseImageFront", &ChangeImageClick::CloseImageFront);
+  b.Field("codeObject", &ChangeImageClick::codeObject);
+  b.Field("colorFontButton", &ChangeImageClick::colorFontButton);
+  b.Field("colorOriginButton", &ChangeImageClick::colorOriginButton);
+}
+
+void ChangeImageClick::ButtonClick(std::string nameFunction) {
+  if (engine::Object* camera = PageCamera()) camera->SendMessage(nameFunction, engine::Value(codeObject));
+  OpenImageFront();
+}
+
+void ChangeImageClick::OpenImageFront() {
+  SetLook(spriteFrontButton, colorFontButton);
+  SetThumbnailLayer("Default");
+  if (engine::Object* model = GetObject().Child(1)) {
+    if (auto* spin = model->GetComponent<RotateZModels>()) spin->StartRotate();
+  }
+}
+
+void ChangeImageClick::CloseImageFront() {
+  SetLook(spriteOriginButton, colorOriginButton);
+  SetThumbnailLayer("ZOD-Night");
+  if (engine::Object* model = GetObject().Child(1)) {
+    if (auto* spin = model->GetComponent<RotateZModels>()) spin->StopRotate();
+  }
+}
+
+// The page's controller sits on the page's own "MainCamera" object; the rows live somewhere below
+// the page, so the nearest ancestor with such a child is the page. Outside a page the scene's main
+// camera serves.
+engine::Object* ChangeImageClick::PageCamera() const {
+  for (engine::Object* o = GetObject().Parent(); o; o = o->Parent()) {
+    if (engine::Object* camera = o->FindChild("MainCamera")) return camera;
+  }
+  return GetObject().GetEngine().FindObject("Main Camera");
+}
+
+void ChangeImageClick::SetLook(const std::shared_ptr<engine::Sprite>& sprite, engine::Color color) {
+  auto* image = GetComponent<engine::Image>();
+  if (!image) return;
+  if (sprite) image->SetSprite(sprite);  // a look without a picture keeps the one shown
+  image->SetColor(color);
+}
+
+void ChangeImageClick::SetThumbnailLayer(const char* layerName) {
+  engine::Object* thumbnail = GetObject().Child(0);
+  const int layer = engine::Layers::NameToLayer(layerName);
+  if (thumbnail && layer >= 0) SetLayerDeep(*thumbnail, layer);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// A row of a selection list that lights up when chosen: its image takes the highlighted picture and
+// colour, its thumbnail moves to the layer the light-up camera draws, and its model spins.
+// Resting, the thumbnail goes back to the night layer and the model stops at its rest angles.
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Color.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class Sprite;
+}
+
+class ChangeImageClick : public engine::Behaviour<ChangeImageClick> {
+ public:
+  static constexpr const char* kClassName = "ChangeImageClick";
+  static void Register(engine::ClassBuilder<ChangeImageClick>& b);
+
+  // Sends `nameFunction` with `codeObject` to the page's camera object, then lights up.
+  void ButtonClick(std::string nameFunction);
+  void OpenImageFront();
+  void CloseImageFront();
+
+  std::string codeObject;                             // the argument sent with the button's message
+  std::shared_ptr<engine::Sprite> spriteFrontButton;  // the lit look
+  engine::Color colorFontButton = engine::Color::White();
+  std::shared_ptr<engine::Sprite> spriteOriginButton; // the resting look
+  engine::Color colorOriginButton = engine::Color::White();
+
+ private:
+  engine::Object* PageCamera() const;
+  void SetLook(const std::shared_ptr<engine::Sprite>& sprite, engine::Color color);
+  void SetThumbnailLayer(const char* layerName);
+};

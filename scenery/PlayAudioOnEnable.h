@@ -1,0 +1,11 @@
+#pragma once
+// Plays the bonus-text sound each time its object is shown.
+
+#include "platform/engine/Behaviour.h"
+
+class PlayAudioOnEnable : public engine::Behaviour<PlayAudioOnEnable> {
+ public:
+  static constexpr const char* kClassName = "PlayAudioOnEnable";
+
+  void OnEnable() override;
+};

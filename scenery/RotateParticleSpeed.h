@@ -1,0 +1,17 @@
+#pragma once
+// Tilts a particle plume to the screen's proportions: steepest on a portrait screen, flatter on wide ones.
+
+#include "platform/engine/Behaviour.h"
+
+class RotateParticleSpeed : public engine::Behaviour<RotateParticleSpeed> {
+ public:
+  static constexpr const char* kClassName = "RotateParticleSpeed";
+  static void Register(engine::ClassBuilder<RotateParticleSpeed>& b);
+
+  void Update() override;
+
+  float numChange = 15.0f;  // strength of the proportion correction
+
+  static constexpr float kMinAngle = -135.0f;
+  static constexpr float kMaxAngle = -110.0f;
+};

@@ -1,0 +1,14 @@
+#include "scenery/RotateQuads.h"
+
+#include "platform/engine/Time.h"
+
+#include <cmath>
+
+void RotateQuads::Register(engine::ClassBuilder<RotateQuads>& b) {
+  b.Field("speedRotate", &RotateQuads::speedRotate);
+}
+
+void RotateQuads::FixedUpdate() {
+  const float z = GetObject().LocalEulerAngles().z + speedRotate * engine::Time::FixedDeltaTime();
+  GetObject().SetLocalEulerAngles({0, 0, std::fmod(z, 360.0f)});
+}

@@ -1,0 +1,18 @@
+#include "scenery/RotateSkyBox.h"
+
+#include "core/Modules.h"
+#include "platform/engine/Time.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+
+void RotateSkyBox::Register(engine::ClassBuilder<RotateSkyBox>& b) { b.Field("speed", &RotateSkyBox::speed); }
+
+void RotateSkyBox::Start() {
+  if (myMatSky) return;
+  if (auto* renderer = GetComponent<engine::MeshRenderer>()) myMatSky = renderer->GetMaterialShared();
+}
+
+void RotateSkyBox::Update() {
+  if (Modules::reducedEffect >= 2 || !myMatSky) return;
+  myMatSky->SetFloat("_Rotation", static_cast<float>(engine::Time::GameTime()) * speed);
+}

@@ -1,0 +1,66 @@
+#include "scenery/ShadowFixed.h"
+
+#include "core/Modules.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+
+void ShadowFixed::Register(engine::ClassBuilder<ShadowFixed>& b) {
+  b.Method("RemoveShadow", &ShadowFixed::RemoveShadow);
+  b.Method("SetActiveShadow", &ShadowFixed::SetActiveShadow);
+  b.Ref("fakeShadow", &ShadowFixed::fakeShadow);
+  b.Ref("pointRaycast", &ShadowFixed::pointRaycast);
+  b.Field("colliderAllow", &ShadowFixed::colliderAllow);
+  b.Ref("shadowShow", &ShadowFixed::shadowShow);
+}
+
+void ShadowFixed::Update() {
+  const bool onHighScore = Modules::containHighScore && Modules::containHighScore->ActiveInHierarchy();
+  const bool onMainGame = Modules::containMainGame && Modules::containMainGame->ActiveInHierarchy();
+  if (!onHighScore && !onMainGame) return;
+
+  engine::Object* shadow = LiveShadow();
+  bool found = false;
+  if (Modules::statusGame != StatusGame::bonusEffect) {
+    const engine::Object& probe = pointRaycast ? *pointRaycast : GetObject();
+    auto& physics = GetObject().GetEngine().GetSystem<engine::PhysicsWorld>();
+    found = physics.Raycast(probe.Position(), {0, -1, 0}, kProbeLength, colliderAllow, &hit);
+  }
+  if (!found) {
+    if (shadow) shadow->SetActive(false);
+    return;
+  }
+  if (!shadow) {
+    if (!fakeShadow) return;
+    engine::Object* parent = onHighScore ? Modules::containHighScore : Modules::containMainGame;
+    shadow = GetObject().GetEngine().Instantiate(*fakeShadow, hit.point, engine::Quaternion::Identity(), parent);
+    shadow->SetActive(true);  // the template may be kept hidden
+    shadowShow = shadow;
+    shadowId = shadow->InstanceId();
+  } else if (!shadow->ActiveSelf()) {
+    shadow->SetActive(true);
+  }
+  shadow->SetPosition(hit.point + engine::Vector3{0, kLift, 0});
+}
+
+void ShadowFixed::OnDestroy() { RemoveShadow(); }
+
+void ShadowFixed::RemoveShadow() {
+  if (engine::Object* shadow = LiveShadow()) GetObject().GetEngine().Destroy(shadow);
+  shadowShow = nullptr;
+  shadowId = 0;
+}
+
+void ShadowFixed::SetActiveShadow(bool value) {
+  if (engine::Object* shadow = LiveShadow()) shadow->SetActive(value);
+}
+
+engine::Object* ShadowFixed::LiveShadow() {
+  if (!shadowShow) return nullptr;
+  engine::Object* live = GetObject().GetEngine().FindObjectById(shadowId);
+  if (live != shadowShow || live->IsDestroyed()) {
+    shadowShow = nullptr;   // destroyed with its page, or by a scene load
+    shadowId = 0;
+    return nullptr;
+  }
+  return live;
+}

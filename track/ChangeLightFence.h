@@ -1,0 +1,35 @@
+#pragma once
+// A road-side signal light: its lamp's material changes red -> green (-> yellow) -> red, each phase
+// lasting a random time. The lamp's own material is taken to show red when the light starts.
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Vector2.h"
+
+#include <memory>
+
+namespace engine {
+class Material;
+class MeshRenderer;
+}  // namespace engine
+
+class ChangeLightFence : public engine::Behaviour<ChangeLightFence> {
+ public:
+  static constexpr const char* kClassName = "ChangeLightFence";
+  static void Register(engine::ClassBuilder<ChangeLightFence>& b);
+
+  void Start() override;
+
+  void UpdateNewLight();  // the next colour, then the next change is scheduled
+
+  std::shared_ptr<engine::Material> lightRed;     // none: the lamp's own material at start
+  std::shared_ptr<engine::Material> lightGreen;
+  std::shared_ptr<engine::Material> lightYellow;  // optional: without it the light skips yellow
+  engine::Vector2 timeChange{5, 10};              // delay range between two changes, seconds
+  bool lightRedNow = true;                        // shows red
+  bool lightYellowNow = false;                    // yellow shown since the last green
+  engine::MeshRenderer* myMesh = nullptr;         // this object's renderer, taken at start
+
+ private:
+  void Show(const std::shared_ptr<engine::Material>& material);
+  void ScheduleNext();
+};
