@@ -3,9 +3,13 @@
 #include "core/Modules.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Material.h"
+#include "platform/render/MaterialField.h"
 #include "platform/render/MeshRenderer.h"
 
-void RotateSkyBox::Register(engine::ClassBuilder<RotateSkyBox>& b) { b.Field("speed", &RotateSkyBox::speed); }
+void RotateSkyBox::Register(engine::ClassBuilder<RotateSkyBox>& b) {
+  b.Field("myMatSky", &RotateSkyBox::myMatSky);
+  b.Field("speed", &RotateSkyBox::speed);
+}
 
 void RotateSkyBox::Start() {
   if (myMatSky) return;

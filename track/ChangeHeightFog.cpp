@@ -2,6 +2,7 @@
 
 #include "core/Modules.h"
 #include "platform/render/Material.h"
+#include "platform/render/MaterialField.h"
 #include "platform/render/RenderSettings.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@ void ChangeHeightFog::Register(engine::ClassBuilder<ChangeHeightFog>& b) {
   b.Field("fogOrigin", &ChangeHeightFog::fogOrigin);
   b.Field("fogMinValue", &ChangeHeightFog::fogMinValue);
   b.Field("colorOrigin", &ChangeHeightFog::colorOrigin);
+  b.Field("matBGFakeCity", &ChangeHeightFog::matBGFakeCity);
 }
 
 void ChangeHeightFog::FixedUpdate() {

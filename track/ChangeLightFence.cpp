@@ -2,12 +2,16 @@
 
 #include "platform/engine/Random.h"
 #include "platform/render/Material.h"
+#include "platform/render/MaterialField.h"
 #include "platform/render/MeshRenderer.h"
 
 #include <algorithm>
 
 void ChangeLightFence::Register(engine::ClassBuilder<ChangeLightFence>& b) {
   b.Method("UpdateNewLight", &ChangeLightFence::UpdateNewLight);
+  b.Field("lightRed", &ChangeLightFence::lightRed);
+  b.Field("lightGreen", &ChangeLightFence::lightGreen);
+  b.Field("lightYellow", &ChangeLightFence::lightYellow);
   b.Field("timeChange", &ChangeLightFence::timeChange);
   b.Field("lightRedNow", &ChangeLightFence::lightRedNow);
   b.Field("lightYellowNow", &ChangeLightFence::lightYellowNow);
