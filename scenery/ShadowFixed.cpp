@@ -20,10 +20,11 @@ void ShadowFixed::Update() {
 
   engine::Object* shadow = LiveShadow();
   bool found = false;
-  if (Modules::statusGame != StatusGame::bonusEffect) {
-    const engine::Object& probe = pointRaycast ? *pointRaycast : GetObject();
+  if (Modules::statusGame != StatusGame::bonusEffect && (pointRaycast || Modules::mainCharacter)) {
+    const engine::Vector3 from = pointRaycast ? pointRaycast->Position()
+                                              : Modules::mainCharacter->Position() + engine::Vector3{0, kAboveCharacter, 0};
     auto& physics = GetObject().GetEngine().GetSystem<engine::PhysicsWorld>();
-    found = physics.Raycast(probe.Position(), {0, -1, 0}, kProbeLength, colliderAllow, &hit);
+    found = physics.Raycast(from, {0, -1, 0}, kProbeLength, colliderAllow, &hit);
   }
   if (!found) {
     if (shadow) shadow->SetActive(false);

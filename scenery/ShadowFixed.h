@@ -1,7 +1,9 @@
 #pragma once
 // A blob shadow under a character on the menu and the new-best-score page: a probe cast straight
 // down finds the ground, and one copy of the shadow template is kept there, shown while the probe
-// hits and hidden while it misses or while the bonus transition plays.
+// hits and hidden while it misses or while the bonus transition plays. Without a probe point of its
+// own the probe starts a little above the game's current character, so that one scene object can
+// serve every character the run preparation creates.
 
 #include "platform/engine/Behaviour.h"
 #include "platform/physics/RaycastHit.h"
@@ -20,13 +22,14 @@ class ShadowFixed : public engine::Behaviour<ShadowFixed> {
   void SetActiveShadow(bool value);   // shows or hides the copy, if there is one
 
   engine::Object* fakeShadow = nullptr;      // the template to copy
-  engine::Object* pointRaycast = nullptr;    // where the probe starts; none: this object
+  engine::Object* pointRaycast = nullptr;    // where the probe starts; none: above Modules.mainCharacter
   std::uint32_t colliderAllow = 0;           // layers the probe may hit
   engine::Object* shadowShow = nullptr;      // the copy once made
   engine::RaycastHit hit;                    // the last probe's result
 
   static constexpr float kProbeLength = 50.0f;
   static constexpr float kLift = 0.1f;       // above the ground, so it is not hidden in it
+  static constexpr float kAboveCharacter = 1.0f;  // probe start above a character's feet, clear of the ground
 
  private:
   engine::Object* LiveShadow();              // the copy, nullptr once it was destroyed elsewhere

@@ -38,6 +38,7 @@ class ShadowFixture : public ::testing::Test {
   }
   void TearDown() override {
     Modules::containMainGame = Modules::containHighScore = nullptr;
+    Modules::mainCharacter = nullptr;
     Modules::statusGame = StatusGame::menu;
   }
   void Frame() { e.Frame(1.0 / 60); }
@@ -168,6 +169,37 @@ TEST_F(ShadowFixture, TheCopyGoesWithItsCharacterAndOneDestroyedElsewhereIsMadeA
   e.Destroy(character);  // a new run replaces the menu character
   e.FinishFrame();
   EXPECT_EQ(Copies(mainPage), 0) << "no orphaned shadow left on the page";
+}
+
+TEST_F(ShadowFixture, WithoutAProbePointTheProbeFollowsTheGamesCurrentCharacter) {
+  engine::Object* holder = e.CreateObject("HeroShadow");
+  auto* scene = holder->AddComponent<ShadowFixed>();
+  scene->fakeShadow = fakeShadow;
+  scene->colliderAllow = engine::Layers::Mask("ZOD-Terrain");
+  shadow->fakeShadow = nullptr;  // only the scene's shadow here
+  Frame();
+  EXPECT_EQ(scene->shadowShow, nullptr) << "no character yet";
+
+  engine::Object* hero = e.CreateObject("Hero");
+  hero->SetPosition({4, 0, -1});  // feet on the ground: the probe starts above them
+  Modules::mainCharacter = hero;
+  Frame();
+  ASSERT_NE(scene->shadowShow, nullptr);
+  EXPECT_NEAR(scene->shadowShow->Position().x, 4, 1e-4);
+  EXPECT_NEAR(scene->shadowShow->Position().y, 0.1f, 1e-4);
+
+  e.Destroy(hero);  // the next run preparation makes another
+  e.FinishFrame();
+  Modules::mainCharacter = nullptr;
+  Frame();
+  EXPECT_FALSE(scene->shadowShow->ActiveSelf());
+  engine::Object* next = e.CreateObject("Hero");
+  next->SetPosition({-3, 0, 0});
+  Modules::mainCharacter = next;
+  Frame();
+  EXPECT_TRUE(scene->shadowShow->ActiveSelf());
+  EXPECT_NEAR(scene->shadowShow->Position().x, -3, 1e-4);
+  EXPECT_EQ(Copies(mainPage), 1);
 }
 
 TEST_F(ShadowFixture, WithoutATemplateNothingIsMade) {
