@@ -28,6 +28,8 @@ const char* UsageText() {
          "  --today YYYY-MM-DD  the device's local date (tests)\n"
          "  --autoplay        a bot plays whole runs with swipes and taps, one line per run\n"
          "  --runs N          the bot plays N runs, then prints a summary (implies --autoplay)\n"
+         "  --screenshot FILE.png  draw the game (off-screen when there is no display) at 60 frames per\n"
+         "                    second of game time and write frame N of --frames N as a PNG picture\n"
          "  --help            print this text\n"
          "script commands: press X Y, move X Y, release, tap X Y, swipe left|right|up|down, doubletap,\n"
          "  key escape|left|right|up|down|space|return|f11, call Type.Method [arg], set Type.field value,\n"
@@ -95,9 +97,17 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
           o.todayMonth > 12 || o.todayDay < 1 || o.todayDay > 31) {
         return fail("--today needs a date as YYYY-MM-DD");
       }
+    } else if (arg == "--screenshot") {
+      if (!value(v) || v.empty()) return fail("--screenshot needs a file");
+      o.screenshot = v;
     } else {
       return fail("unknown option '" + std::string(arg) + "'");
     }
+  }
+  if (!o.screenshot.empty()) {
+    if (o.headless) return fail("--screenshot draws the game and cannot be used with --headless");
+    if (o.autoplay) return fail("--screenshot cannot be used with --autoplay");
+    if (o.frames < 1) return fail("--screenshot needs --frames N (at least 1): the frame to write");
   }
   return o;
 }

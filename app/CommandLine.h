@@ -24,6 +24,7 @@ struct Options {
   int todayYear = 0, todayMonth = 0, todayDay = 0;  // --today YYYY-MM-DD: the device's date, for tests
   bool autoplay = false;        // --autoplay: a bot plays whole runs
   int runs = 1;                 // --runs N: how many runs the bot plays (then a summary)
+  std::string screenshot;       // --screenshot FILE.png: draw off-screen when there is no display, write frame N
 };
 
 // Parses argv; nullopt with `error` for a bad option or value.

@@ -22,6 +22,10 @@ int main(int argc, char** argv) {
   if (!options->headless) {
     app::DesktopRunner desktop(*options);
     if (desktop.Open(&error)) return desktop.Run();
+    if (!options->screenshot.empty()) {
+      std::fprintf(stderr, "plovantix: no picture can be drawn here: %s\n", error.c_str());
+      return 2;
+    }
     std::fprintf(stderr, "plovantix: %s; running headless\n", error.c_str());
     options->headless = true;
   }

@@ -6,6 +6,7 @@
 #include "app/desktop/FocusPause.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioOutput.h"
+#include "platform/data/Json.h"
 #include "platform/engine/ClassInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
@@ -79,9 +80,8 @@ bool DesktopRunner::Execute(const ScriptCommand& c, long long frame, bool& quit)
       return true;
     }
     case ScriptVerb::Tap:
-      QueueAt(frame, K::PointerDown, c.x, c.y);
-      QueueAt(frame + 1, K::PointerUp, c.x, c.y);
-      return true;
+    case ScriptVerb::Swipe:
+    case ScriptVerb::DoubleTap: QueueGesture(c, frame); return true;
     case ScriptVerb::Key:
       QueueAt(frame, K::KeyDown, 0, 0, ScriptKeyCode(c.word));
       QueueAt(frame + 1, K::KeyUp, 0, 0, ScriptKeyCode(c.word));
@@ -91,10 +91,49 @@ bool DesktopRunner::Execute(const ScriptCommand& c, long long frame, bool& quit)
       if (CallByName(engine, c.word, c.argument)) return true;
       std::fprintf(stderr, "plovantix: script line %d: cannot call %s\n", c.line, c.word.c_str());
       return false;
-    default:
-      std::fprintf(stderr, "plovantix: script line %d: only the headless runner plays this command\n", c.line);
+    case ScriptVerb::Set: return SetField(c);
+    case ScriptVerb::Dump:
+      std::fprintf(stderr, "plovantix: script line %d: only the headless runner writes dumps\n", c.line);
       return false;
   }
+  return true;
+}
+
+void DesktopRunner::QueueGesture(const ScriptCommand& c, long long frame) {
+  BotGesture gesture = BotGesture::Tap;
+  if (c.verb == ScriptVerb::DoubleTap) gesture = BotGesture::DoubleTap;
+  if (c.verb == ScriptVerb::Swipe) {
+    gesture = c.word == "left" ? BotGesture::Left : c.word == "right" ? BotGesture::Right
+            : c.word == "up"   ? BotGesture::Up   : BotGesture::Down;
+  }
+  GestureSteps steps;
+  const int n = BotGestureSteps(gesture, static_cast<float>(options.screenWidth),
+                                static_cast<float>(options.screenHeight), steps, {c.x, c.y});
+  for (int i = 0; i < n; ++i) QueueAt(frame + steps[i].frameOffset, steps[i].kind, steps[i].position.x, steps[i].position.y);
+}
+
+bool DesktopRunner::SetField(const ScriptCommand& c) {
+  const auto dot = c.word.find('.');
+  const std::string type = c.word.substr(0, dot), field = dot == std::string::npos ? "" : c.word.substr(dot + 1);
+  const engine::ClassInfo* info = engine::ClassInfo::Find(type);
+  const engine::FieldInfo* f = info ? info->FindField(field) : nullptr;
+  if (!f || !f->set) {
+    std::fprintf(stderr, "plovantix: script line %d: %s has no settable field %s\n", c.line, type.c_str(), field.c_str());
+    return false;
+  }
+  engine::Component* target = f->isStatic ? nullptr : session.GetEngine().FindComponentByClass(type);
+  if (!f->isStatic && !target) {
+    std::fprintf(stderr, "plovantix: script line %d: no %s in the scene\n", c.line, type.c_str());
+    return false;
+  }
+  // As headless: a value that reads as JSON (a number, true, a list) is taken as such, anything else as text.
+  auto parsed = platform::ParseJson(c.argument);
+  const platform::Json value = parsed ? *parsed : platform::Json(c.argument);
+  if (!f->set(target, value)) {
+    std::fprintf(stderr, "plovantix: script line %d: '%s' does not fit %s\n", c.line, c.argument.c_str(), c.word.c_str());
+    return false;
+  }
+  return true;
 }
 
 DesktopRunner::DesktopRunner(Options opts) : options(std::move(opts)) {}
@@ -105,6 +144,12 @@ DesktopRunner::~DesktopRunner() {
 }
 
 bool DesktopRunner::Open(std::string* error) {
+  // A screenshot needs no screen: without a display SDL draws through EGL into its off-screen driver.
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!options.screenshot.empty() && !(display && *display) && !(wayland && *wayland)) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  }
   window = std::make_unique<DesktopWindow>();
   if (!window->Open(options.screenWidth, options.screenHeight, false, error)) {
     window.reset();
@@ -146,7 +191,7 @@ int DesktopRunner::Run() {
   Uint64 drawTicks = 0;
   long long drawCalls = 0, framesDrawn = 0;
   bool failed = false;
-  const char* screenshot = std::getenv("PLOVANTIX_SCREENSHOT");
+  const bool screenshot = !options.screenshot.empty();
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   const auto ticksPerFrame = static_cast<Uint64>(static_cast<double>(frequency) * kFrameSeconds);
   Uint64 last = SDL_GetPerformanceCounter();
@@ -233,7 +278,7 @@ int DesktopRunner::Run() {
     const Uint64 now = SDL_GetPerformanceCounter();
     const double elapsed = std::clamp(static_cast<double>(now - last) / static_cast<double>(frequency), 0.0, kLongestFrame);
     last = now;
-    engine.Frame(frame == 0 ? kFrameSeconds : elapsed);
+    engine.Frame(frame == 0 || screenshot ? kFrameSeconds : elapsed);
     if (!GameStartup::sceneError.empty()) {
       std::fprintf(stderr, "plovantix: %s\n", GameStartup::sceneError.c_str());
       status = 2;
@@ -245,7 +290,9 @@ int DesktopRunner::Run() {
     drawCalls += renderer->Stats().drawCalls;
     ++framesDrawn;
     const bool lastFrame = options.frames >= 0 && frame + 1 >= options.frames;
-    if (screenshot && lastFrame && !WriteScreenshot(*renderer, width, height, screenshot)) status = 2;
+    if (screenshot && lastFrame && !WriteScreenshot(*renderer, width, height, options.screenshot.c_str())) status = 2;
+    // A picture of game time: nobody watches the window, and nothing waits for the wall clock.
+    if (screenshot) continue;
     window->Swap();
 
     // Wait for the next sixtieth of a second; after a long stall the schedule starts again from now.
@@ -254,6 +301,11 @@ int DesktopRunner::Run() {
     next += ticksPerFrame;
     const Uint64 woke = SDL_GetPerformanceCounter();
     if (woke > next + 6 * ticksPerFrame) next = woke;
+  }
+  if (screenshot && status == 0 && framesDrawn < options.frames) {
+    std::fprintf(stderr, "plovantix: the game ended after %lld frames, before frame %lld: no picture written\n",
+                 framesDrawn, options.frames);
+    status = 2;
   }
   if (framesDrawn > 0) {
     const double perFrame = static_cast<double>(framesDrawn);

@@ -4,9 +4,11 @@
 // (a finger), touch, the keyboard and sound. Losing the focus pauses a run through the game's own
 // pause operation; closing the window quits (the profile is flushed by every write and at the end).
 //
-// With --frames N the window closes after N frames. With --script FILE its pointer, key, call and quit
-// commands are played at their times (frame / 60 s, as headless); set and dump are headless-only. The environment variable PLOVANTIX_SCREENSHOT=FILE
-// writes the last frame drawn as PNG (for checks of the picture).
+// With --frames N the window closes after N frames. With --script FILE its commands are played at
+// their times (frame / 60 s, as headless; taps, swipes and double taps are the same timed pointer
+// events); dump is headless-only. With --screenshot FILE.png the game is drawn at exactly 60 frames per
+// second of game time, as fast as the machine allows (on SDL's off-screen driver when there is no
+// display), and frame N of --frames N is written as a PNG picture.
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
@@ -39,6 +41,8 @@ class DesktopRunner {
     engine::InputEvent event;
   };
   bool Execute(const ScriptCommand& c, long long frame, bool& quit);
+  bool SetField(const ScriptCommand& c);
+  void QueueGesture(const ScriptCommand& c, long long frame);
   void QueueAt(long long frame, engine::InputEventKind kind, float x, float y, engine::KeyCode key = engine::KeyCode::Escape);
 
   std::vector<TimedEvent> pendingEvents;

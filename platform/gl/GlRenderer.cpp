@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CurvedWorld.h"
@@ -25,6 +26,16 @@ namespace {
 
 constexpr int kTerrainLayer = 8, kBarrierLayer = 9, kHeroLayer = 10, kItemLayer = 12, kEnemyLayer = 13;
 constexpr std::int64_t kTextureIdleFrames = 600;  // a texture not drawn for 10 s leaves the GPU
+constexpr int kDotSize = 32;                       // the particles' round dot, in texels
+
+WorldShading ShadingFor(const engine::Material* m) {
+  if (!m) return WorldShading::Lit;
+  const std::string& shader = m->shaderName;
+  if (shader == "Sky") return WorldShading::Sky;
+  if (shader == "Shadow") return WorldShading::Shadow;
+  if (shader.starts_with("Unlit")) return WorldShading::Unlit;
+  return WorldShading::Lit;
+}
 
 engine::Color ColliderColor(int layer) {
   switch (layer) {
@@ -111,6 +122,7 @@ GlRenderer::~GlRenderer() {
   for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
   if (whiteTexture) glDeleteTextures(1, &whiteTexture);
   if (atlasTexture) glDeleteTextures(1, &atlasTexture);
+  if (dotTexture) glDeleteTextures(1, &dotTexture);
   const unsigned buffers[] = {worldVbo, worldIbo, uiVbo, uiIbo};
   for (unsigned b : buffers) {
     if (b) glDeleteBuffers(1, &b);
@@ -191,6 +203,23 @@ bool GlRenderer::Initialize(std::string* error) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  // A white dot whose alpha falls off smoothly to its rim: particles are soft round sprites.
+  std::vector<std::uint8_t> dot(static_cast<size_t>(kDotSize) * kDotSize * 4, 255);
+  for (int y = 0; y < kDotSize; ++y) {
+    for (int x = 0; x < kDotSize; ++x) {
+      const float dx = (static_cast<float>(x) + 0.5f) / kDotSize * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / kDotSize * 2 - 1;
+      const float edge = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+      dot[(static_cast<size_t>(y) * kDotSize + x) * 4 + 3] = static_cast<std::uint8_t>(std::min(1.0f, edge * 2.5f) * 255);
+    }
+  }
+  glGenTextures(1, &dotTexture);
+  glBindTexture(GL_TEXTURE_2D, dotTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kDotSize, kDotSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, dot.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   const GLenum status = glGetError();
   if (status != GL_NO_ERROR) {
     *error = "OpenGL error " + std::to_string(status) + " while setting up the renderer";
@@ -243,32 +272,52 @@ void GlRenderer::Render(engine::Engine& engine, int width, int height) {
 void GlRenderer::BuildWorld(engine::Engine& engine, const engine::Camera& camera) {
   batch.Clear();
   items.clear();
+  particleSystems.clear();
+  const engine::Vector3 eye = camera.GetObject().Position();
   auto& registry = engine.GetSystem<engine::RenderRegistry>();
   for (engine::MeshRenderer* r : registry.Renderers()) {
     if (!r->IsActiveAndEnabled() || !r->GetMesh() || !camera.IsLayerDrawn(r->GetObject().Layer())) continue;
     const engine::Material* m = r->GetMaterial();
-    items.push_back({r, m ? m->MainTexture().get() : nullptr, m ? m->renderQueue : 2000});
+    const int queue = m ? m->renderQueue : 2000;
+    const WorldShading shading = ShadingFor(m);
+    const int pass = shading == WorldShading::Sky ? 0 : IsBlended(shading, queue) ? 2 : 1;
+    const engine::Vector3 offset = r->GetObject().Position() - eye;
+    items.push_back({r, m ? m->MainTexture().get() : nullptr, queue, shading, pass,
+                     engine::Vector3::Dot(offset, offset)});
   }
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.pass != b.pass) return a.pass < b.pass;
     if (a.renderQueue != b.renderQueue) return a.renderQueue < b.renderQueue;
+    if (a.pass == 2 && a.distance != b.distance) return a.distance > b.distance;  // back to front
+    if (a.shading != b.shading) return a.shading < b.shading;
     return a.texture < b.texture;
   });
-  for (const Item& item : items) {
-    const engine::Object& o = item.renderer->GetObject();
-    const engine::Material* m = item.renderer->GetMaterial();
-    const Placement placement{o.Position(), o.Rotation(), o.LossyScale()};
-    batch.AddMesh(*item.renderer->GetMesh(), placement, m ? m->MainColor() : engine::Color::White(), item.texture,
-                  item.renderQueue);
-  }
-  if (drawColliderBoxes) {
-    for (size_t i = 0; i < engine.RootCount(); ++i) AddColliderBoxes(*engine.Root(i), camera);
-  }
+  // Sky and opaque meshes, the debug boxes (opaque too), blended meshes, then the particles.
+  size_t next = 0;
+  for (; next < items.size() && items[next].pass < 2; ++next) AddItem(items[next], camera);
+  for (size_t i = 0; i < engine.RootCount(); ++i) CollectScene(*engine.Root(i), camera);
+  for (; next < items.size(); ++next) AddItem(items[next], camera);
+  AddParticles(camera);
 }
 
-void GlRenderer::AddColliderBoxes(const engine::Object& object, const engine::Camera& camera) {
+void GlRenderer::AddItem(const Item& item, const engine::Camera& camera) {
+  const engine::Object& o = item.renderer->GetObject();
+  const engine::Material* m = item.renderer->GetMaterial();
+  Placement placement{o.Position(), o.Rotation(), o.LossyScale()};
+  if (item.shading == WorldShading::Sky) {
+    // The sky goes with the camera and turns about the vertical axis.
+    placement.position = camera.GetObject().Position();
+    placement.rotation = engine::Quaternion::Euler(0, m->GetFloat("_Rotation"), 0) * placement.rotation;
+  }
+  batch.AddMesh(*item.renderer->GetMesh(), placement, m ? m->MainColor() : engine::Color::White(), item.texture,
+                item.renderQueue, item.shading);
+}
+
+void GlRenderer::CollectScene(const engine::Object& object, const engine::Camera& camera) {
   if (!object.ActiveInHierarchy()) return;
+  const bool drawn = camera.IsLayerDrawn(object.Layer());
   const engine::Color color = ColliderColor(object.Layer());
-  if (color.a > 0 && camera.IsLayerDrawn(object.Layer()) && !object.GetComponent<engine::MeshRenderer>()) {
+  if (drawColliderBoxes && color.a > 0 && drawn && !object.GetComponent<engine::MeshRenderer>()) {
     for (size_t i = 0; i < object.ComponentCount(); ++i) {
       auto* box = dynamic_cast<engine::BoxCollider*>(object.ComponentAt(i));
       if (!box || !box->IsActiveAndEnabled()) continue;
@@ -278,7 +327,21 @@ void GlRenderer::AddColliderBoxes(const engine::Object& object, const engine::Ca
       batch.AddSlicedBox(center, rotation, half, color, kBoxSliceLength);
     }
   }
-  for (size_t i = 0; i < object.ChildCount(); ++i) AddColliderBoxes(*object.Child(i), camera);
+  if (drawn) {
+    const auto* particles = object.GetComponent<engine::ParticleSystem>();
+    if (particles && particles->IsActiveAndEnabled() && particles->ParticleCount() > 0) particleSystems.push_back(particles);
+  }
+  for (size_t i = 0; i < object.ChildCount(); ++i) CollectScene(*object.Child(i), camera);
+}
+
+void GlRenderer::AddParticles(const engine::Camera& camera) {
+  const engine::Object& eye = camera.GetObject();
+  const engine::Vector3 right = eye.Right(), up = eye.Up();
+  for (const engine::ParticleSystem* system : particleSystems) {
+    for (const engine::Particle& p : system->Particles()) {
+      batch.AddParticle(system->WorldPosition(p), right, up, p.size, p.rotation, p.color);
+    }
+  }
 }
 
 void GlRenderer::DrawCamera(engine::Engine& engine, engine::Camera& camera) {
@@ -347,22 +410,30 @@ void GlRenderer::DrawCamera(engine::Engine& engine, engine::Camera& camera) {
                batch.Vertices().data(), GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.Indices().size() * sizeof(std::uint32_t)),
                batch.Indices().data(), GL_STREAM_DRAW);
-  glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);  // some imported meshes are open; the cost of their back faces is small
   glActiveTexture(GL_TEXTURE0);
+  const int mode = world.Uniform("uMode");
   for (const WorldRange& range : batch.Ranges()) {
     if (range.indexCount == 0) continue;
-    const bool transparent = range.renderQueue >= 3000;
-    if (transparent) {
+    if (range.shading == WorldShading::Sky) {
+      glDisable(GL_DEPTH_TEST);  // behind everything: whatever comes later covers it
+      glDisable(GL_BLEND);
+      glDepthMask(GL_FALSE);
+    } else if (IsBlended(range.shading, range.renderQueue)) {
+      glEnable(GL_DEPTH_TEST);
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     } else {
+      glEnable(GL_DEPTH_TEST);
       glDisable(GL_BLEND);
       glDepthMask(GL_TRUE);
     }
-    glBindTexture(GL_TEXTURE_2D, range.texture ? TextureFor(range.texture) : whiteTexture);
+    glUniform1f(mode, static_cast<float>(range.shading));
+    unsigned texture = range.texture ? TextureFor(range.texture) : whiteTexture;
+    if (range.shading == WorldShading::Particle && !range.texture) texture = dotTexture;
+    glBindTexture(GL_TEXTURE_2D, texture);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t)));
     ++stats.drawCalls;

@@ -1,8 +1,14 @@
 #pragma once
 // Draws an engine's frame with OpenGL 3.3 core (a context must be current on this thread while it is
-// built, used and destroyed): every screen camera in depth order with the world batched by texture
-// and render queue, one directional light (a default sun when the scene has none) plus ambient, linear fog and the world bend; then the
-// interface canvases over the whole screen. Cameras with a target texture draw into a frame buffer of
+// built, used and destroyed): every screen camera in depth order with the world batched by shading,
+// texture and render queue, one directional light (a default sun when the scene has none) plus
+// ambient, linear fog and the world bend; then the interface canvases over the whole screen.
+//
+// Per camera: first the sky (materials of shader "Sky": unlit, no fog, no bend, centred on the camera,
+// turned about the vertical axis by the material's "_Rotation" degrees, behind everything); then
+// opaque geometry; then, blended and without depth writes, blob shadows (shader "Shadow") and
+// transparent materials (render queue 3000 and up) from back to front; last the live particles of
+// every particle system as camera-facing quads in one draw. Shaders named "Unlit..." skip the light. Cameras with a target texture draw into a frame buffer of
 // its size first (copied to its CPU side when it asks for read-back); raw images show those pictures.
 //
 // Until the game's scenery has meshes, box colliders of the road, barriers, runner, items and chaser
@@ -22,6 +28,7 @@ class Camera;
 class Engine;
 class MeshRenderer;
 class Object;
+class ParticleSystem;
 class RenderTexture;
 class Texture2D;
 }
@@ -72,11 +79,16 @@ class GlRenderer {
     const engine::MeshRenderer* renderer;
     const engine::Texture2D* texture;
     int renderQueue;
+    WorldShading shading;
+    int pass;        // 0 sky, 1 opaque, 2 blended
+    float distance;  // squared, from the camera: blended items go back to front
   };
 
   void DrawCamera(engine::Engine& engine, engine::Camera& camera);
   void BuildWorld(engine::Engine& engine, const engine::Camera& camera);
-  void AddColliderBoxes(const engine::Object& object, const engine::Camera& camera);
+  void AddItem(const Item& item, const engine::Camera& camera);
+  void CollectScene(const engine::Object& object, const engine::Camera& camera);  // boxes and particle systems
+  void AddParticles(const engine::Camera& camera);
   void DrawUi(engine::Engine& engine, int width, int height);
   unsigned TextureFor(const engine::Texture2D* texture);
   unsigned AtlasTexture();
@@ -87,12 +99,13 @@ class GlRenderer {
   Program world, ui;
   unsigned worldVao = 0, worldVbo = 0, worldIbo = 0;
   unsigned uiVao = 0, uiVbo = 0, uiIbo = 0;
-  unsigned whiteTexture = 0, atlasTexture = 0;
+  unsigned whiteTexture = 0, atlasTexture = 0, dotTexture = 0;
   int atlasWidth = 0, atlasHeight = 0;
   std::uint64_t atlasGeneration = 0;
   WorldBatch batch;
   UiBatch uiBatch;
   std::vector<Item> items;
+  std::vector<const engine::ParticleSystem*> particleSystems;  // of this camera's frame
   std::unordered_map<const engine::Texture2D*, GpuTexture> textures;
   std::unordered_map<const engine::RenderTexture*, GpuTarget> targets;
   std::int64_t frameNumber = 0;

@@ -8,12 +8,14 @@ namespace gl {
 namespace {
 
 // World geometry arrives in world space (the batch has placed it): bend, project, and pass on what the
-// fragment shader lights and fogs.
+// fragment shader lights and fogs. uMode: 0 lit, 1 unlit, 2 sky, 3 shadow, 4 particle (WorldShading).
+// The sky is neither bent nor clipped by the far plane: it is put on the far plane itself.
 constexpr const char* kWorldVertex = R"(
 precision highp float;
 uniform mat4 uViewProjection;
 uniform vec3 uCamera;
 uniform vec4 uBend;   // horizontal, vertical, horizontal bias, vertical bias
+uniform float uMode;
 in vec3 aPosition;
 in vec3 aNormal;
 in vec4 aColor;
@@ -24,16 +26,20 @@ out vec2 vUv;
 out float vDistance;
 void main() {
   vec3 p = aPosition;
-  float ahead = p.z - uCamera.z;
-  float side = max(0.0, ahead - uBend.z);
-  float down = max(0.0, ahead - uBend.w);
-  p.x += uBend.x * side * side;
-  p.y += uBend.y * down * down;
+  bool sky = uMode > 1.5 && uMode < 2.5;
+  if (!sky) {
+    float ahead = p.z - uCamera.z;
+    float side = max(0.0, ahead - uBend.z);
+    float down = max(0.0, ahead - uBend.w);
+    p.x += uBend.x * side * side;
+    p.y += uBend.y * down * down;
+  }
   vNormal = aNormal;
   vColor = aColor;
   vUv = aUv;
   vDistance = length(p - uCamera);
-  gl_Position = uViewProjection * vec4(p, 1.0);
+  vec4 clip = uViewProjection * vec4(p, 1.0);
+  gl_Position = sky ? clip.xyww : clip;
 }
 )";
 
@@ -45,6 +51,7 @@ uniform vec3 uLightColor;  // colour times intensity; black without a light
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec3 uFog;         // start, end, 1 when linear fog is on
+uniform float uMode;       // as in the vertex shader: only 0 is lit, the sky (2) has no fog
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
@@ -52,11 +59,14 @@ in float vDistance;
 out vec4 fragColor;
 void main() {
   vec4 base = vColor * texture(uTexture, vUv);
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, uToLight), 0.0);
-  vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+  vec3 lit = base.rgb;
+  if (uMode < 0.5) {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uToLight), 0.0);
+    lit = base.rgb * (uAmbient + uLightColor * diffuse);
+  }
   float keep = 1.0;
-  if (uFog.z > 0.5) {
+  if (uFog.z > 0.5 && !(uMode > 1.5 && uMode < 2.5)) {
     keep = uFog.y > uFog.x ? clamp((uFog.y - vDistance) / (uFog.y - uFog.x), 0.0, 1.0)
                            : (vDistance < uFog.x ? 1.0 : 0.0);
   }

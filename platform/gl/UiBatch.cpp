@@ -11,6 +11,7 @@
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VertexModifier.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,14 @@ engine::Color32 Scale(engine::Color32 c, engine::Color m) {
     return static_cast<std::uint8_t>(std::clamp(static_cast<float>(v) * k + 0.5f, 0.0f, 255.0f));
   };
   return {f(c.r, m.r), f(c.g, m.g), f(c.b, m.b), f(c.a, m.a)};
+}
+
+bool HasVertexModifier(const engine::Object& object) {
+  for (size_t i = 0; i < object.ComponentCount(); ++i) {
+    engine::Component* c = object.ComponentAt(i);
+    if (c->IsActiveAndEnabled() && dynamic_cast<engine::VertexModifier*>(c)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -99,7 +108,15 @@ void UiBatch::AddGraphic(engine::Graphic& graphic, float scale, const UiClip& cl
     // The glyphs carry the label's (and its tags') colours; tint and group alpha are multiplied in here.
     const engine::Color tint = text->Tint();
     const float alpha = own.a > 0 ? drawn.a / own.a : 0.0f;
-    Emit(cache.quads, text->GetObject(), UiPicture::GlyphAtlas, nullptr, {tint.r, tint.g, tint.b, alpha}, clip);
+    // Vertex modifiers (a gradient) run on a copy every frame, so that a change of their own settings,
+    // or one switched on later, shows without the label being shaped again.
+    const engine::VertexHelper* quads = &cache.quads;
+    if (HasVertexModifier(text->GetObject())) {
+      helper = cache.quads;  // keeps helper's storage: no allocation once it has grown
+      text->ApplyVertexModifiers(helper);
+      quads = &helper;
+    }
+    Emit(*quads, text->GetObject(), UiPicture::GlyphAtlas, nullptr, {tint.r, tint.g, tint.b, alpha}, clip);
     return;
   }
   graphic.BuildMesh(helper);
@@ -168,7 +185,6 @@ void UiBatch::BuildText(const engine::Text& text, float scale, TextCache& cache)
                           {{x1, y0, 0}, c, {a.u1, a.v0}}, {{x1, y1, 0}, c, {a.u1, a.v1}});
     }
   }
-  text.ApplyVertexModifiers(cache.quads);
   // Glyphs packed while building may have grown the atlas: the quads then hold stale uvs and are
   // built again next frame.
   cache.atlasGeneration = atlas.Generation();

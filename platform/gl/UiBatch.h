@@ -2,7 +2,8 @@
 // The interface of every root canvas as one vertex array in screen pixels: canvases by sortingOrder
 // (then scene order), widgets in scene order (children over their parents), cut into ranges that
 // share a picture. Texts are shaped (HarfBuzz and FriBidi through TextShaper) into one quad per glyph
-// of the glyph atlas. Widgets under a RectMask2D carry its screen rectangle for scissoring. A label's quads are kept until its text, size, rectangle or the atlas changes.
+// of the glyph atlas. Widgets under a RectMask2D carry its screen rectangle for scissoring. A label's quads are kept until its text, size, rectangle or the atlas changes;
+// the vertex modifiers of images and labels (a gradient writing vertex colours) run every frame.
 
 #include "platform/render/Color32.h"
 #include "platform/text/FontLibrary.h"

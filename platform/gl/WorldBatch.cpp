@@ -26,6 +26,10 @@ constexpr Face kFaces[6] = {
 
 }  // namespace
 
+bool IsBlended(WorldShading shading, int renderQueue) {
+  return renderQueue >= 3000 || shading == WorldShading::Shadow || shading == WorldShading::Particle;
+}
+
 engine::Vector3 Placement::Apply(engine::Vector3 local) const {
   return position + rotation * engine::Vector3::Scale(scale, local);
 }
@@ -36,17 +40,20 @@ void WorldBatch::Clear() {
   ranges.clear();
 }
 
-void WorldBatch::BeginRange(const engine::Texture2D* texture, int renderQueue) {
+void WorldBatch::BeginRange(const engine::Texture2D* texture, int renderQueue, WorldShading shading) {
   const auto first = static_cast<std::uint32_t>(indices.size());
   if (!ranges.empty() && ranges.back().indexCount == 0) ranges.pop_back();
-  if (!ranges.empty() && ranges.back().texture == texture && ranges.back().renderQueue == renderQueue) return;
-  ranges.push_back({texture, renderQueue, first, 0});
+  if (!ranges.empty() && ranges.back().texture == texture && ranges.back().renderQueue == renderQueue &&
+      ranges.back().shading == shading) {
+    return;
+  }
+  ranges.push_back({texture, renderQueue, shading, first, 0});
 }
 
 bool WorldBatch::AddMesh(const engine::Mesh& mesh, const Placement& placement, engine::Color tint,
-                         const engine::Texture2D* texture, int renderQueue) {
+                         const engine::Texture2D* texture, int renderQueue, WorldShading shading) {
   if (!mesh.IsValid() || mesh.vertices.empty()) return false;
-  BeginRange(texture, renderQueue);
+  BeginRange(texture, renderQueue, shading);
   const auto base = static_cast<std::uint32_t>(vertices.size());
   const engine::Color32 tint32 = ToColor32(tint);
   // Normals follow the inverse scale, so that a flattened box keeps upright faces upright.
@@ -87,7 +94,7 @@ void WorldBatch::AddSlicedBox(engine::Vector3 center, engine::Quaternion rotatio
                               engine::Color color, float sliceLength) {
   const engine::Vector3 size = halfExtents * 2.0f;
   if (!(size.x > 0 && size.y > 0 && size.z > 0) || !std::isfinite(size.x + size.y + size.z)) return;
-  BeginRange(nullptr, 2000);
+  BeginRange(nullptr, 2000, WorldShading::Lit);
   int slices = 1;
   if (sliceLength > 0) slices = static_cast<int>(std::clamp(std::ceil(size.z / sliceLength), 1.0f,
                                                             static_cast<float>(kMaxSlices)));
@@ -98,6 +105,27 @@ void WorldBatch::AddSlicedBox(engine::Vector3 center, engine::Quaternion rotatio
     Placement slice{center + rotation * engine::Vector3{0, 0, z}, rotation, {size.x, size.y, step}};
     AddUnitBox(slice, c);
   }
+  ranges.back().indexCount = static_cast<std::uint32_t>(indices.size()) - ranges.back().firstIndex;
+}
+
+void WorldBatch::AddParticle(engine::Vector3 center, engine::Vector3 cameraRight, engine::Vector3 cameraUp, float size,
+                             float rotation, engine::Color color) {
+  if (!(size > 0) || !std::isfinite(size + rotation + center.x + center.y + center.z)) return;
+  BeginRange(nullptr, 3000, WorldShading::Particle);
+  const float radians = rotation * 3.14159265f / 180.0f;
+  const float c = std::cos(radians) * size * 0.5f, s = std::sin(radians) * size * 0.5f;
+  // The quad's own axes: the camera's, turned about the view axis.
+  const engine::Vector3 right = cameraRight * c + cameraUp * s;
+  const engine::Vector3 up = cameraUp * c - cameraRight * s;
+  const engine::Vector3 normal = engine::Vector3::Cross(cameraRight, cameraUp);
+  const engine::Color32 c32 = ToColor32(color);
+  const auto base = static_cast<std::uint32_t>(vertices.size());
+  const engine::Vector3 corners[4] = {center - right - up, center - right + up, center + right + up, center + right - up};
+  const float uv[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  for (int i = 0; i < 4; ++i) {
+    vertices.push_back({{corners[i].x, corners[i].y, corners[i].z}, {normal.x, normal.y, normal.z}, c32, {uv[i][0], uv[i][1]}});
+  }
+  for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
   ranges.back().indexCount = static_cast<std::uint32_t>(indices.size()) - ranges.back().firstIndex;
 }
 

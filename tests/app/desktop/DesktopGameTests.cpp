@@ -1,5 +1,6 @@
 // The real executable in a window: SDL's own driver when a display is there, its offscreen driver
-// (EGL, no display) otherwise. Skipped where neither gives an OpenGL 3.3 context.
+// (EGL, no display) otherwise. Skipped where neither gives an OpenGL 3.3 context. The pictures of the
+// game's screens are checked in DesktopScreenshotTests.cpp.
 
 #include "app/desktop/DesktopWindow.h"
 
@@ -37,32 +38,6 @@ TEST(DesktopGame, HasDesktopAnswersWhetherAWindowCanOpen) {
   EXPECT_EQ(RunGame("--has-desktop"), canOpen ? 0 : 1);
 }
 
-TEST(DesktopGame, TheMenuIsDrawnWithItsPlayButton) {
-  if (RunGame("--has-desktop") != 0) GTEST_SKIP() << "no window with an OpenGL 3.3 context here";
-  const std::string profile = TempPath("profile"), picture = TempPath("menu.png");
-  std::filesystem::create_directories(profile);
-  ASSERT_EQ(RunGame("--profile " + profile + " --frames 300", "PLOVANTIX_SCREENSHOT=" + picture), 0);
-  int width = 0, height = 0, channels = 0;
-  unsigned char* pixels = stbi_load(picture.c_str(), &width, &height, &channels, 4);
-  ASSERT_NE(pixels, nullptr);
-  EXPECT_EQ(width, 480);
-  EXPECT_EQ(height, 800);
-  // The yellow play button sits in the lower half; the top of the picture is not one flat colour.
-  int yellow = 0, distinctTop = 0;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const unsigned char* p = pixels + (static_cast<size_t>(y) * width + x) * 4;
-      if (p[0] > 220 && p[1] > 170 && p[2] < 80) yellow += y > height / 2 ? 1 : -1;
-      if (y < height / 4 && (p[0] != pixels[0] || p[1] != pixels[1] || p[2] != pixels[2])) ++distinctTop;
-    }
-  }
-  stbi_image_free(pixels);
-  EXPECT_GT(yellow, 10000);
-  EXPECT_GT(distinctTop, 100);
-  std::filesystem::remove_all(profile);
-  std::filesystem::remove(picture);
-}
-
 TEST(DesktopGame, ATapOnThePlayButtonStartsTheRunAndTheButtonGoes) {
   if (RunGame("--has-desktop") != 0) GTEST_SKIP() << "no window with an OpenGL 3.3 context here";
   const std::string profile = TempPath("run-profile"), picture = TempPath("run.png"), script = TempPath("tap.txt");
@@ -73,7 +48,7 @@ TEST(DesktopGame, ATapOnThePlayButtonStartsTheRunAndTheButtonGoes) {
     std::fputs("5.5 tap 240 180\n", f);  // the play button, 180 pixels above the bottom edge
     std::fclose(f);
   }
-  ASSERT_EQ(RunGame("--profile " + profile + " --frames 460 --script " + script, "PLOVANTIX_SCREENSHOT=" + picture), 0);
+  ASSERT_EQ(RunGame("--profile " + profile + " --frames 460 --script " + script + " --screenshot " + picture), 0);
   int width = 0, height = 0, channels = 0;
   unsigned char* pixels = stbi_load(picture.c_str(), &width, &height, &channels, 4);
   ASSERT_NE(pixels, nullptr);

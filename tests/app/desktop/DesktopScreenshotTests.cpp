@@ -1,0 +1,301 @@
+// Screenshots of the real executable (--screenshot FILE --frames N), each checked for what it claims to
+// show: the loading bar filling, the menu's play button, a run with its HUD, the pause dialog and the
+// continuation offer after a crash. Every picture is taken twice: without any display (SDL's
+// off-screen driver over EGL) and under an X server the test starts itself (Xvfb). Skipped, with the
+// reason, where neither gives an OpenGL 3.3 context.
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace app {
+namespace {
+
+// An X server of our own on a free display number, stopped with the test.
+class XvfbServer {
+ public:
+  XvfbServer() {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid = ::fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      std::freopen("/dev/null", "w", stderr);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1024x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    if (pid < 0) {
+      ::close(fds[0]);
+      return;
+    }
+    // Xvfb writes the display number it took once it accepts clients.
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    while (::poll(&p, 1, 10000) > 0) {
+      char c = 0;
+      if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
+      number += c;
+    }
+    ::close(fds[0]);
+    if (!number.empty()) display = ":" + number;
+  }
+  ~XvfbServer() {
+    if (pid > 0) {
+      ::kill(pid, SIGTERM);
+      ::waitpid(pid, nullptr, 0);
+    }
+  }
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+
+  std::string display;  // ":N", empty when the server could not start
+ private:
+  pid_t pid = -1;
+};
+
+enum class Display { None, Xvfb };
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::array<unsigned char, 3>> pixels;  // from the top row down
+
+  const std::array<unsigned char, 3>& At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  // Pixels of the box [x0, x1) x [y0, y1) (from the top) that pass `test`.
+  template <class Test>
+  int Count(int x0, int y0, int x1, int y1, Test test) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) n += test(At(x, y)) ? 1 : 0;
+    }
+    return n;
+  }
+  // Pixels of the box that differ from `other`'s.
+  int Differences(const Picture& other, int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) n += At(x, y) != other.At(x, y) ? 1 : 0;
+    }
+    return n;
+  }
+};
+
+bool IsGreen(const std::array<unsigned char, 3>& p) { return p[1] > 170 && p[0] < 110 && p[2] < 120; }
+bool IsBright(const std::array<unsigned char, 3>& p) { return p[0] + p[1] + p[2] > 200; }
+bool IsYellow(const std::array<unsigned char, 3>& p) { return p[0] > 220 && p[1] > 170 && p[2] < 80; }
+// The grey of the road under the sun: close to neutral, neither dark nor white.
+bool IsRoadGrey(const std::array<unsigned char, 3>& p) {
+  return std::abs(p[0] - p[1]) < 20 && std::abs(p[1] - p[2]) < 20 && p[1] > 90 && p[1] < 180;
+}
+
+// The most common colour of a box and the share of its pixels within a small tolerance of it.
+double FlatShare(const Picture& picture, int x0, int y0, int x1, int y1, std::array<unsigned char, 3>* colour) {
+  std::map<std::array<unsigned char, 3>, int> counts;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) ++counts[picture.At(x, y)];
+  }
+  const auto top = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
+  *colour = top->first;
+  const int near = picture.Count(x0, y0, x1, y1, [&](const auto& p) {
+    return std::abs(p[0] - top->first[0]) <= 6 && std::abs(p[1] - top->first[1]) <= 6 && std::abs(p[2] - top->first[2]) <= 6;
+  });
+  return static_cast<double>(near) / ((x1 - x0) * (y1 - y0));
+}
+
+// The first run's script: the first-run guide and welcome bonus behind us, a tap on play at 3.5 s.
+constexpr const char* kRunScript =
+    "3.5 set Modules.gameGuide NO\n"
+    "3.5 set Modules.bonusFirst 1\n"
+    "3.5 call PageMainGame.ClickPlayGame true\n";
+
+class DesktopScreenshot : public ::testing::TestWithParam<Display> {
+ protected:
+  void SetUp() override {
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '-');
+    folder = std::filesystem::temp_directory_path() / ("plovantix-screenshot-" + std::to_string(::getpid()) + "-" + test);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    if (GetParam() == Display::Xvfb) {
+      xvfb = std::make_unique<XvfbServer>();
+      if (xvfb->display.empty()) GTEST_SKIP() << "Xvfb could not be started here";
+    }
+    if (Game("--has-desktop") != 0) {
+      GTEST_SKIP() << (GetParam() == Display::Xvfb ? "Xvfb gives no OpenGL 3.3 context here"
+                                                   : "no off-screen OpenGL 3.3 context here (EGL)");
+    }
+  }
+  void TearDown() override {
+    if (!std::getenv("KEEP_SHOTS")) std::filesystem::remove_all(folder);
+  }
+
+  // Runs the executable with this test's display (none: the option itself picks the off-screen driver).
+  int Game(const std::string& arguments) {
+    std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy ";
+    if (GetParam() == Display::Xvfb) env += "DISPLAY=" + xvfb->display + " ";
+    // The probe has no --screenshot to choose the driver for it.
+    else if (arguments == "--has-desktop") env += "SDL_VIDEODRIVER=offscreen ";
+    const std::string command = env + PLOVANTIX_BINARY + " " + arguments + " >>" + (folder / "output.txt").string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string Output() const {
+    std::string text;
+    if (std::FILE* f = std::fopen((folder / "output.txt").c_str(), "r")) {
+      char buffer[512];
+      while (size_t n = std::fread(buffer, 1, sizeof buffer, f)) text.append(buffer, n);
+      std::fclose(f);
+    }
+    return text;
+  }
+
+  // Frame `frames` of a fresh game, played with `script` (may be empty). An empty picture on failure.
+  Picture Shot(long long frames, const std::string& script = "") {
+    const std::string name = "shot" + std::to_string(++shots);
+    const std::string png = (folder / (name + ".png")).string(), profile = (folder / (name + "-profile")).string();
+    std::string arguments = "--profile " + profile + " --screenshot " + png + " --frames " + std::to_string(frames);
+    if (!script.empty()) {
+      const std::string path = (folder / (name + ".txt")).string();
+      std::FILE* f = std::fopen(path.c_str(), "w");
+      if (!f) return {};
+      std::fputs(script.c_str(), f);
+      std::fclose(f);
+      arguments += " --script " + path;
+    }
+    Picture picture;
+    if (Game(arguments) != 0) return picture;
+    int channels = 0;
+    unsigned char* data = stbi_load(png.c_str(), &picture.width, &picture.height, &channels, 3);
+    if (!data) return {};
+    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
+    std::copy_n(data, picture.pixels.size() * 3, picture.pixels.front().data());
+    stbi_image_free(data);
+    return picture;
+  }
+
+  std::filesystem::path folder;
+  std::unique_ptr<XvfbServer> xvfb;
+  int shots = 0;
+};
+
+// The loading bar is the row 200 pixels above the bottom edge, 360 pixels wide from x = 60: dark where
+// it is empty, bright (its colour changes as it fills) where it is full.
+TEST_P(DesktopScreenshot, TheLoadingBarFillsWhileThePoolsAreBuilt) {
+  const Picture early = Shot(70), later = Shot(100);
+  ASSERT_FALSE(early.pixels.empty()) << Output();
+  ASSERT_FALSE(later.pixels.empty()) << Output();
+  EXPECT_EQ(early.width, 480);
+  EXPECT_EQ(early.height, 800);
+  const int filledEarly = early.Count(60, 600, 420, 601, IsBright), filledLater = later.Count(60, 600, 420, 601, IsBright);
+  EXPECT_GT(filledEarly, 10) << "the bar has started";
+  EXPECT_GT(filledLater, filledEarly + 20) << "and grows";
+  EXPECT_LT(filledLater, 340) << "but is not full yet";
+}
+
+TEST_P(DesktopScreenshot, TheMenuShowsTheRoadAndItsPlayButton) {
+  const Picture menu = Shot(420);
+  ASSERT_FALSE(menu.pixels.empty()) << Output();
+  // The yellow play button sits in the lower half; the top of the picture is not one flat colour.
+  const int w = menu.width, h = menu.height;
+  EXPECT_GT(menu.Count(0, h / 2, w, h, IsYellow), 10000);
+  EXPECT_LT(menu.Count(0, 0, w, h / 2, IsYellow), 500);
+  std::array<unsigned char, 3> colour;
+  EXPECT_LT(FlatShare(menu, 0, 0, w, h / 4, &colour), 0.9);
+  EXPECT_GT(menu.Count(0, h / 2, w, h, IsRoadGrey), w * h / 10) << "the road under the button";
+}
+
+TEST_P(DesktopScreenshot, ARunMovesTheRoadAndCountsTheScoreInTheHud) {
+  const Picture first = Shot(540, kRunScript), second = Shot(570, kRunScript);
+  ASSERT_FALSE(first.pixels.empty()) << Output();
+  ASSERT_FALSE(second.pixels.empty()) << Output();
+  const int w = first.width, h = first.height;
+  EXPECT_LT(first.Count(0, h / 2, w, h, IsYellow), 2000) << "the play button has gone";
+  EXPECT_GT(first.Count(0, h / 2, w, h, IsRoadGrey), w * h / 5) << "the road fills the lower half";
+  // The score, top right, counts up between the two frames; the world ahead moves.
+  EXPECT_GT(first.Differences(second, w * 2 / 3, 0, w, h / 12), 100) << "the score text changed";
+  EXPECT_GT(first.Differences(second, 0, h / 4, w, h / 2), 2000) << "the road's obstacles came closer";
+}
+
+TEST_P(DesktopScreenshot, ThePauseDialogCoversTheCentreOfARun) {
+  const Picture run = Shot(560, kRunScript), paused = Shot(560, std::string(kRunScript) + "8 key escape\n");
+  ASSERT_FALSE(run.pixels.empty()) << Output();
+  ASSERT_FALSE(paused.pixels.empty()) << Output();
+  const int w = run.width, h = run.height;
+  const int x0 = w / 8, y0 = h * 3 / 8, x1 = w * 7 / 8, y1 = h * 5 / 8, area = (x1 - x0) * (y1 - y0);
+  // Where the running game shows the road, the paused one shows the dialog: its flat dark panel
+  // and its green resume button.
+  EXPECT_GT(paused.Differences(run, x0, y0, x1, y1), area * 6 / 10);
+  std::map<std::array<unsigned char, 3>, int> darkColours;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      if (!IsBright(paused.At(x, y))) ++darkColours[paused.At(x, y)];
+    }
+  }
+  int panel = 0;
+  for (const auto& [colour, count] : darkColours) panel = std::max(panel, count);
+  EXPECT_GT(panel, area / 8) << "a flat dark panel";
+  EXPECT_GT(paused.Count(w / 4, y0, w * 3 / 4, y1, IsGreen), 5000) << "the resume button";
+  EXPECT_EQ(run.Count(w / 4, y0, w * 3 / 4, y1, IsGreen), 0) << "no dialog in the running game";
+}
+
+// Left to itself the runner crashes into the first obstacle of its lane about 14 s into the run.
+TEST_P(DesktopScreenshot, ACrashStopsTheRunAndOffersAContinuation) {
+  const Picture crash = Shot(1170, kRunScript), later = Shot(1230, kRunScript);
+  ASSERT_FALSE(crash.pixels.empty()) << Output();
+  ASSERT_FALSE(later.pixels.empty()) << Output();
+  const int w = crash.width, h = crash.height;
+  std::array<unsigned char, 3> panel;
+  EXPECT_GT(FlatShare(crash, w / 8, h * 3 / 8, w * 7 / 8, h * 5 / 8, &panel), 0.2) << "the offer's panel";
+  EXPECT_LT(panel[0] + panel[1] + panel[2], 200);
+  EXPECT_GT(crash.Count(w / 4, h / 2, w * 3 / 4, h * 3 / 4, IsGreen), 5000) << "the pay-with-keys button";
+  EXPECT_EQ(crash.Differences(later, w * 2 / 3, 0, w, h / 12), 0) << "the score stands still after the crash";
+}
+
+TEST_P(DesktopScreenshot, BadOptionsAndUnwritableFilesFailClearly) {
+  const std::string png = (folder / "never.png").string();
+  struct Case {
+    const char* name;
+    std::string arguments;
+  };
+  const Case cases[] = {
+      {"no frame number", "--screenshot " + png},
+      {"with --headless", "--headless --frames 10 --screenshot " + png},
+      {"a folder that does not exist", "--frames 5 --screenshot " + (folder / "missing" / "x.png").string()},
+      {"a script that ends the game first", "--frames 50 --screenshot " + png + " --script " +
+                                                (folder / "quit.txt").string()},
+  };
+  {
+    std::FILE* f = std::fopen((folder / "quit.txt").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("0.1 quit\n", f);
+    std::fclose(f);
+  }
+  for (const Case& c : cases) {
+    EXPECT_EQ(Game(c.arguments + " --profile " + (folder / "profile").string()), 2) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(png)) << c.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, DesktopScreenshot, ::testing::Values(Display::None, Display::Xvfb),
+                         [](const auto& info) { return info.param == Display::None ? "NoDisplay" : "Xvfb"; });
+
+}  // namespace
+}  // namespace app
