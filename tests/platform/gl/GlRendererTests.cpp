@@ -1,6 +1,7 @@
 #include "platform/gl/GlRenderer.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CurvedWorld.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace gl {
 namespace {
@@ -66,6 +69,7 @@ class GlRendererTest : public ::testing::Test {
   GlRenderer renderer;
   engine::Camera* camera = nullptr;
   std::shared_ptr<engine::Mesh> box = std::make_shared<engine::Mesh>(engine::Mesh::CreateBox());
+  std::shared_ptr<engine::Mesh> quad = std::make_shared<engine::Mesh>(engine::Mesh::CreateQuad());
   std::vector<std::uint8_t> pixels;
 };
 
@@ -163,6 +167,130 @@ TEST_F(GlRendererTest, TheCanvasDrawsOverTheWorld) {
   EXPECT_GT(centre[1], 240) << "white panel over the red box";
   EXPECT_GT(Pixel(kSize / 2 + 4, kSize / 2)[0], 200);
   EXPECT_LT(Pixel(kSize / 2 + 4, kSize / 2)[1], 30);
+}
+
+// A sky of two quads 1 m ahead of and behind its object, green ahead (brighter at the top) and blue
+// behind: a small mesh that would hide the whole scene if it were drawn like other geometry.
+class SkyTest : public GlRendererTest {
+ protected:
+  engine::Material* AddSky() {
+    auto mesh = std::make_shared<engine::Mesh>();
+    const engine::Color top{0, 1, 0, 1}, bottom{0, 0.3f, 0, 1}, behind{0, 0, 1, 1};
+    for (float z : {1.0f, -1.0f}) {
+      const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+      for (auto [x, y] : {std::pair{-0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}, {0.7f, -0.7f}}) {
+        mesh->vertices.push_back({x, y, z});
+        mesh->colors.push_back(z < 0 ? behind : y > 0 ? top : bottom);
+      }
+      for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh->indices.push_back(base + i);
+    }
+    engine::Object* sky = engine.CreateObject("Sky");
+    sky->SetPosition({40, 0, 300});  // the sky goes with the camera wherever its object is
+    auto* r = sky->AddComponent<engine::MeshRenderer>();
+    r->SetMesh(mesh);
+    auto material = std::make_shared<engine::Material>("Sky");
+    r->SetMaterial(material);
+    return material.get();
+  }
+};
+
+TEST_F(SkyTest, TheSkyIsBehindEverythingWithItsOwnGradient) {
+  AddBox({0, 0, 0}, {1, 0, 0, 1});
+  AddSky();
+  Draw();
+  EXPECT_GT(Pixel(kSize / 2, kSize / 2)[0], 200) << "the box in front of a sky 1 m from the camera";
+  const std::uint8_t* high = Pixel(kSize / 2, 2);
+  const std::uint8_t* low = Pixel(kSize / 2, kSize - 3);
+  EXPECT_LT(high[0], 10);
+  EXPECT_GT(high[1], low[1] + 60) << "vertex colours shade the sky from top to bottom";
+  EXPECT_GT(low[1], 40);
+}
+
+TEST_F(SkyTest, FogAndTheBendLeaveTheSkyAloneAndItsRotationTurnsIt) {
+  engine::Material* sky = AddSky();
+  auto& settings = engine.GetSystem<engine::RenderSettings>();
+  settings.fog = true;
+  settings.fogColor = {1, 0, 1, 1};
+  settings.fogStartDistance = 0;
+  settings.fogEndDistance = 0.5f;
+  engine.CreateObject("Curve")->AddComponent<engine::CurvedWorld>()->horizontalBend = 50;
+  Draw();
+  const std::uint8_t* centre = Pixel(kSize / 2, kSize / 2);
+  EXPECT_LT(centre[0], 10) << "no fog on the sky";
+  EXPECT_GT(centre[1], 100) << "the green half, unbent, straight ahead";
+  sky->SetFloat("_Rotation", 180);
+  Draw();
+  centre = Pixel(kSize / 2, kSize / 2);
+  EXPECT_GT(centre[2], 240) << "turned half round, the blue half is ahead";
+  EXPECT_LT(centre[1], 10);
+}
+
+// Blended draws: a 50 % black shadow disc and two half-transparent panes in front of the red box.
+TEST_F(GlRendererTest, ShadowsAndTransparentSurfacesBlendOverOpaqueOnes) {
+  auto pane = [&](engine::Vector3 at, engine::Color color, const char* shader, int queue) {
+    engine::MeshRenderer* r = AddBox(at, color);
+    r->SetMesh(quad);
+    r->GetObject().SetLocalScale({0.6f, 0.6f, 1});
+    r->GetMaterial()->shaderName = shader;
+    r->GetMaterial()->renderQueue = queue;
+  };
+  // Added before the box they cover: blended geometry waits for the opaque.
+  pane({0, 0, -1.6f}, {0, 0, 0, 0.5f}, "Shadow", 2000);
+  AddBox({0, 0, 0}, {1, 0, 0, 1})->GetObject().SetLocalScale({3, 3, 3});
+  Draw();
+  const std::uint8_t* centre = Pixel(kSize / 2, kSize / 2);
+  EXPECT_NEAR(centre[0], 128, 25) << "half the red shows through the shadow";
+  EXPECT_GT(Pixel(kSize / 2 + 12, kSize / 2)[0], 200) << "beside the disc the box is untouched";
+}
+
+TEST_F(GlRendererTest, TransparentSurfacesAreDrawnBackToFront) {
+  auto pane = [&](float z, engine::Color color) {
+    engine::MeshRenderer* r = AddBox({0, 0, z}, color);
+    r->SetMesh(quad);
+    r->GetObject().SetLocalScale({2, 2, 1});
+    r->GetMaterial()->renderQueue = 3000;
+    r->GetMaterial()->shaderName = "Unlit/Color";
+  };
+  pane(-2, {0, 1, 0, 0.5f});  // near, added first
+  pane(0, {0, 0, 1, 0.5f});   // far
+  Draw();
+  const std::uint8_t* centre = Pixel(kSize / 2, kSize / 2);
+  // Far blue first, near green over it: green 1/2, blue 1/4 of full.
+  EXPECT_NEAR(centre[1], 128, 20);
+  EXPECT_NEAR(centre[2], 64, 20);
+}
+
+TEST_F(GlRendererTest, ParticlesFaceTheCameraAndEverySystemSharesOneDraw) {
+  auto* sun = engine.CreateObject("Sun2")->AddComponent<engine::Light>();
+  sun->SetEnabled(false);
+  std::vector<engine::ParticleSystem*> systems;
+  for (float x : {0.0f, 1.5f}) {
+    engine::Object* o = engine.CreateObject("Sparks");
+    o->SetPosition({x, 0, 0});
+    auto* p = o->AddComponent<engine::ParticleSystem>();
+    p->playOnAwake = false;
+    p->shape = engine::ParticleShape::Point;
+    p->startSpeed = {0, 0};
+    p->startLifetime = {10, 10};
+    p->startSize = {1.5f, 1.5f};
+    p->startColor = {{1, 1, 0, 1}, {1, 1, 0, 1}};
+    p->Emit(3);
+    systems.push_back(p);
+  }
+  Draw();
+  EXPECT_EQ(renderer.Stats().drawCalls, 1) << "six particles of two systems";
+  const std::uint8_t* centre = Pixel(kSize / 2, kSize / 2);
+  EXPECT_GT(centre[0], 200);
+  EXPECT_GT(centre[1], 200) << "yellow, its own colour, unlit";
+  EXPECT_LT(Pixel(kSize / 2, kSize / 2 - 20)[0], 10) << "a round dot, not the whole screen";
+  // Looking at them from the side they still face the camera.
+  camera->GetObject().SetPosition({-5, 0, 0});
+  camera->GetObject().SetEulerAngles({0, 90, 0});
+  Draw();
+  EXPECT_GT(Pixel(kSize / 2, kSize / 2)[1], 200);
+  for (auto* p : systems) p->Clear();
+  Draw();
+  EXPECT_LT(Pixel(kSize / 2, kSize / 2)[1], 10) << "no particles, nothing drawn";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VertexHelper.h"
+#include "platform/ui/VertexModifier.h"
 #include "tests/platform/testing/AllocationCounter.h"
 #include "tests/platform/ui/UiTestScene.h"
 
@@ -11,6 +13,18 @@
 
 namespace gl {
 namespace {
+
+// A small gradient: vertices above the widget's pivot take `top`, the others `bottom`.
+class TwoTone : public engine::Behaviour<TwoTone>, public engine::VertexModifier {
+ public:
+  static constexpr const char* kClassName = "TwoTone";
+  static void Register(engine::ClassBuilder<TwoTone>&) {}
+  void ModifyMesh(engine::VertexHelper& helper) override {
+    for (engine::UIVertex& v : helper.Vertices()) v.color = v.position.y > 0 ? top : bottom;
+  }
+  engine::Color32 top{255, 0, 0, 255};
+  engine::Color32 bottom{0, 0, 255, 255};
+};
 
 struct Box {
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -160,6 +174,44 @@ TEST_F(UiBatchTest, WidgetsUnderAMaskCarryItsScreenRectangle) {
   EXPECT_NEAR(deep.x0, 210, 0.01) << "nested masks intersect";
   EXPECT_NEAR(deep.x1, 270, 0.01);
   EXPECT_FALSE(batch.Ranges()[3].clip.active);
+}
+
+// The colours a modifier writes are the colours drawn, for images and labels alike, and a label
+// follows a change of its modifier's settings without being shaped again.
+TEST_F(UiBatchTest, VertexModifiersColourImagesAndLabels) {
+  if (!batch.HasFonts()) GTEST_SKIP() << "Noto Sans is not installed";
+  engine::Object* panel = scene.Panel("Panel", nullptr, {0, -200}, {100, 50});
+  panel->AddComponent<TwoTone>();
+  engine::Text* label = Label("Gradient", {0, 100}, {300, 60});
+  auto* labelTone = label->GetObject().AddComponent<TwoTone>();
+  scene.Frame();
+  batch.Build(scene.engine);
+  batch.Build(scene.engine);  // the atlas may have grown on the first build
+  ASSERT_EQ(batch.Ranges().size(), 2u);
+  auto coloursOf = [&](const UiRange& range, int& red, int& blue) {
+    red = blue = 0;
+    for (std::uint32_t i = range.firstIndex; i < range.firstIndex + range.indexCount; ++i) {
+      const engine::Color32 c = batch.Vertices()[batch.Indices()[i]].color;
+      red += c == engine::Color32{255, 0, 0, 255};
+      blue += c == engine::Color32{0, 0, 255, 255};
+    }
+  };
+  for (const UiRange& range : batch.Ranges()) {
+    int red = 0, blue = 0;
+    coloursOf(range, red, blue);
+    EXPECT_GT(red, 0) << "picture " << static_cast<int>(range.picture);
+    EXPECT_GT(blue, 0);
+    EXPECT_EQ(red + blue, static_cast<int>(range.indexCount)) << "every vertex as the modifier wrote it";
+  }
+  labelTone->top = labelTone->bottom = {0, 255, 0, 255};
+  batch.Build(scene.engine);
+  const UiRange& text = batch.Ranges()[1];
+  ASSERT_EQ(text.picture, UiPicture::GlyphAtlas);
+  EXPECT_EQ(batch.Vertices()[batch.Indices()[text.firstIndex]].color, (engine::Color32{0, 255, 0, 255}));
+  labelTone->SetEnabled(false);
+  batch.Build(scene.engine);
+  EXPECT_EQ(batch.Vertices()[batch.Indices()[batch.Ranges()[1].firstIndex]].color, (engine::Color32{255, 255, 255, 255}))
+      << "off again: the label's own colour";
 }
 
 }  // namespace
