@@ -68,6 +68,7 @@
 #include "scenery/RotateSkyBox.h"
 #include "scenery/RotateZModels.h"
 #include "scenery/ShadowFixed.h"
+#include "track/BonusRoadDown.h"
 #include "track/ChangeHeightFog.h"
 #include "track/ChangeLightFence.h"
 #include "track/CurvedController.h"
@@ -154,6 +155,7 @@ void GameStartup::RegisterClasses() {
   engine::RegisterClass<TerrainController>();
   engine::RegisterClass<EnemyController>();
   engine::RegisterClass<ChangeHeightFog>();
+  engine::RegisterClass<BonusRoadDown>();
   engine::RegisterClass<CurvedController>();
   engine::RegisterClass<ChangeLightFence>();
   engine::RegisterClass<RotateSkyBox>();

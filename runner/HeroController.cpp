@@ -46,6 +46,25 @@ void HeroController::Register(engine::ClassBuilder<HeroController>& b) {
   b.Method("SetReturnRunBasic", &HeroController::SetReturnRunBasic);
   b.Method("SetAniFalling", &HeroController::SetAniFalling);
   b.Method("SetAniAfterFall", &HeroController::SetAniAfterFall);
+  // the balloon ride and the bonus road
+  b.Method("RunBalloonItem", &HeroController::RunBalloonItem);
+  b.Method("SetAniAddBalloon", &HeroController::SetAniAddBalloon);
+  b.Method("FlyBalloon", &HeroController::FlyBalloon);
+  b.Method("SetFallBalloon", &HeroController::SetFallBalloon);
+  b.Method("DestroyBalloon", &HeroController::DestroyBalloon);
+  b.Method("RunBonusItem", &HeroController::RunBonusItem);
+  b.Method("SetAniAddBonus", &HeroController::SetAniAddBonus);
+  b.Method("RunBoxBonus", &HeroController::RunBoxBonus);
+  b.Method("SetDownBonusRoad", &HeroController::SetDownBonusRoad);
+  b.Method("CheckEffectBonusDone", &HeroController::CheckEffectBonusDone);
+  b.Ref("myHotAirBalloon", &HeroController::myHotAirBalloon);
+  b.Field("aniMoveUp", &HeroController::aniMoveUp);
+  b.Field("aniMoveDown", &HeroController::aniMoveDown);
+  b.Field("aniRunBonus", &HeroController::aniRunBonus);
+  b.Field("speedFlying", &HeroController::speedFlying);
+  b.Field("runTimeFlying", &HeroController::runTimeFlying);
+  b.Field("isFlying", &HeroController::isFlying);
+  b.Field("mesFlyBalloon", &HeroController::mesFlyBalloon);
   // power-ups
   b.Method("UpdateXPoint", &HeroController::UpdateXPoint);
   b.Method("SetLaneFollowItem", &HeroController::SetLaneFollowItem);
@@ -217,6 +236,7 @@ void HeroController::Awake() {
   nameAniNow.reserve(64);
   listCollCheck.reserve(64);
   overlaps.reserve(512);
+  hiddenChildIds.reserve(32);
 }
 
 void HeroController::Start() {
@@ -269,6 +289,11 @@ void HeroController::Start() {
                             {"onlyShowMenu", h->onlyShowMenu},
                             {"overBonusRoad", h->overBonusRoad},
                             {"hideMeshBonus", h->hideMeshBonus},
+                            {"mesFlyBalloon", h->mesFlyBalloon},
+                            {"isFlying", h->isFlying},
+                            {"runTimeFlying", h->runTimeFlying},
+                            {"balloon", h->myHotAirBalloon != nullptr},
+                            {"useBonus", Modules::useBonus},
                             {"listCollCheck", h->listCollCheck.size()},
                             {"typeCollider", static_cast<int>(h->typeCollider)},
                             {"checkEnterExitCol", h->checkEnterExitCol}};
@@ -288,7 +313,7 @@ void HeroController::Update() {
   RunMoveHero();
   RunJumpHero();
   RunBackHero();
-  // The balloon ride moves the runner here once it exists (RunFlyBalloon).
+  RunFlyBalloon();
   if (engine::Rigidbody* body = Body(); body && body->IsSleeping()) body->WakeUp();
   if (Modules::statusGame == StatusGame::play) CheckOutOfWorld();
 }
@@ -297,7 +322,7 @@ void HeroController::CheckOutOfWorld() {
   const engine::Vector3 p = GetObject().Position();
   if (Modules::useBonus) {
     if (p.y < -5) {
-      CallOtherPart("SetDownBonusRoad", engine::Value(0));
+      SetDownBonusRoad(0);
       return;
     }
   }
@@ -343,6 +368,9 @@ void HeroController::ReStart() {
   typeAniRun = TypeAniRun::runNormal;
   CallAniNew(aniRunNormal, TypeAniRun::runNormal, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
   CancelInvoke();
+  DestroyBalloon();  // a landed balloon whose delayed removal has just been cancelled
+  mesFlyBalloon = isFlying = false;
+  hideMeshBonus = false;
   Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy));
   // The head-start ceiling probe belongs to the power-ups; it repeats once they provide it.
   if (Class().FindMethod("CheckCeintBlock")) InvokeRepeating("CheckCeintBlock", 0.5f, 0.5f);

@@ -13,17 +13,17 @@
 // beyond the outer lanes too), hoverboard wall rides, frontal crashes with their four kinds and the
 // continuation offer that follows, the chaser's distance steps and the hoverboard that absorbs a crash.
 //
-// The operations of the power-ups, the collectibles, the balloon ride and the continuation that this
-// runner calls (RemoveJumperItem, RemoveRocketItem, RemoveCableItem, RemoveProgress, SetDownBonusRoad,
-// FlyBalloon, CheckCeintBlock, ItemInformation.ResetItem, PlaySparksSkis.PlayParticle, the main
-// page's ButtonStopRecord, the room's CancelRoom, MessageSaveMe.StartShowMessage and the settlement
+// The operations of the power-ups, the collectibles and the continuation that this runner calls
+// (RemoveJumperItem, RemoveRocketItem, RemoveCableItem, RemoveProgress, CheckCeintBlock,
+// ItemInformation.ResetItem, PlaySparksSkis.PlayParticle, the main page's ButtonStopRecord, the room's CancelRoom, MessageSaveMe.StartShowMessage and the settlement
 // Modules.HandleGameOver) are reached by name through the class tables: each does nothing until it
 // is added (a flight's or the board's removal then just clears its flag).
 //
 // Files: HeroController.cpp (lifecycle, body helpers, restart, guide, dump),
 // HeroController_Move.cpp (lanes, buffer, bounce back), HeroController_Jump.cpp (jumps, roll, falls,
 // ground rays), HeroController_Contacts.cpp (contacts, stumbles, crashes, hoverboard save),
-// HeroController_Animation.cpp (clip choice and state tests).
+// HeroController_Animation.cpp (clip choice and state tests), HeroController_Balloon.cpp (the balloon
+// ride), HeroController_Bonus.cpp (the bonus road: its jump, build-up, reward box and closing).
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Vector3.h"
@@ -184,6 +184,9 @@ class HeroController : public engine::Behaviour<HeroController> {
   std::vector<std::string> aniDownNormal, aniDownMagnet, aniDownSkis, aniDownSkisMagnet;
   std::string aniSideLeft, aniSideRight;  // a look over the shoulder after a bounce back
   std::string aniDriver;                  // the balloon ride
+  std::string aniMoveUp = "BalloonUp";    // the balloon's take-off
+  std::string aniMoveDown = "BalloonDown";  // the balloon's landing
+  std::string aniRunBonus = "RunBonus";   // the jump onto the bonus road
   std::string aniLeftSkisWall, aniLeftSkisWallMagnet, aniRightSkisWall, aniRightSkisWallMagnet;  // wall rides
   std::string aniDieFront, aniDieBack, aniDieBackScene, aniDieCatch;  // the four crashes
   std::string aniIdleMenu;                // standing still once an online race is decided
@@ -252,8 +255,35 @@ class HeroController : public engine::Behaviour<HeroController> {
   void OnTriggerEnter(engine::Collider& other) override;
   void PickupItem(engine::Object& itemObject);  // the pickup of one item object (with an ItemInformation)
   engine::Object* myHotAirBalloon = nullptr;    // the runner's copy of the balloon taken
+  int myHotAirBalloonId = 0;                    // its id: the balloon may have gone with what it landed on
   std::string valueChallenge;                   // the last challenge letter picked up
   int indexChallenge = -1;                      // the letter position it was made for
+
+  // ---- the balloon ride (HeroController_Balloon.cpp) ----
+  // play -> flyScene: the take-off clip, a kinematic rise to balloonHeight where a new scene is
+  // ordered below, timeFlying seconds of hover, a free fall and the landing clip -> play.
+  void RunBalloonItem(float pointXItems);  // the balloon taken at x
+  void SetAniAddBalloon();             // flights end, the board hides, the take-off clip plays
+  void FlyBalloon();                   // the take-off clip has ended: the rise begins
+  void RunFlyBalloon();                // per frame: rise, hover, and the end of the hover
+  void SetFallBalloon();               // the hover ends: gravity takes the runner down
+  void LandBalloon(engine::Object* landedOn);  // a contact from below ends the fall
+  void DestroyBalloon();               // the balloon model goes (a delayed call after the landing)
+  float speedFlying = 0;               // the rise speed in use
+  float runTimeFlying = 0;             // seconds spent at balloon height so far
+  bool isFlying = false;               // at the top: the new scene has been ordered
+  bool mesFlyBalloon = false;          // the rise or the hover is under way
+
+  // ---- the bonus road (HeroController_Bonus.cpp) ----
+  // play -> bonusEffect: a jump behind a closing curtain, the runner hidden while the bonus scene is
+  // built -> play with useBonus: the runner drops onto the road -> a fall, a crash or the reward box
+  // -> bonusEffect behind the curtain -> play: dropped from jumpCableHeight onto a new normal scene.
+  void RunBonusItem(float pointXItems);  // the bonus-road entry taken at x
+  void SetAniAddBonus();               // every power-up ends, the bonus clip plays
+  bool BuildBonusRoad();               // at the top of the bonus jump; true once the runner may fall onto the road
+  void RunBoxBonus();                  // the reward box: a random stock reward, then the road ends
+  void SetDownBonusRoad(int typeAni);  // the road ends: 0 a fall, 1 a crash, 2 the reward box
+  void CheckEffectBonusDone();         // polled by name until the curtain covers the screen
 
  private:
   void MoveSide(bool left, bool checkMoreMove);
@@ -267,6 +297,9 @@ class HeroController : public engine::Behaviour<HeroController> {
   void ReactContact(TypeCollider type, const BarrierInformation* info);
   void SideContact(TypeCollider type, const BarrierInformation* info);
   void EndHoverboard();                      // every hoverboard timer ends (the board with it)
+  void PlayClipOrSkip(const std::string& clip, TypeAniRun type, bool loop, float maxSpeed);  // a missing clip counts as played
+  void ShowBody(bool show);                  // the direct children and the ground shadow
+  bool CurtainCovers() const;                // the bonus-road curtain covers the screen (or there is none)
   PageMainGame* MainPage() const;            // the main page, for the chaser and the recording
   bool FlightInUse() const;                  // jetpack, trampoline or hoverbike
   bool FlightTimerOnShow() const;            // the jetpack's or hoverbike's timer still runs
@@ -277,6 +310,7 @@ class HeroController : public engine::Behaviour<HeroController> {
 
   std::string nameAniNow;                    // the clip played last (capacity kept: no allocation in a run)
   std::vector<engine::Collider*> overlaps;   // sphere query results of a hoverboard save (capacity kept)
+  std::vector<int> hiddenChildIds;           // the children hidden for the bonus-road build-up (capacity kept)
   CameraController* camera = nullptr;        // the follow camera, looked up at start and restart
   static inline int liveCount = 0;           // controllers started and not yet destroyed (for the dump section)
   struct Counted {                           // this controller is in liveCount; a copy starts uncounted

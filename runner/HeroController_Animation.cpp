@@ -64,7 +64,7 @@ void HeroController::ReturnRunBasic() {
         Modules::statusGame = StatusGame::play;
       } else {
         CallAniNew(aniDriver, TypeAniRun::balloonDriver, true, 1.0f, 0, Modules::maxSpeedAni);
-        CallOtherPart("FlyBalloon");
+        FlyBalloon();
       }
     }
     return;

@@ -108,6 +108,10 @@ void HeroController::OnCollisionEnter(const engine::Collision& collision) {
   if (status != StatusGame::flyScene && handleJumpSkisWall == 0 && !CheckAniRunBasic()) mesAniRunNow = TypeAniRun::none;
   typeCollider = ClassifyContact(collision);
   if (typeCollider == TypeCollider::bottom) checkEnterExitCol = id;  // the surface the runner now stands on
+  if (status == StatusGame::flyScene && typeCollider == TypeCollider::bottom) {
+    LandBalloon(collision.object);  // in the balloon ride the landing belongs to the ride itself
+    return;
+  }
   if (FlightInUse()) return;
   ReactContact(typeCollider, collision.object->GetComponent<BarrierInformation>());
 }
@@ -119,7 +123,6 @@ void HeroController::OnCollisionExit(const engine::Collision& collision) {
 void HeroController::ReactContact(TypeCollider type, const BarrierInformation* info) {
   switch (type) {
     case TypeCollider::bottom:
-      // In the balloon ride the landing belongs to the ride itself.
       HandleLanding();
       return;
     case TypeCollider::left:
@@ -218,7 +221,7 @@ void HeroController::GetCollWhenBack() {
 void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
   if (Modules::statusGame == StatusGame::stop) return;
   if (Modules::useBonus) {
-    CallOtherPart("SetDownBonusRoad", engine::Value(1));  // the crash only ends the bonus road
+    SetDownBonusRoad(1);  // the crash only ends the bonus road
     return;
   }
   mesStartJump = false;

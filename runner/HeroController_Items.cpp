@@ -130,9 +130,17 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
       SetAniAddCable();
       JumpHero();
       break;
+    case TypeItems::balloon:
+      RunBalloonItem(pointXItems);
+      break;
+    case TypeItems::roadBonus:
+      RunBonusItem(pointXItems);
+      break;
+    case TypeItems::boxBonus:
+      RunBoxBonus();
+      break;
     default:
-      // The balloon, the bonus road and its reward box, the mission and challenge tokens and the
-      // markers take effect elsewhere.
+      // The mission and challenge tokens and the markers take effect elsewhere.
       break;
   }
 }

@@ -15,6 +15,7 @@
 #include "runner/BarrierInformation.h"
 #include "runner/CameraController.h"
 #include "runner/HeroController.h"
+#include "track/BonusRoadDown.h"
 
 #include <algorithm>
 #include <cmath>
@@ -179,10 +180,8 @@ void HeroController::SetFallJumpHero() {
   }
   RemoveSpeedSlow();
   if (FlightTimerOnShow()) return;  // the flight holds its height until its timer ends
-  if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad) {
-    o.SetPosition({o.Position().x, jumpBonusHeight, 0});  // the bonus road takes over from here
-    return;
-  }
+  // The bonus road is built while the runner holds at the top; then it falls onto the road.
+  if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad && !BuildBonusRoad()) return;
   const float dt = engine::Time::DeltaTime();
   if (Modules::useJumper) {
     if (countTimeFallJumper < timeFallJumper) {
@@ -296,12 +295,8 @@ bool HeroController::CheckNearGround(float heightCheck) const {
   const engine::Vector3 from = (pointCheckRay ? pointCheckRay : &o)->Position();
   engine::RaycastHit hit;
   if (!CastDown(o, from, hit)) return true;  // nothing below at all: the world's edge is not a fall here
-  // The bonus road's way down counts as ground until its trap is sprung.
-  if (engine::Component* down = hit.object ? hit.object->GetComponentByClass("BonusRoadDown") : nullptr) {
-    const engine::FieldInfo* trap = down->Class().FindField("startRunTrap");
-    const platform::Json sprung = trap ? trap->get(down) : platform::Json(false);
-    return !(sprung.is_boolean() && sprung.get<bool>());
-  }
+  // A tile of the bonus road is ground at any distance until it drops away.
+  if (const auto* tile = hit.object ? hit.object->GetComponent<BonusRoadDown>() : nullptr) return !tile->GetStatusTrap();
   return std::fabs(hit.point.y - from.y) <= heightCheck;
 }
 

@@ -43,8 +43,10 @@ void HeroController::PickupItem(engine::Object& itemObject) {
       break;
     case TypeItems::balloon: {
       GetObject().SetPosition(at);
-      if (myHotAirBalloon) e.Destroy(myHotAirBalloon);
+      CancelInvoke("DestroyBalloon");
+      DestroyBalloon();
       myHotAirBalloon = e.Instantiate(itemObject, at, itemObject.Rotation(), nullptr);
+      myHotAirBalloonId = myHotAirBalloon->InstanceId();
       myHotAirBalloon->SetParent(&GetObject(), true);
       if (auto* copyItem = myHotAirBalloon->GetComponent<ItemInformation>()) copyItem->ResetItem();
       if (auto* collider = myHotAirBalloon->GetComponent<engine::Collider>()) collider->SetEnabled(false);

@@ -280,8 +280,10 @@ TEST_F(Contacts, ADecidedRaceStopsTheRunnerForGoodAndNothingCrashesIt) {
 TEST_F(Contacts, OnTheBonusRoadACrashDoesNotEndTheRun) {
   Modules::useBonus = true;
   hero->ColliderWithBarrier(TypeFalling::front);
-  EXPECT_EQ(Modules::statusGame, StatusGame::play);
+  EXPECT_EQ(Modules::statusGame, StatusGame::bonusEffect) << "the bonus road closes instead";
+  EXPECT_TRUE(hero->overBonusRoad);
   EXPECT_EQ(hero->statusHero, StatusHero::run);
+  EXPECT_FALSE(hero->IsInvoking("ShowBoxSaveMe"));
   Modules::useBonus = false;
 }
 

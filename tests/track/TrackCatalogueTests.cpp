@@ -8,6 +8,7 @@
 #include "runner/BarrierController.h"
 #include "runner/BarrierInformation.h"
 #include "runner/ItemInformation.h"
+#include "track/BonusRoadDown.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/TerrainController.h"
 #include "track/TerrainInformation.h"
@@ -346,6 +347,7 @@ class CatalogueTest : public ::testing::Test {
     engine::RegisterClass<BarrierInformation>();
     engine::RegisterClass<BarrierController>();
     engine::RegisterClass<ItemInformation>();
+    engine::RegisterClass<BonusRoadDown>();
   }
   void SetUp() override {
     parent = e.CreateObject("TrackTemplates");

@@ -1,0 +1,183 @@
+// The bonus road: the jump that starts it behind the full-screen curtain (panelBGEffectBonus), the
+// build-up at the top of that jump (the runner hidden, the bonus scene built, a fixed camera shot),
+// the drop onto the road, the reward box, and the closing curtain after a fall, a crash or the box,
+// behind which the runner is dropped onto a fresh normal scene. A crash here never ends the run.
+
+#include "core/Modules.h"
+#include "core/PageMainGame.h"
+#include "platform/animation/Animator.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+#include "runner/CameraController.h"
+#include "runner/HeroController.h"
+#include "track/EnemyController.h"
+#include "track/TerrainController.h"
+
+namespace {
+
+constexpr const char* kCoveredState = "BGEffectBonusRoadShow";  // the curtain's state once the screen is covered
+constexpr float kPollSeconds = 0.1f;
+constexpr float kShotFollowTime = 1.0f;  // the camera's smoothing once the fixed shot ends
+
+// The stock rewards of the box (the kinds of BonusMissionsChallenge): keys, hoverboards, head
+// starts and score boosters.
+constexpr int kBoxAmounts[] = {15, 15, 10, 7};
+
+void FireCurtain(const char* trigger) {
+  engine::Object* panel = Modules::panelBGEffectBonus;
+  if (!panel) return;
+  panel->SetActive(true);
+  if (auto* animator = panel->GetComponent<engine::Animator>()) animator->SetTrigger(trigger);
+}
+
+}  // namespace
+
+void HeroController::RunBonusItem(float pointXItems) {
+  SetLaneFollowItem(pointXItems);
+  Modules::distanceEnemy = 2;
+  Modules::useBonus = true;
+  PageMainGame::SetAllowHoverbike(false);
+  Modules::statusGame = StatusGame::bonusEffect;
+  Modules::runAffterDownBonus = false;
+  SetAniAddBonus();
+  JumpHero();  // in bonusEffect: up to jumpBonusHeight, and the curtain starts to close
+}
+
+void HeroController::SetAniAddBonus() {
+  for (TypeItems kind : {TypeItems::hoverboard, TypeItems::sneaker, TypeItems::magnet, TypeItems::xpoint,
+                         TypeItems::jetpack, TypeItems::hoverbike}) {
+    RemoveProgress(kind);
+  }
+  if (Modules::useSkis) RemoveSkisItem(false);
+  if (Modules::usePower) RemovePowerItem();
+  if (Modules::useMagnet) RemoveMagnetItem(false);
+  if (Modules::useXPoint) RemoveXPointItem();
+  if (Modules::useCable) RemoveCableItem(false);
+  if (Modules::useRocket) RemoveRocketItem(false);
+  Modules::useJumper = false;
+  typeAniRun = TypeAniRun::runNormal;
+  PlayClipOrSkip(aniRunBonus, TypeAniRun::runBonus, false, -1);
+}
+
+bool HeroController::CurtainCovers() const {
+  engine::Object* panel = Modules::panelBGEffectBonus;
+  const auto* animator = panel ? panel->GetComponent<engine::Animator>() : nullptr;
+  // Without a curtain to wait for, the screen counts as covered: the road must not wait for ever.
+  if (!animator || !animator->Controller()) return true;
+  return animator->IsInState(kCoveredState);
+}
+
+bool HeroController::BuildBonusRoad() {
+  engine::Object& o = GetObject();
+  if (Modules::startBonusRoad) {
+    // The track has turned and the road is ready: the runner shows again and drops onto it.
+    Modules::statusGame = StatusGame::play;
+    Modules::startBonusRoad = false;
+    mesStartMove = false;
+    doneMoveLeftRight = true;
+    mesStartBack = false;
+    doneBackHero = true;
+    hideMeshBonus = false;
+    ShowBody(true);
+    SetAniFalling();
+    ResetCameraFollow();
+    return true;
+  }
+  if (!hideMeshBonus && CurtainCovers()) {
+    hideMeshBonus = true;
+    ShowBody(false);
+    numberLaneOld = numberLaneNew = 0;
+    const engine::Vector3 p{0, o.Position().y, 0};
+    o.SetPosition(p);
+    oldPointBefore = p;
+    engine::Engine& e = o.GetEngine();
+    if (auto* chaser = e.FindComponentOfType<EnemyController>()) chaser->HideMesh();
+    if (auto* track = e.FindComponentOfType<TerrainController>()) track->SetBonusScene();
+    if (CameraController* c = Camera()) {
+      c->SetPointAngle({0, 19.5f, -5.5f}, {25, 0, 0}, Modules::timeShowChest, kShotFollowTime);
+      Modules::PlayAudioClipLoop(Modules::audioRoadBonus, &c->GetObject());
+    }
+    FireCurtain("TriClose");
+  }
+  const engine::Vector3 p = o.Position();
+  o.SetPosition({p.x, jumpBonusHeight, 0});
+  return false;
+}
+
+void HeroController::ShowBody(bool show) {
+  engine::Object& o = GetObject();
+  // The runner's ground shadow is a scenery component of its own.
+  if (engine::Component* shadow = o.GetEngine().FindComponentByClass("ShadowFixed")) shadow->SetEnabled(show);
+  if (!show) {
+    // Only what shows now comes back: parts hidden for the run (listObjectHide) stay hidden.
+    hiddenChildIds.clear();
+    for (size_t i = 0; i < o.ChildCount(); ++i) {
+      engine::Object* child = o.Child(i);
+      if (!child->ActiveSelf() || hiddenChildIds.size() == hiddenChildIds.capacity()) continue;
+      hiddenChildIds.push_back(child->InstanceId());
+      child->SetActive(false);
+    }
+    return;
+  }
+  engine::Engine& e = o.GetEngine();
+  for (int id : hiddenChildIds) {
+    if (engine::Object* child = e.FindObjectById(id); child && child->Parent() == &o) child->SetActive(true);
+  }
+  hiddenChildIds.clear();
+}
+
+void HeroController::RunBoxBonus() {
+  if (!Modules::useBonus) return;
+  Modules::PlayAudioClipFree(Modules::audioEatBonusBox, false);
+  const int kind = engine::Random::RangeInt(1, 5);
+  Modules::BonusMissionsChallenge(kind, "", kBoxAmounts[kind - 1], engine::Vector3::Zero());
+  SetDownBonusRoad(2);
+}
+
+void HeroController::SetDownBonusRoad(int typeAni) {
+  if (Modules::statusGame == StatusGame::bonusEffect) return;  // the curtain is closing already
+  overBonusRoad = true;
+  Modules::statusGame = StatusGame::bonusEffect;
+  switch (typeAni) {
+    case 0: SetAniFalling(); break;
+    case 1: PlayClipOrSkip(aniDieBack, TypeAniRun::dieBack, false, -1); break;
+    default: PlayClipOrSkip(aniIdleMenu, TypeAniRun::idleMenu, true, 1.0f); break;
+  }
+  FireCurtain("TriOpen");
+  Invoke("CheckEffectBonusDone", kPollSeconds);
+}
+
+void HeroController::CheckEffectBonusDone() {
+  if (!CurtainCovers()) {
+    Invoke("CheckEffectBonusDone", kPollSeconds);
+    return;
+  }
+  RemoveSpeedSlow();
+  Modules::useBonus = false;
+  PageMainGame::SetAllowHoverbike(true);
+  numberLaneOld = numberLaneNew = 0;
+  engine::Object& o = GetObject();
+  o.SetPosition({0, jumpCableHeight, 0});
+  mesStartMove = false;
+  doneMoveLeftRight = true;
+  mesStartJump = false;
+  mesStartBack = false;
+  doneBackHero = true;
+  doneJumpHero = false;
+  checkFalling = true;
+  SetAniFalling();
+  SetRigibodyNormal();
+  AddForceHero(7);
+  engine::Engine& e = o.GetEngine();
+  if (Modules::distanceEnemy <= 1) {
+    if (auto* chaser = e.FindComponentOfType<EnemyController>()) chaser->ShowMesh();
+    Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy));
+  }
+  ResetCameraFollow();
+  if (auto* track = e.FindComponentOfType<TerrainController>()) track->SetNewScene(-1);
+  Modules::runAffterDownBonus = true;
+  if (CameraController* c = Camera()) Modules::PlayAudioClipLoop(Modules::audioBackgrond, &c->GetObject());
+  FireCurtain("TriClose");
+  Modules::statusGame = StatusGame::play;
+  overBonusRoad = false;
+}
