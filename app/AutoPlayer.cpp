@@ -8,6 +8,7 @@
 #include "platform/ui/RectTransform.h"
 #include "runner/BarrierInformation.h"
 #include "runner/HeroController.h"
+#include "runner/ItemInformation.h"
 #include "track/TerrainController.h"
 
 #include <algorithm>
@@ -38,6 +39,29 @@ float Clear(engine::PhysicsWorld& world, const HeroController& hero, int lane, f
   return hit.distance + from - 0.6f;
 }
 
+// How far ahead lane `lane` holds a pickup the runner can take (a shown coin or power-up), kNothing
+// when none lies within `lookAhead`. The invisible markers across the road are looked through.
+float PickupAhead(engine::PhysicsWorld& world, const HeroController& hero, int lane, float lookAhead) {
+  const engine::Vector3 at = hero.GetObject().Position();
+  float from = 0.6f;
+  for (int tries = 0; tries < 8 && from < lookAhead; ++tries) {
+    const engine::Vector3 origin{hero.moveLeftRight * static_cast<float>(lane), at.y + 1.0f, at.z + from};
+    engine::RaycastHit hit;
+    if (!world.Raycast(origin, {0, 0, 1}, lookAhead - from, engine::Layers::Mask("ZOD-Item"), &hit,
+                       engine::QueryTriggers::Collide)) {
+      return kNothing;
+    }
+    const auto* item = hit.object ? hit.object->GetComponent<ItemInformation>() : nullptr;
+    const TypeItems kind = item ? item->typeItem : TypeItems::nextGate;
+    const bool marker = kind == TypeItems::nextGate || kind == TypeItems::startTunner || kind == TypeItems::endTunner;
+    if (item && !marker && item->FirstChildShown()) return hit.distance + from;
+    from += hit.distance + 0.2f;
+  }
+  return kNothing;
+}
+
+bool Flying() { return Modules::useRocket || Modules::useCable || Modules::useJumper; }
+
 }  // namespace
 
 AutoPlayer::Action AutoPlayer::Step(engine::Engine& engine, long long frame) {
@@ -63,11 +87,15 @@ AutoPlayer::Action AutoPlayer::Step(engine::Engine& engine, long long frame) {
       if (Modules::statusGame == StatusGame::play) {
         phase = Phase::Playing;
         playStart = now;
+        current = BotRun{};
+        powerUpsOn = 0;
+        inBalloon = onBonusRoad = onBoard = false;
       } else if (Modules::statusGame == StatusGame::menu) {
         phase = Phase::Menu;  // the tap came too early
       }
       break;
     case Phase::Playing:
+      CountTaken();
       if (Modules::statusGame == StatusGame::over || Modules::statusGame == StatusGame::stop) {
         NoteEnding(engine);
         phase = Phase::Ending;
@@ -75,8 +103,7 @@ AutoPlayer::Action AutoPlayer::Step(engine::Engine& engine, long long frame) {
       }
       if (now - playStart > kLongestRun) {
         endTime = now;
-        runs.push_back({static_cast<int>(std::lround(Modules::scorePlayer)), Modules::coinPlayer, endTime - playStart,
-                        "still running (time limit)"});
+        RecordRun("still running (time limit)");
         runJustEnded = true;
         longRun = true;
         break;
@@ -97,7 +124,7 @@ AutoPlayer::Action AutoPlayer::Step(engine::Engine& engine, long long frame) {
         action.call = "MessageBonusFirst.ButtonCloseBox";
         waitUntilFrame = frame + 30;
       } else if (Modules::showScorePlay) {
-        runs.push_back({static_cast<int>(std::lround(Modules::scorePlayer)), Modules::coinPlayer, endTime - playStart, ending});
+        RecordRun(ending);
         runJustEnded = true;
         action.call = "PageMainGame.ResetGame";
         phase = Phase::Menu;
@@ -108,6 +135,35 @@ AutoPlayer::Action AutoPlayer::Step(engine::Engine& engine, long long frame) {
       break;
   }
   return action;
+}
+
+void AutoPlayer::CountTaken() {
+  const bool flags[] = {Modules::usePower, Modules::useMagnet, Modules::useRocket,
+                        Modules::useJumper, Modules::useXPoint, Modules::useCable};
+  unsigned on = 0;
+  for (size_t i = 0; i < std::size(flags); ++i) {
+    if (!flags[i]) continue;
+    on |= 1u << i;
+    if (!(powerUpsOn & (1u << i))) ++current.powerUps;
+  }
+  powerUpsOn = on;
+  const bool balloon = Modules::statusGame == StatusGame::flyScene;
+  const bool bonus = Modules::useBonus || Modules::statusGame == StatusGame::bonusEffect;
+  if (Modules::useSkis && !onBoard) ++current.boards;
+  onBoard = Modules::useSkis;
+  if (balloon && !inBalloon) ++current.balloons;
+  if (bonus && !onBonusRoad) ++current.bonusRoads;
+  inBalloon = balloon;
+  onBonusRoad = bonus;
+}
+
+void AutoPlayer::RecordRun(std::string how) {
+  BotRun run = current;
+  run.score = static_cast<int>(std::lround(Modules::scorePlayer));
+  run.coins = Modules::coinPlayer;
+  run.seconds = endTime - playStart;
+  run.ending = std::move(how);
+  runs.push_back(std::move(run));
 }
 
 void AutoPlayer::NoteEnding(engine::Engine& engine) {
@@ -141,6 +197,11 @@ BotGesture AutoPlayer::Decide(engine::Engine& engine) {
     return BotGesture::None;
   }
 
+  // The balloon ride flies by itself: the bot waits for the road. The bonus road is steered like the road.
+  const bool onRoad = Modules::statusGame == StatusGame::play ||
+                      (Modules::statusGame == StatusGame::bonusEffect && Modules::useBonus);
+  if (!onRoad) return BotGesture::None;
+
   const auto* track = engine.FindComponentOfType<TerrainController>();
   const float speed = (track ? track->numEditSpeed : 1.0f) * Modules::speedGame * Modules::speedAddMoreUse;
   const float lookAhead = std::max(12.0f, speed * 1.6f);
@@ -149,7 +210,7 @@ BotGesture AutoPlayer::Decide(engine::Engine& engine) {
   const float waist = Clear(*world, *hero, lane, kWaist, lookAhead);
   const float head = Clear(*world, *hero, lane, kHead, lookAhead);
   const float near = std::min({feet, waist, head});
-  if (near == kNothing) return BotGesture::None;
+  if (near == kNothing) return SeekPickups(*world, *hero, lane, lookAhead);
 
   // What meets the runner first: rays that hit within a stride of the nearest hit belong to it.
   const float stride = 1.5f;
@@ -177,8 +238,37 @@ BotGesture AutoPlayer::Decide(engine::Engine& engine) {
   }
   if (move != BotGesture::None) return move;
   // Boxed in: a jump clears what is low enough.
-  if (!atWaist && !atHead && near < reactJump) return BotGesture::Up;
+  if (!atWaist && !atHead && near < reactJump) return hero->doneJumpHero ? BotGesture::Up : BoardOrNothing();
+  // Nothing dodges it: a hoverboard from stock takes the crash.
+  if (near < reactJump) return BoardOrNothing();
   return BotGesture::None;
+}
+
+BotGesture AutoPlayer::BoardOrNothing() {
+  if (Modules::totalSkis < 1 || Modules::useSkis || Flying() || Modules::useBonus) return BotGesture::None;
+  return BotGesture::DoubleTap;
+}
+
+BotGesture AutoPlayer::SeekPickups(engine::PhysicsWorld& world, const HeroController& hero, int lane, float lookAhead) {
+  if (!hero.doneMoveLeftRight) return BotGesture::None;
+  const float range = lookAhead * 1.5f;
+  const float mine = PickupAhead(world, hero, lane, range);
+  float best = mine;
+  BotGesture move = BotGesture::None;
+  for (int side : {-1, 1}) {
+    const int to = lane + side;
+    if (to < -1 || to > 1) continue;
+    // Only a lane as safe as this one: clear at every height, beside the runner and ahead.
+    bool clear = true;
+    for (float h : {kFeet, kWaist, kHead}) clear = clear && Clear(world, hero, to, h, lookAhead, -1.5f) == kNothing;
+    if (!clear) continue;
+    const float there = PickupAhead(world, hero, to, range);
+    if (there + 3.0f < best) {  // clearly sooner, so the bot does not sway between two close lanes
+      best = there;
+      move = side < 0 ? BotGesture::Left : BotGesture::Right;
+    }
+  }
+  return move;
 }
 
 bool AutoPlayer::FindHeadStartButton(engine::Engine& engine, float& x, float& y) const {
@@ -199,9 +289,9 @@ bool AutoPlayer::FindHeadStartButton(engine::Engine& engine, float& x, float& y)
 }
 
 std::string AutoPlayer::Describe(const BotRun& run, int number) {
-  char line[160];
-  std::snprintf(line, sizeof line, "run %d: score %d, coins %d, %.1f s, %s", number, run.score, run.coins, run.seconds,
-                run.ending.c_str());
+  char line[224];
+  std::snprintf(line, sizeof line, "run %d: score %d, coins %d, power-ups %d, boards %d, balloons %d, bonus roads %d, %.1f s, %s",
+                number, run.score, run.coins, run.powerUps, run.boards, run.balloons, run.bonusRoads, run.seconds, run.ending.c_str());
   return line;
 }
 

@@ -2,6 +2,9 @@
 // The autoplay bot of the headless runner. It plays with what a player has: it looks ahead along
 // the three lanes (ray casts from the runner forward, at foot, waist and head height) and answers
 // with swipes and double taps, which the runner queues into the same touch path as a person's finger.
+// On a clear road it moves to a lane that is just as clear when that lane's coins or power-ups come
+// sooner; when a crash cannot be dodged and a hoverboard is in stock it double taps for the board.
+// During the balloon ride it waits; on the bonus road it steers as on the road.
 // Between runs it taps through what a player taps (play, decline the offer, close the welcome
 // dialog) and keeps one line of results per run.
 
@@ -9,8 +12,10 @@
 #include <utility>
 #include <vector>
 
+class HeroController;
 namespace engine {
 class Engine;
+class PhysicsWorld;
 }
 
 namespace app {
@@ -20,6 +25,10 @@ enum class BotGesture { None, Left, Right, Up, Down, DoubleTap, Tap };
 struct BotRun {
   int score = 0;
   int coins = 0;
+  int powerUps = 0;      // power-ups started (sneakers, magnet, jetpack, trampoline, multiplier, hoverbike)
+  int boards = 0;        // hoverboards ridden
+  int balloons = 0;      // balloon rides entered
+  int bonusRoads = 0;    // bonus roads entered
   double seconds = 0;    // game time from the start of play to the crash or fall
   std::string ending;    // how it ended
 };
@@ -49,8 +58,12 @@ class AutoPlayer {
   enum class Phase { Menu, Starting, Playing, Ending };
 
   BotGesture Decide(engine::Engine& engine);
+  BotGesture SeekPickups(engine::PhysicsWorld& world, const HeroController& hero, int lane, float lookAhead);
+  static BotGesture BoardOrNothing();  // a double tap for the board when one can be ridden
   bool FindHeadStartButton(engine::Engine& engine, float& x, float& y) const;
   void NoteEnding(engine::Engine& engine);
+  void CountTaken();     // power-ups, balloons and bonus roads started since the last look
+  void RecordRun(std::string how);
 
   Phase phase = Phase::Menu;
   long long waitUntilFrame = 0;
@@ -60,6 +73,9 @@ class AutoPlayer {
   bool runJustEnded = false;
   bool longRun = false;
   std::vector<BotRun> runs;
+  BotRun current;                 // the counts of the run under way
+  unsigned powerUpsOn = 0;        // bit per power-up flag at the last look
+  bool inBalloon = false, onBonusRoad = false, onBoard = false;
 };
 
 }  // namespace app

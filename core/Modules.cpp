@@ -1,11 +1,14 @@
 #include "core/Modules.h"
 
 #include "core/ItemAddHero.h"
+#include "core/PanelShowUseItem.h"
 #include "meta/ADSController.h"
 #include "online/LoadListEnemy.h"
 #include "runner/HighItemsController.h"
 #include "track/TerrainController.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture2D.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Layers.h"
@@ -16,6 +19,48 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+
+namespace {
+
+// The timer panels' power-up icons, in the order of listIconItem (hoverboard, sneakers, magnet,
+// jetpack, multiplier, hoverbike): a disc of the power-up's colour in a dark ring. Made once and kept
+// for the whole process, so the record's plain pointers never dangle.
+const std::vector<std::shared_ptr<engine::Sprite>>& ItemIcons() {
+  static const std::vector<std::shared_ptr<engine::Sprite>> icons = [] {
+    struct Kind {
+      const char* name;
+      engine::Color32 colour;
+    };
+    const Kind kinds[] = {{"IconHoverboard", {170, 80, 220}}, {"IconSneaker", {60, 200, 90}},
+                          {"IconMagnet", {220, 50, 50}},      {"IconJetpack", {240, 140, 30}},
+                          {"IconXPoint", {250, 215, 40}},     {"IconHoverbike", {40, 200, 220}}};
+    constexpr int kSize = 32;
+    std::vector<std::shared_ptr<engine::Sprite>> out;
+    std::vector<engine::Color32> pixels(static_cast<size_t>(kSize * kSize));
+    for (const Kind& kind : kinds) {
+      for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+          const float dx = static_cast<float>(x) + 0.5f - kSize * 0.5f, dy = static_cast<float>(y) + 0.5f - kSize * 0.5f;
+          const float r = std::sqrt(dx * dx + dy * dy);
+          engine::Color32 c{0, 0, 0, 0};
+          if (r <= kSize * 0.5f) c = r > kSize * 0.5f - 3 ? engine::Color32{30, 30, 40} : kind.colour;
+          pixels[static_cast<size_t>(y * kSize + x)] = c;
+        }
+      }
+      auto texture = std::make_shared<engine::Texture2D>(kSize, kSize);
+      texture->SetPixels32(pixels);
+      texture->name = kind.name;
+      auto sprite = engine::Sprite::Create(std::move(texture));
+      sprite->name = kind.name;
+      out.push_back(std::move(sprite));
+    }
+    return out;
+  }();
+  return icons;
+}
+
+}  // namespace
 
 void Modules::Register(engine::ClassBuilder<Modules>& b) {
   // Profile totals
@@ -225,10 +270,23 @@ void Modules::Register(engine::ClassBuilder<Modules>& b) {
   b.StaticMethod("RewardShareFB", &Modules::RewardShareFB);
   b.StaticMethod("ClickShareFB", &Modules::ClickShareFB);
   b.StaticMethod("CheckReceivedFB", &Modules::CheckReceivedFB);
+  b.Ref("itemShoeLeft", &Modules::sceneShoeLeft);
+  b.Ref("itemShoeRight", &Modules::sceneShoeRight);
+  b.Ref("itemMagnet", &Modules::sceneMagnet);
+  b.Ref("itemRocket", &Modules::sceneRocket);
+  b.Ref("itemCable", &Modules::sceneCable);
 }
 
 void Modules::Awake() {
   Instance = this;
+  listIconItem.clear();
+  for (const auto& icon : ItemIcons()) listIconItem.push_back(icon.get());
+  // Only what the scene names: a record made without them (tests) leaves the models it was given.
+  for (auto [known, scene] : {std::pair{&itemShoeLeft, sceneShoeLeft}, std::pair{&itemShoeRight, sceneShoeRight},
+                              std::pair{&itemMagnet, sceneMagnet}, std::pair{&itemRocket, sceneRocket},
+                              std::pair{&itemCable, sceneCable}}) {
+    if (scene) *known = scene;
+  }
   // The dump carries every value field of the record by its own name.
   engine::StateReport::SetSection("Modules", [] {
     platform::Json out = platform::Json::object();
@@ -296,10 +354,12 @@ void Modules::ResetGame() {
                                 panelTextEffectBonus, panelTextEffectWinLose, parentResultOnline}) {
     if (panel) panel->SetActive(false);
   }
-  for (engine::Object* container : {containButtonBuy, containMesItems}) {
-    if (!container) continue;
-    for (size_t i = 0; i < container->ChildCount(); ++i) container->GetEngine().Destroy(container->Child(i));
+  if (containButtonBuy) {
+    for (size_t i = 0; i < containButtonBuy->ChildCount(); ++i) containButtonBuy->GetEngine().Destroy(containButtonBuy->Child(i));
   }
+  // The timer panels are a pool kept for the whole scene: hidden, not destroyed (and built the first time).
+  PanelShowUseItem::BuildPool();
+  PanelShowUseItem::HideAll();
   if (auto* trail = poolOthers ? poolOthers->GetComponent<HighItemsController>() : nullptr) trail->ResetAllItems();
   startViewOnline = false;
 }

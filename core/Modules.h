@@ -295,4 +295,9 @@ class Modules : public engine::Behaviour<Modules> {
   static inline engine::Object *listResources = nullptr, *poolTerrains = nullptr, *poolOthers = nullptr,
                                *facebookController = nullptr, *networkManager = nullptr;
   static inline engine::Text* textDebug = nullptr;
+
+  // The scene's power-up model templates, registered in itemShoeLeft ... itemCable when the record
+  // wakes (scene data names them "itemShoeLeft" ... "itemCable" on the Modules component).
+  engine::Object *sceneShoeLeft = nullptr, *sceneShoeRight = nullptr, *sceneMagnet = nullptr, *sceneRocket = nullptr,
+                 *sceneCable = nullptr;
 };

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kMaxSlots = 64;  // far more panels than there are power-ups
 
-bool OnShow(const engine::Object* child) { return child && !child->IsDestroyed(); }
+bool OnShow(const engine::Object* child) { return child && !child->IsDestroyed() && child->ActiveSelf(); }
 
 PanelShowUseItem* PanelOf(engine::Object* child) {
   return OnShow(child) ? child->GetComponent<PanelShowUseItem>() : nullptr;
@@ -33,6 +33,30 @@ engine::Object* PanelTemplate(bool left) {
   engine::Object* templates = parent ? parent->FindChild("Templates") : nullptr;
   if (templates) known = templates->FindChild(left ? "PanelShowEatItemsLeft" : "PanelShowEatItemsRight");
   return known;
+}
+
+// A hidden panel of the column, ready for a timer.
+PanelShowUseItem* FreePanel(engine::Object& contain, bool left) {
+  for (size_t i = 0; i < contain.ChildCount(); ++i) {
+    engine::Object* child = contain.Child(i);
+    if (!child || child->IsDestroyed() || child->ActiveSelf()) continue;
+    auto* panel = child->GetComponent<PanelShowUseItem>();
+    if (panel && panel->leftColumn == left) return panel;
+  }
+  return nullptr;
+}
+
+// A new hidden member of the pool: a copy of the column's template.
+PanelShowUseItem* MakePanel(engine::Object& contain, bool left) {
+  engine::Object* original = PanelTemplate(left);
+  if (!original) return nullptr;
+  engine::Object* copy = contain.GetEngine().Instantiate(*original, &contain);
+  copy->SetActive(false);
+  auto* panel = copy->GetComponent<PanelShowUseItem>();
+  if (!panel) panel = copy->AddComponent<PanelShowUseItem>();
+  panel->leftColumn = left;
+  if (engine::Object* bar = copy->FindChild("RunTime")) panel->imgProgressBar = bar->GetComponent<engine::Image>();
+  return panel;
 }
 
 void FireOpen(engine::Object& panel) {
@@ -50,6 +74,9 @@ void PanelShowUseItem::Register(engine::ClassBuilder<PanelShowUseItem>& b) {
   b.Method("SetClosePanel", &PanelShowUseItem::SetClosePanel);
   b.Method("DestroyPanel", &PanelShowUseItem::DestroyPanel);
   b.Method("PushDown", &PanelShowUseItem::PushDown);
+  b.Method("ReturnToPool", &PanelShowUseItem::ReturnToPool);
+  b.StaticMethod("BuildPool", &PanelShowUseItem::BuildPool);
+  b.StaticMethod("HideAll", &PanelShowUseItem::HideAll);
   b.Field("numberSlot", &PanelShowUseItem::numberSlot);
   b.Field("codeItemNow", &PanelShowUseItem::codeItemNow);
   b.Field("timeUseItem", &PanelShowUseItem::timeUseItem);
@@ -59,6 +86,7 @@ void PanelShowUseItem::Register(engine::ClassBuilder<PanelShowUseItem>& b) {
   b.Field("handleContent", &PanelShowUseItem::handleContent);
   b.Field("closing", &PanelShowUseItem::closing);
   b.Field("speedSettle", &PanelShowUseItem::speedSettle);
+  b.Field("leftColumn", &PanelShowUseItem::leftColumn);
 }
 
 void PanelShowUseItem::Start() {
@@ -92,7 +120,7 @@ bool PanelShowUseItem::CountsNow() const {
 
 void PanelShowUseItem::FixedUpdate() {
   if (Modules::statusGame == StatusGame::over) {
-    GetObject().GetEngine().Destroy(&GetObject());  // the power-up is not ended through the panel
+    ReturnToPool();  // the power-up is not ended through the panel
     return;
   }
   if (closing) return;
@@ -117,7 +145,7 @@ void PanelShowUseItem::SetClosePanel() {
 
 void PanelShowUseItem::DestroyPanel() {
   engine::Object& self = GetObject();
-  if (self.IsDestroyed()) return;
+  if (self.IsDestroyed() || !self.ActiveSelf()) return;
   if (handleContent && Modules::mainCharacter) {
     if (auto* hero = Modules::mainCharacter->GetComponent<HeroController>()) {
       switch (codeItemNow) {
@@ -137,7 +165,16 @@ void PanelShowUseItem::DestroyPanel() {
       other->PushDown();
     }
   }
-  self.GetEngine().Destroy(&self);
+  ReturnToPool();
+}
+
+void PanelShowUseItem::ReturnToPool() {
+  CancelInvoke("DestroyPanel");
+  closing = false;
+  settling = false;
+  handleContent = true;
+  totalTime = runTimeCool = 0;
+  GetObject().SetActive(false);
 }
 
 void PanelShowUseItem::PushDown() { settling = true; }
@@ -204,13 +241,16 @@ PanelShowUseItem* PanelShowUseItem::SetPanelShowItem(TypeItems codeItem, engine:
   engine::Object* contain = Modules::containMesItems;
   if (!contain) return nullptr;
   const int slot = ChooseSlot();
-  engine::Object* original = PanelTemplate(slot % 2 == 0);
-  if (!original) return nullptr;
-  engine::Object* copy = contain->GetEngine().Instantiate(*original, contain);
+  const bool left = slot % 2 == 0;
+  BuildPool();
+  PanelShowUseItem* panel = FreePanel(*contain, left);
+  // A pool emptied by something else (a panel destroyed outside it) is refilled by one copy.
+  if (!panel) panel = MakePanel(*contain, left);
+  if (!panel) return nullptr;
+  engine::Object* copy = &panel->GetObject();
+  panel->ReturnToPool();  // a clean panel, whatever its last use left behind
   copy->SetLocalPosition(SlotPosition(slot));
   copy->SetActive(true);
-  auto* panel = copy->GetComponent<PanelShowUseItem>();
-  if (!panel) panel = copy->AddComponent<PanelShowUseItem>();
   panel->numberSlot = slot;
   panel->codeItemNow = codeItem;
   panel->timeUseItem = Modules::GetTimeItemUse(codeItem);
@@ -218,14 +258,15 @@ PanelShowUseItem* PanelShowUseItem::SetPanelShowItem(TypeItems codeItem, engine:
   panel->ResetTime(panel->timeUseItem);
   if (engine::Object* iconObject = copy->FindChild("Icon")) {
     if (auto* image = iconObject->GetComponent<engine::Image>()) {
-      // The icons belong to the resource catalogue, which outlives the panel: shared, not owned.
-      image->SetSprite(icon ? std::shared_ptr<engine::Sprite>(icon, [](engine::Sprite*) {}) : nullptr);
+      // The icons belong to the icon catalogue, which outlives the panel: pointed at, not owned (an
+      // empty owner, so no control block is allocated for it).
+      image->SetSprite(icon ? std::shared_ptr<engine::Sprite>(std::shared_ptr<engine::Sprite>(), icon) : nullptr);
     }
   }
-  if (engine::Object* bar = copy->FindChild("RunTime")) {
-    panel->imgProgressBar = bar->GetComponent<engine::Image>();
-    if (panel->imgProgressBar) panel->imgProgressBar->SetFillAmount(1);
+  if (!panel->imgProgressBar) {
+    if (engine::Object* bar = copy->FindChild("RunTime")) panel->imgProgressBar = bar->GetComponent<engine::Image>();
   }
+  if (panel->imgProgressBar) panel->imgProgressBar->SetFillAmount(1);
   if (engine::Object* number = copy->FindChild("Number")) {
     if (auto* text = number->GetComponent<engine::Text>()) {
       text->SetText(codeItem == TypeItems::hoverboard ? std::to_string(Modules::totalSkis - 1) : std::string());
@@ -233,4 +274,28 @@ PanelShowUseItem* PanelShowUseItem::SetPanelShowItem(TypeItems codeItem, engine:
   }
   FireOpen(*copy);
   return panel;
+}
+
+void PanelShowUseItem::BuildPool() {
+  engine::Object* contain = Modules::containMesItems;
+  if (!contain) return;
+  int count[2] = {0, 0};  // right, left
+  for (size_t i = 0; i < contain->ChildCount(); ++i) {
+    engine::Object* child = contain->Child(i);
+    auto* panel = child && !child->IsDestroyed() ? child->GetComponent<PanelShowUseItem>() : nullptr;
+    if (panel) ++count[panel->leftColumn ? 1 : 0];
+  }
+  for (int side = 0; side < 2; ++side) {
+    for (int n = count[side]; n < kPoolPerColumn; ++n) {
+      if (!MakePanel(*contain, side == 1)) break;
+    }
+  }
+}
+
+void PanelShowUseItem::HideAll() {
+  engine::Object* contain = Modules::containMesItems;
+  if (!contain) return;
+  for (size_t i = 0; i < contain->ChildCount(); ++i) {
+    if (PanelShowUseItem* panel = PanelOf(contain->Child(i))) panel->ReturnToPool();
+  }
 }

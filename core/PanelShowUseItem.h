@@ -6,6 +6,10 @@
 // "RunTime" fill, and at the end closes and ends its power-up on the runner; the panels above it in
 // its column then move down one row.
 //
+// The panels are a pool built with the scene (BuildPool, kPoolPerColumn hidden copies of each column's
+// template under containMesItems): a timer takes a hidden panel of its column and an ended one is
+// hidden again, so no panel is created or destroyed during a run. A panel "on show" is a shown one.
+//
 // Column settling: a push (PushDown) makes the panel slide down to its row's height at speedSettle
 // reference pixels a second and stop there, which is what the panels' 2D bodies falling onto each
 // other gave; a panel created in its row stays where it is.
@@ -35,6 +39,7 @@ class PanelShowUseItem : public engine::Behaviour<PanelShowUseItem> {
   void SetClosePanel();                       // the close: fill 0, "TriClose", DestroyPanel after 0.3 s
   void DestroyPanel();                        // ends the power-up (with handleContent), closes the gap, goes
   void PushDown();                            // settles into the row of numberSlot
+  void ReturnToPool();                        // hidden and ready for the next timer; nothing is ended
 
   // Shows the timer of a power-up: a panel already on show for the kind restarts, otherwise a new one
   // takes the first free slot of the slot rule. Returns the panel (nullptr without the container or templates).
@@ -42,11 +47,16 @@ class PanelShowUseItem : public engine::Behaviour<PanelShowUseItem> {
   static PanelShowUseItem* FindPanel(TypeItems codeItem);  // the panel of the kind on show, if any
   static int ChooseSlot();                                 // the slot a new panel takes
   static engine::Vector3 SlotPosition(int slot);           // where a panel of the slot is created
+  // Fills the pool of containMesItems up to kPoolPerColumn panels a column (nothing without the
+  // container or a template); SetPanelShowItem builds it too when the scene has not.
+  static void BuildPool();
+  static void HideAll();  // every panel back in the pool (the game reset), without ending power-ups
   static float RowHeight(int slot) { return static_cast<float>(slot / 2) * kRowHeight; }
 
   static constexpr float kRowHeight = 60;
   static constexpr float kLeftX = -490, kRightX = 250;
   static constexpr float kCloseTime = 0.3f;
+  static constexpr int kPoolPerColumn = 6;  // one panel for each timed power-up, in either column
 
   int numberSlot = 0;
   TypeItems codeItemNow = TypeItems::coin;
@@ -58,6 +68,7 @@ class PanelShowUseItem : public engine::Behaviour<PanelShowUseItem> {
   bool closing = false;         // SetClosePanel has run; DestroyPanel is pending
   bool settling = false;        // sliding down to its row
   float speedSettle = 600;
+  bool leftColumn = false;      // a copy of the left column's template (even slots)
 
  private:
   bool CountsNow() const;

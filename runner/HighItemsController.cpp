@@ -1,6 +1,10 @@
 #include "runner/HighItemsController.h"
 
 #include "core/Modules.h"
+#include "core/PanelShowUseItem.h"
+#include "platform/engine/StateReport.h"
+#include "runner/MagnetController.h"
+#include "runner/MoveToMagnet.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Random.h"
@@ -45,11 +49,40 @@ void HighItemsController::Register(engine::ClassBuilder<HighItemsController>& b)
 void HighItemsController::Start() {
   glintIds.clear();
   for (const engine::Object* o : listParCoins) glintIds.push_back(o ? o->InstanceId() : 0);
+  glintOwners.assign(glintIds.size(), 0);
   candidates.reserve(listItems.size());
+  engine::StateReport::SetSection("items", [this] { return ItemsReport(GetObject().GetEngine()); });
 }
 
 void HighItemsController::OnDestroy() {
   if (Modules::poolOthers == &GetObject()) Modules::poolOthers = nullptr;
+  engine::StateReport::RemoveSection("items");
+}
+
+platform::Json HighItemsController::ItemsReport(const engine::Engine& engine) {
+  int coins = 0, items = 0, pulled = 0;
+  platform::Json magnets = platform::Json::array();
+  platform::Json panels = platform::Json::array();
+  engine.ForEachObject([&](engine::Object& o) {
+    if (!o.ActiveInHierarchy()) return;
+    if (o.GetComponent<MoveToMagnet>()) ++pulled;
+    if (const auto* item = o.GetComponent<ItemInformation>(); item && item->startNow) {
+      const TypeItems kind = item->typeItem;
+      const bool marker = kind == TypeItems::nextGate || kind == TypeItems::startTunner || kind == TypeItems::endTunner;
+      // A coin still waiting for its reveal counts as live: it is on the road, only not shown yet.
+      if (kind == TypeItems::coin) ++coins;
+      else if (!marker) ++items;
+    }
+    if (const auto* magnet = o.GetComponent<MagnetController>()) {
+      magnets.push_back({{"on", o.Name()}, {"typeMagnet", static_cast<int>(magnet->typeMagnet)}, {"scans", magnet->scans}});
+    }
+    if (const auto* panel = o.GetComponent<PanelShowUseItem>(); panel && o.ActiveSelf()) {
+      panels.push_back({{"kind", static_cast<int>(panel->codeItemNow)}, {"slot", panel->numberSlot},
+                        {"totalTime", panel->totalTime}, {"runTimeCool", panel->runTimeCool}});
+    }
+  });
+  return platform::Json{{"coins", coins}, {"items", items}, {"pulled", pulled}, {"magnets", std::move(magnets)},
+                        {"panels", std::move(panels)}};
 }
 
 void HighItemsController::ResetAllItems() {
@@ -178,17 +211,41 @@ engine::Object* HighItemsController::LiveGlint(size_t index) const {
   return o && !o->IsDestroyed() ? o : nullptr;
 }
 
+engine::Object* HighItemsController::GlintOwner(size_t index) const {
+  if (index >= glintOwners.size() || glintOwners[index] == 0) return nullptr;
+  engine::Object* coin = GetObject().GetEngine().FindObjectById(glintOwners[index]);
+  return coin && !coin->IsDestroyed() && coin->ActiveInHierarchy() ? coin : nullptr;
+}
+
 void HighItemsController::PlayEffectCoin(engine::Object* parent) {
   if (!parent) return;
   for (size_t i = 0; i < glintIds.size(); ++i) {
     engine::Object* glint = LiveGlint(i);
     engine::ParticleSystem* particles = ParticlesOf(glint);
     if (!particles || particles->IsPlaying()) continue;
-    glint->SetParent(parent, false);
-    glint->SetLocalPosition({0, 0, 0});
+    glintOwners[i] = parent->InstanceId();
     glint->SetActive(true);
+    glint->SetPosition(parent->Position());
     particles->Play();
     return;
+  }
+}
+
+void HighItemsController::LateUpdate() { FollowCoins(); }
+
+void HighItemsController::FollowCoins() {
+  for (size_t i = 0; i < glintOwners.size(); ++i) {
+    if (glintOwners[i] == 0) continue;
+    engine::Object* glint = LiveGlint(i);
+    engine::Object* coin = GlintOwner(i);
+    engine::ParticleSystem* particles = ParticlesOf(glint);
+    if (!glint || !coin || !particles) {
+      // The coin was picked up, passed or went with its scene: the glint is free again.
+      glintOwners[i] = 0;
+      if (particles) particles->StopAndClear();
+      continue;
+    }
+    glint->SetPosition(coin->Position());
   }
 }
 

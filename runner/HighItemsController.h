@@ -3,8 +3,11 @@
 // lays pooled coins high above the road, one every `distance` units, zigzagging between the middle
 // lane and a side lane with one coin halfway at each turn, and now and then power-ups beside them;
 // when the flight ends the trail is hidden. It also hands out the pooled glints and pickup effects.
+// A glint stays on the pool object and follows its coin every frame (taking it into the coin's child
+// list would grow that list, an allocation in play); it stops when its coin is hidden or gone.
 // Lives on the object that survives scene loads with the track pool.
 
+#include "platform/data/Json.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
@@ -18,7 +21,12 @@ class HighItemsController : public engine::Behaviour<HighItemsController> {
 
   void Start() override;
   void FixedUpdate() override;
+  void LateUpdate() override;  // glints follow their coins
   void OnDestroy() override;  // the registered pool object goes with it
+
+  // The "items" section of the state dump: live coins and items on show, pulled coins, the magnets
+  // at work and the timer panels on show.
+  static platform::Json ItemsReport(const engine::Engine& engine);
 
   void ResetAllItems();  // hides every trail coin and trail power-up
   void PlayEffectCoin(engine::Object* parent);     // a glint on a coin
@@ -47,10 +55,13 @@ class HighItemsController : public engine::Behaviour<HighItemsController> {
   void DrawRunLength();
   void PlaceItemsBeside();
   engine::Object* LastSegment();
-  engine::Object* LiveGlint(size_t index) const;  // a glint rides on scene coins, which may be gone
+  engine::Object* LiveGlint(size_t index) const;  // a glint of the pool, unless it has gone
+  engine::Object* GlintOwner(size_t index) const;  // the coin a glint follows, while it is shown
+  void FollowCoins();
   static void PlayEffect(const std::vector<engine::Object*>& pool, engine::Vector3 point, bool isCoins);
 
   std::vector<int> glintIds;        // ids of listParCoins, taken at start
+  std::vector<int> glintOwners;     // id of the coin each glint follows, 0 for none
   std::vector<int> candidates;      // scratch of the power-ups beside the trail
   int trackId = 0;                  // the track controller last found
 };

@@ -531,7 +531,7 @@ TEST_F(TrailScene, PickupEffectsComeFromThePoolAndAreReused) {
   EXPECT_EQ(pool->ChildCount(), 42u) << "nothing made";
 }
 
-TEST_F(TrailScene, AGlintRidesOnACoinAndOneGoneWithItsCoinIsSkipped) {
+TEST_F(TrailScene, AGlintFollowsItsCoinWithoutJoiningItAndIsFreedWhenTheCoinGoes) {
   Modules::statusGame = StatusGame::menu;
   engine::Object* glint = e.CreateObject("Glint", pool);
   auto* particles = glint->AddComponent<engine::ParticleSystem>();
@@ -539,14 +539,44 @@ TEST_F(TrailScene, AGlintRidesOnACoinAndOneGoneWithItsCoinIsSkipped) {
   particles->Stop();
   trail->listParCoins = {glint};
   e.Frame(herotest::kStep);
-  engine::Object* coin = e.CreateObject("SceneCoin");
+  engine::Object* segment = e.CreateObject("Segment");
+  engine::Object* coin = e.CreateObject("SceneCoin", segment);
+  coin->SetLocalPosition({5, 1, 30});
   trail->PlayEffectCoin(coin);
-  EXPECT_EQ(glint->Parent(), coin);
+  EXPECT_EQ(glint->Parent(), pool) << "the glint stays on the pool";
+  EXPECT_EQ(coin->ChildCount(), 0u);
   EXPECT_TRUE(particles->IsPlaying());
-  e.Destroy(coin);  // the scene goes, the glint with it
+  segment->SetPosition({0, 0, -10});  // the road moves the coin
   e.Frame(herotest::kStep);
-  trail->PlayEffectCoin(e.CreateObject("Other"));  // no free glint left: nothing, and no fault
-  SUCCEED();
+  EXPECT_FLOAT_EQ(glint->Position().x, 5);
+  EXPECT_FLOAT_EQ(glint->Position().z, 20);
+  trail->PlayEffectCoin(e.CreateObject("Other"));  // the only glint is busy: nothing, and no fault
+  EXPECT_FLOAT_EQ(glint->Position().z, 20);
+  coin->SetActive(false);
+  e.Frame(herotest::kStep);
+
+  struct Gone {
+    const char* what;
+    void (*take)(engine::Engine&, engine::Object* coin);
+  };
+  const Gone table[] = {
+      {"its segment hidden", [](engine::Engine&, engine::Object* c) { c->Parent()->SetActive(false); }},
+      {"destroyed with its scene", [](engine::Engine& en, engine::Object* c) { en.Destroy(c->Parent()); }},
+  };
+  for (const Gone& g : table) {
+    engine::Object* road = e.CreateObject("Road");
+    engine::Object* next = e.CreateObject("Coin", road);
+    trail->PlayEffectCoin(next);
+    e.Frame(herotest::kStep);
+    if (!particles->IsPlaying()) {
+      ADD_FAILURE() << g.what << ": the glint was not free for the next coin";
+      continue;
+    }
+    g.take(e, next);
+    e.Frame(herotest::kStep);
+    e.Frame(herotest::kStep);  // a destroyed coin is freed at the end of its frame
+    EXPECT_FALSE(particles->IsPlaying()) << g.what << ": the glint stops with its coin";
+  }
 }
 
 // ---- the count-up text ----

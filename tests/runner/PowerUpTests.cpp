@@ -76,7 +76,7 @@ class PowerUps : public HeroScene {
     std::vector<PanelShowUseItem*> out;
     for (size_t i = 0; i < container->ChildCount(); ++i) {
       engine::Object* child = container->Child(i);
-      if (child->IsDestroyed()) continue;
+      if (child->IsDestroyed() || !child->ActiveSelf()) continue;  // hidden: waiting in the pool
       if (auto* p = child->GetComponent<PanelShowUseItem>()) out.push_back(p);
     }
     return out;
