@@ -1,6 +1,7 @@
 #include "meta/AutoScaleUILabel.h"
 
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 
 void AutoScaleUILabel::Register(engine::ClassBuilder<AutoScaleUILabel>& b) {
@@ -11,14 +12,8 @@ void AutoScaleUILabel::Register(engine::ClassBuilder<AutoScaleUILabel>& b) {
 }
 
 int AutoScaleUILabel::Utf16Length(const std::string& text) {
-  int units = 0;
-  for (size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    const size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    units += length == 4 ? 2 : 1;  // characters beyond the basic plane take two units
-    i += length;
-  }
-  return units;
+  // The label system's count: characters beyond the basic plane take two units, broken bytes one each.
+  return static_cast<int>(engine::Utf16Length(text));
 }
 
 void AutoScaleUILabel::Awake() {
