@@ -46,7 +46,7 @@ Box GlyphBox(const gl::UiBatch& batch) {
   return b;
 }
 
-struct LabelSpec {
+struct LabelSetUp {
   std::string text;
   Vector2 size;
   int fontSize = 14;
@@ -57,15 +57,15 @@ struct LabelSpec {
 // One label alone on a 480 x 800 screen (canvas scale 1), centred, drawn once.
 class DrawnLabel {
  public:
-  explicit DrawnLabel(const LabelSpec& spec) {
-    Object* o = scene.Panel("Label", nullptr, {0, 0}, spec.size, false);
+  explicit DrawnLabel(const LabelSetUp& setUp) {
+    Object* o = scene.Panel("Label", nullptr, {0, 0}, setUp.size, false);
     label = o->AddComponent<Text>();
-    label->fontSize = spec.fontSize;
+    label->fontSize = setUp.fontSize;
     label->alignment = TextAnchor::MiddleCenter;
-    label->resizeTextForBestFit = spec.bestFit;
-    label->resizeTextMinSize = spec.minSize;
-    label->resizeTextMaxSize = spec.maxSize;
-    label->SetText(spec.text);
+    label->resizeTextForBestFit = setUp.bestFit;
+    label->resizeTextMinSize = setUp.minSize;
+    label->resizeTextMaxSize = setUp.maxSize;
+    label->SetText(setUp.text);
     Draw();
   }
   Box Draw() {
@@ -93,7 +93,7 @@ TEST_F(BestFitTest, LabelsAreDrawnAtTheSizeThatFitsTheirRectangle) {
   enum class Expect { Max, Min, Between };
   struct Case {
     const char* name;
-    LabelSpec spec;
+    LabelSetUp setUp;
     Expect expect;
   };
   const std::vector<Case> cases = {
@@ -104,10 +104,10 @@ TEST_F(BestFitTest, LabelsAreDrawnAtTheSizeThatFitsTheirRectangle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Box fitted = DrawnLabel(c.spec).Draw();
-    const int low = std::max(1, c.spec.minSize), high = std::max(low, c.spec.maxSize);
-    const Box atMin = Plain(c.spec.text, c.spec.size, low);
-    const Box atMax = Plain(c.spec.text, c.spec.size, high);
+    const Box fitted = DrawnLabel(c.setUp).Draw();
+    const int low = std::max(1, c.setUp.minSize), high = std::max(low, c.setUp.maxSize);
+    const Box atMin = Plain(c.setUp.text, c.setUp.size, low);
+    const Box atMax = Plain(c.setUp.text, c.setUp.size, high);
     switch (c.expect) {
       case Expect::Max: EXPECT_TRUE(fitted.Near(atMax, 0.01f)); break;
       case Expect::Min: EXPECT_TRUE(fitted.Near(atMin, 0.01f)); break;
