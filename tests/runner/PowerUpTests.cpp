@@ -7,6 +7,8 @@
 #include "core/SaveLoadData.h"
 #include "meta/AllLanguages.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture2D.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/runner/HeroControllerTests.h"
@@ -280,6 +282,23 @@ TEST_F(PowerUps, TheMultiplierDoublesOnceAndIsUndoneByWhatItAdded) {
   EXPECT_EQ(Modules::xPointPlayer, 2) << "nothing to undo twice";
 }
 
+TEST_F(PowerUps, TwoMultipliersInARowDoubleOnceAndTheEndReturnsToOne) {
+  Pick(TypeItems::xpoint);
+  Tick(20);
+  ASSERT_EQ(Modules::xPointPlayer, 2);
+  const int firstDraw = Panel(TypeItems::xpoint)->totalTime;
+  Pick(TypeItems::xpoint);
+  Tick(20);
+  EXPECT_EQ(Modules::xPointPlayer, 2) << "not 4";
+  EXPECT_EQ(xpointText->GetText(), "x2");
+  EXPECT_EQ(Panels().size(), 1u) << "one timer, restarted";
+  EXPECT_EQ(Panel(TypeItems::xpoint)->runTimeCool, 20);
+  EXPECT_GE(Panel(TypeItems::xpoint)->totalTime, 5 * kStepsPerSecond) << "drawn afresh (first " << firstDraw << ")";
+  EndTimer(TypeItems::xpoint);
+  EXPECT_EQ(Modules::xPointPlayer, 1);
+  EXPECT_EQ(xpointText->GetText(), "x1");
+}
+
 TEST_F(PowerUps, StockItemsAddToTheirCappedTotals) {
   Modules::totalSkis = Modules::maxHoverboard - 1;
   Modules::totalHeadStart = Modules::maxHeadstart;
@@ -490,6 +509,138 @@ TEST_F(PowerUps, EndingATimerThatIsNotOnShowEndsItsPowerUpAtOnce) {
   EXPECT_EQ(Modules::xPointPlayer, 1);
   hero->RemoveProgress(TypeItems::xpoint);
   EXPECT_EQ(Modules::xPointPlayer, 1) << "undone once";
+}
+
+// ---- the panel pool ----
+
+size_t ChildrenOf(const engine::Object* o) {
+  size_t n = 0;
+  for (size_t i = 0; i < o->ChildCount(); ++i) n += o->Child(i)->IsDestroyed() ? 0 : 1;
+  return n;
+}
+
+TEST_F(PowerUps, TimersComeFromAPoolBuiltOnceAndAreHiddenNotDestroyed) {
+  PanelShowUseItem::BuildPool();
+  const size_t pool = ChildrenOf(container);
+  ASSERT_EQ(pool, 2u * PanelShowUseItem::kPoolPerColumn);
+  EXPECT_TRUE(Panels().empty()) << "the pool waits hidden";
+  PanelShowUseItem::BuildPool();
+  EXPECT_EQ(ChildrenOf(container), pool) << "built once";
+  Modules::totalSkis = 9;
+  const TypeItems kinds[] = {TypeItems::sneaker, TypeItems::magnet, TypeItems::xpoint, TypeItems::hoverboard};
+  for (int round = 0; round < 3; ++round) {
+    // Every timer at once, in the left and right columns by turns.
+    Modules::totalHeadStart = round % 2;
+    for (TypeItems kind : kinds) {
+      if (kind == TypeItems::hoverboard) hero->UseSkis();
+      else Pick(kind);
+    }
+    ASSERT_EQ(Panels().size(), 4u) << "round " << round;
+    for (TypeItems kind : kinds) EndTimer(kind);
+    EXPECT_EQ(ChildrenOf(container), pool) << "round " << round << ": nothing made, nothing destroyed";
+  }
+  EXPECT_FALSE(Modules::usePower || Modules::useMagnet || Modules::useXPoint || Modules::useSkis);
+}
+
+TEST_F(PowerUps, AReusedPanelStartsCleanAndGameOverOrTheResetHidesPanelsWithoutEndingPowerUps) {
+  Pick(TypeItems::magnet);
+  PanelShowUseItem* magnet = Panel(TypeItems::magnet);
+  ASSERT_NE(magnet, nullptr);
+  Tick(40);
+  magnet->RemovePanel(false);  // closing, and told not to end the power-up
+  Tick(3);
+  ASSERT_TRUE(magnet->closing);
+
+  struct Hide {
+    const char* how;
+    void (*hide)();
+  };
+  const Hide table[] = {
+      {"game over", [] { Modules::statusGame = StatusGame::over; }},
+      {"the game reset", [] { PanelShowUseItem::HideAll(); }},
+  };
+  for (const Hide& h : table) {
+    Pick(TypeItems::sneaker);
+    ASSERT_FALSE(Panels().empty()) << h.how;
+    h.hide();
+    Tick(20);  // past the 0.3 s of a close that was under way
+    Modules::statusGame = StatusGame::play;
+    EXPECT_TRUE(Panels().empty()) << h.how;
+    EXPECT_TRUE(Modules::usePower) << h.how << ": the power-up is not ended through a hidden panel";
+    EXPECT_EQ(ChildrenOf(container), 2u * PanelShowUseItem::kPoolPerColumn) << h.how;
+    Modules::usePower = false;
+  }
+  // The panel that was closing comes back for the next timer of its column as new.
+  Pick(TypeItems::xpoint);
+  PanelShowUseItem* next = Panel(TypeItems::xpoint);
+  ASSERT_NE(next, nullptr);
+  EXPECT_FALSE(next->closing);
+  EXPECT_TRUE(next->handleContent);
+  EXPECT_EQ(next->runTimeCool, 0);
+  ASSERT_NE(next->imgProgressBar, nullptr);
+  EXPECT_FLOAT_EQ(next->imgProgressBar->FillAmount(), 1);
+  Tick(30);
+  EXPECT_NE(Panel(TypeItems::xpoint), nullptr) << "no close left over from its last use";
+  EndTimer(TypeItems::xpoint);
+  EXPECT_FALSE(Modules::useXPoint) << "and it ends its own power-up";
+}
+
+TEST_F(PowerUps, APanelDestroyedOutsideThePoolIsReplaced) {
+  PanelShowUseItem::BuildPool();
+  for (size_t i = 0; i < container->ChildCount(); ++i) e.Destroy(container->Child(i));
+  Tick();
+  ASSERT_EQ(ChildrenOf(container), 0u);
+  Pick(TypeItems::sneaker);
+  EXPECT_NE(Panel(TypeItems::sneaker), nullptr) << "the timer still shows";
+  Modules::containMesItems = nullptr;
+  EXPECT_EQ(PanelShowUseItem::SetPanelShowItem(TypeItems::magnet, nullptr), nullptr) << "no container: no panel";
+  PanelShowUseItem::BuildPool();
+  PanelShowUseItem::HideAll();  // nor a fault
+}
+
+TEST_F(PowerUps, EachTimerShowsTheIconOfItsKind) {
+  std::vector<std::shared_ptr<engine::Sprite>> icons;
+  Modules::listIconItem.clear();
+  for (int i = 0; i < 6; ++i) {
+    icons.push_back(std::make_shared<engine::Sprite>());
+    Modules::listIconItem.push_back(icons.back().get());
+  }
+  struct IconCase {
+    TypeItems kind;
+    size_t icon;
+  };
+  const IconCase table[] = {{TypeItems::hoverboard, 0}, {TypeItems::sneaker, 1}, {TypeItems::magnet, 2},
+                            {TypeItems::xpoint, 4}};
+  Modules::totalSkis = 3;
+  for (const IconCase& c : table) {
+    if (c.kind == TypeItems::hoverboard) hero->UseSkis();
+    else Pick(c.kind);
+    PanelShowUseItem* panel = Panel(c.kind);
+    ASSERT_NE(panel, nullptr) << static_cast<int>(c.kind);
+    const auto* image = panel->GetObject().FindChild("Icon")->GetComponent<engine::Image>();
+    EXPECT_EQ(image->GetSprite().get(), icons[c.icon].get()) << static_cast<int>(c.kind);
+  }
+  // A catalogue too short for a kind shows no icon rather than another kind's.
+  Modules::listIconItem.resize(3);
+  Pick(TypeItems::hoverbike);
+  ASSERT_NE(Panel(TypeItems::hoverbike), nullptr);
+  EXPECT_EQ(Panel(TypeItems::hoverbike)->GetObject().FindChild("Icon")->GetComponent<engine::Image>()->GetSprite(), nullptr);
+  Modules::listIconItem.clear();
+}
+
+TEST_F(PowerUps, TheRecordFillsTheIconCatalogueOnePictureAKindWhenItWakes) {
+  Modules::listIconItem.clear();
+  e.CreateObject("Record")->AddComponent<Modules>();
+  Tick();
+  ASSERT_EQ(Modules::listIconItem.size(), 6u);
+  std::set<std::string> names;
+  for (const engine::Sprite* icon : Modules::listIconItem) {
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(icon->Texture(), nullptr);
+    EXPECT_GT(icon->Texture()->Width(), 0);
+    names.insert(icon->name);
+  }
+  EXPECT_EQ(names.size(), 6u) << "one picture for each kind";
 }
 
 // ---- continuation ----
