@@ -136,4 +136,33 @@ TEST(ItemsScenarioTest, AMagnetInARunPullsCoinsWhileItsTimerCountsAndStopsWithIt
   }
 }
 
+// The sneakers' pull rides on the left shoe and the board's on the board: in play each is at work
+// only while its power-up is on (and the board, hidden during a flight until the landing, pulls
+// nothing meanwhile).
+TEST(ItemsScenarioTest, TheSneakerAndBoardPullsWorkOnlyWhileTheirPowerUpsAreOn) {
+  int boardDumps = 0;
+  for (int seed : {1, 2, 3}) {
+    TempDir dir{"items-pulls"};
+    const auto r = Play(seed, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const auto& d : r.dumps) {
+      if (!d.contains("items") || d["Modules"]["statusGame"].get<int>() != kPlay) continue;
+      const auto& m = d["Modules"];
+      const bool flying = m["useRocket"].get<bool>() || m["useCable"].get<bool>() || m["useJumper"].get<bool>();
+      const bool sneakers = m["usePower"].get<bool>(), board = m["useSkis"].get<bool>();
+      bool sneakerPull = false, boardPull = false;
+      for (const auto& g : d["items"]["magnets"]) {
+        sneakerPull |= g["typeMagnet"].get<int>() == 1;
+        boardPull |= g["typeMagnet"].get<int>() == 2;
+      }
+      const std::string at = "seed " + std::to_string(seed) + " " + d.value("label", "");
+      EXPECT_TRUE(!sneakerPull || sneakers) << at;
+      EXPECT_TRUE(!sneakers || flying || sneakerPull) << at;
+      EXPECT_TRUE(!boardPull || board) << at;
+      boardDumps += boardPull ? 1 : 0;
+    }
+  }
+  EXPECT_GT(boardDumps, 0) << "the guided first run rides a board, and its pull works";
+}
+
 }  // namespace

@@ -5,10 +5,12 @@
 #include "platform/engine/Layers.h"
 #include "platform/engine/SceneData.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/RenderClasses.h"
 #include "runner/BarrierController.h"
 #include "runner/BarrierInformation.h"
 #include "runner/ItemInformation.h"
 #include "track/BonusRoadDown.h"
+#include "track/ChangeLightFence.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/TerrainController.h"
 #include "track/TerrainInformation.h"
@@ -348,6 +350,8 @@ class CatalogueTest : public ::testing::Test {
     engine::RegisterClass<BarrierController>();
     engine::RegisterClass<ItemInformation>();
     engine::RegisterClass<BonusRoadDown>();
+    engine::RegisterClass<ChangeLightFence>();  // the road-side signal lights and their lamps
+    engine::RegisterRenderClasses();
   }
   void SetUp() override {
     parent = e.CreateObject("TrackTemplates");
