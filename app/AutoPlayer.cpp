@@ -39,6 +39,26 @@ float Clear(engine::PhysicsWorld& world, const HeroController& hero, int lane, f
   return hit.distance + from - 0.6f;
 }
 
+// Whether the runner can move one lane to `side` (-1 left, +1 right) without running into the flank
+// of what stands beside it there: rays across, at the three heights, level with the runner and just
+// behind and ahead of it. (Rays cast along a lane from beside the runner start inside a long train
+// and never see it.)
+bool SideClear(engine::PhysicsWorld& world, const HeroController& hero, int side) {
+  const engine::Vector3 at = hero.GetObject().Position();
+  const float x = hero.moveLeftRight * static_cast<float>(hero.numberLaneNew);
+  for (float h : {kFeet, kWaist, kHead}) {
+    for (float dz : {-1.0f, 0.0f, 1.5f}) {
+      engine::RaycastHit hit;
+      if (world.Raycast({x, at.y + h, at.z + dz}, {static_cast<float>(side), 0, 0}, hero.moveLeftRight + 0.5f,
+                        engine::Layers::Mask("ZOD-Barrier"), &hit, engine::QueryTriggers::Ignore)) {
+        const auto* info = hit.object ? hit.object->GetComponent<BarrierInformation>() : nullptr;
+        if (!info || (info->typeBarrier != TypeBarrier::neverFall && !info->isWallLeft && !info->isWallRight)) return false;
+      }
+    }
+  }
+  return true;
+}
+
 // How far ahead lane `lane` holds a pickup the runner can take (a shown coin or power-up), kNothing
 // when none lies within `lookAhead`. The invisible markers across the road are looked through.
 float PickupAhead(engine::PhysicsWorld& world, const HeroController& hero, int lane, float lookAhead) {
@@ -227,6 +247,7 @@ BotGesture AutoPlayer::Decide(engine::Engine& engine) {
   for (int side : {-1, 1}) {
     const int to = lane + side;
     if (to < -1 || to > 1) continue;
+    if (!SideClear(*world, *hero, side)) continue;
     float clear = kNothing;
     for (float h : {kFeet, kWaist, kHead}) {
       clear = std::min(clear, Clear(*world, *hero, to, h, lookAhead, -1.5f));
@@ -259,7 +280,7 @@ BotGesture AutoPlayer::SeekPickups(engine::PhysicsWorld& world, const HeroContro
     const int to = lane + side;
     if (to < -1 || to > 1) continue;
     // Only a lane as safe as this one: clear at every height, beside the runner and ahead.
-    bool clear = true;
+    bool clear = SideClear(world, hero, side);
     for (float h : {kFeet, kWaist, kHead}) clear = clear && Clear(world, hero, to, h, lookAhead, -1.5f) == kNothing;
     if (!clear) continue;
     const float there = PickupAhead(world, hero, to, range);

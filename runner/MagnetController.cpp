@@ -26,6 +26,8 @@ void MagnetController::Register(engine::ClassBuilder<MagnetController>& b) {
   b.Field("scans", &MagnetController::scans);
 }
 
+void MagnetController::Awake() { overlaps.reserve(kScanRoom); }
+
 void MagnetController::FixedUpdate() {
   const float now = static_cast<float>(engine::Time::GameTime());
   if (now - oldTime < kScanPeriod - kTimeSlack) return;

@@ -16,12 +16,14 @@ class MagnetController : public engine::Behaviour<MagnetController> {
   static constexpr const char* kClassName = "MagnetController";
   static void Register(engine::ClassBuilder<MagnetController>& b);
 
+  void Awake() override;  // the scan's scratch is made as the pull is made, not grown during play
   void FixedUpdate() override;
 
   void Scan();                                               // one look around (FixedUpdate paces it)
   void SetupCoins(engine::Object* coin, engine::Object* magnet);  // starts pulling one coin
 
   static constexpr float kScanPeriod = 0.1f;  // seconds of game time between scans
+  static constexpr size_t kScanRoom = 256;     // colliders a scan holds without growing its scratch
 
   float radiusMagnet = 10;                 // radius of the pull
   float speedMove = 0.1f;                  // flight speed handed to each pulled coin, units per physics step

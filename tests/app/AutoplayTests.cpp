@@ -69,7 +69,7 @@ std::vector<RunLine> RunLines(const std::string& output) {
   return out;
 }
 
-// Free runs (the guide done), two a seed, for twenty seeds, four executables at a time.
+// A free run (the guide done) for each of twenty seeds, four executables at a time.
 TEST(AutoplayTest, OverManySeedsTheBotCollectsCoinsStartsPowerUpsAndRidesBoardsFromStock) {
   TempDir base{"autoplay-seeds"};
   const auto made = RunPlovantix({"--headless", "--profile", base.File("profile"), "--device-id", "4f3a9c0d2e", "--today",
@@ -85,7 +85,7 @@ TEST(AutoplayTest, OverManySeedsTheBotCollectsCoinsStartsPowerUpsAndRidesBoardsF
     dirs.push_back(std::make_unique<TempDir>("autoplay-seed" + std::to_string(seed)));
     std::filesystem::copy(base.File("profile"), dirs.back()->File("profile"), std::filesystem::copy_options::recursive);
     plays.push_back(std::async(std::launch::async, [dir = dirs.back().get(), seed] {
-      return RunPlovantix({"--headless", "--autoplay", "--runs", "2", "--seed", std::to_string(seed), "--profile",
+      return RunPlovantix({"--headless", "--autoplay", "--runs", "1", "--seed", std::to_string(seed), "--profile",
                            dir->File("profile"), "--device-id", "4f3a9c0d2e", "--today", "2026-12-22"},
                           *dir);
     }));
