@@ -41,6 +41,7 @@
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MaterialLibrary.h"
 #include "platform/render/RenderClasses.h"
 #include "platform/ui/UiClasses.h"
 #include "runner/BarrierController.h"
@@ -88,6 +89,8 @@ bool GameStartup::LoadContent(engine::Engine& engine, const std::string& content
     if (error) *error = contentDir + "/animation/game.json: " + problem;
     return false;
   }
+  // Before any scene is built: scene data names its materials.
+  if (!engine::MaterialLibrary::Shared().LoadFile(contentDir + "/render/materials.json", error)) return false;
   return true;
 }
 

@@ -210,18 +210,26 @@ void MeshBuilder::Disc(Vector3 center, float radius, int sides, Color middle, Co
   }
 }
 
-void MeshBuilder::Dome(float radius, int rings, int sides, Color horizon, Color zenith) {
+void MeshBuilder::Dome(float radius, int rings, int sides, Color horizon, Color zenith, float bandDegrees) {
   const int nr = std::clamp(rings, 1, 32), ns = std::clamp(sides, 3, 64);
-  // Ring 0 a little below the horizon, so that the world bend never shows the sky's lower edge.
-  auto polarOf = [&](int ring) {
-    return -0.1f + (std::numbers::pi_v<float> * 0.5f + 0.1f) * static_cast<float>(ring) / static_cast<float>(nr);
+  const float below = -0.1f, band = std::clamp(bandDegrees, 0.0f, 80.0f) * std::numbers::pi_v<float> / 180.0f;
+  const float top = std::numbers::pi_v<float> * 0.5f;
+  // Ring 0 a little below the horizon, so that the world bend never shows the sky's lower edge; ring 1
+  // at the band's top; the rest spread up to the zenith.
+  auto elevationOf = [&](int ring) {
+    if (ring == 0) return below;
+    if (band <= 0) return below + (top - below) * static_cast<float>(ring) / static_cast<float>(nr);
+    if (nr == 1) return top;
+    return band + (top - band) * static_cast<float>(ring - 1) / static_cast<float>(nr - 1);
   };
   auto point = [&](int ring, int side) {
-    const float e = polarOf(ring);
+    const float e = elevationOf(ring);
     return Ring(radius * std::cos(e), side, ns, radius * std::sin(e));
   };
   auto shade = [&](int ring) {
-    const float t = std::clamp(std::sin(polarOf(ring)), 0.0f, 1.0f);
+    const float e = elevationOf(ring);
+    if (e <= band) return horizon;
+    const float t = std::clamp((e - band) / (top - band), 0.0f, 1.0f);
     return Color::Lerp(horizon, zenith, std::sqrt(t));
   };
   for (int ring = 0; ring < nr; ++ring) {

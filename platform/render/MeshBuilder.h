@@ -40,9 +40,11 @@ class MeshBuilder {
   // A ramp on the xz footprint `size`: flat bottom, rising from height 0 at -z to size.y at +z.
   void Wedge(Vector3 center, Vector3 size, int slicesZ = 1);
   // Open surfaces: a disc facing up whose colour goes from `middle` to `edge`, and a dome seen from
-  // inside (unit radius scaled by the placement) shaded from `horizon` to `zenith`.
+  // inside, reaching a little below the horizon, `horizon` coloured up to `bandDegrees` above it and
+  // shading to `zenith` above that. Within the band the colour is even, so a dome turning about its
+  // axis changes no pixel there, facets and all.
   void Disc(Vector3 center, float radius, int sides, Color middle, Color edge);
-  void Dome(float radius, int rings, int sides, Color horizon, Color zenith);
+  void Dome(float radius, int rings, int sides, Color horizon, Color zenith, float bandDegrees = 0);
 
   size_t TriangleCount() const { return mesh.indices.size() / 3; }
   Mesh Build(const std::string& name);                                 // hands the mesh over and starts anew

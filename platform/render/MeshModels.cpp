@@ -42,7 +42,8 @@ Mesh MeshModels::Disc() {
 
 Mesh MeshModels::Dome() {
   MeshBuilder b;
-  b.Dome(1, 6, 16, {0.93f, 0.97f, 1.0f}, {0.30f, 0.62f, 0.98f});
+  // Even up to 30 degrees, all the sky a runner's camera sees, so the turning sky leaves the view still.
+  b.Dome(1, 6, 24, {0.62f, 0.82f, 1.0f}, {0.22f, 0.50f, 0.94f}, 30);
   return b.Build("Dome");
 }
 

@@ -17,7 +17,7 @@ class MeshModels {
   static Mesh Cone(int sides);       // unit base diameter and height, centred
   static Mesh Sphere();              // unit diameter, low poly
   static Mesh Disc();                // unit diameter, facing up, alpha falling off to the edge
-  static Mesh Dome();                // unit radius, seen from inside, horizon to zenith
+  static Mesh Dome();                // unit radius, seen from inside, even sky blue up to 30 degrees, deeper above
   static Mesh Coin();                // a flat cylinder standing up, facing along z
   static Mesh Wedge();               // unit box ramp rising towards +z
 
@@ -49,6 +49,7 @@ class MeshModels {
   static Mesh Key();
   static Mesh MysteryBox();
   static Mesh Balloon();
+  static Mesh Trampoline();
   static Mesh Board();
 
   // Characters (metres).
