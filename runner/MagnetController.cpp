@@ -26,8 +26,6 @@ void MagnetController::Register(engine::ClassBuilder<MagnetController>& b) {
   b.Field("scans", &MagnetController::scans);
 }
 
-void MagnetController::Awake() { overlaps.reserve(kScanRoom); }
-
 void MagnetController::FixedUpdate() {
   const float now = static_cast<float>(engine::Time::GameTime());
   if (now - oldTime < kScanPeriod - kTimeSlack) return;
@@ -43,6 +41,8 @@ void MagnetController::Scan() {
   if (typeMagnet != TypeMagnet::magnet && !runner) return;
   engine::Object& me = GetObject();
   auto& physics = me.GetEngine().GetSystem<engine::PhysicsWorld>();
+  // Room for a crowded scan at once, with the first scan of the pull, instead of growing over later ones.
+  if (overlaps.capacity() < kScanRoom) overlaps.reserve(kScanRoom);
   physics.OverlapSphere(me.Position(), radiusMagnet, engine::Layers::kEverything, overlaps,
                         engine::QueryTriggers::Collide);
   for (engine::Collider* collider : overlaps) {

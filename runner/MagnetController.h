@@ -16,7 +16,6 @@ class MagnetController : public engine::Behaviour<MagnetController> {
   static constexpr const char* kClassName = "MagnetController";
   static void Register(engine::ClassBuilder<MagnetController>& b);
 
-  void Awake() override;  // the scan's scratch is made as the pull is made, not grown during play
   void FixedUpdate() override;
 
   void Scan();                                               // one look around (FixedUpdate paces it)
