@@ -73,7 +73,9 @@ platform::Json HighItemsController::ItemsReport(const engine::Engine& engine) {
       if (kind == TypeItems::coin) ++coins;
       else if (!marker) ++items;
     }
-    if (const auto* magnet = o.GetComponent<MagnetController>()) {
+    for (size_t i = 0; i < o.ComponentCount(); ++i) {  // an object may carry more than one pull
+      const auto* magnet = dynamic_cast<const MagnetController*>(o.ComponentAt(i));
+      if (!magnet || !magnet->IsActiveAndEnabled()) continue;
       magnets.push_back({{"on", o.Name()}, {"typeMagnet", static_cast<int>(magnet->typeMagnet)}, {"scans", magnet->scans}});
     }
     if (const auto* panel = o.GetComponent<PanelShowUseItem>(); panel && o.ActiveSelf()) {

@@ -357,6 +357,39 @@ TEST_F(ItemScene, APulledCoinCountsOnceEvenIfTouched) {
   EXPECT_EQ(Modules::coinPlayer, 1);
 }
 
+TEST_F(ItemScene, TheItemsDumpCountsWhatIsLiveOnTheRoadAndThePullsAtWork) {
+  slide->speed = 0;
+  const platform::Json none = HighItemsController::ItemsReport(e);
+  EXPECT_EQ(none["coins"], 0);
+  EXPECT_EQ(none["pulled"], 0);
+  EXPECT_TRUE(none["magnets"].empty());
+  EXPECT_TRUE(none["panels"].empty());
+
+  Coin(root->Position() + engine::Vector3{0, 1, 6});
+  Coin(root->Position() + engine::Vector3{5, 1, 7});
+  MakeItem(e, segment, TypeItems::coin, {0, 1, 30});  // never set up: not live
+  Coin({-5, 1, 35})->SetActive(false);                // picked up
+  MakeItem(e, segment, TypeItems::magnet, {0, 1.2f, 40})->GetComponent<ItemInformation>()->CallStart();
+  MakeItem(e, segment, TypeItems::startTunner, {0, 2, 45})->GetComponent<ItemInformation>()->CallStart();
+  engine::Object* hidden = e.CreateObject("HiddenSegment");
+  MakeItem(e, hidden, TypeItems::key, {0, 1.2f, 45})->GetComponent<ItemInformation>()->CallStart();
+  hidden->SetActive(false);  // a segment back in its pool
+  AddMagnet(TypeMagnet::sneaker, 0.05f);
+  const platform::Json road = HighItemsController::ItemsReport(e);
+  EXPECT_EQ(road["coins"], 2);
+  EXPECT_EQ(road["items"], 1) << "the magnet; not the tunnel marker, nor the key of a hidden segment";
+  ASSERT_EQ(road["magnets"].size(), 1u);
+  EXPECT_EQ(road["magnets"][0]["typeMagnet"], 1);
+  EXPECT_EQ(road["magnets"][0]["on"], root->Name());
+
+  Modules::useMagnet = true;
+  AddMagnet(TypeMagnet::magnet, 0.05f);
+  Tick(6);
+  const platform::Json pulling = HighItemsController::ItemsReport(e);
+  EXPECT_EQ(pulling["pulled"], 2) << "both live coins lie within the magnet's radius";
+  EXPECT_EQ(pulling["magnets"].size(), 2u);
+}
+
 TEST_F(ItemScene, AMagnetThatGoesDropsItsCoinUncounted) {
   slide->speed = 0;
   engine::Object* holder = e.CreateObject("MagnetModel", root);
