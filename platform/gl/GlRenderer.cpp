@@ -163,6 +163,9 @@ bool GlRenderer::Compile(Program& program, ShaderStage vertex, ShaderStage fragm
 }
 
 bool GlRenderer::Initialize(std::string* error) {
+  // Room for a run's frame from the start, so that the lists do not grow during the first run.
+  items.reserve(1024);
+  particleSystems.reserve(64);
   if (!Compile(world, ShaderStage::WorldVertex, ShaderStage::WorldFragment, error)) return false;
   if (!Compile(ui, ShaderStage::UiVertex, ShaderStage::UiFragment, error)) return false;
 
@@ -280,19 +283,24 @@ void GlRenderer::BuildWorld(engine::Engine& engine, const engine::Camera& camera
     const engine::Material* m = r->GetMaterial();
     const int queue = m ? m->renderQueue : 2000;
     const WorldShading shading = ShadingFor(m);
-    const int pass = shading == WorldShading::Sky ? 0 : IsBlended(shading, queue) ? 2 : 1;
+    const int pass = shading == WorldShading::Sky ? 2 : IsBlended(shading, queue) ? 3 : 1;
     const engine::Vector3 offset = r->GetObject().Position() - eye;
     items.push_back({r, m ? m->MainTexture().get() : nullptr, queue, shading, pass,
                      engine::Vector3::Dot(offset, offset)});
   }
+  // Opaque meshes go front to back inside their (queue, shading, texture) range, so that the depth
+  // test spares the pixels they hide (fill rate is what a software renderer runs short of); blended
+  // ones go back to front.
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.pass != b.pass) return a.pass < b.pass;
     if (a.renderQueue != b.renderQueue) return a.renderQueue < b.renderQueue;
-    if (a.pass == 2 && a.distance != b.distance) return a.distance > b.distance;  // back to front
+    if (a.pass == 3 && a.distance != b.distance) return a.distance > b.distance;
     if (a.shading != b.shading) return a.shading < b.shading;
-    return a.texture < b.texture;
+    if (a.texture != b.texture) return a.texture < b.texture;
+    return a.distance < b.distance;
   });
-  // Sky and opaque meshes, the debug boxes (opaque too), blended meshes, then the particles.
+  // Opaque meshes, the debug boxes (opaque too), the sky on the far plane where nothing else was
+  // drawn, blended meshes, then the particles.
   size_t next = 0;
   for (; next < items.size() && items[next].pass < 2; ++next) AddItem(items[next], camera);
   for (size_t i = 0; i < engine.RootCount(); ++i) CollectScene(*engine.Root(i), camera);
@@ -413,11 +421,11 @@ void GlRenderer::DrawCamera(engine::Engine& engine, engine::Camera& camera) {
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);  // some imported meshes are open; the cost of their back faces is small
   glActiveTexture(GL_TEXTURE0);
-  const int mode = world.Uniform("uMode");
+  const int mode = world.Uniform("uMode"), textured = world.Uniform("uTextured");
   for (const WorldRange& range : batch.Ranges()) {
     if (range.indexCount == 0) continue;
     if (range.shading == WorldShading::Sky) {
-      glDisable(GL_DEPTH_TEST);  // behind everything: whatever comes later covers it
+      glEnable(GL_DEPTH_TEST);  // on the far plane: it shows only where nothing opaque was drawn
       glDisable(GL_BLEND);
       glDepthMask(GL_FALSE);
     } else if (IsBlended(range.shading, range.renderQueue)) {
@@ -433,6 +441,7 @@ void GlRenderer::DrawCamera(engine::Engine& engine, engine::Camera& camera) {
     glUniform1f(mode, static_cast<float>(range.shading));
     unsigned texture = range.texture ? TextureFor(range.texture) : whiteTexture;
     if (range.shading == WorldShading::Particle && !range.texture) texture = dotTexture;
+    glUniform1f(textured, texture != whiteTexture ? 1.0f : 0.0f);
     glBindTexture(GL_TEXTURE_2D, texture);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t)));

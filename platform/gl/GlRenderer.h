@@ -4,11 +4,12 @@
 // texture and render queue, one directional light (a default sun when the scene has none) plus
 // ambient, linear fog and the world bend; then the interface canvases over the whole screen.
 //
-// Per camera: first the sky (materials of shader "Sky": unlit, no fog, no bend, centred on the camera,
-// turned about the vertical axis by the material's "_Rotation" degrees, behind everything); then
-// opaque geometry; then, blended and without depth writes, blob shadows (shader "Shadow") and
-// transparent materials (render queue 3000 and up) from back to front; last the live particles of
-// every particle system as camera-facing quads in one draw. Shaders named "Unlit..." skip the light. Cameras with a target texture draw into a frame buffer of
+// Per camera: opaque geometry, front to back within each batch; the sky (materials of shader "Sky":
+// unlit, no fog, no bend, centred on the camera, turned about the vertical axis by the material's
+// "_Rotation" degrees) on the far plane, behind everything; then, blended and without depth writes,
+// blob shadows (shader "Shadow") and transparent materials (render queue 3000 and up) from back to
+// front; last the live particles of every particle system as camera-facing quads in one draw.
+// Shaders named "Unlit..." skip the light. Cameras with a target texture draw into a frame buffer of
 // its size first (copied to its CPU side when it asks for read-back); raw images show those pictures.
 //
 // Until the game's scenery has meshes, box colliders of the road, barriers, runner, items and chaser
@@ -80,7 +81,7 @@ class GlRenderer {
     const engine::Texture2D* texture;
     int renderQueue;
     WorldShading shading;
-    int pass;        // 0 sky, 1 opaque, 2 blended
+    int pass;        // 1 opaque, 2 sky, 3 blended
     float distance;  // squared, from the camera: blended items go back to front
   };
 

@@ -52,13 +52,16 @@ uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec3 uFog;         // start, end, 1 when linear fog is on
 uniform float uMode;       // as in the vertex shader: only 0 is lit, the sky (2) has no fog
+uniform float uTextured;   // 1 when uTexture is a picture, 0 for plain vertex colours
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 in float vDistance;
 out vec4 fragColor;
 void main() {
-  vec4 base = vColor * texture(uTexture, vUv);
+  // Most of the world has no texture: skipping the lookup saves a software renderer much of its fill.
+  vec4 base = vColor;
+  if (uTextured > 0.5) base *= texture(uTexture, vUv);
   vec3 lit = base.rgb;
   if (uMode < 0.5) {
     vec3 n = normalize(vNormal);

@@ -1,0 +1,150 @@
+// Cost of drawing one frame of a run at 480 x 800 with the desktop renderer, on a software renderer
+// limited to two threads (LP_NUM_THREADS=2, as on a two-core machine; set here unless the caller set
+// it). The game plays its run between the measured draws; the time of a draw runs from the start of
+// GlRenderer::Render until glFinish returns. Counters: draw calls per frame, the CPU side of a draw
+// alone, and the heap allocations the CPU side makes (a frame of a run must make none; the process-wide
+// counter also sees the driver's, when it compiles a shader variant for state it meets the first
+// time). Without a display the window is SDL's off-screen one (EGL).
+
+#include "app/desktop/DesktopWindow.h"
+#include "bench/game/BenchGame.h"
+#include "bench/support/AllocationCounter.h"
+#include "core/Modules.h"
+#include "core/PageMainGame.h"
+#include "platform/engine/Engine.h"
+#include "platform/gl/GlRenderer.h"
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using benchgame::kFrame;
+constexpr int kWidth = 480, kHeight = 800;
+
+// Set while the CPU side of a measured draw runs: `break operator new if measuringDraw` in a debugger
+// finds what allocates.
+volatile bool measuringDraw = false;
+
+// The window and its renderer first (the context must exist), then the game in a run.
+class RenderedRun {
+ public:
+  RenderedRun() {
+    std::string error;
+    if (!window.Open(kWidth, kHeight, false, &error) || !renderer.Initialize(&error)) {
+      std::fprintf(stderr, "bench_render_frame: %s\n", error.c_str());
+      return;
+    }
+    int w = 0, h = 0;
+    window.DrawableSize(w, h);
+    if (w != kWidth || h != kHeight) {
+      std::fprintf(stderr, "bench_render_frame: the window is %d x %d, not %d x %d\n", w, h, kWidth, kHeight);
+      return;
+    }
+    game = std::make_unique<benchgame::BenchGame>("bench_render_frame", kWidth, kHeight);
+    if (!game->started) return;
+    page = game->engine->FindComponentOfType<PageMainGame>();
+    if (!page) {
+      game->Fail("the main scene has no main page");
+      return;
+    }
+    StartRun();
+    ready = Modules::statusGame == StatusGame::play;
+    if (!ready) game->Fail("the run did not reach play");
+  }
+
+  // A run from the menu's tap through the start glide, into the speed ramp.
+  void StartRun() {
+    page->ResetGame();
+    for (int i = 0; i < 60; ++i) Frame();
+    Modules::gameGuide = "NO";
+    page->ClickPlayGame(false);
+    for (int i = 0; i < 60 * 4 && Modules::statusGame != StatusGame::play; ++i) Frame();
+    for (int i = 0; i < 60 && Modules::statusGame == StatusGame::play; ++i) Frame();
+  }
+
+  void Frame() {
+    game->engine->Frame(kFrame);
+    renderer.Render(*game->engine, kWidth, kHeight);
+  }
+
+  app::DesktopWindow window;  // destroyed last: its context outlives the renderer
+  gl::GlRenderer renderer;
+  std::unique_ptr<benchgame::BenchGame> game;
+  PageMainGame* page = nullptr;
+  bool ready = false;
+};
+
+void BM_RenderRunFrame(benchmark::State& state) {
+  RenderedRun run;
+  if (!run.ready) {
+    state.SkipWithError("no OpenGL 3.3 context, or the game could not be brought into a run");
+    return;
+  }
+  // A run and a half drawn untimed first: the software renderer compiles a shader variant the first
+  // time it meets a combination of state (and allocates for it), which is not the frame's own cost.
+  for (int i = 0; i < 60 * 25; ++i) {
+    if (Modules::statusGame != StatusGame::play) run.StartRun();
+    run.Frame();
+  }
+  using Clock = std::chrono::steady_clock;
+  std::uint64_t allocations = 0, allocatingFrames = 0;
+  std::int64_t frames = 0, drawCalls = 0, vertices = 0, runs = 1;
+  double cpuSeconds = 0, worst = 0;
+  for (auto _ : state) {
+    if (Modules::statusGame != StatusGame::play) {
+      run.StartRun();  // outside the measured time: only the draws are timed
+      ++runs;
+    }
+    run.game->engine->Frame(kFrame);
+    glFinish();  // nothing of the previous frame is left in the measured one
+    const std::uint64_t before = benchsupport::AllocationCount();
+    const auto start = Clock::now();
+    measuringDraw = true;
+    run.renderer.Render(*run.game->engine, kWidth, kHeight);
+    measuringDraw = false;
+    const auto submitted = Clock::now();
+    const std::uint64_t made = benchsupport::AllocationCount() - before;
+    allocations += made;
+    allocatingFrames += made > 0 ? 1 : 0;
+    glFinish();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    cpuSeconds += std::chrono::duration<double>(submitted - start).count();
+    worst = std::max(worst, seconds);
+    drawCalls += run.renderer.Stats().drawCalls;
+    vertices += run.renderer.Stats().worldVertices + run.renderer.Stats().uiVertices;
+    ++frames;
+  }
+  const double n = static_cast<double>(std::max<std::int64_t>(frames, 1));
+  state.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
+  state.counters["vertices"] = static_cast<double>(vertices) / n;
+  state.counters["cpu_ms"] = cpuSeconds * 1000 / n;
+  state.counters["worst_ms"] = worst * 1000;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+  state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
+  state.counters["runs"] = static_cast<double>(runs);
+}
+BENCHMARK(BM_RenderRunFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Before the first context: llvmpipe reads its thread count once.
+  setenv("LP_NUM_THREADS", "2", 0);
+  const char* display = std::getenv("DISPLAY");
+  if (!(display && *display)) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  std::fprintf(stderr, "bench_render_frame: LP_NUM_THREADS=%s, video driver %s\n", std::getenv("LP_NUM_THREADS"),
+               std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "default");
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
