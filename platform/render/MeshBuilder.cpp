@@ -22,17 +22,28 @@ void MeshBuilder::SetPlacement(Vector3 at, Quaternion turn, Vector3 size) {
 
 Vector3 MeshBuilder::Place(Vector3 local) const { return offset + rotation * Vector3::Scale(local, scale); }
 
+float MeshBuilder::FaceShade(Vector3 normal) {
+  // Up 1, sideways 0.86 (either side), towards the camera behind the runner 0.92, away 0.8, down 0.6.
+  const float up = std::max(normal.y, 0.0f), down = std::max(-normal.y, 0.0f);
+  const float towards = std::max(-normal.z, 0.0f), away = std::max(normal.z, 0.0f);
+  const float side = std::fabs(normal.x);
+  const float sum = up + down + towards + away + side;
+  if (!(sum > 0)) return 1;
+  return (up * 1.0f + down * 0.6f + towards * 0.92f + away * 0.8f + side * 0.86f) / sum;
+}
+
 void MeshBuilder::TriangleColors(Vector3 a, Vector3 b, Vector3 c, Color ca, Color cb, Color cc) {
   const Vector3 pa = Place(a), pb = Place(b), pc = Place(c);
   const Vector3 n = Vector3::Cross(pb - pa, pc - pa);
   const float length = n.Magnitude();
   if (!(length > 1e-9f)) return;  // a degenerate sliver adds nothing to see
   const Vector3 normal = n / length;
+  const float shade = faceShading ? FaceShade(normal) : 1.0f;
   const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
   for (const auto& [p, col] : {std::pair{pa, ca}, std::pair{pb, cb}, std::pair{pc, cc}}) {
     mesh.vertices.push_back(p);
     mesh.normals.push_back(normal);
-    mesh.colors.push_back(col);
+    mesh.colors.push_back({col.r * shade, col.g * shade, col.b * shade, col.a});
   }
   mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2});
 }

@@ -22,6 +22,11 @@ namespace engine {
 class MeshBuilder {
  public:
   void SetColor(Color c) { color = c; }                                  // of what is added next
+  // Bakes a fixed light into the colours of what is added next, by the way each face looks: tops
+  // brightest, the two sides alike, undersides darkest. For models drawn unlit, which then keep their
+  // facets and look the same on either side of the road.
+  void SetFaceShading(bool on) { faceShading = on; }
+  static float FaceShade(Vector3 normal);                                // 0.6 .. 1
   // Where the next parts go: point = offset + rotation * (scale * local). Scales must be positive.
   void SetPlacement(Vector3 offset, Quaternion rotation = Quaternion::Identity(), Vector3 scale = Vector3::One());
   void ResetPlacement() { SetPlacement(Vector3::Zero()); }
@@ -54,6 +59,7 @@ class MeshBuilder {
 
   Mesh mesh;
   Color color = Color::White();
+  bool faceShading = false;
   Vector3 offset = Vector3::Zero();
   Quaternion rotation = Quaternion::Identity();
   Vector3 scale = Vector3::One();

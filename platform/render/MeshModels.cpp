@@ -49,6 +49,7 @@ Mesh MeshModels::Dome() {
 
 Mesh MeshModels::Coin() {
   MeshBuilder b;
+  b.SetFaceShading(true);  // drawn unlit so it shines whichever way it turns; the faces still show
   // Standing on its rim and facing the runner: an upright cylinder turned to lie along z.
   b.SetPlacement({0, 0, 0}, Quaternion::Euler(90, 0, 0));
   b.Cylinder({0, -0.06f, 0}, 0.4f, 0.12f, 12);

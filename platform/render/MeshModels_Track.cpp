@@ -45,6 +45,7 @@ Mesh MeshModels::Rail() {
 
 Mesh MeshModels::Wall() {
   MeshBuilder b;
+  b.SetFaceShading(true);  // drawn unlit: both sides of the road alike whatever the sun
   // Two house fronts per 5 m tile, windows on both faces (the same mesh lines either side of the road).
   const Color walls[2] = {{1.0f, 0.86f, 0.66f}, {0.78f, 0.92f, 1.0f}};
   for (int house = 0; house < 2; ++house) {
@@ -157,6 +158,7 @@ Mesh MeshModels::BonusRoad() {
 
 Mesh MeshModels::CityPanel() {
   MeshBuilder b;
+  b.SetFaceShading(true);  // haze, drawn unlit
   // A skyline of blocks of set heights across the panel, their faces towards -z.
   const float heights[16] = {0.45f, 0.7f, 0.55f, 0.9f, 0.4f, 0.65f, 1.0f, 0.5f,
                              0.75f, 0.35f, 0.85f, 0.6f, 0.95f, 0.45f, 0.7f, 0.5f};

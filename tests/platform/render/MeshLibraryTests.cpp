@@ -177,6 +177,22 @@ TEST(MeshLibrary, OneSharedMeshPerNameAndAFallbackForUnknownNames) {
   EXPECT_TRUE(library.Has("HeroTorso"));
 }
 
+TEST(MeshBuilder, BakedFaceShadingLightsBothSidesOfTheRoadAlike) {
+  EXPECT_FLOAT_EQ(MeshBuilder::FaceShade({1, 0, 0}), MeshBuilder::FaceShade({-1, 0, 0}));
+  EXPECT_GT(MeshBuilder::FaceShade({0, 1, 0}), MeshBuilder::FaceShade({1, 0, 0}));
+  EXPECT_GT(MeshBuilder::FaceShade({1, 0, 0}), MeshBuilder::FaceShade({0, -1, 0}));
+  EXPECT_FLOAT_EQ(MeshBuilder::FaceShade({0, 0, 0}), 1) << "no direction: left as it is";
+  MeshBuilder b;
+  b.SetColor({0.5f, 0.5f, 0.5f, 0.4f});
+  b.SetFaceShading(true);
+  b.Box({0, 0, 0}, {1, 1, 1});
+  const Mesh mesh = b.Build("Shaded");
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    EXPECT_FLOAT_EQ(mesh.colors[i].r, 0.5f * MeshBuilder::FaceShade(mesh.normals[i]));
+    EXPECT_FLOAT_EQ(mesh.colors[i].a, 0.4f) << "alpha is not shaded";
+  }
+}
+
 TEST(MeshBuilder, PlacedPartsKeepTheirFacesOutwardAndSkipSlivers) {
   MeshBuilder b;
   b.SetPlacement({1, 2, 3}, Quaternion::Euler(30, 45, 60), {2, 0.5f, 3});
