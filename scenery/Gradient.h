@@ -20,7 +20,8 @@ class Gradient : public engine::Behaviour<Gradient>, public engine::VertexModifi
 
   Type GradientType = Type::Vertical;             // axis of the gradient
   float Offset = 0;                               // shift of the blend factor
-  engine::Color StartColor = engine::Color::White();   // at the top (vertical) or right (horizontal), as bytes
+  // The two colours are blended as the 8-bit vertex colours they become.
+  engine::Color StartColor = engine::Color::White();   // at the top (vertical) or right (horizontal)
   engine::Color EndColor = engine::Color::Black();     // at the bottom or left
 
  private:
