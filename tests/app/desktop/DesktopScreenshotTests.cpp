@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,7 @@ class XvfbServer {
 };
 
 enum class Display { None, Xvfb };
+void PrintTo(Display d, std::ostream* os) { *os << (d == Display::None ? "no display" : "Xvfb"); }
 
 struct Picture {
   int width = 0, height = 0;
