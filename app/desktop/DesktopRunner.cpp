@@ -22,6 +22,7 @@
 #include <optional>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -153,7 +154,15 @@ bool DesktopRunner::Open(std::string* error) {
   window = std::make_unique<DesktopWindow>();
   if (!window->Open(options.screenWidth, options.screenHeight, false, error)) {
     window.reset();
-    return false;
+    // A display that gives no OpenGL 3.3 window (a dead X server, no GLX) still leaves EGL.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (options.screenshot.empty() || (driver && std::string_view(driver) == "offscreen")) return false;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    window = std::make_unique<DesktopWindow>();
+    if (!window->Open(options.screenWidth, options.screenHeight, false, error)) {
+      window.reset();
+      return false;
+    }
   }
   renderer = std::make_unique<gl::GlRenderer>();
   if (!renderer->Initialize(error)) {

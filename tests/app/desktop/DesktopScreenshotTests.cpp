@@ -296,6 +296,31 @@ TEST_P(DesktopScreenshot, BadOptionsAndUnwritableFilesFailClearly) {
   }
 }
 
+// A display that cannot be reached leaves the off-screen driver: the picture is still taken.
+TEST(DesktopScreenshotFallback, ADeadDisplayFallsBackToDrawingOffScreen) {
+  const std::string probe = std::string("env -u DISPLAY SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ") +
+                            PLOVANTIX_BINARY + " --has-desktop >/dev/null 2>&1";
+  if (std::system(probe.c_str()) != 0) GTEST_SKIP() << "no off-screen OpenGL 3.3 context here (EGL)";
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("plovantix-screenshot-" + std::to_string(::getpid()) + "-dead-display");
+  std::filesystem::create_directories(folder);
+  const std::string png = (folder / "loading.png").string();
+  const std::string command = std::string("env SDL_AUDIODRIVER=dummy DISPLAY=:31999 ") + PLOVANTIX_BINARY +
+                              " --profile " + (folder / "profile").string() + " --frames 20 --screenshot " + png +
+                              " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  int width = 0, height = 0, channels = 0;
+  unsigned char* data = stbi_load(png.c_str(), &width, &height, &channels, 3);
+  const bool loaded = data != nullptr;
+  stbi_image_free(data);
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(loaded) << "a picture was written";
+  EXPECT_EQ(width, 480);
+  EXPECT_EQ(height, 800);
+}
+
 INSTANTIATE_TEST_SUITE_P(Displays, DesktopScreenshot, ::testing::Values(Display::None, Display::Xvfb),
                          [](const auto& info) { return info.param == Display::None ? "NoDisplay" : "Xvfb"; });
 
