@@ -4,6 +4,7 @@
 #include "platform/render/CurvedWorld.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SceneRenderSettings.h"
 
 namespace engine {
 
@@ -12,6 +13,7 @@ void RegisterRenderClasses() {
   RegisterClass<CurvedWorld>();
   RegisterClass<Light>();
   RegisterClass<MeshRenderer>();
+  RegisterClass<SceneRenderSettings>();
 }
 
 }  // namespace engine

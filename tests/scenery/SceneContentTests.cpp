@@ -10,6 +10,7 @@
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderRegistry.h"
+#include "platform/render/RenderSettings.h"
 #include "scenery/Gradient.h"
 #include "scenery/PlayAudioOnEnable.h"
 #include "scenery/RotateSkyBox.h"
@@ -111,6 +112,19 @@ TEST_F(SceneryContentTest, TheFogFadesTheFarCitysOwnMaterialAndResetsItToItsOwnC
   EXPECT_EQ(skyline->GetMaterialShared(), fog->matBGFakeCity) << "the material faded is the one drawn";
   EXPECT_EQ(fog->matBGFakeCity->MainColor(), fog->colorOrigin) << "a reset leaves the backdrop's look as designed";
   EXPECT_FALSE(fog->Enabled()) << "off outside a balloon flight";
+}
+
+TEST_F(SceneryContentTest, TheMainSceneFogsTheDistanceAsTheHeightFogLeavesItOnTheGround) {
+  ASSERT_NO_FATAL_FAILURE(StartScenes());
+  const auto& settings = e.GetSystem<engine::RenderSettings>();
+  EXPECT_TRUE(settings.fog) << "far segments fade into the sky instead of popping in";
+  auto* fog = e.FindObject("Main Camera")->GetComponent<ChangeHeightFog>();
+  ASSERT_NE(fog, nullptr);
+  const float start = settings.fogStartDistance, end = settings.fogEndDistance;
+  fog->ResetValue();
+  EXPECT_FLOAT_EQ(settings.fogStartDistance, start) << "a run preparation must not move the fog";
+  EXPECT_FLOAT_EQ(settings.fogEndDistance, end);
+  EXPECT_LT(start, end);
 }
 
 TEST_F(SceneryContentTest, TheSkyTurnsItsOwnMaterial) {
