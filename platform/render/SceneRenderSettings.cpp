@@ -16,7 +16,7 @@ void SceneRenderSettings::Register(ClassBuilder<SceneRenderSettings>& b) {
 
 void SceneRenderSettings::Awake() { Apply(); }
 
-void SceneRenderSettings::Apply() const {
+void SceneRenderSettings::Apply() {
   RenderSettings& settings = GetObject().GetEngine().GetSystem<RenderSettings>();
   settings.ambientLight = ambientLight;
   settings.fog = fog;

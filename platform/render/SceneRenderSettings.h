@@ -13,7 +13,7 @@ class SceneRenderSettings : public Behaviour<SceneRenderSettings> {
   static void Register(ClassBuilder<SceneRenderSettings>& b);
 
   void Awake() override;
-  void Apply() const;
+  void Apply();
 
   Color ambientLight{0.2f, 0.2f, 0.2f, 1};
   bool fog = false;
