@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <cmath>
 
 namespace gl {
 namespace {
@@ -135,6 +137,59 @@ TEST(WorldBatch, RebuildingAFrameOfTheSameSizeAllocatesNothing) {
   platform::test::AllocationCounter counter;
   frame();
   EXPECT_EQ(counter.Count(), 0);
+}
+
+TEST(WorldBatch, ShadingsSplitRangesAndSayWhetherTheyBlend) {
+  const engine::Mesh box = engine::Mesh::CreateBox();
+  WorldBatch batch;
+  struct Case {
+    WorldShading shading;
+    int queue;
+    bool blended;
+  };
+  const Case cases[] = {
+      {WorldShading::Lit, 2000, false},   {WorldShading::Lit, 2000, false},   {WorldShading::Unlit, 2000, false},
+      {WorldShading::Sky, 1000, false},   {WorldShading::Shadow, 2000, true}, {WorldShading::Unlit, 3000, true},
+      {WorldShading::Particle, 3000, true},
+  };
+  for (const Case& c : cases) {
+    batch.AddMesh(box, {}, engine::Color::White(), nullptr, c.queue, c.shading);
+    EXPECT_EQ(IsBlended(c.shading, c.queue), c.blended) << static_cast<int>(c.shading) << " at " << c.queue;
+  }
+  ASSERT_EQ(batch.Ranges().size(), 6u) << "the two lit boxes share a range, every other shading has its own";
+  EXPECT_EQ(batch.Ranges()[0].indexCount, 72u);
+  EXPECT_EQ(batch.Ranges()[1].shading, WorldShading::Unlit);
+  EXPECT_EQ(batch.Ranges()[3].shading, WorldShading::Shadow);
+}
+
+TEST(WorldBatch, ParticlesAreSquaresFacingTheCameraTurnedAboutTheViewAxis) {
+  WorldBatch batch;
+  const engine::Vector3 right{0, 0, -1}, up{0, 1, 0};  // a camera looking along +x
+  batch.AddParticle({10, 0, 0}, right, up, 2, 0, {1, 0, 0, 0.5f});
+  batch.AddParticle({10, 0, 0}, right, up, 2, 90, {1, 0, 0, 1});
+  ASSERT_EQ(batch.Ranges().size(), 1u);
+  EXPECT_EQ(batch.Ranges()[0].shading, WorldShading::Particle);
+  EXPECT_EQ(batch.Ranges()[0].indexCount, 12u);
+  for (const WorldVertex& v : batch.Vertices()) {
+    EXPECT_FLOAT_EQ(v.position[0], 10) << "in the plane facing the camera";
+    EXPECT_NEAR(std::fabs(v.position[1]), 1, 1e-5);
+    EXPECT_NEAR(std::fabs(v.position[2]), 1, 1e-5);
+  }
+  EXPECT_EQ(batch.Vertices()[0].color, (engine::Color32{255, 0, 0, 128}));
+  // The bottom-left corner: centre - right - up, and a quarter turn later centre - up - (-right).
+  const WorldVertex& still = batch.Vertices()[0];
+  const WorldVertex& turned = batch.Vertices()[4];
+  EXPECT_NEAR(still.position[1], -1, 1e-5);
+  EXPECT_NEAR(still.position[2], 1, 1e-5);
+  EXPECT_NEAR(turned.position[1], -1, 1e-5);
+  EXPECT_NEAR(turned.position[2], -1, 1e-5);
+  // Empty, negative and non-finite particles add nothing.
+  const size_t before = batch.Vertices().size();
+  batch.AddParticle({0, 0, 0}, right, up, 0, 0, engine::Color::White());
+  batch.AddParticle({0, 0, 0}, right, up, -1, 0, engine::Color::White());
+  batch.AddParticle({std::nanf(""), 0, 0}, right, up, 1, 0, engine::Color::White());
+  batch.AddParticle({0, 0, 0}, right, up, 1, std::numeric_limits<float>::infinity(), engine::Color::White());
+  EXPECT_EQ(batch.Vertices().size(), before);
 }
 
 }  // namespace
