@@ -46,4 +46,5 @@ class ItemAddHero : public engine::Behaviour<ItemAddHero> {
   static void Register(engine::ClassBuilder<ItemAddHero>& b) { b.Field("setupItem", &ItemAddHero::setupItem); }
 
   std::vector<SetupItemBody> setupItem;
+  int sourceId = 0;  // on a copy a character wears: the instance id of the template it was made from
 };

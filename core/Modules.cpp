@@ -17,6 +17,7 @@
 #include "platform/engine/Time.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -425,8 +426,51 @@ engine::Object* Modules::GetChildObject(engine::Object* obj, const std::string& 
   return obj ? obj->FindDescendant(name) : nullptr;
 }
 
+namespace {
+
+// Worn models taken off during a run wait, hidden, under one holder of the scene, named after the
+// template they were copied from, and are put on again instead of being copied anew: a pickup
+// allocates nothing once each kind has been worn once.
+engine::Object* ParkedModels(engine::Engine& engine) {
+  static int holderId = 0;
+  engine::Object* holder = holderId ? engine.FindObjectById(holderId) : nullptr;
+  if (holder) return holder;
+  holder = engine.CreateObject("ParkedModels");
+  holder->SetActive(false);
+  holderId = holder->InstanceId();
+  return holder;
+}
+
+// "P" and the template's id: short enough to stay inside the string's own buffer.
+void ParkedName(int sourceId, char (&out)[16]) { std::snprintf(out, sizeof out, "P%d", sourceId); }
+
+engine::Object* TakeParkedModel(engine::Engine& engine, const engine::Object& source) {
+  char name[16];
+  ParkedName(source.InstanceId(), name);
+  engine::Object* holder = ParkedModels(engine);
+  for (size_t i = 0; i < holder->ChildCount(); ++i) {
+    engine::Object* child = holder->Child(i);
+    if (!child->IsDestroyed() && child->Name() == name) return child;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void Modules::RemoveModelUseItem(engine::Object* tran, const std::string& nameItem) {
-  if (engine::Object* found = GetChildObject(tran, nameItem)) found->GetEngine().Destroy(found);
+  engine::Object* found = GetChildObject(tran, nameItem);
+  if (!found) return;
+  engine::Engine& engine = found->GetEngine();
+  auto* worn = found->GetComponent<ItemAddHero>();
+  if (!worn || worn->sourceId == 0 || !engine.FindObjectById(worn->sourceId)) {
+    engine.Destroy(found);
+    return;
+  }
+  char name[16];
+  ParkedName(worn->sourceId, name);
+  found->SetActive(false);
+  found->SetParent(ParkedModels(engine), false);
+  found->SetName(name);
 }
 
 engine::Object* Modules::HideModelUseItem(engine::Object* tran, const std::string& nameItem) {
@@ -459,7 +503,17 @@ engine::Object* Modules::SetModelUseItem(engine::Object* tran, const std::string
   if (!setup) return nullptr;
   engine::Object* bone = GetChildObject(tran, setup->nameBoneAdd);
   if (!bone) return nullptr;
-  engine::Object* copy = tran->GetEngine().Instantiate(*itemAdd, bone->Position(), engine::Quaternion::Identity(), bone);
+  engine::Engine& engine = tran->GetEngine();
+  engine::Object* copy = TakeParkedModel(engine, *itemAdd);
+  if (copy) {
+    copy->SetParent(bone, false);
+    copy->SetLocalScale(itemAdd->LocalScale());
+    SetAllRenderer(copy, {}, true);
+    copy->SetActive(true);
+  } else {
+    copy = engine.Instantiate(*itemAdd, bone->Position(), engine::Quaternion::Identity(), bone);
+    if (auto* worn = copy->GetComponent<ItemAddHero>()) worn->sourceId = itemAdd->InstanceId();
+  }
   copy->SetName(nameItem);
   copy->SetLocalPosition(setup->localPoint);
   copy->SetLocalEulerAngles(setup->localAngle);

@@ -58,6 +58,8 @@ void HeroController::Register(engine::ClassBuilder<HeroController>& b) {
   b.Method("SetDownBonusRoad", &HeroController::SetDownBonusRoad);
   b.Method("CheckEffectBonusDone", &HeroController::CheckEffectBonusDone);
   b.Ref("myHotAirBalloon", &HeroController::myHotAirBalloon);
+  b.Field("valueChallenge", &HeroController::valueChallenge);
+  b.Field("indexChallenge", &HeroController::indexChallenge);
   b.Field("aniMoveUp", &HeroController::aniMoveUp);
   b.Field("aniMoveDown", &HeroController::aniMoveDown);
   b.Field("aniRunBonus", &HeroController::aniRunBonus);

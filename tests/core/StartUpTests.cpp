@@ -159,12 +159,13 @@ TEST_F(StartUpTest, SceneReferencesNeverOutliveTheirScene) {
   Modules::gameGuide = "NO";
   e.FindComponentOfType<PageMainGame>()->ClickPlayGame(false);
   Tick(120);
-  const Object* firstRunner = Modules::mainCharacter;
+  const int firstRunner = Modules::mainCharacter->InstanceId();
 
   e.LoadScene("MainGame");
   Tick(30);
   EXPECT_TRUE(live(e, Modules::mainCharacter)) << "the new main scene made its own runner";
-  EXPECT_NE(Modules::mainCharacter, firstRunner);
+  ASSERT_NE(Modules::mainCharacter, nullptr);
+  EXPECT_NE(Modules::mainCharacter->InstanceId(), firstRunner) << "the same address may come back; the id does not";
   EXPECT_TRUE(live(e, Modules::containMainGame));
   EXPECT_TRUE(live(e, Modules::poolTerrains)) << "the pool survives the scene load";
   EXPECT_FALSE(Modules::listHeroUse.empty());
