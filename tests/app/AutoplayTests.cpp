@@ -70,7 +70,7 @@ std::vector<RunLine> RunLines(const std::string& output) {
 }
 
 // A free run (the guide done) for each of twenty seeds, four executables at a time.
-TEST(AutoplayTest, OverManySeedsTheBotCollectsCoinsStartsPowerUpsAndRidesBoardsFromStock) {
+TEST(AutoplayTest, OverManySeedsTheBotCollectsCoinsStartsPowerUpsRidesBoardsAndTakesBalloonsAndBonusRoads) {
   TempDir base{"autoplay-seeds"};
   const auto made = RunPlovantix({"--headless", "--profile", base.File("profile"), "--device-id", "4f3a9c0d2e", "--today",
                                   "2026-12-22", "--script",
@@ -116,6 +116,8 @@ TEST(AutoplayTest, OverManySeedsTheBotCollectsCoinsStartsPowerUpsAndRidesBoardsF
   EXPECT_GE(runs, kSeeds);
   EXPECT_GT(runsWithPowerUps, 0) << "some run starts a power-up it picked up";
   EXPECT_GT(boards, 0) << "a crash that could not be dodged was taken by a board from stock";
+  EXPECT_GT(balloons, 0) << "a balloon lifted the bot over the road and it ran on after the landing";
+  EXPECT_GT(bonusRoads, 0) << "the bot ran a bonus road and came back to the normal road";
   RecordProperty("powerUps", powerUps);
   RecordProperty("balloons", balloons);
   RecordProperty("bonusRoads", bonusRoads);
