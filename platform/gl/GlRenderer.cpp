@@ -277,6 +277,15 @@ void GlRenderer::BuildWorld(engine::Engine& engine, const engine::Camera& camera
   items.clear();
   particleSystems.clear();
   const engine::Vector3 eye = camera.GetObject().Position();
+  const engine::Vector3 forward = camera.GetObject().Forward();
+  // Past the end of a linear fog everything is the fog's colour, and past the far plane nothing is
+  // drawn: meshes wholly beyond either, or wholly behind the camera, are left out. The margin covers
+  // the world bend, which moves far geometry by some metres.
+  const auto& settings = engine.GetSystem<engine::RenderSettings>();
+  float reach = camera.farClipPlane;
+  if (settings.fog && settings.fogMode == engine::FogMode::Linear && settings.fogEndDistance > 0) {
+    reach = std::min(reach, settings.fogEndDistance + kFogCullMargin);
+  }
   auto& registry = engine.GetSystem<engine::RenderRegistry>();
   for (engine::MeshRenderer* r : registry.Renderers()) {
     if (!r->IsActiveAndEnabled() || !r->GetMesh() || !camera.IsLayerDrawn(r->GetObject().Layer())) continue;
@@ -285,6 +294,15 @@ void GlRenderer::BuildWorld(engine::Engine& engine, const engine::Camera& camera
     const WorldShading shading = ShadingFor(m);
     const int pass = shading == WorldShading::Sky ? 2 : IsBlended(shading, queue) ? 3 : 1;
     const engine::Vector3 offset = r->GetObject().Position() - eye;
+    if (shading != WorldShading::Sky) {
+      const engine::Vector3 scale = r->GetObject().LossyScale();
+      const float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+      const float radius = r->GetMesh()->BoundingRadius() * largest;
+      if (offset.Magnitude() - radius > reach || engine::Vector3::Dot(offset, forward) < -radius) {
+        ++stats.culled;
+        continue;
+      }
+    }
     items.push_back({r, m ? m->MainTexture().get() : nullptr, queue, shading, pass,
                      engine::Vector3::Dot(offset, offset)});
   }
@@ -321,11 +339,24 @@ void GlRenderer::AddItem(const Item& item, const engine::Camera& camera) {
                 item.renderQueue, item.shading);
 }
 
+// A collider whose object, or whose parent, draws a model (on itself or on a child or grandchild, as
+// items carry their look on a child and characters on their body's parts) is seen through that
+// model; only colliders with no look at all are drawn as boxes, so that nothing solid on the road is
+// ever invisible.
+bool GlRenderer::HasLook(const engine::Object& object, int depth) {
+  if (object.GetComponent<engine::MeshRenderer>()) return true;
+  if (depth == 0) return false;
+  for (size_t i = 0; i < object.ChildCount(); ++i) {
+    if (HasLook(*object.Child(i), depth - 1)) return true;
+  }
+  return false;
+}
+
 void GlRenderer::CollectScene(const engine::Object& object, const engine::Camera& camera) {
   if (!object.ActiveInHierarchy()) return;
   const bool drawn = camera.IsLayerDrawn(object.Layer());
   const engine::Color color = ColliderColor(object.Layer());
-  if (drawColliderBoxes && color.a > 0 && drawn && !object.GetComponent<engine::MeshRenderer>()) {
+  if (drawColliderBoxes && color.a > 0 && drawn && !HasLook(object, 2) && !(object.Parent() && HasLook(*object.Parent(), 2))) {
     for (size_t i = 0; i < object.ComponentCount(); ++i) {
       auto* box = dynamic_cast<engine::BoxCollider*>(object.ComponentAt(i));
       if (!box || !box->IsActiveAndEnabled()) continue;
@@ -419,7 +450,10 @@ void GlRenderer::DrawCamera(engine::Engine& engine, engine::Camera& camera) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.Indices().size() * sizeof(std::uint32_t)),
                batch.Indices().data(), GL_STREAM_DRAW);
   glDepthFunc(GL_LEQUAL);
-  glDisable(GL_CULL_FACE);  // some imported meshes are open; the cost of their back faces is small
+  // Opaque meshes are closed and wind clockwise seen from outside: their back faces are never seen
+  // and are not drawn. The sky (seen from inside), blended panes, shadows and particles keep both.
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
   glActiveTexture(GL_TEXTURE0);
   const int mode = world.Uniform("uMode"), textured = world.Uniform("uTextured");
   for (const WorldRange& range : batch.Ranges()) {
@@ -438,6 +472,11 @@ void GlRenderer::DrawCamera(engine::Engine& engine, engine::Camera& camera) {
       glDisable(GL_BLEND);
       glDepthMask(GL_TRUE);
     }
+    if (range.shading == WorldShading::Sky || IsBlended(range.shading, range.renderQueue)) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+    }
     glUniform1f(mode, static_cast<float>(range.shading));
     unsigned texture = range.texture ? TextureFor(range.texture) : whiteTexture;
     if (range.shading == WorldShading::Particle && !range.texture) texture = dotTexture;
@@ -450,6 +489,7 @@ void GlRenderer::DrawCamera(engine::Engine& engine, engine::Camera& camera) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
 }
 

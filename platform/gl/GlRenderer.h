@@ -40,6 +40,7 @@ struct FrameStats {
   int drawCalls = 0;
   int worldVertices = 0;
   int uiVertices = 0;
+  int culled = 0;           // meshes left out: wholly behind the camera, past the far plane or the fog
 };
 
 class GlRenderer {
@@ -56,8 +57,9 @@ class GlRenderer {
   // The frame buffer's pixels as RGBA rows from the top row down.
   void ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const;
 
-  bool drawColliderBoxes = true;
+  bool drawColliderBoxes = true;              // colliders without a model of their own, as boxes
   static constexpr float kBoxSliceLength = 4;  // metres
+  static constexpr float kFogCullMargin = 20;  // metres past the fog's end still drawn
 
  private:
   struct Program {
@@ -89,6 +91,7 @@ class GlRenderer {
   void BuildWorld(engine::Engine& engine, const engine::Camera& camera);
   void AddItem(const Item& item, const engine::Camera& camera);
   void CollectScene(const engine::Object& object, const engine::Camera& camera);  // boxes and particle systems
+  static bool HasLook(const engine::Object& object, int depth);
   void AddParticles(const engine::Camera& camera);
   void DrawUi(engine::Engine& engine, int width, int height);
   unsigned TextureFor(const engine::Texture2D* texture);

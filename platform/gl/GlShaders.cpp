@@ -10,20 +10,28 @@ namespace {
 // World geometry arrives in world space (the batch has placed it): bend, project, and pass on what the
 // fragment shader lights and fogs. uMode: 0 lit, 1 unlit, 2 sky, 3 shadow, 4 particle (WorldShading).
 // The sky is neither bent nor clipped by the far plane: it is put on the far plane itself.
+// Light and fog are worked out per vertex: the world's meshes are flat-shaded (a triangle's normals
+// are its face normal, so the light is the same at every corner), and fog over sliced geometry is
+// smooth enough. The fragment stage is left a multiply and a mix, which is what a software renderer
+// spends most of its frame on.
 constexpr const char* kWorldVertex = R"(
 precision highp float;
 uniform mat4 uViewProjection;
 uniform vec3 uCamera;
-uniform vec4 uBend;   // horizontal, vertical, horizontal bias, vertical bias
-uniform float uMode;
+uniform vec4 uBend;        // horizontal, vertical, horizontal bias, vertical bias
+uniform float uMode;       // 0 lit, 1 unlit, 2 sky (no bend, no fog, on the far plane), more: unlit
+uniform vec3 uToLight;     // unit vector towards the directional light
+uniform vec3 uLightColor;  // colour times intensity; black without a light
+uniform vec3 uAmbient;
+uniform vec3 uFog;         // start, end, 1 when linear fog is on
 in vec3 aPosition;
 in vec3 aNormal;
 in vec4 aColor;
 in vec2 aUv;
-out vec3 vNormal;
 out vec4 vColor;
+out vec3 vLight;
 out vec2 vUv;
-out float vDistance;
+out float vKeep;
 void main() {
   vec3 p = aPosition;
   bool sky = uMode > 1.5 && uMode < 2.5;
@@ -34,10 +42,19 @@ void main() {
     p.x += uBend.x * side * side;
     p.y += uBend.y * down * down;
   }
-  vNormal = aNormal;
   vColor = aColor;
   vUv = aUv;
-  vDistance = length(p - uCamera);
+  vLight = vec3(1.0);
+  if (uMode < 0.5) {
+    float diffuse = max(dot(normalize(aNormal), uToLight), 0.0);
+    vLight = uAmbient + uLightColor * diffuse;
+  }
+  vKeep = 1.0;
+  if (uFog.z > 0.5 && !sky) {
+    float distance = length(p - uCamera);
+    vKeep = uFog.y > uFog.x ? clamp((uFog.y - distance) / (uFog.y - uFog.x), 0.0, 1.0)
+                            : (distance < uFog.x ? 1.0 : 0.0);
+  }
   vec4 clip = uViewProjection * vec4(p, 1.0);
   gl_Position = sky ? clip.xyww : clip;
 }
@@ -46,34 +63,18 @@ void main() {
 constexpr const char* kWorldFragment = R"(
 precision highp float;
 uniform sampler2D uTexture;
-uniform vec3 uToLight;     // unit vector towards the directional light
-uniform vec3 uLightColor;  // colour times intensity; black without a light
-uniform vec3 uAmbient;
 uniform vec3 uFogColor;
-uniform vec3 uFog;         // start, end, 1 when linear fog is on
-uniform float uMode;       // as in the vertex shader: only 0 is lit, the sky (2) has no fog
 uniform float uTextured;   // 1 when uTexture is a picture, 0 for plain vertex colours
-in vec3 vNormal;
 in vec4 vColor;
+in vec3 vLight;
 in vec2 vUv;
-in float vDistance;
+in float vKeep;
 out vec4 fragColor;
 void main() {
   // Most of the world has no texture: skipping the lookup saves a software renderer much of its fill.
   vec4 base = vColor;
   if (uTextured > 0.5) base *= texture(uTexture, vUv);
-  vec3 lit = base.rgb;
-  if (uMode < 0.5) {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uToLight), 0.0);
-    lit = base.rgb * (uAmbient + uLightColor * diffuse);
-  }
-  float keep = 1.0;
-  if (uFog.z > 0.5 && !(uMode > 1.5 && uMode < 2.5)) {
-    keep = uFog.y > uFog.x ? clamp((uFog.y - vDistance) / (uFog.y - uFog.x), 0.0, 1.0)
-                           : (vDistance < uFog.x ? 1.0 : 0.0);
-  }
-  fragColor = vec4(mix(uFogColor, lit, keep), base.a);
+  fragColor = vec4(mix(uFogColor, base.rgb * vLight, vKeep), base.a);
 }
 )";
 

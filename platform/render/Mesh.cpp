@@ -1,6 +1,7 @@
 #include "platform/render/Mesh.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -77,6 +78,15 @@ void Mesh::GetBounds(Vector3& min, Vector3& max) const {
     min = {std::min(min.x, v.x), std::min(min.y, v.y), std::min(min.z, v.z)};
     max = {std::max(max.x, v.x), std::max(max.y, v.y), std::max(max.z, v.z)};
   }
+}
+
+float Mesh::BoundingRadius() const {
+  if (radiusVersion == version) return radius;
+  float squared = 0;
+  for (const Vector3& v : vertices) squared = std::max(squared, Vector3::Dot(v, v));
+  radius = std::sqrt(squared);
+  radiusVersion = version;
+  return radius;
 }
 
 }  // namespace engine

@@ -24,6 +24,9 @@ class Mesh {
   bool IsValid() const;
   void RecalculateNormals();                                 // area-weighted face normals per vertex
   void GetBounds(Vector3& min, Vector3& max) const;          // zero box for an empty mesh
+  // The radius of the sphere about the mesh's origin that holds every vertex; worked out again only
+  // after MarkChanged, so renderers may ask every frame.
+  float BoundingRadius() const;
   void MarkChanged() { ++version; }
   std::uint64_t Version() const { return version; }
   size_t TriangleCount() const { return indices.size() / 3; }
@@ -37,6 +40,8 @@ class Mesh {
 
  private:
   std::uint64_t version = 0;                                 // bumped by MarkChanged
+  mutable std::uint64_t radiusVersion = ~std::uint64_t{0};   // the version radius was worked out for
+  mutable float radius = 0;
 };
 
 }  // namespace engine

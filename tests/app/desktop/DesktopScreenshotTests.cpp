@@ -264,9 +264,11 @@ TEST_P(DesktopScreenshot, ACrashStopsTheRunAndOffersAContinuation) {
   ASSERT_FALSE(crash.pixels.empty()) << Output();
   ASSERT_FALSE(later.pixels.empty()) << Output();
   const int w = crash.width, h = crash.height;
-  std::array<unsigned char, 3> panel;
-  EXPECT_GT(FlatShare(crash, w / 8, h * 3 / 8, w * 7 / 8, h * 5 / 8, &panel), 0.2) << "the offer's panel";
-  EXPECT_LT(panel[0] + panel[1] + panel[2], 200);
+  // The offer's panel is dark and lets a little of the road show through, so its pixels are dark
+  // rather than all of one colour.
+  const int x0 = w / 8, y0 = h * 3 / 8, x1 = w * 7 / 8, y1 = h * 5 / 8;
+  const auto dark = [](const std::array<unsigned char, 3>& p) { return p[0] + p[1] + p[2] < 200; };
+  EXPECT_GT(crash.Count(x0, y0, x1, y1, dark), (x1 - x0) * (y1 - y0) / 4) << "the offer's panel";
   EXPECT_GT(crash.Count(w / 4, h / 2, w * 3 / 4, h * 3 / 4, IsGreen), 5000) << "the pay-with-keys button";
   EXPECT_EQ(crash.Differences(later, w * 2 / 3, 0, w, h / 12), 0) << "the score stands still after the crash";
 }
