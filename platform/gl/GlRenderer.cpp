@@ -297,8 +297,11 @@ void GlRenderer::BuildWorld(engine::Engine& engine, const engine::Camera& camera
     if (shading != WorldShading::Sky) {
       const engine::Vector3 scale = r->GetObject().LossyScale();
       const float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-      const float radius = r->GetMesh()->BoundingRadius() * largest;
-      if (offset.Magnitude() - radius > reach || engine::Vector3::Dot(offset, forward) < -radius) {
+      const engine::Mesh& mesh = *r->GetMesh();
+      const float radius = mesh.BoundingRadius() * largest;
+      const float nearest = offset.Magnitude() - radius;
+      if (nearest > reach || (mesh.detailDistance > 0 && nearest > mesh.detailDistance) ||
+          engine::Vector3::Dot(offset, forward) < -radius) {
         ++stats.culled;
         continue;
       }

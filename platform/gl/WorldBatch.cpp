@@ -56,21 +56,34 @@ bool WorldBatch::AddMesh(const engine::Mesh& mesh, const Placement& placement, e
   BeginRange(texture, renderQueue, shading);
   const auto base = static_cast<std::uint32_t>(vertices.size());
   const engine::Color32 tint32 = ToColor32(tint);
+  // The placement as three scaled axes, worked out once for the mesh instead of a turn per vertex.
+  const engine::Vector3 axisX = placement.rotation * engine::Vector3{1, 0, 0};
+  const engine::Vector3 axisY = placement.rotation * engine::Vector3{0, 1, 0};
+  const engine::Vector3 axisZ = placement.rotation * engine::Vector3{0, 0, 1};
+  const engine::Vector3 sx = axisX * placement.scale.x, sy = axisY * placement.scale.y, sz = axisZ * placement.scale.z;
   // Normals follow the inverse scale, so that a flattened box keeps upright faces upright.
   auto safeInverse = [](float s) { return std::fabs(s) > 1e-6f ? 1.0f / s : 0.0f; };
-  const engine::Vector3 inverseScale{safeInverse(placement.scale.x), safeInverse(placement.scale.y),
-                                     safeInverse(placement.scale.z)};
-  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-    const engine::Vector3 p = placement.Apply(mesh.vertices[i]);
-    engine::Vector3 n = mesh.normals.empty() ? engine::Vector3::Up() : mesh.normals[i];
-    n = placement.rotation * engine::Vector3::Scale(n, inverseScale);
+  const engine::Vector3 nx = axisX * safeInverse(placement.scale.x), ny = axisY * safeInverse(placement.scale.y),
+                        nz = axisZ * safeInverse(placement.scale.z);
+  const bool hasNormals = !mesh.normals.empty(), hasColors = !mesh.colors.empty(), hasUvs = !mesh.uvs.empty();
+  const size_t count = mesh.vertices.size();
+  vertices.resize(base + count);
+  WorldVertex* out = vertices.data() + base;
+  for (size_t i = 0; i < count; ++i) {
+    const engine::Vector3 v = mesh.vertices[i];
+    const engine::Vector3 p = placement.position + sx * v.x + sy * v.y + sz * v.z;
+    const engine::Vector3 m = hasNormals ? mesh.normals[i] : engine::Vector3::Up();
+    engine::Vector3 n = nx * m.x + ny * m.y + nz * m.z;
     const float length = n.Magnitude();
     if (length > 1e-6f) n = n * (1.0f / length);
-    const engine::Color32 c = mesh.colors.empty() ? tint32 : Multiply(ToColor32(mesh.colors[i]), tint32);
-    const engine::Vector2 uv = mesh.uvs.empty() ? engine::Vector2{0, 0} : mesh.uvs[i];
-    vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, c, {uv.x, uv.y}});
+    const engine::Color32 c = hasColors ? Multiply(ToColor32(mesh.colors[i]), tint32) : tint32;
+    const engine::Vector2 uv = hasUvs ? mesh.uvs[i] : engine::Vector2{0, 0};
+    out[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, c, {uv.x, uv.y}};
   }
-  for (std::uint32_t index : mesh.indices) indices.push_back(base + index);
+  const size_t firstIndex = indices.size();
+  indices.resize(firstIndex + mesh.indices.size());
+  std::uint32_t* index = indices.data() + firstIndex;
+  for (size_t i = 0; i < mesh.indices.size(); ++i) index[i] = base + mesh.indices[i];
   ranges.back().indexCount = static_cast<std::uint32_t>(indices.size()) - ranges.back().firstIndex;
   return true;
 }

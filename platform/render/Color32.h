@@ -25,7 +25,7 @@ struct Color32 {
   static std::uint8_t ToByte(float v) {
     if (!(v > 0)) return 0;  // also NaN
     if (v >= 1) return 255;
-    return static_cast<std::uint8_t>(std::lround(v * 255.0f));
+    return static_cast<std::uint8_t>(v * 255.0f + 0.5f);  // rounds to nearest, as lround does here
   }
 };
 

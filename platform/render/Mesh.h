@@ -37,6 +37,9 @@ class Mesh {
   std::vector<Color> colors;                                 // one per vertex, or none (white)
   std::vector<Vector2> uvs;                                  // one per vertex, or none
   std::vector<std::uint32_t> indices;                        // three per triangle
+  // A detail (rails and sleepers, say) is not drawn farther than this from the camera, where it is a
+  // pixel or less and deep in the fog; 0 draws it at any distance.
+  float detailDistance = 0;
 
  private:
   std::uint64_t version = 0;                                 // bumped by MarkChanged

@@ -11,6 +11,8 @@ constexpr Color kSleeper{0.52f, 0.34f, 0.22f};
 constexpr Color kSteel{0.80f, 0.83f, 0.88f};
 constexpr Color kGlass{0.30f, 0.46f, 0.66f};
 constexpr Color kDark{0.18f, 0.18f, 0.22f};
+// Past this distance a rail is under a pixel wide and well into the fog of the road.
+constexpr float kRailDetailDistance = 70;
 
 // Boxes side by side along x, colours taking turns: stripes that stay closed parts.
 void Stripes(MeshBuilder& b, Vector3 center, Vector3 size, int count, Color first, Color second) {
@@ -40,7 +42,9 @@ Mesh MeshModels::Rail() {
   for (int i = 0; i < 5; ++i) b.Box({0, -0.25f, -0.4f + 0.2f * static_cast<float>(i)}, {0.9f, 0.5f, 0.06f});
   b.SetColor(kSteel);
   for (float x : {-0.3f, 0.3f}) b.Box({x, 0.1f, 0}, {0.05f, 0.8f, 1}, 2);
-  return b.Build("Rail");
+  Mesh rail = b.Build("Rail");
+  rail.detailDistance = kRailDetailDistance;
+  return rail;
 }
 
 Mesh MeshModels::Wall() {

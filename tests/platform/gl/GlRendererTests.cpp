@@ -90,6 +90,45 @@ TEST_F(GlRendererTest, ManyBoxesOfOneLookNeedOneDrawCall) {
   EXPECT_EQ(renderer.Stats().worldVertices, 300 * 24);
 }
 
+// What cannot show is not drawn: wholly behind the camera, past the far plane, past the end of the
+// fog (with a margin for the world bend), or a detail past its own distance. The camera is at z -5
+// looking along +z; a unit box reaches 0.87 m from its centre.
+TEST_F(GlRendererTest, MeshesThatCannotShowAreLeftOut) {
+  auto detail = std::make_shared<engine::Mesh>(engine::Mesh::CreateBox());
+  detail->detailDistance = 30;
+  struct Case {
+    const char* name;
+    engine::Vector3 at;
+    bool useDetail;
+    float fogEnd;  // 0: no fog
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"just ahead", {0, 0, 0}, false, 0, true},
+      {"wholly behind the camera", {0, 0, -8}, false, 0, false},
+      {"around the camera", {0, 0, -5.5f}, false, 0, true},
+      {"past the far plane", {0, 0, 1100}, false, 0, false},
+      {"within the fog's margin", {0, 0, 30}, false, 20, true},
+      {"past the fog's end and its margin", {0, 0, 60}, false, 20, false},
+      {"a detail within its distance", {0, 0, 20}, true, 0, true},
+      {"a detail past its distance", {0, 0, 40}, true, 0, false},
+  };
+  auto& settings = engine.GetSystem<engine::RenderSettings>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::MeshRenderer* r = AddBox(c.at, {1, 0, 0, 1});
+    if (c.useDetail) r->SetMesh(detail);
+    settings.fog = c.fogEnd > 0;
+    settings.fogStartDistance = 0;
+    settings.fogEndDistance = c.fogEnd;
+    Draw();
+    EXPECT_EQ(renderer.Stats().worldVertices, c.drawn ? 24 : 0);
+    EXPECT_EQ(renderer.Stats().culled, c.drawn ? 0 : 1);
+    engine.Destroy(&r->GetObject());
+  }
+  settings.fog = false;
+}
+
 TEST_F(GlRendererTest, FogTurnsFarSurfacesIntoTheFogColour) {
   AddBox({0, 0, 0}, {1, 0, 0, 1});
   auto& settings = engine.GetSystem<engine::RenderSettings>();
