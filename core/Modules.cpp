@@ -8,6 +8,7 @@
 #include "track/TerrainController.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/render/Texture2D.h"
 
 #include "platform/engine/Engine.h"
@@ -25,41 +26,12 @@
 namespace {
 
 // The timer panels' power-up icons, in the order of listIconItem (hoverboard, sneakers, magnet,
-// jetpack, multiplier, hoverbike): a disc of the power-up's colour in a dark ring. Made once and kept
-// for the whole process, so the record's plain pointers never dangle.
-const std::vector<std::shared_ptr<engine::Sprite>>& ItemIcons() {
-  static const std::vector<std::shared_ptr<engine::Sprite>> icons = [] {
-    struct Kind {
-      const char* name;
-      engine::Color32 colour;
-    };
-    const Kind kinds[] = {{"IconHoverboard", {170, 80, 220}}, {"IconSneaker", {60, 200, 90}},
-                          {"IconMagnet", {220, 50, 50}},      {"IconJetpack", {240, 140, 30}},
-                          {"IconXPoint", {250, 215, 40}},     {"IconHoverbike", {40, 200, 220}}};
-    constexpr int kSize = 32;
-    std::vector<std::shared_ptr<engine::Sprite>> out;
-    std::vector<engine::Color32> pixels(static_cast<size_t>(kSize * kSize));
-    for (const Kind& kind : kinds) {
-      for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-          const float dx = static_cast<float>(x) + 0.5f - kSize * 0.5f, dy = static_cast<float>(y) + 0.5f - kSize * 0.5f;
-          const float r = std::sqrt(dx * dx + dy * dy);
-          engine::Color32 c{0, 0, 0, 0};
-          if (r <= kSize * 0.5f) c = r > kSize * 0.5f - 3 ? engine::Color32{30, 30, 40} : kind.colour;
-          pixels[static_cast<size_t>(y * kSize + x)] = c;
-        }
-      }
-      auto texture = std::make_shared<engine::Texture2D>(kSize, kSize);
-      texture->SetPixels32(pixels);
-      texture->name = kind.name;
-      auto sprite = engine::Sprite::Create(std::move(texture));
-      sprite->name = kind.name;
-      out.push_back(std::move(sprite));
-    }
-    return out;
-  }();
-  return icons;
-}
+// jetpack, multiplier, hoverbike). The sprite library keeps them for the whole process, so the
+// record's plain pointers never dangle.
+constexpr const char* kItemIcons[] = {"IconHoverboard", "IconSneaker", "IconMagnet",
+                                      "IconJetpack",    "IconXPoint",  "IconHoverbike"};
+
+engine::Sprite* LibrarySprite(const char* name) { return engine::SpriteLibrary::Shared().Find(name).get(); }
 
 }  // namespace
 
@@ -281,7 +253,10 @@ void Modules::Register(engine::ClassBuilder<Modules>& b) {
 void Modules::Awake() {
   Instance = this;
   listIconItem.clear();
-  for (const auto& icon : ItemIcons()) listIconItem.push_back(icon.get());
+  for (const char* icon : kItemIcons) listIconItem.push_back(LibrarySprite(icon));
+  iconHeadStart = LibrarySprite("HeadStart");
+  iconScoreBooster = LibrarySprite("ScoreBooster");
+  iconAvatarNull = LibrarySprite("Avatar");
   // Only what the scene names: a record made without them (tests) leaves the models it was given.
   for (auto [known, scene] : {std::pair{&itemShoeLeft, sceneShoeLeft}, std::pair{&itemShoeRight, sceneShoeRight},
                               std::pair{&itemMagnet, sceneMagnet}, std::pair{&itemRocket, sceneRocket},

@@ -1,6 +1,7 @@
 #include "platform/ui/Image.h"
 
 #include "platform/render/Sprite.h"
+#include "platform/render/SpriteField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/VertexHelper.h"
 
@@ -39,6 +40,7 @@ void Image::Register(ClassBuilder<Image>& b) {
   b.Field("fillOrigin", &Image::fillOrigin);
   b.Field("fillClockwise", &Image::fillClockwise);
   b.Field("preserveAspect", &Image::preserveAspect);
+  b.Field("sprite", &Image::sprite);  // a picture of the sprite library by name
 }
 
 void Image::SetSprite(std::shared_ptr<Sprite> value) {
