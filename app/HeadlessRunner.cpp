@@ -124,7 +124,7 @@ bool HeadlessRunner::Execute(const ScriptCommand& c) {
     case ScriptVerb::DoubleTap:
     case ScriptVerb::Key: QueueGesture(c); return true;
     case ScriptVerb::Call: return CallMethod(c);
-    case ScriptVerb::Set: return SetField(c);
+    case ScriptVerb::Set: return ScriptSetField(*engine, c);
     case ScriptVerb::Dump: WriteDump(c.word); return true;
     case ScriptVerb::Quit: quitRequested = true; return true;
   }
@@ -182,30 +182,6 @@ bool HeadlessRunner::CallMethod(const ScriptCommand& c) {
     return false;
   }
   if (!m->invoke(target, argument)) {
-    std::fprintf(stderr, "plovantix: script line %d: '%s' does not fit %s\n", c.line, c.argument.c_str(), c.word.c_str());
-    return false;
-  }
-  return true;
-}
-
-bool HeadlessRunner::SetField(const ScriptCommand& c) {
-  const auto dot = c.word.find('.');
-  const std::string type = c.word.substr(0, dot), field = c.word.substr(dot + 1);
-  const engine::ClassInfo* info = engine::ClassInfo::Find(type);
-  const engine::FieldInfo* f = info ? info->FindField(field) : nullptr;
-  if (!f || !f->set) {
-    std::fprintf(stderr, "plovantix: script line %d: %s has no settable field %s\n", c.line, type.c_str(), field.c_str());
-    return false;
-  }
-  engine::Component* target = f->isStatic ? nullptr : engine->FindComponentByClass(type);
-  if (!f->isStatic && !target) {
-    std::fprintf(stderr, "plovantix: script line %d: no %s in the scene\n", c.line, type.c_str());
-    return false;
-  }
-  // A value that reads as JSON (a number, true, a list) is taken as such; anything else is text.
-  auto parsed = platform::ParseJson(c.argument);
-  const platform::Json value = parsed ? *parsed : platform::Json(c.argument);
-  if (!f->set(target, value)) {
     std::fprintf(stderr, "plovantix: script line %d: '%s' does not fit %s\n", c.line, c.argument.c_str(), c.word.c_str());
     return false;
   }

@@ -37,7 +37,6 @@ class HeadlessRunner {
 
   bool Execute(const ScriptCommand& c);
   bool CallMethod(const ScriptCommand& c);
-  bool SetField(const ScriptCommand& c);
   void QueueGesture(const ScriptCommand& c);
   void QueueGesture(BotGesture gesture, float x, float y);  // the timed pointer events of a finger
   void QueueAt(long long frame, engine::InputEventKind kind, float x, float y,

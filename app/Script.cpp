@@ -1,7 +1,12 @@
 #include "app/Script.h"
 
+#include "platform/data/Json.h"
+#include "platform/engine/ClassInfo.h"
+#include "platform/engine/Engine.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -120,6 +125,29 @@ engine::KeyCode ScriptKeyCode(const std::string& name) {
   if (name == "return") return engine::KeyCode::Return;
   if (name == "f11") return engine::KeyCode::F11;
   return engine::KeyCode::Escape;
+}
+
+bool ScriptSetField(engine::Engine& engine, const ScriptCommand& c) {
+  const auto dot = c.word.find('.');
+  const std::string type = c.word.substr(0, dot), field = dot == std::string::npos ? "" : c.word.substr(dot + 1);
+  const engine::ClassInfo* info = engine::ClassInfo::Find(type);
+  const engine::FieldInfo* f = info ? info->FindField(field) : nullptr;
+  if (!f || !f->set) {
+    std::fprintf(stderr, "plovantix: script line %d: %s has no settable field %s\n", c.line, type.c_str(), field.c_str());
+    return false;
+  }
+  engine::Component* target = f->isStatic ? nullptr : engine.FindComponentByClass(type);
+  if (!f->isStatic && !target) {
+    std::fprintf(stderr, "plovantix: script line %d: no %s in the scene\n", c.line, type.c_str());
+    return false;
+  }
+  auto parsed = platform::ParseJson(c.argument);
+  const platform::Json value = parsed ? *parsed : platform::Json(c.argument);
+  if (!f->set(target, value)) {
+    std::fprintf(stderr, "plovantix: script line %d: '%s' does not fit %s\n", c.line, c.argument.c_str(), c.word.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace app

@@ -4,6 +4,10 @@
 
 #include "platform/engine/Input.h"
 
+namespace engine {
+class Engine;
+}
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,5 +39,10 @@ class Script {
 
 // The key a script's `key NAME` presses (the names the parser accepts; anything else is Escape).
 engine::KeyCode ScriptKeyCode(const std::string& name);
+
+// Plays a `set Type.field value` line on the engine's scene: a value that reads as JSON (a number,
+// true, a list) is taken as such, anything else as text. False, with the reason on stderr, when the
+// field, its component or the value's fit is missing.
+bool ScriptSetField(engine::Engine& engine, const ScriptCommand& c);
 
 }  // namespace app

@@ -235,6 +235,7 @@ class HeroController : public engine::Behaviour<HeroController> {
   void ResetItemUse();                 // the continuation: every power-up model off the runner
   void CreateEffectItemFly(float speedMore);  // the flight's faster road and wider volume
   void RemoveEffectItemFly();
+  void HideSkisModel();
   void SetAniAddRocket();
   void SetAniAddCable();
   void SetAniAddJumper();

@@ -43,10 +43,7 @@ void HeroController::RunBalloonItem(float pointXItems) {
 void HeroController::SetAniAddBalloon() {
   RemoveProgress(TypeItems::jetpack);
   RemoveProgress(TypeItems::hoverbike);
-  if (engine::Object* board = Modules::HideModelUseItem(&GetObject(), "Skis")) {
-    skisHide = board;
-    skisHideId = board->InstanceId();
-  }
+  HideSkisModel();
   if (Modules::useCable) {
     Modules::useCable = false;
     Modules::RemoveModelUseItem(&GetObject(), "Cable");

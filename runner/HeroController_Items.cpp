@@ -285,12 +285,18 @@ void HeroController::PlayRunClip(TypeAniRun type) {
   CallAniNew(*clip, type, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
 }
 
-void HeroController::SetAniAddRocket() {
-  RemoveProgress(TypeItems::hoverbike);
+// A flight or the balloon hides the board being ridden and keeps it, to be shown again when the run
+// clip comes back.
+void HeroController::HideSkisModel() {
   if (engine::Object* board = Modules::HideModelUseItem(&GetObject(), "Skis")) {
     skisHide = board;
     skisHideId = board->InstanceId();
   }
+}
+
+void HeroController::SetAniAddRocket() {
+  RemoveProgress(TypeItems::hoverbike);
+  HideSkisModel();
   if (Modules::useCable) {
     Modules::useCable = false;
     Modules::RemoveModelUseItem(&GetObject(), "Cable");
@@ -302,10 +308,7 @@ void HeroController::SetAniAddRocket() {
 
 void HeroController::SetAniAddCable() {
   RemoveProgress(TypeItems::jetpack);
-  if (engine::Object* board = Modules::HideModelUseItem(&GetObject(), "Skis")) {
-    skisHide = board;
-    skisHideId = board->InstanceId();
-  }
+  HideSkisModel();
   if (Modules::useRocket) {
     Modules::useRocket = false;
     Modules::RemoveModelUseItem(&GetObject(), "Rocket");
@@ -318,10 +321,7 @@ void HeroController::SetAniAddCable() {
 void HeroController::SetAniAddJumper() {
   RemoveProgress(TypeItems::jetpack);
   RemoveProgress(TypeItems::hoverbike);
-  if (engine::Object* board = Modules::HideModelUseItem(&GetObject(), "Skis")) {
-    skisHide = board;
-    skisHideId = board->InstanceId();
-  }
+  HideSkisModel();
   // Ending a flight here also ends the speed-up the trampoline has just started.
   if (Modules::useCable) RemoveCableItem(false);
   if (Modules::useRocket) RemoveRocketItem(false);

@@ -92,7 +92,7 @@ bool DesktopRunner::Execute(const ScriptCommand& c, long long frame, bool& quit)
       if (CallByName(engine, c.word, c.argument)) return true;
       std::fprintf(stderr, "plovantix: script line %d: cannot call %s\n", c.line, c.word.c_str());
       return false;
-    case ScriptVerb::Set: return SetField(c);
+    case ScriptVerb::Set: return ScriptSetField(session.GetEngine(), c);
     case ScriptVerb::Dump:
       std::fprintf(stderr, "plovantix: script line %d: only the headless runner writes dumps\n", c.line);
       return false;
@@ -111,30 +111,6 @@ void DesktopRunner::QueueGesture(const ScriptCommand& c, long long frame) {
   const int n = BotGestureSteps(gesture, static_cast<float>(options.screenWidth),
                                 static_cast<float>(options.screenHeight), steps, {c.x, c.y});
   for (int i = 0; i < n; ++i) QueueAt(frame + steps[i].frameOffset, steps[i].kind, steps[i].position.x, steps[i].position.y);
-}
-
-bool DesktopRunner::SetField(const ScriptCommand& c) {
-  const auto dot = c.word.find('.');
-  const std::string type = c.word.substr(0, dot), field = dot == std::string::npos ? "" : c.word.substr(dot + 1);
-  const engine::ClassInfo* info = engine::ClassInfo::Find(type);
-  const engine::FieldInfo* f = info ? info->FindField(field) : nullptr;
-  if (!f || !f->set) {
-    std::fprintf(stderr, "plovantix: script line %d: %s has no settable field %s\n", c.line, type.c_str(), field.c_str());
-    return false;
-  }
-  engine::Component* target = f->isStatic ? nullptr : session.GetEngine().FindComponentByClass(type);
-  if (!f->isStatic && !target) {
-    std::fprintf(stderr, "plovantix: script line %d: no %s in the scene\n", c.line, type.c_str());
-    return false;
-  }
-  // As headless: a value that reads as JSON (a number, true, a list) is taken as such, anything else as text.
-  auto parsed = platform::ParseJson(c.argument);
-  const platform::Json value = parsed ? *parsed : platform::Json(c.argument);
-  if (!f->set(target, value)) {
-    std::fprintf(stderr, "plovantix: script line %d: '%s' does not fit %s\n", c.line, c.argument.c_str(), c.word.c_str());
-    return false;
-  }
-  return true;
 }
 
 DesktopRunner::DesktopRunner(Options opts) : options(std::move(opts)) {}

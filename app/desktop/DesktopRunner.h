@@ -41,7 +41,6 @@ class DesktopRunner {
     engine::InputEvent event;
   };
   bool Execute(const ScriptCommand& c, long long frame, bool& quit);
-  bool SetField(const ScriptCommand& c);
   void QueueGesture(const ScriptCommand& c, long long frame);
   void QueueAt(long long frame, engine::InputEventKind kind, float x, float y, engine::KeyCode key = engine::KeyCode::Escape);
 
