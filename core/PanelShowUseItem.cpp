@@ -148,11 +148,13 @@ void PanelShowUseItem::DestroyPanel() {
   if (self.IsDestroyed() || !self.ActiveSelf()) return;
   if (handleContent && Modules::mainCharacter) {
     if (auto* hero = Modules::mainCharacter->GetComponent<HeroController>()) {
+      // A power-up something else has ended already (the bonus road ends them all) is not ended a
+      // second time: its clip change would replace the clip playing now.
       switch (codeItemNow) {
-        case TypeItems::sneaker: hero->RemovePowerItem(); break;
-        case TypeItems::magnet: hero->RemoveMagnetItem(true); break;
+        case TypeItems::sneaker: if (Modules::usePower) hero->RemovePowerItem(); break;
+        case TypeItems::magnet: if (Modules::useMagnet) hero->RemoveMagnetItem(true); break;
         case TypeItems::xpoint: hero->RemoveXPointItem(); break;
-        case TypeItems::hoverboard: hero->RemoveSkisItem(true); break;
+        case TypeItems::hoverboard: if (Modules::useSkis) hero->RemoveSkisItem(true); break;
         default: break;  // a flight ends with its fall, not here
       }
     }

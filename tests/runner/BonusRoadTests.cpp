@@ -49,9 +49,11 @@ TEST_P(BonusEndsPowerUps, EveryPowerUpAndItsTimerEndsWhenTheRoadStarts) {
   EXPECT_EQ(Modules::statusGame, StatusGame::bonusEffect);
   EXPECT_TRUE(Modules::useBonus);
   EXPECT_FALSE(Modules::allowUseHoverbike) << "no head start on the bonus road";
+  EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::runBonus);
   Tick(25);
   EXPECT_EQ(Panel(c.kind), nullptr) << "its timer has closed";
   EXPECT_FALSE(*c.flag) << "and nothing turned it back on";
+  EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::runBonus) << "the closing timer does not end the power-up a second time";
   for (const char* model : {"Skis", "ShoeLeft", "Magnet", "Rocket", "Cable"}) {
     EXPECT_EQ(Modules::GetChildObject(root, model), nullptr) << model;
   }
