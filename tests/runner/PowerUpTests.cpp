@@ -11,7 +11,7 @@
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "tests/runner/HeroControllerTests.h"
+#include "tests/runner/PowerUpScene.h"
 
 #include <filesystem>
 #include <memory>
@@ -23,57 +23,8 @@ namespace {
 
 constexpr int kStepsPerSecond = 50;
 
-engine::Object* MakePanelTemplate(engine::Engine& e, const std::string& name, engine::Object* parent) {
-  engine::Object* t = e.CreateObject(name, parent);
-  e.CreateObject("Icon", t)->AddComponent<engine::Image>();
-  e.CreateObject("RunTime", t)->AddComponent<engine::Image>();
-  e.CreateObject("Number", t)->AddComponent<engine::Text>();
-  return t;
-}
-
-class PowerUps : public HeroScene {
+class PowerUps : public PowerUpScene {
  public:
-  void SetUp() override {
-    HeroScene::SetUp();
-    std::string error;
-    ASSERT_TRUE(SaveLoadData::LoadSettings(PLOVANTIX_TEST_CONTENT, &error)) << error;
-    ASSERT_TRUE(AllLanguages::Load(PLOVANTIX_TEST_CONTENT, Modules::coinBonusInvite, &error)) << error;
-    dir = std::filesystem::temp_directory_path() /
-          ("plovantix-powerups-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    store = platform::SettingsStore::Open(dir.string());
-    ASSERT_NE(store, nullptr);
-    platform::SettingsStore::SetCurrent(store.get());
-    play = e.CreateObject("Play");
-    container = e.CreateObject("MesItems", play);
-    engine::Object* templates = e.CreateObject("Templates", play);
-    MakePanelTemplate(e, "PanelShowEatItemsLeft", templates);
-    MakePanelTemplate(e, "PanelShowEatItemsRight", templates);
-    templates->SetActive(false);
-    xpointText = e.CreateObject("XPoint", play)->AddComponent<engine::Text>();
-    Modules::containMesItems = container;
-    Modules::panelShowEatItemsLeft = Modules::panelShowEatItemsRight = nullptr;  // found beside the container
-    Modules::textXPointPlay = xpointText;
-    Modules::totalHeadStart = 0;
-    Modules::totalScoreBooster = 0;
-    Modules::totalSkis = 5;
-    for (int* level : {&Modules::levelUpgradePower, &Modules::levelUpgradeMagnet, &Modules::levelUpgradeRocket,
-                       &Modules::levelUpgradeXPoint, &Modules::levelUpgradeCable, &Modules::levelUpgradeSkis}) {
-      *level = 0;
-    }
-  }
-  void TearDown() override {
-    Modules::containMesItems = nullptr;
-    Modules::panelShowEatItemsLeft = Modules::panelShowEatItemsRight = nullptr;
-    Modules::textXPointPlay = nullptr;
-    Modules::useRocket = Modules::useCable = Modules::useJumper = false;
-    platform::SettingsStore::SetCurrent(nullptr);
-    store.reset();
-    std::filesystem::remove_all(dir);
-    HeroScene::TearDown();
-  }
-
   std::vector<PanelShowUseItem*> Panels() const {
     std::vector<PanelShowUseItem*> out;
     for (size_t i = 0; i < container->ChildCount(); ++i) {
@@ -83,7 +34,6 @@ class PowerUps : public HeroScene {
     }
     return out;
   }
-  PanelShowUseItem* Panel(TypeItems kind) const { return PanelShowUseItem::FindPanel(kind); }
   int SlotOf(TypeItems kind) const {
     PanelShowUseItem* p = Panel(kind);
     return p ? p->numberSlot : -1;
@@ -99,11 +49,6 @@ class PowerUps : public HeroScene {
     EXPECT_EQ(Panel(kind), nullptr);
   }
 
-  std::filesystem::path dir;
-  std::unique_ptr<platform::SettingsStore> store;
-  engine::Object* play = nullptr;
-  engine::Object* container = nullptr;
-  engine::Text* xpointText = nullptr;
 };
 
 // ---- durations ----

@@ -1,64 +1,27 @@
 #pragma once
-// The runner's small run (HeroScene) with what the balloon ride and the bonus road reach: the
-// power-up timer panels, model templates for the board and the flights, the ride's clips, a bare
-// track controller (no pool: it only records the scenes ordered), a chaser, the full-screen
-// curtain with its animator, and pickups made on the spot.
+// The power-ups' small run (PowerUpScene) with what the balloon ride and the bonus road reach: model
+// templates for the board and the flights, the ride's clips, a bare track controller (no pool: it
+// only records the scenes ordered), a chaser, the full-screen curtain with its animator, and pickups
+// made on the spot.
 
 #include "core/DeactiveMessageBox.h"
 #include "core/ItemAddHero.h"
-#include "core/PanelShowUseItem.h"
-#include "core/SaveLoadData.h"
-#include "meta/AllLanguages.h"
 #include "platform/animation/Animator.h"
-#include "platform/store/SettingsStore.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
 #include "runner/ItemInformation.h"
-#include "tests/runner/HeroControllerTests.h"
+#include "tests/runner/PowerUpScene.h"
 #include "track/EnemyController.h"
 #include "track/TerrainController.h"
 
-#include <filesystem>
-#include <memory>
-#include <unistd.h>
+#include <functional>
+#include <string>
 
 namespace herotest {
 
-class RideScene : public HeroScene {
+class RideScene : public PowerUpScene {
  public:
   void SetUp() override {
-    HeroScene::SetUp();
-    std::string error;
-    ASSERT_TRUE(SaveLoadData::LoadSettings(PLOVANTIX_TEST_CONTENT, &error)) << error;
-    ASSERT_TRUE(AllLanguages::Load(PLOVANTIX_TEST_CONTENT, Modules::coinBonusInvite, &error)) << error;
-    dir = std::filesystem::temp_directory_path() /
-          ("plovantix-ride-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    store = platform::SettingsStore::Open(dir.string());
-    ASSERT_NE(store, nullptr);
-    platform::SettingsStore::SetCurrent(store.get());
-
-    // Timer panels, as on the run page.
-    engine::Object* play = e.CreateObject("Play");
-    container = e.CreateObject("MesItems", play);
-    engine::Object* templates = e.CreateObject("Templates", play);
-    for (const char* name : {"PanelShowEatItemsLeft", "PanelShowEatItemsRight"}) {
-      engine::Object* t = e.CreateObject(name, templates);
-      e.CreateObject("Icon", t)->AddComponent<engine::Image>();
-      e.CreateObject("RunTime", t)->AddComponent<engine::Image>();
-      e.CreateObject("Number", t)->AddComponent<engine::Text>();
-    }
-    templates->SetActive(false);
-    Modules::containMesItems = container;
-    Modules::panelShowEatItemsLeft = Modules::panelShowEatItemsRight = nullptr;
-    Modules::textXPointPlay = e.CreateObject("XPoint", play)->AddComponent<engine::Text>();
-    for (int* level : {&Modules::levelUpgradePower, &Modules::levelUpgradeMagnet, &Modules::levelUpgradeRocket,
-                       &Modules::levelUpgradeXPoint, &Modules::levelUpgradeCable, &Modules::levelUpgradeSkis}) {
-      *level = 0;
-    }
-    Modules::totalSkis = 5;
-    Modules::totalKey = Modules::totalHeadStart = Modules::totalScoreBooster = 0;
+    PowerUpScene::SetUp();
+    if (HasFatalFailure()) return;
 
     // Models the power-ups put on the runner, all at its head.
     models = e.CreateObject("Models");
@@ -91,16 +54,10 @@ class RideScene : public HeroScene {
     Tick();
   }
   void TearDown() override {
-    Modules::containMesItems = nullptr;
-    Modules::panelShowEatItemsLeft = Modules::panelShowEatItemsRight = nullptr;
-    Modules::textXPointPlay = nullptr;
     Modules::panelBGEffectBonus = nullptr;
     Modules::itemRocket = Modules::itemCable = Modules::itemMagnet = Modules::itemShoeLeft = Modules::itemShoeRight = nullptr;
-    Modules::useRocket = Modules::useCable = Modules::useJumper = Modules::useBonus = false;
-    platform::SettingsStore::SetCurrent(nullptr);
-    store.reset();
-    std::filesystem::remove_all(dir);
-    HeroScene::TearDown();
+    Modules::useBonus = false;
+    PowerUpScene::TearDown();
   }
 
   engine::Object* Model(const std::string& name) {
@@ -117,7 +74,6 @@ class RideScene : public HeroScene {
     hero->PickupItem(*item);
     return item;
   }
-  PanelShowUseItem* Panel(TypeItems kind) const { return PanelShowUseItem::FindPanel(kind); }
   bool CurtainCovers() const { return curtain->GetComponent<engine::Animator>()->IsInState("BGEffectBonusRoadShow"); }
   // How many times the track has been given a new scene since `Watch` (each one changes the scene).
   void Watch() {
@@ -135,9 +91,6 @@ class RideScene : public HeroScene {
     }, limit);
   }
 
-  std::filesystem::path dir;
-  std::unique_ptr<platform::SettingsStore> store;
-  engine::Object* container = nullptr;
   engine::Object* models = nullptr;
   TerrainController* track = nullptr;
   EnemyController* chaser = nullptr;
