@@ -9,7 +9,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteLibrary.h"
-#include "platform/render/Texture2D.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Layers.h"

@@ -109,33 +109,22 @@ void MeshBuilder::BevelBox(Vector3 center, Vector3 size, float bevel) {
       const Vector3 out = axisVector(axis, s);
       outwards(point(axis, c[0]), point(axis, c[1]), point(axis, c[2]), out);
       outwards(point(axis, c[0]), point(axis, c[2]), point(axis, c[3]), out);
-      // The strip along axis u between this face and face v of each sign (each strip once: s of the
-      // lower-numbered face axis drives it).
-      for (int sv : {-1, 1}) {
-        const int other = v;
+      // The strips between this face and the faces of the two other axes, each strip once (the
+      // lower-numbered face axis drives it); a strip runs along the third axis.
+      for (const int other : {v, u}) {
         if (other < axis) continue;
-        int e0[3] = {}, e1[3] = {};
-        e0[axis] = e1[axis] = s;
-        e0[other] = e1[other] = sv;
-        e0[u] = -1;
-        e1[u] = 1;
-        const Vector3 stripOut = axisVector(axis, s) + axisVector(other, sv);
-        const Vector3 a0 = point(axis, e0), a1 = point(axis, e1), o0 = point(other, e0), o1 = point(other, e1);
-        outwards(a0, a1, o1, stripOut);
-        outwards(a0, o1, o0, stripOut);
-      }
-      for (int su : {-1, 1}) {
-        const int other = u;
-        if (other < axis) continue;
-        int e0[3] = {}, e1[3] = {};
-        e0[axis] = e1[axis] = s;
-        e0[other] = e1[other] = su;
-        e0[v] = -1;
-        e1[v] = 1;
-        const Vector3 stripOut = axisVector(axis, s) + axisVector(other, su);
-        const Vector3 a0 = point(axis, e0), a1 = point(axis, e1), o0 = point(other, e0), o1 = point(other, e1);
-        outwards(a0, a1, o1, stripOut);
-        outwards(a0, o1, o0, stripOut);
+        const int along = other == v ? u : v;
+        for (int so : {-1, 1}) {
+          int e0[3] = {}, e1[3] = {};
+          e0[axis] = e1[axis] = s;
+          e0[other] = e1[other] = so;
+          e0[along] = -1;
+          e1[along] = 1;
+          const Vector3 stripOut = axisVector(axis, s) + axisVector(other, so);
+          const Vector3 a0 = point(axis, e0), a1 = point(axis, e1), o0 = point(other, e0), o1 = point(other, e1);
+          outwards(a0, a1, o1, stripOut);
+          outwards(a0, o1, o0, stripOut);
+        }
       }
     }
   }
