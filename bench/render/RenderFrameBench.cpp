@@ -17,10 +17,12 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -96,6 +98,8 @@ void BM_RenderRunFrame(benchmark::State& state) {
   std::uint64_t allocations = 0, allocatingFrames = 0;
   std::int64_t frames = 0, drawCalls = 0, vertices = 0, runs = 1;
   double cpuSeconds = 0, worst = 0;
+  std::vector<double> times;  // each frame's, for the median: a shared machine's spikes move the mean
+  times.reserve(static_cast<size_t>(state.max_iterations));
   for (auto _ : state) {
     if (Modules::statusGame != StatusGame::play) {
       run.StartRun();  // outside the measured time: only the draws are timed
@@ -117,6 +121,7 @@ void BM_RenderRunFrame(benchmark::State& state) {
     state.SetIterationTime(seconds);
     cpuSeconds += std::chrono::duration<double>(submitted - start).count();
     worst = std::max(worst, seconds);
+    times.push_back(seconds);
     drawCalls += run.renderer.Stats().drawCalls;
     vertices += run.renderer.Stats().worldVertices + run.renderer.Stats().uiVertices;
     ++frames;
@@ -126,11 +131,17 @@ void BM_RenderRunFrame(benchmark::State& state) {
   state.counters["vertices"] = static_cast<double>(vertices) / n;
   state.counters["cpu_ms"] = cpuSeconds * 1000 / n;
   state.counters["worst_ms"] = worst * 1000;
+  if (!times.empty()) {
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    state.counters["median_ms"] = times[times.size() / 2] * 1000;
+  }
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
   state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
   state.counters["runs"] = static_cast<double>(runs);
 }
-BENCHMARK(BM_RenderRunFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(5.0);
+// A fixed count of frames (20 s of play), so that the game and the warm-up are set up once rather
+// than once per round of the library's iteration estimate.
+BENCHMARK(BM_RenderRunFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1200);
 
 }  // namespace
 

@@ -130,6 +130,7 @@ GlRenderer::~GlRenderer() {
   if (worldVao) glDeleteVertexArrays(1, &worldVao);
   if (uiVao) glDeleteVertexArrays(1, &uiVao);
   if (world.id) glDeleteProgram(world.id);
+  if (worldTextured.id) glDeleteProgram(worldTextured.id);
   if (ui.id) glDeleteProgram(ui.id);
 }
 
@@ -167,6 +168,7 @@ bool GlRenderer::Initialize(std::string* error) {
   items.reserve(1024);
   particleSystems.reserve(64);
   if (!Compile(world, ShaderStage::WorldVertex, ShaderStage::WorldFragment, error)) return false;
+  if (!Compile(worldTextured, ShaderStage::WorldTexturedVertex, ShaderStage::WorldTexturedFragment, error)) return false;
   if (!Compile(ui, ShaderStage::UiVertex, ShaderStage::UiFragment, error)) return false;
 
   glGenVertexArrays(1, &worldVao);
@@ -435,16 +437,18 @@ void GlRenderer::DrawCamera(engine::Engine& engine, engine::Camera& camera) {
   }
   const bool linearFog = settings.fog && settings.fogMode == engine::FogMode::Linear;
 
-  glUseProgram(world.id);
-  glUniformMatrix4fv(world.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection);
-  glUniform3f(world.Uniform("uCamera"), eye.x, eye.y, eye.z);
-  glUniform4f(world.Uniform("uBend"), bend.horizontal, bend.vertical, bend.horizontalBias, bend.verticalBias);
-  glUniform3f(world.Uniform("uToLight"), toLight.x, toLight.y, toLight.z);
-  glUniform3f(world.Uniform("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
-  glUniform3f(world.Uniform("uAmbient"), settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
-  glUniform3f(world.Uniform("uFogColor"), settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
-  glUniform3f(world.Uniform("uFog"), settings.fogStartDistance, settings.fogEndDistance, linearFog ? 1.0f : 0.0f);
-  glUniform1i(world.Uniform("uTexture"), 0);
+  for (Program* program : {&world, &worldTextured}) {
+    glUseProgram(program->id);
+    glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, viewProjection);
+    glUniform3f(program->Uniform("uCamera"), eye.x, eye.y, eye.z);
+    glUniform4f(program->Uniform("uBend"), bend.horizontal, bend.vertical, bend.horizontalBias, bend.verticalBias);
+    glUniform3f(program->Uniform("uToLight"), toLight.x, toLight.y, toLight.z);
+    glUniform3f(program->Uniform("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
+    glUniform3f(program->Uniform("uAmbient"), settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
+    glUniform3f(program->Uniform("uFogColor"), settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+    glUniform3f(program->Uniform("uFog"), settings.fogStartDistance, settings.fogEndDistance, linearFog ? 1.0f : 0.0f);
+  }
+  glUniform1i(worldTextured.Uniform("uTexture"), 0);
 
   glBindVertexArray(worldVao);
   glBindBuffer(GL_ARRAY_BUFFER, worldVbo);
@@ -458,7 +462,7 @@ void GlRenderer::DrawCamera(engine::Engine& engine, engine::Camera& camera) {
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
   glActiveTexture(GL_TEXTURE0);
-  const int mode = world.Uniform("uMode"), textured = world.Uniform("uTextured");
+  const Program* bound = &worldTextured;  // the last one set up above
   for (const WorldRange& range : batch.Ranges()) {
     if (range.indexCount == 0) continue;
     if (range.shading == WorldShading::Sky) {
@@ -480,11 +484,16 @@ void GlRenderer::DrawCamera(engine::Engine& engine, engine::Camera& camera) {
     } else {
       glEnable(GL_CULL_FACE);
     }
-    glUniform1f(mode, static_cast<float>(range.shading));
     unsigned texture = range.texture ? TextureFor(range.texture) : whiteTexture;
     if (range.shading == WorldShading::Particle && !range.texture) texture = dotTexture;
-    glUniform1f(textured, texture != whiteTexture ? 1.0f : 0.0f);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    // Plain surfaces take the program without a picture: far less for each pixel to work out.
+    Program& program = texture != whiteTexture ? worldTextured : world;
+    if (&program != bound) {
+      glUseProgram(program.id);
+      bound = &program;
+    }
+    glUniform1f(program.Uniform("uMode"), static_cast<float>(range.shading));
+    if (&program == &worldTextured) glBindTexture(GL_TEXTURE_2D, texture);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t)));
     ++stats.drawCalls;

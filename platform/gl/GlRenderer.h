@@ -100,7 +100,7 @@ class GlRenderer {
   static void Release(GpuTarget& target);
   static bool Compile(Program& program, ShaderStage vertex, ShaderStage fragment, std::string* error);
 
-  Program world, ui;
+  Program world, worldTextured, ui;  // plain world surfaces, textured ones, the interface
   unsigned worldVao = 0, worldVbo = 0, worldIbo = 0;
   unsigned uiVao = 0, uiVbo = 0, uiIbo = 0;
   unsigned whiteTexture = 0, atlasTexture = 0, dotTexture = 0;

@@ -7,13 +7,15 @@
 namespace gl {
 namespace {
 
-// World geometry arrives in world space (the batch has placed it): bend, project, and pass on what the
-// fragment shader lights and fogs. uMode: 0 lit, 1 unlit, 2 sky, 3 shadow, 4 particle (WorldShading).
-// The sky is neither bent nor clipped by the far plane: it is put on the far plane itself.
+// World geometry arrives in world space (the batch has placed it): bend, project, light and fog.
+// uMode: 0 lit, 1 unlit, 2 sky, 3 shadow, 4 particle (WorldShading). The sky is neither bent nor
+// clipped by the far plane: it is put on the far plane itself.
 // Light and fog are worked out per vertex: the world's meshes are flat-shaded (a triangle's normals
 // are its face normal, so the light is the same at every corner), and fog over sliced geometry is
-// smooth enough. The fragment stage is left a multiply and a mix, which is what a software renderer
-// spends most of its frame on.
+// smooth enough. A software renderer spends most of its frame interpolating what the vertex stage
+// hands on and running the fragment stage, so plain surfaces get their finished colour as their only
+// output; textured ones (built with TEXTURED) get what the picture is multiplied by, the fog's share
+// added after it, and the picture's coordinates.
 constexpr const char* kWorldVertex = R"(
 precision highp float;
 uniform mat4 uViewProjection;
@@ -24,14 +26,16 @@ uniform vec3 uToLight;     // unit vector towards the directional light
 uniform vec3 uLightColor;  // colour times intensity; black without a light
 uniform vec3 uAmbient;
 uniform vec3 uFog;         // start, end, 1 when linear fog is on
+uniform vec3 uFogColor;
 in vec3 aPosition;
 in vec3 aNormal;
 in vec4 aColor;
 in vec2 aUv;
 out vec4 vColor;
-out vec3 vLight;
+#ifdef TEXTURED
+out vec3 vFog;
 out vec2 vUv;
-out float vKeep;
+#endif
 void main() {
   vec3 p = aPosition;
   bool sky = uMode > 1.5 && uMode < 2.5;
@@ -42,19 +46,24 @@ void main() {
     p.x += uBend.x * side * side;
     p.y += uBend.y * down * down;
   }
-  vColor = aColor;
-  vUv = aUv;
-  vLight = vec3(1.0);
+  vec3 light = vec3(1.0);
   if (uMode < 0.5) {
     float diffuse = max(dot(normalize(aNormal), uToLight), 0.0);
-    vLight = uAmbient + uLightColor * diffuse;
+    light = uAmbient + uLightColor * diffuse;
   }
-  vKeep = 1.0;
+  float keep = 1.0;
   if (uFog.z > 0.5 && !sky) {
     float distance = length(p - uCamera);
-    vKeep = uFog.y > uFog.x ? clamp((uFog.y - distance) / (uFog.y - uFog.x), 0.0, 1.0)
-                            : (distance < uFog.x ? 1.0 : 0.0);
+    keep = uFog.y > uFog.x ? clamp((uFog.y - distance) / (uFog.y - uFog.x), 0.0, 1.0)
+                           : (distance < uFog.x ? 1.0 : 0.0);
   }
+#ifdef TEXTURED
+  vColor = vec4(aColor.rgb * light * keep, aColor.a);
+  vFog = uFogColor * (1.0 - keep);
+  vUv = aUv;
+#else
+  vColor = vec4(mix(uFogColor, aColor.rgb * light, keep), aColor.a);
+#endif
   vec4 clip = uViewProjection * vec4(p, 1.0);
   gl_Position = sky ? clip.xyww : clip;
 }
@@ -62,19 +71,24 @@ void main() {
 
 constexpr const char* kWorldFragment = R"(
 precision highp float;
-uniform sampler2D uTexture;
-uniform vec3 uFogColor;
-uniform float uTextured;   // 1 when uTexture is a picture, 0 for plain vertex colours
 in vec4 vColor;
-in vec3 vLight;
-in vec2 vUv;
-in float vKeep;
 out vec4 fragColor;
 void main() {
-  // Most of the world has no texture: skipping the lookup saves a software renderer much of its fill.
-  vec4 base = vColor;
-  if (uTextured > 0.5) base *= texture(uTexture, vUv);
-  fragColor = vec4(mix(uFogColor, base.rgb * vLight, vKeep), base.a);
+  fragColor = vColor;
+}
+)";
+
+// mix(fog, colour * picture * light, keep) with the picture's factor taken out.
+constexpr const char* kWorldTexturedFragment = R"(
+precision highp float;
+uniform sampler2D uTexture;
+in vec4 vColor;
+in vec3 vFog;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+  vec4 picture = texture(uTexture, vUv);
+  fragColor = vec4(picture.rgb * vColor.rgb + vFog, picture.a * vColor.a);
 }
 )";
 
@@ -114,7 +128,9 @@ std::string ShaderSource(ShaderStage stage, ShaderDialect dialect) {
   std::string source = dialect == ShaderDialect::Glsl330 ? "#version 330 core" : "#version 300 es";
   switch (stage) {
     case ShaderStage::WorldVertex: source += kWorldVertex; break;
+    case ShaderStage::WorldTexturedVertex: source += "\n#define TEXTURED 1"; source += kWorldVertex; break;
     case ShaderStage::WorldFragment: source += kWorldFragment; break;
+    case ShaderStage::WorldTexturedFragment: source += kWorldTexturedFragment; break;
     case ShaderStage::UiVertex: source += kUiVertex; break;
     case ShaderStage::UiFragment: source += kUiFragment; break;
   }

@@ -14,7 +14,8 @@ class CurvedWorld;
 namespace gl {
 
 enum class ShaderDialect { Glsl330, GlslEs300 };
-enum class ShaderStage { WorldVertex, WorldFragment, UiVertex, UiFragment };
+// The world has a plain program (vertex colours) and a textured one.
+enum class ShaderStage { WorldVertex, WorldFragment, WorldTexturedVertex, WorldTexturedFragment, UiVertex, UiFragment };
 
 // The full source of one stage in one dialect.
 std::string ShaderSource(ShaderStage stage, ShaderDialect dialect);

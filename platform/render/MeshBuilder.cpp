@@ -51,26 +51,45 @@ void MeshBuilder::TriangleColors(Vector3 a, Vector3 b, Vector3 c, Color ca, Colo
 void MeshBuilder::Triangle(Vector3 a, Vector3 b, Vector3 c) { TriangleColors(a, b, c, color, color, color); }
 
 void MeshBuilder::Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
-  Triangle(a, b, c);
-  Triangle(a, c, d);
+  // A flat quad's two triangles share its four corners (one normal, one colour): a third fewer
+  // vertices to place and shade. A bent or partly degenerate one is two triangles of its own.
+  const Vector3 pa = Place(a), pb = Place(b), pc = Place(c), pd = Place(d);
+  const Vector3 n1 = Vector3::Cross(pb - pa, pc - pa), n2 = Vector3::Cross(pc - pa, pd - pa);
+  const float l1 = n1.Magnitude(), l2 = n2.Magnitude();
+  if (!(l1 > 1e-9f && l2 > 1e-9f) || Vector3::Dot(n1 / l1, n2 / l2) < 0.9999f) {
+    Triangle(a, b, c);
+    Triangle(a, c, d);
+    return;
+  }
+  const Vector3 normal = n1 / l1;
+  const float shade = faceShading ? FaceShade(normal) : 1.0f;
+  const Color shaded{color.r * shade, color.g * shade, color.b * shade, color.a};
+  const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+  for (const Vector3& p : {pa, pb, pc, pd}) {
+    mesh.vertices.push_back(p);
+    mesh.normals.push_back(normal);
+    mesh.colors.push_back(shaded);
+  }
+  mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-void MeshBuilder::Box(Vector3 center, Vector3 size, int slicesZ) {
+void MeshBuilder::Box(Vector3 center, Vector3 size, int slicesZ, BoxFaces faces) {
   const Vector3 h = size * 0.5f;
   const int n = std::clamp(slicesZ, 1, 256);
   const float x0 = center.x - h.x, x1 = center.x + h.x, y0 = center.y - h.y, y1 = center.y + h.y;
   const float zStart = center.z - h.z;
   const float step = size.z / static_cast<float>(n);
+  auto has = [faces](BoxFaces face) { return (faces & face) != 0; };
   for (int i = 0; i < n; ++i) {
     const float z0 = zStart + step * static_cast<float>(i), z1 = z0 + step;
-    Quad({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1});  // right (+x)
-    Quad({x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, {x0, y0, z0});  // left
-    Quad({x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0});  // top
-    Quad({x0, y0, z1}, {x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1});  // bottom
+    if (has(kBoxRight)) Quad({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1});
+    if (has(kBoxLeft)) Quad({x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, {x0, y0, z0});
+    if (has(kBoxTop)) Quad({x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0});
+    if (has(kBoxBottom)) Quad({x0, y0, z1}, {x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1});
   }
   const float zEnd = center.z + h.z;
-  Quad({x0, y0, zStart}, {x0, y1, zStart}, {x1, y1, zStart}, {x1, y0, zStart});  // front (-z)
-  Quad({x1, y0, zEnd}, {x1, y1, zEnd}, {x0, y1, zEnd}, {x0, y0, zEnd});          // back
+  if (has(kBoxFront)) Quad({x0, y0, zStart}, {x0, y1, zStart}, {x1, y1, zStart}, {x1, y0, zStart});
+  if (has(kBoxBack)) Quad({x1, y0, zEnd}, {x1, y1, zEnd}, {x0, y1, zEnd}, {x0, y0, zEnd});
 }
 
 void MeshBuilder::BevelBox(Vector3 center, Vector3 size, float bevel) {

@@ -1,6 +1,6 @@
 #pragma once
-// Builds flat-shaded low-poly meshes from primitives: every triangle gets its own three vertices and
-// the normal of its own face, computed from the placed positions, so that any placement (rotation,
+// Builds flat-shaded low-poly meshes from primitives: every triangle (or flat quad) gets its own
+// corners and the normal of its own face, computed from the placed positions, so that any placement (rotation,
 // uneven scale) keeps the normals right and the look faceted. Closed primitives wind outwards; parts
 // may overlap, each stays closed on its own. Long boxes can be cut into slices along z so that the
 // world bend can curve them.
@@ -19,6 +19,14 @@
 
 namespace engine {
 
+// The faces of a box, to leave out those nothing can see (an underside on the ground, ends that meet
+// the next tile, the inner faces of a part set into another): fewer vertices for every frame to shade.
+using BoxFaces = unsigned;
+constexpr BoxFaces kBoxRight = 1, kBoxLeft = 2, kBoxTop = 4, kBoxBottom = 8;  // +x, -x, +y, -y
+constexpr BoxFaces kBoxFront = 16, kBoxBack = 32;                              // -z (towards the camera), +z
+constexpr BoxFaces kBoxSides = kBoxRight | kBoxLeft, kBoxEnds = kBoxFront | kBoxBack;
+constexpr BoxFaces kBoxAll = kBoxSides | kBoxTop | kBoxBottom | kBoxEnds;
+
 class MeshBuilder {
  public:
   void SetColor(Color c) { color = c; }                                  // of what is added next
@@ -36,7 +44,7 @@ class MeshBuilder {
   void TriangleColors(Vector3 a, Vector3 b, Vector3 c, Color ca, Color cb, Color cc);
   void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d);
 
-  void Box(Vector3 center, Vector3 size, int slicesZ = 1);
+  void Box(Vector3 center, Vector3 size, int slicesZ = 1, BoxFaces faces = kBoxAll);
   void BevelBox(Vector3 center, Vector3 size, float bevel);             // edges and corners cut at 45 degrees
   void Cylinder(Vector3 bottomCenter, float radius, float height, int sides);   // upright (y)
   void Cone(Vector3 bottomCenter, float radius, float height, int sides);

@@ -26,22 +26,27 @@ void Stripes(MeshBuilder& b, Vector3 center, Vector3 size, int count, Color firs
 
 Mesh MeshModels::Road() {
   MeshBuilder b;
+  // Tiles meet end to end on the ground: the top and the outer sides are all that shows.
   b.SetColor(kGround);
-  b.Box({0, 0, 0}, {1, 1, 1}, 2);
-  // A gravel bed under each lane's rails (lanes 5 m apart on a 20 m wide ground), lines between lanes.
+  b.Box({0, 0, 0}, {1, 1, 1}, 2, kBoxTop | kBoxSides);
+  // A gravel bed under each lane's rails (lanes 5 m apart on a 20 m wide ground), lines between lanes;
+  // two centimetres high, so only their tops.
   b.SetColor(kGravel);
-  for (float lane : {-0.25f, 0.0f, 0.25f}) b.Box({lane, 0.505f, 0}, {0.17f, 0.02f, 1}, 2);
+  for (float lane : {-0.25f, 0.0f, 0.25f}) b.Box({lane, 0.505f, 0}, {0.17f, 0.02f, 1}, 2, kBoxTop);
   b.SetColor(kLine);
-  for (float edge : {-0.125f, 0.125f}) b.Box({edge, 0.505f, 0}, {0.01f, 0.02f, 1}, 2);
+  for (float edge : {-0.125f, 0.125f}) b.Box({edge, 0.505f, 0}, {0.01f, 0.02f, 1}, 2, kBoxTop);
   return b.Build("Road");
 }
 
 Mesh MeshModels::Rail() {
   MeshBuilder b;
+  // Sleepers lie on the gravel; the rails run on into the next tile.
   b.SetColor(kSleeper);
-  for (int i = 0; i < 5; ++i) b.Box({0, -0.25f, -0.4f + 0.2f * static_cast<float>(i)}, {0.9f, 0.5f, 0.06f});
+  for (int i = 0; i < 5; ++i) {
+    b.Box({0, -0.25f, -0.4f + 0.2f * static_cast<float>(i)}, {0.9f, 0.5f, 0.06f}, 1, kBoxAll & ~kBoxBottom);
+  }
   b.SetColor(kSteel);
-  for (float x : {-0.3f, 0.3f}) b.Box({x, 0.1f, 0}, {0.05f, 0.8f, 1}, 2);
+  for (float x : {-0.3f, 0.3f}) b.Box({x, 0.1f, 0}, {0.05f, 0.8f, 1}, 2, kBoxTop | kBoxSides);
   Mesh rail = b.Build("Rail");
   rail.detailDistance = kRailDetailDistance;
   return rail;
@@ -50,18 +55,20 @@ Mesh MeshModels::Rail() {
 Mesh MeshModels::Wall() {
   MeshBuilder b;
   b.SetFaceShading(true);  // drawn unlit: both sides of the road alike whatever the sun
-  // Two house fronts per 5 m tile, windows on both faces (the same mesh lines either side of the road).
+  // Two house fronts per 5 m tile, their street face towards +x (the right-hand row is turned round to
+  // face the road). Fronts stand side by side along the road: no back, no underside, and the windows
+  // stand out by two centimetres, so only their panes.
   const Color walls[2] = {{1.0f, 0.86f, 0.66f}, {0.78f, 0.92f, 1.0f}};
   for (int house = 0; house < 2; ++house) {
     const float z = house == 0 ? -0.25f : 0.25f;
     b.SetColor(walls[house]);
-    b.Box({0, 0, z}, {1, 1, 0.5f});
+    b.Box({0, 0, z}, {1, 1, 0.5f}, 1, kBoxRight | kBoxTop | kBoxEnds);
     b.SetColor({0.95f, 0.95f, 0.92f});
-    b.Box({0, 0.48f, z}, {1.3f, 0.04f, 0.5f});   // roof ledge
+    b.Box({0, 0.48f, z}, {1.3f, 0.04f, 0.5f}, 1, kBoxAll & ~kBoxLeft);  // roof ledge
     b.SetColor(kGlass);
     for (int row = 0; row < 4; ++row) {
       const float y = -0.5f + (2.2f + 3.0f * static_cast<float>(row)) / 12.0f;
-      b.Box({0, y, z}, {1.04f, 1.4f / 12.0f, 0.22f});
+      b.Box({0, y, z}, {1.04f, 1.4f / 12.0f, 0.22f}, 1, kBoxRight);
     }
   }
   return b.Build("Wall");
@@ -120,24 +127,25 @@ Mesh MeshModels::Train(int carriages) {
   for (int i = 0; i < n; ++i) {
     const float z = -0.5f + length * (static_cast<float>(i) + 0.5f);
     const float body = length * 0.96f;  // a gap between carriages
+    // Undersides face the ground and parts set into the body show only what stands out of it.
     b.SetColor(kDark);
-    b.Box({0, -0.43f, z}, {0.8f, 0.14f, body * 0.9f}, 8);           // bogies
+    b.Box({0, -0.43f, z}, {0.8f, 0.14f, body * 0.9f}, 8, kBoxSides | kBoxEnds);  // bogies
     b.SetColor(bodies[i % 2]);
-    b.Box({0, -0.02f, z}, {1, 0.68f, body}, 8);                       // body
+    b.Box({0, -0.02f, z}, {1, 0.68f, body}, 8, kBoxAll & ~kBoxBottom);          // body
     b.SetColor({0.98f, 0.92f, 0.70f});
-    b.Box({0, -0.22f, z}, {1.02f, 0.06f, body}, 8);                   // stripe
+    b.Box({0, -0.22f, z}, {1.02f, 0.06f, body}, 8, kBoxSides);                  // stripe
     b.SetColor({0.72f, 0.74f, 0.78f});
-    b.Box({0, 0.39f, z}, {0.96f, 0.16f, body}, 8);                    // roof
-    b.Box({0, 0.48f, z}, {0.6f, 0.04f, body * 0.9f}, 8);
+    b.Box({0, 0.39f, z}, {0.96f, 0.16f, body}, 8, kBoxAll & ~kBoxBottom);       // roof
+    b.Box({0, 0.48f, z}, {0.6f, 0.04f, body * 0.9f}, 8, kBoxAll & ~kBoxBottom);
     b.SetColor(kGlass);
     const int windows = 4;
     for (int w = 0; w < windows; ++w) {
       const float wz = z - body * 0.5f + body * (static_cast<float>(w) + 0.5f) / windows;
-      b.Box({0, 0.1f, wz}, {1.02f, 0.16f, body * 0.6f / windows});
+      b.Box({0, 0.1f, wz}, {1.02f, 0.16f, body * 0.6f / windows}, 1, kBoxSides);
     }
-    b.Box({0, 0.1f, z - body * 0.5f}, {0.7f, 0.2f, 0.01f});             // windscreen (front, -z)
+    b.Box({0, 0.1f, z - body * 0.5f}, {0.7f, 0.2f, 0.01f}, 1, kBoxFront);       // windscreen (front, -z)
     b.SetColor({1.0f, 0.95f, 0.6f});
-    for (float x : {-0.32f, 0.32f}) b.Box({x, -0.3f, z - body * 0.5f}, {0.12f, 0.06f, 0.01f});  // lamps
+    for (float x : {-0.32f, 0.32f}) b.Box({x, -0.3f, z - body * 0.5f}, {0.12f, 0.06f, 0.01f}, 1, kBoxFront);  // lamps
   }
   return b.Build(n == 1 ? "Train" : "Train" + std::to_string(n));
 }

@@ -7,8 +7,9 @@
 namespace gl {
 namespace {
 
-constexpr ShaderStage kStages[] = {ShaderStage::WorldVertex, ShaderStage::WorldFragment, ShaderStage::UiVertex,
-                                   ShaderStage::UiFragment};
+constexpr ShaderStage kStages[] = {ShaderStage::WorldVertex,         ShaderStage::WorldFragment,
+                                   ShaderStage::WorldTexturedVertex, ShaderStage::WorldTexturedFragment,
+                                   ShaderStage::UiVertex,            ShaderStage::UiFragment};
 
 TEST(Shaders, EverySourceKeepsTheRulesOfBothDialects) {
   for (ShaderStage stage : kStages) {
@@ -32,7 +33,8 @@ TEST(Shaders, EverySourceCompilesInBothDialects) {
   for (ShaderDialect dialect : {ShaderDialect::Glsl330, ShaderDialect::GlslEs300}) {
     if (dialect == ShaderDialect::GlslEs300 && !es3) continue;  // the driver takes no ES shaders
     for (ShaderStage stage : kStages) {
-      const bool vertex = stage == ShaderStage::WorldVertex || stage == ShaderStage::UiVertex;
+      const bool vertex = stage == ShaderStage::WorldVertex || stage == ShaderStage::WorldTexturedVertex ||
+                          stage == ShaderStage::UiVertex;
       const GLuint shader = glCreateShader(vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
       const std::string source = ShaderSource(stage, dialect);
       const char* text = source.c_str();

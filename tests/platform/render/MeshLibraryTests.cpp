@@ -56,6 +56,11 @@ std::vector<std::string> EveryName() {
 }
 
 bool IsOpenSurface(const std::string& name) { return name == "Disc" || name == "Dome"; }
+// Track models leave out the faces nothing can see from the road (undersides, tile ends, the inner
+// faces of parts set into others).
+bool IsTrimmed(const std::string& name) {
+  return name == "Road" || name == "Rail" || name == "Wall" || name.starts_with("Train");
+}
 
 TEST(MeshLibrary, EveryMeshIsValidFlatShadedAndBounded) {
   for (const std::string& name : EveryName()) {
@@ -71,7 +76,8 @@ TEST(MeshLibrary, EveryMeshIsValidFlatShadedAndBounded) {
     for (float v : {min.x, min.y, min.z, max.x, max.y, max.z}) EXPECT_TRUE(std::isfinite(v));
     EXPECT_LT(min.x, max.x);
     EXPECT_LT(min.z, max.z);
-    // Flat: each corner carries its own triangle's normal, and no corner is shared by two triangles.
+    // Flat: each corner carries its own triangle's normal, and a corner is shared at most by the two
+    // triangles of one flat quad.
     size_t bent = 0;
     std::vector<int> uses(mesh->vertices.size(), 0);
     for (size_t t = 0; t < mesh->indices.size(); t += 3) {
@@ -83,13 +89,13 @@ TEST(MeshLibrary, EveryMeshIsValidFlatShadedAndBounded) {
       }
     }
     EXPECT_EQ(bent, 0u) << "corners whose normal is not their face's";
-    EXPECT_TRUE(std::all_of(uses.begin(), uses.end(), [](int n) { return n == 1; }));
+    EXPECT_TRUE(std::all_of(uses.begin(), uses.end(), [](int n) { return n == 1 || n == 2; }));
   }
 }
 
 TEST(MeshLibrary, SolidMeshesAreClosedAndFaceOutwards) {
   for (const std::string& name : EveryName()) {
-    if (IsOpenSurface(name)) continue;
+    if (IsOpenSurface(name) || IsTrimmed(name)) continue;
     SCOPED_TRACE(name);
     const auto mesh = MeshLibrary::Shared().Find(name);
     ASSERT_NE(mesh, nullptr);
@@ -206,6 +212,42 @@ TEST(MeshBuilder, PlacedPartsKeepTheirFacesOutwardAndSkipSlivers) {
   EXPECT_GT(SignedVolume(mesh), 0);
   EXPECT_EQ(mesh.name, "Parts");
   EXPECT_EQ(b.TriangleCount(), 0u) << "the builder starts anew";
+}
+
+// A box keeps only the faces asked for, each facing outwards, a flat face's two triangles sharing
+// its corners; a sliced one cuts its four long faces along z.
+TEST(MeshBuilder, BoxesKeepTheFacesAskedForFacingOutwards) {
+  struct Case {
+    BoxFaces faces;
+    int slices;
+    std::vector<Vector3> normals;  // expected face normals, one per quad
+  };
+  const Case cases[] = {
+      {kBoxAll, 1, {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, -1}, {0, 0, 1}}},
+      {kBoxTop, 2, {{0, 1, 0}, {0, 1, 0}}},
+      {kBoxRight | kBoxFront, 3, {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 0, -1}}},
+      {kBoxAll & ~kBoxBottom, 1, {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}}},
+      {0, 4, {}},
+  };
+  const Vector3 center{1, 2, 3};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.faces);
+    MeshBuilder b;
+    b.Box(center, {2, 1, 4}, c.slices, c.faces);
+    const Mesh mesh = b.Build("Box");
+    ASSERT_EQ(mesh.vertices.size(), c.normals.size() * 4) << "four corners per face";
+    ASSERT_EQ(mesh.indices.size(), c.normals.size() * 6);
+    for (size_t q = 0; q < c.normals.size(); ++q) {
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(mesh.normals[q * 4 + k], c.normals[q]) << "quad " << q;
+      const Vector3 middle = (mesh.vertices[q * 4] + mesh.vertices[q * 4 + 2]) * 0.5f;
+      EXPECT_GT(Vector3::Dot(middle - center, c.normals[q]), 0) << "quad " << q << " faces inwards";
+      EXPECT_EQ(FaceNormal(mesh, q * 6), c.normals[q]) << "winding of quad " << q;
+      EXPECT_EQ(FaceNormal(mesh, q * 6 + 3), c.normals[q]);
+    }
+    if (c.faces == kBoxAll) {
+      EXPECT_EQ(OpenEdges(mesh), "");
+    }
+  }
 }
 
 }  // namespace
