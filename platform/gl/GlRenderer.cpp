@@ -130,6 +130,7 @@ GlRenderer::~GlRenderer() {
   if (worldVao) glDeleteVertexArrays(1, &worldVao);
   if (uiVao) glDeleteVertexArrays(1, &uiVao);
   if (world.id) glDeleteProgram(world.id);
+  if (worldFlat.id) glDeleteProgram(worldFlat.id);
   if (worldTextured.id) glDeleteProgram(worldTextured.id);
   if (ui.id) glDeleteProgram(ui.id);
 }
@@ -168,6 +169,7 @@ bool GlRenderer::Initialize(std::string* error) {
   items.reserve(1024);
   particleSystems.reserve(64);
   if (!Compile(world, ShaderStage::WorldVertex, ShaderStage::WorldFragment, error)) return false;
+  if (!Compile(worldFlat, ShaderStage::WorldFlatVertex, ShaderStage::WorldFlatFragment, error)) return false;
   if (!Compile(worldTextured, ShaderStage::WorldTexturedVertex, ShaderStage::WorldTexturedFragment, error)) return false;
   if (!Compile(ui, ShaderStage::UiVertex, ShaderStage::UiFragment, error)) return false;
 
@@ -437,7 +439,7 @@ void GlRenderer::DrawCamera(engine::Engine& engine, engine::Camera& camera) {
   }
   const bool linearFog = settings.fog && settings.fogMode == engine::FogMode::Linear;
 
-  for (Program* program : {&world, &worldTextured}) {
+  for (Program* program : {&world, &worldFlat, &worldTextured}) {
     glUseProgram(program->id);
     glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, viewProjection);
     glUniform3f(program->Uniform("uCamera"), eye.x, eye.y, eye.z);
@@ -486,8 +488,10 @@ void GlRenderer::DrawCamera(engine::Engine& engine, engine::Camera& camera) {
     }
     unsigned texture = range.texture ? TextureFor(range.texture) : whiteTexture;
     if (range.shading == WorldShading::Particle && !range.texture) texture = dotTexture;
-    // Plain surfaces take the program without a picture: far less for each pixel to work out.
-    Program& program = texture != whiteTexture ? worldTextured : world;
+    // Plain surfaces take a program without a picture, and the flat-shaded models one that does not
+    // interpolate their colour: far less for each triangle and pixel to work out.
+    const bool flat = range.shading == WorldShading::Lit || range.shading == WorldShading::Unlit;
+    Program& program = texture != whiteTexture ? worldTextured : flat ? worldFlat : world;
     if (&program != bound) {
       glUseProgram(program.id);
       bound = &program;

@@ -100,7 +100,7 @@ class GlRenderer {
   static void Release(GpuTarget& target);
   static bool Compile(Program& program, ShaderStage vertex, ShaderStage fragment, std::string* error);
 
-  Program world, worldTextured, ui;  // plain world surfaces, textured ones, the interface
+  Program world, worldFlat, worldTextured, ui;  // world surfaces: plain, flat-shaded models, textured; the interface
   unsigned worldVao = 0, worldVbo = 0, worldIbo = 0;
   unsigned uiVao = 0, uiVbo = 0, uiIbo = 0;
   unsigned whiteTexture = 0, atlasTexture = 0, dotTexture = 0;

@@ -15,7 +15,10 @@ namespace {
 // smooth enough. A software renderer spends most of its frame interpolating what the vertex stage
 // hands on and running the fragment stage, so plain surfaces get their finished colour as their only
 // output; textured ones (built with TEXTURED) get what the picture is multiplied by, the fog's share
-// added after it, and the picture's coordinates.
+// added after it, and the picture's coordinates. Built with FLAT, the colour is not interpolated at
+// all but taken from a triangle's last corner: for the flat-shaded models, whose light is the same at
+// every corner and whose fog changes little along one triangle. The sky's and the shadow's colours
+// run across their triangles, so they are built without it.
 constexpr const char* kWorldVertex = R"(
 precision highp float;
 uniform mat4 uViewProjection;
@@ -31,7 +34,11 @@ in vec3 aPosition;
 in vec3 aNormal;
 in vec4 aColor;
 in vec2 aUv;
+#ifdef FLAT
+flat out vec4 vColor;
+#else
 out vec4 vColor;
+#endif
 #ifdef TEXTURED
 out vec3 vFog;
 out vec2 vUv;
@@ -71,7 +78,11 @@ void main() {
 
 constexpr const char* kWorldFragment = R"(
 precision highp float;
+#ifdef FLAT
+flat in vec4 vColor;
+#else
 in vec4 vColor;
+#endif
 out vec4 fragColor;
 void main() {
   fragColor = vColor;
@@ -128,8 +139,10 @@ std::string ShaderSource(ShaderStage stage, ShaderDialect dialect) {
   std::string source = dialect == ShaderDialect::Glsl330 ? "#version 330 core" : "#version 300 es";
   switch (stage) {
     case ShaderStage::WorldVertex: source += kWorldVertex; break;
+    case ShaderStage::WorldFlatVertex: source += "\n#define FLAT 1"; source += kWorldVertex; break;
     case ShaderStage::WorldTexturedVertex: source += "\n#define TEXTURED 1"; source += kWorldVertex; break;
     case ShaderStage::WorldFragment: source += kWorldFragment; break;
+    case ShaderStage::WorldFlatFragment: source += "\n#define FLAT 1"; source += kWorldFragment; break;
     case ShaderStage::WorldTexturedFragment: source += kWorldTexturedFragment; break;
     case ShaderStage::UiVertex: source += kUiVertex; break;
     case ShaderStage::UiFragment: source += kUiFragment; break;

@@ -14,8 +14,18 @@ class CurvedWorld;
 namespace gl {
 
 enum class ShaderDialect { Glsl330, GlslEs300 };
-// The world has a plain program (vertex colours) and a textured one.
-enum class ShaderStage { WorldVertex, WorldFragment, WorldTexturedVertex, WorldTexturedFragment, UiVertex, UiFragment };
+// The world has a plain program (vertex colours), one for flat-shaded models (a colour per triangle)
+// and a textured one.
+enum class ShaderStage {
+  WorldVertex,
+  WorldFragment,
+  WorldFlatVertex,
+  WorldFlatFragment,
+  WorldTexturedVertex,
+  WorldTexturedFragment,
+  UiVertex,
+  UiFragment
+};
 
 // The full source of one stage in one dialect.
 std::string ShaderSource(ShaderStage stage, ShaderDialect dialect);

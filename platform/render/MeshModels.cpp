@@ -50,11 +50,16 @@ Mesh MeshModels::Dome() {
 Mesh MeshModels::Coin() {
   MeshBuilder b;
   b.SetFaceShading(true);  // drawn unlit so it shines whichever way it turns; the faces still show
-  // Standing on its rim and facing the runner: an upright cylinder turned to lie along z.
-  b.SetPlacement({0, 0, 0}, Quaternion::Euler(90, 0, 0));
-  b.Cylinder({0, -0.06f, 0}, 0.4f, 0.12f, 12);
-  b.SetColor({1.0f, 0.93f, 0.55f});
-  b.Cylinder({0, -0.08f, 0}, 0.22f, 0.16f, 12);
+  // Standing on its rim and facing the runner: an upright ten-sided cylinder turned to lie along z,
+  // a paler emblem a centimetre proud of each face. A run has dozens of coins in view.
+  const Quaternion standing = Quaternion::Euler(90, 0, 0);
+  const Color emblem{1.0f, 0.93f, 0.55f};
+  b.SetPlacement({0, 0, 0}, standing);
+  b.Cylinder({0, -0.06f, 0}, 0.4f, 0.12f, 10);
+  b.SetColor(emblem);
+  b.Disc({0, 0.07f, 0}, 0.22f, 10, emblem, emblem);
+  b.SetPlacement({0, 0, 0}, standing * Quaternion::Euler(180, 0, 0));
+  b.Disc({0, 0.07f, 0}, 0.22f, 10, emblem, emblem);
   return b.Build("Coin");
 }
 

@@ -40,10 +40,11 @@ Mesh MeshModels::Road() {
 
 Mesh MeshModels::Rail() {
   MeshBuilder b;
-  // Sleepers lie on the gravel; the rails run on into the next tile.
+  // Sleepers lie on the gravel, ten centimetres high: their tops and the faces towards the camera.
+  // The rails run on into the next tile.
   b.SetColor(kSleeper);
   for (int i = 0; i < 5; ++i) {
-    b.Box({0, -0.25f, -0.4f + 0.2f * static_cast<float>(i)}, {0.9f, 0.5f, 0.06f}, 1, kBoxAll & ~kBoxBottom);
+    b.Box({0, -0.25f, -0.4f + 0.2f * static_cast<float>(i)}, {0.9f, 0.5f, 0.06f}, 1, kBoxTop | kBoxFront);
   }
   b.SetColor(kSteel);
   for (float x : {-0.3f, 0.3f}) b.Box({x, 0.1f, 0}, {0.05f, 0.8f, 1}, 2, kBoxTop | kBoxSides);

@@ -8,6 +8,7 @@ namespace gl {
 namespace {
 
 constexpr ShaderStage kStages[] = {ShaderStage::WorldVertex,         ShaderStage::WorldFragment,
+                                   ShaderStage::WorldFlatVertex,     ShaderStage::WorldFlatFragment,
                                    ShaderStage::WorldTexturedVertex, ShaderStage::WorldTexturedFragment,
                                    ShaderStage::UiVertex,            ShaderStage::UiFragment};
 
@@ -33,8 +34,8 @@ TEST(Shaders, EverySourceCompilesInBothDialects) {
   for (ShaderDialect dialect : {ShaderDialect::Glsl330, ShaderDialect::GlslEs300}) {
     if (dialect == ShaderDialect::GlslEs300 && !es3) continue;  // the driver takes no ES shaders
     for (ShaderStage stage : kStages) {
-      const bool vertex = stage == ShaderStage::WorldVertex || stage == ShaderStage::WorldTexturedVertex ||
-                          stage == ShaderStage::UiVertex;
+      const bool vertex = stage == ShaderStage::WorldVertex || stage == ShaderStage::WorldFlatVertex ||
+                          stage == ShaderStage::WorldTexturedVertex || stage == ShaderStage::UiVertex;
       const GLuint shader = glCreateShader(vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
       const std::string source = ShaderSource(stage, dialect);
       const char* text = source.c_str();

@@ -57,9 +57,9 @@ std::vector<std::string> EveryName() {
 
 bool IsOpenSurface(const std::string& name) { return name == "Disc" || name == "Dome"; }
 // Track models leave out the faces nothing can see from the road (undersides, tile ends, the inner
-// faces of parts set into others).
+// faces of parts set into others); a coin's emblems are discs on its faces.
 bool IsTrimmed(const std::string& name) {
-  return name == "Road" || name == "Rail" || name == "Wall" || name.starts_with("Train");
+  return name == "Road" || name == "Rail" || name == "Wall" || name.starts_with("Train") || name == "Coin";
 }
 
 TEST(MeshLibrary, EveryMeshIsValidFlatShadedAndBounded) {
