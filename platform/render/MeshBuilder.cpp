@@ -167,11 +167,40 @@ void MeshBuilder::Frustum(Vector3 bottom, float bottomRadius, float topRadius, f
     // Going round by +angle moves from +z towards +x: seen from outside that is right to left.
     if (topRadius > 0) {
       Quad(b1, t1, t0, b0);
-      Triangle(top, t0, t1);
     } else {
       Triangle(b1, top, b0);
     }
-    Triangle(bottom, b1, b0);
+  }
+  // The caps are flat fans round their centres, sharing their corners.
+  if (topRadius > 0) Fan(top, topRadius, n, false, color);
+  Fan(bottom, bottomRadius, n, true, color);
+}
+
+void MeshBuilder::Fan(Vector3 center, float radius, int sides, bool down, Color fill) {
+  const Vector3 middle = Place(center);
+  const Vector3 first = Place(center + Ring(radius, 0, sides, 0)), second = Place(center + Ring(radius, 1, sides, 0));
+  const Vector3 n = down ? Vector3::Cross(second - middle, first - middle) : Vector3::Cross(first - middle, second - middle);
+  const float length = n.Magnitude();
+  if (!(length > 1e-9f)) return;  // no area: nothing to see
+  const Vector3 normal = n / length;
+  const float shade = faceShading ? FaceShade(normal) : 1.0f;
+  const Color shaded{fill.r * shade, fill.g * shade, fill.b * shade, fill.a};
+  const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+  auto add = [&](Vector3 p) {
+    mesh.vertices.push_back(p);
+    mesh.normals.push_back(normal);
+    mesh.colors.push_back(shaded);
+  };
+  add(middle);
+  for (int i = 0; i < sides; ++i) add(Place(center + Ring(radius, i, sides, 0)));
+  for (int i = 0; i < sides; ++i) {
+    const std::uint32_t a = base + 1 + static_cast<std::uint32_t>(i);
+    const std::uint32_t b = base + 1 + static_cast<std::uint32_t>((i + 1) % sides);
+    if (down) {
+      mesh.indices.insert(mesh.indices.end(), {base, b, a});
+    } else {
+      mesh.indices.insert(mesh.indices.end(), {base, a, b});
+    }
   }
 }
 
@@ -224,6 +253,10 @@ void MeshBuilder::Wedge(Vector3 center, Vector3 size, int slicesZ) {
 
 void MeshBuilder::Disc(Vector3 center, float radius, int sides, Color middle, Color edge) {
   const int n = std::clamp(sides, 3, 64);
+  if (middle.r == edge.r && middle.g == edge.g && middle.b == edge.b && middle.a == edge.a) {
+    Fan(center, radius, n, false, middle);  // one colour: the corners can be shared
+    return;
+  }
   for (int i = 0; i < n; ++i) {
     TriangleColors(center, center + Ring(radius, i, n, 0), center + Ring(radius, i + 1, n, 0), middle, edge, edge);
   }

@@ -64,6 +64,9 @@ class MeshBuilder {
 
  private:
   Vector3 Place(Vector3 local) const;
+  // A flat regular polygon of one colour about `center` in the xz plane, facing up (or down), as a
+  // fan of triangles sharing its corners.
+  void Fan(Vector3 center, float radius, int sides, bool down, Color fill);
 
   Mesh mesh;
   Color color = Color::White();

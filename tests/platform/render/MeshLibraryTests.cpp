@@ -76,8 +76,8 @@ TEST(MeshLibrary, EveryMeshIsValidFlatShadedAndBounded) {
     for (float v : {min.x, min.y, min.z, max.x, max.y, max.z}) EXPECT_TRUE(std::isfinite(v));
     EXPECT_LT(min.x, max.x);
     EXPECT_LT(min.z, max.z);
-    // Flat: each corner carries its own triangle's normal, and a corner is shared at most by the two
-    // triangles of one flat quad.
+    // Flat: each corner carries the normal of every triangle that uses it, so corners are shared
+    // only within one flat face (a quad, a cap), and none is left unused.
     size_t bent = 0;
     std::vector<int> uses(mesh->vertices.size(), 0);
     for (size_t t = 0; t < mesh->indices.size(); t += 3) {
@@ -89,7 +89,7 @@ TEST(MeshLibrary, EveryMeshIsValidFlatShadedAndBounded) {
       }
     }
     EXPECT_EQ(bent, 0u) << "corners whose normal is not their face's";
-    EXPECT_TRUE(std::all_of(uses.begin(), uses.end(), [](int n) { return n == 1 || n == 2; }));
+    EXPECT_TRUE(std::all_of(uses.begin(), uses.end(), [](int n) { return n >= 1; }));
   }
 }
 
