@@ -22,6 +22,13 @@ void MeshBuilder::SetPlacement(Vector3 at, Quaternion turn, Vector3 size) {
 
 Vector3 MeshBuilder::Place(Vector3 local) const { return offset + rotation * Vector3::Scale(local, scale); }
 
+void MeshBuilder::AddCorner(Vector3 placed, Vector3 normal, Color c) {
+  const float shade = faceShading ? FaceShade(normal) : 1.0f;
+  mesh.vertices.push_back(placed);
+  mesh.normals.push_back(normal);
+  mesh.colors.push_back({c.r * shade, c.g * shade, c.b * shade, c.a});
+}
+
 float MeshBuilder::FaceShade(Vector3 normal) {
   // Up 1, sideways 0.86 (either side), towards the camera behind the runner 0.92, away 0.8, down 0.6.
   const float up = std::max(normal.y, 0.0f), down = std::max(-normal.y, 0.0f);
@@ -38,13 +45,8 @@ void MeshBuilder::TriangleColors(Vector3 a, Vector3 b, Vector3 c, Color ca, Colo
   const float length = n.Magnitude();
   if (!(length > 1e-9f)) return;  // a degenerate sliver adds nothing to see
   const Vector3 normal = n / length;
-  const float shade = faceShading ? FaceShade(normal) : 1.0f;
   const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-  for (const auto& [p, col] : {std::pair{pa, ca}, std::pair{pb, cb}, std::pair{pc, cc}}) {
-    mesh.vertices.push_back(p);
-    mesh.normals.push_back(normal);
-    mesh.colors.push_back({col.r * shade, col.g * shade, col.b * shade, col.a});
-  }
+  for (const auto& [p, col] : {std::pair{pa, ca}, std::pair{pb, cb}, std::pair{pc, cc}}) AddCorner(p, normal, col);
   mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2});
 }
 
@@ -62,14 +64,8 @@ void MeshBuilder::Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
     return;
   }
   const Vector3 normal = n1 / l1;
-  const float shade = faceShading ? FaceShade(normal) : 1.0f;
-  const Color shaded{color.r * shade, color.g * shade, color.b * shade, color.a};
   const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-  for (const Vector3& p : {pa, pb, pc, pd}) {
-    mesh.vertices.push_back(p);
-    mesh.normals.push_back(normal);
-    mesh.colors.push_back(shaded);
-  }
+  for (const Vector3& p : {pa, pb, pc, pd}) AddCorner(p, normal, color);
   mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
@@ -183,16 +179,9 @@ void MeshBuilder::Fan(Vector3 center, float radius, int sides, bool down, Color 
   const float length = n.Magnitude();
   if (!(length > 1e-9f)) return;  // no area: nothing to see
   const Vector3 normal = n / length;
-  const float shade = faceShading ? FaceShade(normal) : 1.0f;
-  const Color shaded{fill.r * shade, fill.g * shade, fill.b * shade, fill.a};
   const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-  auto add = [&](Vector3 p) {
-    mesh.vertices.push_back(p);
-    mesh.normals.push_back(normal);
-    mesh.colors.push_back(shaded);
-  };
-  add(middle);
-  for (int i = 0; i < sides; ++i) add(Place(center + Ring(radius, i, sides, 0)));
+  AddCorner(middle, normal, fill);
+  for (int i = 0; i < sides; ++i) AddCorner(Place(center + Ring(radius, i, sides, 0)), normal, fill);
   for (int i = 0; i < sides; ++i) {
     const std::uint32_t a = base + 1 + static_cast<std::uint32_t>(i);
     const std::uint32_t b = base + 1 + static_cast<std::uint32_t>((i + 1) % sides);
@@ -253,7 +242,7 @@ void MeshBuilder::Wedge(Vector3 center, Vector3 size, int slicesZ) {
 
 void MeshBuilder::Disc(Vector3 center, float radius, int sides, Color middle, Color edge) {
   const int n = std::clamp(sides, 3, 64);
-  if (middle.r == edge.r && middle.g == edge.g && middle.b == edge.b && middle.a == edge.a) {
+  if (middle == edge) {
     Fan(center, radius, n, false, middle);  // one colour: the corners can be shared
     return;
   }

@@ -64,6 +64,8 @@ class MeshBuilder {
 
  private:
   Vector3 Place(Vector3 local) const;
+  // One corner, already placed, with its face's normal; the colour takes the baked face shading.
+  void AddCorner(Vector3 placed, Vector3 normal, Color c);
   // A flat regular polygon of one colour about `center` in the xz plane, facing up (or down), as a
   // fan of triangles sharing its corners.
   void Fan(Vector3 center, float radius, int sides, bool down, Color fill);
