@@ -13,15 +13,12 @@
 #include <sstream>
 #include <string>
 
+using apptest::kPlay;
 using apptest::RunPlovantix;
 using apptest::TempDir;
 
 namespace {
 
-constexpr const char* kPlay =
-    "3.5 set Modules.gameGuide NO\n"
-    "3.5 set Modules.bonusFirst 1\n"
-    "3.5 call PageMainGame.ClickPlayGame true\n";
 constexpr int kPlayStatus = 2, kFlyScene = 4, kOverStatus = 5, kBonusEffect = 6;
 
 class BonusScenarioTest : public ::testing::Test {

@@ -13,6 +13,13 @@
 
 namespace apptest {
 
+// A free run from the menu: no first-run guide, the welcome bonus already taken, the play button
+// tapped at 3.5 s.
+inline constexpr const char* kPlay =
+    "3.5 set Modules.gameGuide NO\n"
+    "3.5 set Modules.bonusFirst 1\n"
+    "3.5 call PageMainGame.ClickPlayGame true\n";
+
 struct RunResult {
   int exitCode = -1;
   std::string output;                    // stdout and stderr together

@@ -18,15 +18,12 @@
 #include <string>
 #include <vector>
 
+using apptest::kPlay;
 using apptest::RunPlovantix;
 using apptest::TempDir;
 
 namespace {
 
-constexpr const char* kPlay =
-    "3.5 set Modules.gameGuide NO\n"
-    "3.5 set Modules.bonusFirst 1\n"
-    "3.5 call PageMainGame.ClickPlayGame true\n";
 constexpr const char* kGuidedPlay = "3.5 call PageMainGame.ClickPlayGame true\n";
 constexpr int kPlayStatus = 2, kOverStatus = 5;
 

@@ -17,6 +17,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "runner/CameraController.h"
 #include "runner/HeroController.h"
+#include "tests/platform/testing/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -157,13 +158,7 @@ class HeroScene : public ::testing::Test {
     for (int i = 0; i < frames; ++i) e.Frame(kStep);
   }
   // Frames until `done` holds (checked after each frame), or -1 after `limit` frames.
-  int TickUntil(const std::function<bool()>& done, int limit = 500) {
-    for (int i = 1; i <= limit; ++i) {
-      Tick();
-      if (done()) return i;
-    }
-    return -1;
-  }
+  int TickUntil(const std::function<bool()>& done, int limit = 500) { return test::FramesUntil(e, kStep, done, limit); }
   engine::Vector3 Position() const { return root->Position(); }
   bool Idle() const { return hero->doneMoveLeftRight && hero->doneJumpHero && hero->doneBackHero && !hero->checkFalling; }
   // Settles on the ground with nothing under way (a lane change, a jump and its landing, a bounce back).

@@ -9,6 +9,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "track/BonusRoadDown.h"
+#include "tests/platform/testing/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -49,13 +50,7 @@ class TileFixture : public ::testing::Test {
     for (int i = 0; i < frames; ++i) e.Frame(kStep);
   }
   // Frames until `done` holds (checked after each frame), or -1 after `limit` frames.
-  int TickUntil(const std::function<bool()>& done, int limit = 500) {
-    for (int i = 1; i <= limit; ++i) {
-      Tick();
-      if (done()) return i;
-    }
-    return -1;
-  }
+  int TickUntil(const std::function<bool()>& done, int limit = 500) { return test::FramesUntil(e, kStep, done, limit); }
   float Y() const { return tileObject->LocalPosition().y; }
 
   engine::Engine e;
