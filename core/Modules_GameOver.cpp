@@ -43,15 +43,16 @@ engine::Object* ChildOf(engine::Object* o, size_t index) {
 
 engine::Text* TextOf(engine::Object* o) { return o ? o->GetComponent<engine::Text>() : nullptr; }
 
-// The page shown after a run: opened in place of the main page, then started.
-void OpenPage(engine::Object* page) {
-  if (Modules::containMainGame) Modules::containMainGame->SetActive(false);
+}  // namespace
+
+// A page's controller lives on its child "MainCamera"; a page without one is started on itself.
+void Modules::OpenPage(engine::Object* page) {
+  if (containMainGame) containMainGame->SetActive(false);
   if (!page) return;
   page->SetActive(true);
-  page->SendMessage("CallStart", {}, false);
+  engine::Object* controller = page->FindChild("MainCamera");
+  (controller ? controller : page)->SendMessage("CallStart", {}, false);
 }
-
-}  // namespace
 
 // ---- continuing after a crash ----
 
