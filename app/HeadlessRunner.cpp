@@ -2,6 +2,7 @@
 
 #include "app/BotControls.h"
 #include "core/GameStartup.h"
+#include "core/Modules.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ClassInfo.h"
@@ -204,6 +205,12 @@ platform::Json HeadlessRunner::BuildDump(const std::string& label) const {
     else entries[key] = std::get<std::int64_t>(value);
   }
   dump["store"] = std::move(entries);
+  platform::Json pages = platform::Json::array();  // the pages on show
+  for (const engine::Object* page : {Modules::containMainGame, Modules::containHighScore, Modules::containOpenBox,
+                                     Modules::containAchievement, Modules::containShopItem, Modules::containHeroConstruct}) {
+    if (page && page->ActiveInHierarchy()) pages.push_back(page->Name());
+  }
+  dump["page"] = std::move(pages);
   engine::StateReport::AddTo(dump);
   return dump;
 }
