@@ -10,6 +10,9 @@
 #include "platform/engine/StateReport.h"
 #include "platform/net/HttpClient.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -216,6 +219,23 @@ platform::Json HeadlessRunner::BuildDump(const std::string& label) const {
     if (page && page->ActiveInHierarchy()) pages.push_back(page->Name());
   }
   dump["pages"] = std::move(pages);
+  // What the interface shows, by each object's path: the texts on show, and the pictures on show with
+  // the name of their sprite ("" for none: a plain rectangle of the picture's colour).
+  platform::Json texts = platform::Json::object();
+  platform::Json pictures = platform::Json::object();
+  engine->ForEachObject([&](engine::Object& o) {
+    if (!o.ActiveInHierarchy()) return;
+    const auto* text = o.GetComponent<engine::Text>();
+    const auto* image = o.GetComponent<engine::Image>();
+    const bool showsText = text && text->IsActiveAndEnabled(), showsPicture = image && image->IsActiveAndEnabled();
+    if (!showsText && !showsPicture) return;
+    std::string path = o.Name();
+    for (const engine::Object* p = o.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+    if (showsText) texts[path] = text->GetText();
+    if (showsPicture) pictures[path] = image->GetSprite() ? image->GetSprite()->name : std::string();
+  });
+  dump["texts"] = std::move(texts);
+  dump["pictures"] = std::move(pictures);
   engine::StateReport::AddTo(dump);
   return dump;
 }

@@ -170,13 +170,7 @@ void TerrainController::ReverseAtBonusStart(bool handleSafe) {
   ShowBonusRoadCaption();
 }
 
-void TerrainController::ShowBonusRoadCaption() {
-  engine::Object* panel = Modules::panelTextEffectBonus;
-  if (!panel) return;
-  if (panel->ActiveSelf() && (Modules::oldTypeMessage == 0 || Modules::oldTypeMessage == 1)) return;
-  panel->SetActive(true);
-  Modules::oldTypeMessage = 2;
-}
+void TerrainController::ShowBonusRoadCaption() { Modules::ShowMessageBonusRoad(2); }
 
 // ---- per frame ----
 

@@ -111,6 +111,16 @@ std::vector<Layer> Recipe(const std::string& name) {
     }
     return layers;
   }
+  if (name == "Play") {  // a triangle pointing right: go on
+    return {{[](float x, float y) { return Triangle(x, y, -14, 20, -14, -20, 22, 0); }, kWhite}};
+  }
+  if (name == "Key") {  // a golden key lying flat, bow on the left
+    const Color32 gold{250, 200, 40, 255};
+    return {{[](float x, float y) { return std::fabs(Circle(x, y, -16, 0, 10)) - 3.5f; }, gold},
+            {[](float x, float y) { return Rectangle(x, y, 8, 0, 16, 3.5f); }, gold},
+            {[](float x, float y) { return Rectangle(x, y, 16, -7, 2.5f, 5); }, gold},
+            {[](float x, float y) { return Rectangle(x, y, 23, -6, 2.5f, 4); }, gold}};
+  }
   if (name == "Lock") {
     return {{[](float x, float y) { return std::fabs(Circle(x, y, 0, 6, 12)) - 4; }, kWhite},
             {[](float x, float y) { return Rectangle(x, y, 0, -8, 18, 14); }, kWhite},
@@ -134,7 +144,8 @@ SpriteLibrary& SpriteLibrary::Shared() {
 
 std::vector<std::string> SpriteLibrary::Names() {
   return {"IconHoverboard", "IconSneaker", "IconMagnet", "IconJetpack", "IconXPoint", "IconHoverbike",
-          "Pause",          "Arrow",       "HeadStart",  "ScoreBooster", "Lock",      "Avatar"};
+          "Pause",          "Arrow",       "HeadStart",  "ScoreBooster", "Lock",      "Avatar",
+          "Play",           "Key"};
 }
 
 std::shared_ptr<Sprite> SpriteLibrary::Find(const std::string& name) {
