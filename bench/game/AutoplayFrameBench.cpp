@@ -28,6 +28,7 @@ constexpr float kWidth = 480, kHeight = 800;
 
 constexpr long long kSessionFrames = 600 * 60;  // ten minutes of game time after the menu shows
 constexpr long long kSteadyFrom = 1800;         // frames before this one are the session settling in
+constexpr int kPlayFrame = 1, kOtherFrame = 2;  // the kinds of frame an allocation trace names
 
 class AutoplayGame : public benchgame::BenchGame {
  public:
@@ -93,9 +94,9 @@ void BM_AutoplayFrame(benchmark::State& state) {
       const bool steady = game.frame >= kSteadyFrom;
       const auto started = std::chrono::steady_clock::now();
       const std::uint64_t before = benchsupport::AllocationCount();
-      benchsupport::measuring = inPlay && steady;
+      benchsupport::measuring = steady ? (inPlay ? kPlayFrame : kOtherFrame) : 0;
       game.Frame();
-      benchsupport::measuring = false;
+      benchsupport::measuring = 0;
       const std::uint64_t made = benchsupport::AllocationCount() - before;
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
       if (!steady) continue;

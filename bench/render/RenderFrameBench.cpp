@@ -106,9 +106,9 @@ void BM_RenderRunFrame(benchmark::State& state) {
     glFinish();  // nothing of the previous frame is left in the measured one
     const std::uint64_t before = benchsupport::AllocationCount();
     const auto start = Clock::now();
-    benchsupport::measuring = true;
+    benchsupport::measuring = 1;
     run.renderer.Render(*run.game->engine, kWidth, kHeight);
-    benchsupport::measuring = false;
+    benchsupport::measuring = 0;
     const auto submitted = Clock::now();
     const std::uint64_t made = benchsupport::AllocationCount() - before;
     allocations += made;

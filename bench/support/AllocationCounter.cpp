@@ -41,8 +41,9 @@ void Trace() {
   if (traceState == 1) {
     void* frames[24];
     const int n = ::backtrace(frames, 24);
-    static const char kMark[] = "-- allocation in a measured frame\n";
-    (void)!::write(2, kMark, sizeof(kMark) - 1);
+    char mark[] = "-- allocation in a measured frame of kind 0\n";
+    mark[sizeof(mark) - 3] = static_cast<char>('0' + benchsupport::measuring % 10);
+    (void)!::write(2, mark, sizeof(mark) - 1);
     ::backtrace_symbols_fd(frames, n, 2);
   }
   tracing = false;
@@ -56,7 +57,7 @@ inline void Count() {
 }  // namespace
 
 namespace benchsupport {
-volatile bool measuring = false;
+volatile int measuring = 0;
 std::uint64_t AllocationCount() { return allocations.load(std::memory_order_relaxed); }
 }  // namespace benchsupport
 

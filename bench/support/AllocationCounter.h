@@ -14,7 +14,8 @@ namespace benchsupport {
 
 std::uint64_t AllocationCount();
 
-// Set by a benchmark while a measured frame runs (for the debugger break above).
-extern volatile bool measuring;
+// Set by a benchmark while a measured frame runs (for the debugger break above): nonzero while
+// measuring, its value names the kind of frame in the trace.
+extern volatile int measuring;
 
 }  // namespace benchsupport
