@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,7 @@ void BM_AutoplayFrame(benchmark::State& state) {
   std::uint64_t playAllocations = 0, allocatingFrames = 0, otherAllocations = 0;
   std::int64_t playFrames = 0, otherFrames = 0;
   double playSeconds = 0;
+  const bool tracing = std::getenv("PLOVANTIX_BENCH_TRACE") != nullptr;  // allocation traces name their frame
   for (auto _ : state) {
     // One iteration is the whole session, frame by frame; only frames of play are timed.
     while (game.frame < kSessionFrames) {
@@ -101,7 +103,9 @@ void BM_AutoplayFrame(benchmark::State& state) {
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
       if (!steady) continue;
       // The frame that ends a run (crash, offer) is not one of steady play.
-      if (inPlay && Modules::statusGame == StatusGame::play) {
+      const bool playFrame = inPlay && Modules::statusGame == StatusGame::play;
+      if (tracing && made > 0) std::fprintf(stderr, "-- end of frame %lld (%s)\n", game.frame - 1, playFrame ? "play" : "other");
+      if (playFrame) {
         playAllocations += made;
         allocatingFrames += made > 0 ? 1 : 0;
         playSeconds += seconds;
