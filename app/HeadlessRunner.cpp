@@ -20,7 +20,7 @@ namespace app {
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr long long kDefaultFrames = 600;
-constexpr int kNetworkWaitMs = 200;
+constexpr int kNetworkWaitMs = 2000;
 
 }  // namespace
 
