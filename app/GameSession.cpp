@@ -8,7 +8,12 @@
 #include "platform/engine/Engine.h"
 #include "platform/store/SettingsStore.h"
 
+#include <cstdio>
+
 namespace app {
+namespace {
+constexpr int kLastFlushWaitMs = 5000;
+}  // namespace
 
 GameSession::GameSession() = default;
 
@@ -16,7 +21,10 @@ GameSession::~GameSession() {
   engine.reset();  // components may still write to the store while they are torn down
   if (device) Modules::SetDevice(nullptr);
   if (store) {
-    store->Flush();
+    // The last chance for changes that a full disk or another program's lock held back.
+    if (!store->Flush(kLastFlushWaitMs)) {
+      std::fprintf(stderr, "plovantix: the latest changes to the profile %s could not be saved\n", store->FilePath().c_str());
+    }
     platform::SettingsStore::SetCurrent(nullptr);
   }
 }
