@@ -119,7 +119,8 @@ Object* SceneData::BuildObject(const platform::Json& input, Object* parent, cons
   };
   if (record.contains("active") && !record["active"].is_boolean()) return fail("\"active\" must be true or false");
   wantActive = record.value("active", true);
-  for (auto& [key, value] : record.items()) {
+  for (const auto& item : record.items()) {
+    const std::string& key = item.key();
     static const char* known[] = {"name", "active", "layer", "position", "rotation", "scale", "components", "children"};
     if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return key == k; })) {
       return fail("unknown key \"" + key + "\"");
