@@ -151,9 +151,10 @@ Object* SceneData::BuildObject(const platform::Json& input, Object* parent, cons
   const platform::Json* active = record.Find("active");
   if (active && !active->is_boolean()) return fail("\"active\" must be true or false");
   wantActive = active ? active->get<bool>() : true;
-  for (const auto& [key, value] : record.keys) {
+  for (const auto& entry : record.keys) {
+    const std::string& key = entry.first;
     static const char* known[] = {"name", "active", "layer", "position", "rotation", "scale"};
-    if (std::none_of(std::begin(known), std::end(known), [&k = key](const char* n) { return k == n; })) {
+    if (std::none_of(std::begin(known), std::end(known), [&key](const char* n) { return key == n; })) {
       return fail("unknown key \"" + key + "\"");
     }
   }
