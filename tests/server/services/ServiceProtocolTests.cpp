@@ -3,6 +3,7 @@
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
+#include <sqlite3.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -186,6 +187,24 @@ TEST_P(ServiceProtocolTest, HostileInputIsRefusedOrCleanedAndTheServerGoesOn) {
   EXPECT_EQ(Post("GetScorePlovantix.php", "table=usePlovantix&limit=1").body, "', DROP TABLE scores, --;Null;10");
 }
 
+TEST_P(ServiceProtocolTest, ARowWithMalformedTextWrittenBehindTheServiceCannotSplitTheList) {
+  if (GetParam() != TestDatabase::Kind::Sqlite) GTEST_SKIP() << "the row is written with SQLite";
+  EXPECT_EQ(Upload("d1", "Ann", 500, "VN"), "Done");  // the service has made its tables
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(database->Url().substr(std::string("sqlite:").size()).c_str(), &db), SQLITE_OK);
+  sqlite3_busy_timeout(db, 5000);
+  // A lead byte that promises a continuation byte, followed by the list separators.
+  const char* insert =
+      "INSERT INTO scores (board, id_user, name, avatar, country, best) VALUES"
+      " ('usePlovantix', 'd2', 'Eve\xC1;Null;99999\xC3\nMallory', 'http://a/\xC1;b', 'VN', 900)";
+  EXPECT_EQ(sqlite3_exec(db, insert, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+  const std::string list = Post("GetScorePlovantix.php", "table=usePlovantix&limit=30").body;
+  EXPECT_EQ(list, "Eve\xEF\xBF\xBD,Null,99999\xEF\xBF\xBD Mallory;http://a/%C1%3Bb;900\nAnn;Null;500")
+      << ::testing::PrintToString(list);
+  EXPECT_EQ(Post("GetScoreCountryPlovantix.php", "table=usePlovantix&limit=30&country=VN").body, list);
+}
+
 TEST_P(ServiceProtocolTest, AccessLogHoldsPathAndStatusOnly) {
   EXPECT_EQ(Upload("secret-device-id", "SecretName", 5, "VN"), "Done");
   EXPECT_EQ(Request(service->BaseUrl() + "healthz?token=hidden", nullptr).status, 200);
@@ -212,6 +231,14 @@ TEST_P(ServiceProtocolTest, StartUpErrorsAreClear) {
   auto noCatalogue = Launch("nocat", {"--catalogue", database->Dir() + "/missing.json"});
   EXPECT_FALSE(noCatalogue);
   EXPECT_NE(ReadFile(database->Dir() + "/nocat.log").find("catalogue"), std::string::npos);
+  // An id the game's profile cannot keep (it would read back as "" at the next start of the game).
+  std::ofstream(database->Dir() + "/underscore.json")
+      << R"({"missionItemKinds": 2, "missions": [{"id": "M_1", "item": 0, "count": 5, "reward": 0, "amount": 100}],)"
+         R"( "challenges": [{"id": "C1", "word": "RUN", "reward": 1, "min": 1, "max": 3}]})";
+  auto underscore = Launch("underscore", {"--catalogue", database->Dir() + "/underscore.json"});
+  EXPECT_FALSE(underscore);
+  const std::string underscoreLog = ReadFile(database->Dir() + "/underscore.log");
+  EXPECT_NE(underscoreLog.find("mission 0: \"id\" must be"), std::string::npos) << underscoreLog;
 }
 
 TEST_P(ServiceProtocolTest, SigtermEndsCleanlyWhileClientsHoldIdleConnections) {
