@@ -37,7 +37,8 @@ void RemoveScratch() {
 const char* ContentDir() { return PLOVANTIX_FUZZ_CONTENT; }
 
 const std::string& ScratchDir() {
-  static const bool registered = (std::atexit(RemoveScratch), true);
+  // Made before the clean-up is registered, so that it is still there when the clean-up runs.
+  static const bool registered = (Scratch(), std::atexit(RemoveScratch), true);
   (void)registered;
   return Scratch();
 }

@@ -46,7 +46,7 @@ void CheckList(std::string_view target, const services::HttpReply& reply) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = (platform::SetLogQuiet(true), true);
+  static const bool quiet = (fuzz::QuietLogs(), true);
   (void)quiet;
   const std::string path = fuzz::ScratchDir() + "/scores.db";
   std::error_code ec;
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view body = input.Piece('\0');
     const services::HttpReply reply = handler.Handle(method, target, body);
     if (reply.status < 200 || reply.status > 599) Fail("an HTTP status out of range", target, reply);
-    if (target.find("Score") != std::string_view::npos || target.find("Multiplayer") != std::string_view::npos) {
+    if (target.find("/GetScore") != std::string_view::npos || target.find("/GetData") != std::string_view::npos) {
       CheckList(target, reply);
     }
     (void)services::RequestHandler::LogPath(target);
