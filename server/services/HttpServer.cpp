@@ -2,6 +2,7 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -31,6 +32,14 @@ namespace {
 constexpr auto kIdleTimeout = std::chrono::seconds(30);
 constexpr auto kShutdownGrace = std::chrono::seconds(10);
 constexpr std::uint32_t kHeaderLimit = 8192;
+// After an accept failed for want of descriptors (or memory), the next try waits this long: the
+// listening socket stays readable meanwhile, and trying again at once would spin a core.
+constexpr auto kAcceptRetry = std::chrono::milliseconds(50);
+
+bool OutOfResources(const beast::error_code& ec) {
+  return ec == asio::error::no_descriptors || ec == beast::errc::too_many_files_open_in_system ||
+         ec == asio::error::no_buffer_space || ec == asio::error::no_memory;
+}
 }  // namespace
 
 class HttpServer::Impl {
@@ -39,14 +48,30 @@ class HttpServer::Impl {
 
   Impl(const RequestHandler& handler, bool accessLog) : handler(handler), accessLog(accessLog) {}
 
+  // Runs on acceptStrand, like everything else that touches the acceptor and its timer.
   void Accept() {
     acceptor.async_accept(asio::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
-      if (ec) {
-        if (ec != asio::error::operation_aborted && acceptor.is_open()) Accept();
-        return;
+      if (!ec) {
+        if (atDescriptorLimit) {
+          atDescriptorLimit = false;
+          platform::Log(platform::LogLevel::Info, "accepting connections again");
+        }
+        StartSession(std::move(socket));
+        return Accept();
       }
-      StartSession(std::move(socket));
-      Accept();
+      if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
+      if (!OutOfResources(ec)) return Accept();  // e.g. the client gave up before we took it
+      // The open connections are still served; new ones wait in the backlog until a try succeeds.
+      if (!atDescriptorLimit) {
+        atDescriptorLimit = true;
+        platform::LogF(platform::LogLevel::Warning,
+                       "cannot accept connections (%s): serving the open ones, trying again every %d ms",
+                       ec.message().c_str(), static_cast<int>(kAcceptRetry.count()));
+      }
+      acceptRetry.expires_after(kAcceptRetry);
+      acceptRetry.async_wait([this](beast::error_code waited) {
+        if (!waited && acceptor.is_open()) Accept();
+      });
     });
   }
 
@@ -60,7 +85,10 @@ class HttpServer::Impl {
   const RequestHandler& handler;                              // answers the requests
   const bool accessLog;                                       // one line per request
   asio::io_context ioc;                                       // shared by the worker threads
-  tcp::acceptor acceptor{ioc};                                // the listening socket
+  asio::strand<asio::io_context::executor_type> acceptStrand{asio::make_strand(ioc)};  // acceptor, timer, shutdown
+  tcp::acceptor acceptor{acceptStrand};                       // the listening socket
+  asio::steady_timer acceptRetry{acceptStrand};               // the pause after a failed accept
+  bool atDescriptorLimit = false;                             // the last accept failed for want of resources
   asio::signal_set signals{ioc, SIGTERM, SIGINT};             // graceful shutdown triggers
   std::atomic<bool> stopping{false};                          // no new requests once set
   std::mutex sessionsMutex;                                   // guards sessions and nextId
@@ -122,9 +150,19 @@ class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
     }
     handling = true;
     const auto& request = parser->get();
-    reply = server.handler.Handle(request.method_string(), request.target(), request.body());
-    Send(request.keep_alive() && !server.stopping, request.method() == http::verb::head, request.method_string(),
-         request.target(), started);
+    // The answer may come from the upload writer's thread: it comes back to this strand, and the
+    // tracked executor keeps the I/O threads running until it has.
+    auto executor = asio::prefer(stream.get_executor(), asio::execution::outstanding_work.tracked);
+    server.handler.HandleAsync(
+        request.method_string(), request.target(), request.body(),
+        [self = shared_from_this(), executor, started](HttpReply answer) {
+          asio::dispatch(executor, [self, answer = std::move(answer), started]() mutable {
+            self->reply = std::move(answer);
+            const auto& request = self->parser->get();
+            self->Send(request.keep_alive() && !self->server.stopping, request.method() == http::verb::head,
+                       request.method_string(), request.target(), started);
+          });
+        });
   }
 
   // `method` and `target` point into the parsed request, which stays until the next Read.
@@ -185,6 +223,7 @@ void HttpServer::Impl::BeginShutdown() {
   platform::Log(platform::LogLevel::Info, "shutting down: finishing the requests in flight");
   beast::error_code ignored;
   acceptor.close(ignored);
+  acceptRetry.cancel();
   std::vector<std::shared_ptr<Session>> open;
   {
     std::lock_guard<std::mutex> lock(sessionsMutex);
@@ -236,9 +275,9 @@ int HttpServer::BoundPort() const {
 
 void HttpServer::Run(int threads) {
   impl->signals.async_wait([this](beast::error_code ec, int) {
-    if (!ec) impl->BeginShutdown();
+    if (!ec) asio::dispatch(impl->acceptStrand, [this] { impl->BeginShutdown(); });
   });
-  impl->Accept();
+  asio::dispatch(impl->acceptStrand, [this] { impl->Accept(); });
   std::vector<std::thread> workers;
   for (int i = 1; i < threads; ++i) workers.emplace_back([this] { impl->ioc.run(); });
   impl->ioc.run();

@@ -131,27 +131,41 @@ std::unique_ptr<SqliteScoreStore> SqliteScoreStore::Open(const std::string& path
   return store;
 }
 
-StoreResult SqliteScoreStore::Upsert(const PlayerUpload& upload) {
+StoreResult SqliteScoreStore::UpsertBatch(std::span<const PlayerUpload> uploads) {
   std::lock_guard<std::mutex> lock(writeMutex);
   if (!writer) {
     std::string error;
     writer = Connection::Open(path, error);
     if (!writer) return {false, error};
   }
+  // One transaction, so the whole batch costs one commit (and one sync where the file is synced).
+  std::string error;
+  if (!writer->Exec("BEGIN IMMEDIATE", error)) return {false, "upsert: " + error};
   sqlite3_stmt* statement = writer->upsert;
-  BindText(statement, 1, upload.board);
-  BindText(statement, 2, upload.idUser);
-  BindText(statement, 3, upload.name);
-  BindText(statement, 4, upload.avatar);
-  BindText(statement, 5, upload.country);
-  sqlite3_bind_int64(statement, 6, upload.score);
-  sqlite3_bind_int64(statement, 7, upload.win);
-  sqlite3_bind_int64(statement, 8, upload.lose);
-  sqlite3_bind_int64(statement, 9, upload.fail);
-  const int rc = sqlite3_step(statement);
-  sqlite3_reset(statement);
-  sqlite3_clear_bindings(statement);
-  if (rc != SQLITE_DONE) return Failed(writer->db, "upsert");
+  for (const PlayerUpload& upload : uploads) {
+    BindText(statement, 1, upload.board);
+    BindText(statement, 2, upload.idUser);
+    BindText(statement, 3, upload.name);
+    BindText(statement, 4, upload.avatar);
+    BindText(statement, 5, upload.country);
+    sqlite3_bind_int64(statement, 6, upload.score);
+    sqlite3_bind_int64(statement, 7, upload.win);
+    sqlite3_bind_int64(statement, 8, upload.lose);
+    sqlite3_bind_int64(statement, 9, upload.fail);
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (rc != SQLITE_DONE) {
+      StoreResult failed = Failed(writer->db, "upsert");
+      writer->Exec("ROLLBACK", error);
+      return failed;
+    }
+  }
+  if (!writer->Exec("COMMIT", error)) {
+    StoreResult failed{false, "upsert: commit: " + error};
+    writer->Exec("ROLLBACK", error);  // a failed COMMIT may leave the transaction open
+    return failed;
+  }
   return {true, {}};
 }
 

@@ -218,7 +218,7 @@ TEST_F(RequestHandlerTest, BasePathPrefixesEveryEndpointButHealth) {
 
 class FailingStore : public ScoreStore {
  public:
-  StoreResult Upsert(const PlayerUpload&) override { return {false, "disk full"}; }
+  StoreResult UpsertBatch(std::span<const PlayerUpload>) override { return {false, "disk full"}; }
   StoreResult List(const std::string&, Ranking, const std::string*, int, std::vector<RankedLine>&) override {
     return {false, "disk full"};
   }
