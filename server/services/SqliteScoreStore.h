@@ -28,6 +28,7 @@ class SqliteScoreStore : public ScoreStore {
 
  private:
   explicit SqliteScoreStore(const std::string& path, int connections);
+  static bool Store(Connection& connection, const PlayerUpload& upload);
 
   std::string path;                    // the database file
   ConnectionPool<Connection> pool;     // one connection per worker at most

@@ -468,8 +468,12 @@ TEST_P(ServiceProtocolTest, AtTheDescriptorLimitOpenConnectionsAreServedAndNewOn
   close(kept);
   EXPECT_EQ(service->Stop(), 0);
   const std::string log = ReadFile(database->Dir() + "/limit.log");
-  EXPECT_EQ(CountOf(log, "cannot accept connections"), 1u) << log;
-  EXPECT_EQ(CountOf(log, "accepting connections again"), 1u) << log;
+  // One line when accepting stops and one when it resumes, not one per try (about 20 a second).
+  // Taking the closed crowd from the backlog may meet the limit once more.
+  const std::size_t stalls = CountOf(log, "cannot accept connections");
+  EXPECT_GE(stalls, 1u) << log;
+  EXPECT_LE(stalls, 3u) << log;
+  EXPECT_EQ(CountOf(log, "accepting connections again"), stalls) << log;
 }
 
 TEST_P(ServiceProtocolTest, AbsoluteFormTargetIsServed) {
