@@ -21,6 +21,7 @@ class PostgresScoreStore : public ScoreStore {
   StoreResult List(const std::string& board, Ranking ranking, const std::string* country, int limit,
                    std::vector<RankedLine>& out) override;
   StoreResult Ping() override;
+  bool SeesEveryWrite() const override { return false; }  // other instances may write
 
   class Connection;  // one pqxx connection with its prepared statements
 

@@ -217,8 +217,10 @@ HttpReply RequestHandler::List(const FormFields& form, std::string_view endpoint
   key += country ? *country : std::string();
   key.push_back('\n');
   key += std::to_string(limit);
+  // Another instance's uploads would not move this cache on: with a shared database every read asks it.
+  const bool cached = store.SeesEveryWrite();
   const std::uint64_t seen = cache.Generation();
-  if (std::string cached; cache.Find(key, cached)) return HttpReply{200, std::move(cached)};
+  if (std::string reply; cached && cache.Find(key, reply)) return HttpReply{200, std::move(reply)};
 
   std::vector<RankedLine> lines;
   const StoreResult result = store.List(*table, ranking, country ? &*country : nullptr, limit, lines);
@@ -238,7 +240,7 @@ HttpReply RequestHandler::List(const FormFields& form, std::string_view endpoint
     body += std::to_string(line.figure);
   }
   if (lines.empty()) body = "null";
-  cache.Store(key, seen, body);
+  if (cached) cache.Store(key, seen, body);
   return {200, std::move(body)};
 }
 

@@ -48,6 +48,9 @@ class ScoreStore {
   virtual StoreResult List(const std::string& board, Ranking ranking, const std::string* country, int limit,
                            std::vector<RankedLine>& out) = 0;
   virtual StoreResult Ping() = 0;  // the database answers a trivial query
+  // True when every write to the rows goes through this instance, so that it may keep rendered lists
+  // until it writes; false when other instances share the database.
+  virtual bool SeesEveryWrite() const = 0;
 };
 
 struct StoreSettings {

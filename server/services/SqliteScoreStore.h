@@ -23,6 +23,7 @@ class SqliteScoreStore : public ScoreStore {
   StoreResult List(const std::string& board, Ranking ranking, const std::string* country, int limit,
                    std::vector<RankedLine>& out) override;
   StoreResult Ping() override;
+  bool SeesEveryWrite() const override { return true; }  // one instance per file
 
   class Connection;  // one sqlite3 handle with its prepared statements
 

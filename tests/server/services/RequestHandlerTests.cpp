@@ -224,6 +224,7 @@ class FailingStore : public ScoreStore {
     return {false, "disk full"};
   }
   StoreResult Ping() override { return {false, "disk full"}; }
+  bool SeesEveryWrite() const override { return true; }
 };
 
 TEST_F(RequestHandlerTest, StorageFailuresAreNeverReportedAsStored) {

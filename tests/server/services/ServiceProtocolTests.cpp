@@ -476,6 +476,20 @@ TEST_P(ServiceProtocolTest, AtTheDescriptorLimitOpenConnectionsAreServedAndNewOn
   EXPECT_EQ(CountOf(log, "accepting connections again"), stalls) << log;
 }
 
+TEST_P(ServiceProtocolTest, InstancesSharingADatabaseShowEachOthersUploadsAtOnce) {
+  if (GetParam() == TestDatabase::Kind::Sqlite) GTEST_SKIP() << "one instance per SQLite file";
+  auto other = Launch("other", {});
+  ASSERT_TRUE(other) << error;
+  const std::string list = "table=usePlovantix&limit=30";
+  for (int round = 1; round <= 3; ++round) {
+    EXPECT_EQ(Post("GetScorePlovantix.php", list).status, 200);  // rendered here before the upload there
+    const std::string body = "table=usePlovantix&idUser=u&name=U&avatar=Null&score=" + std::to_string(round) +
+                             "&country=VN&win=0&lose=0&fail=0";
+    ASSERT_EQ(Request(other->BaseUrl() + "PostScorePlovantix.php", &body).body, "Done");
+    EXPECT_EQ(Post("GetScorePlovantix.php", list).body, "U;Null;" + std::to_string(round));
+  }
+}
+
 TEST_P(ServiceProtocolTest, AbsoluteFormTargetIsServed) {
   const std::string body = "table=MissionsQadu";
   const std::string reply =

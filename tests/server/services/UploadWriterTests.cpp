@@ -49,6 +49,7 @@ class GatedStore : public ScoreStore {
     return inner.List(board, ranking, country, limit, out);
   }
   StoreResult Ping() override { return inner.Ping(); }
+  bool SeesEveryWrite() const override { return inner.SeesEveryWrite(); }
 
   void Close() {
     std::lock_guard<std::mutex> lock(mutex);
