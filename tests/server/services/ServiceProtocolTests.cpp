@@ -60,26 +60,7 @@ std::string Escape(const std::string& text) {
   return out;
 }
 
-// Raw bytes to the server and whatever comes back until it closes (for requests curl will not send).
-std::string RawExchange(int port, const std::string& bytes) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  timeval timeout{5, 0};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-  std::string reply;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-    send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = recv(fd, buffer, sizeof buffer, 0)) > 0) reply.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(fd);
-  return reply;
-}
-
+// A connection to the server on loopback with a 5 s read timeout; -1 when it cannot connect.
 int Connect(int port) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
@@ -93,6 +74,19 @@ int Connect(int port) {
     return -1;
   }
   return fd;
+}
+
+// Raw bytes to the server and whatever comes back until it closes (for requests curl will not send).
+std::string RawExchange(int port, const std::string& bytes) {
+  const int fd = Connect(port);
+  std::string reply;
+  if (fd < 0) return reply;
+  send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  char buffer[4096];
+  ssize_t got = 0;
+  while ((got = recv(fd, buffer, sizeof buffer, 0)) > 0) reply.append(buffer, static_cast<std::size_t>(got));
+  close(fd);
+  return reply;
 }
 
 // One request on a kept-alive connection; the reply's status line and body, or "" when none came.
