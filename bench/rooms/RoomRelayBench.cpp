@@ -37,6 +37,7 @@ namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 using namespace platform;
+using platform::testing::RoomServerProcess;
 
 namespace {
 
@@ -59,29 +60,6 @@ double Percentile(std::vector<double> samples, double p) {
   if (samples.empty()) return 0;
   std::sort(samples.begin(), samples.end());
   return samples[std::min(samples.size() - 1, static_cast<std::size_t>(p * static_cast<double>(samples.size())))];
-}
-
-// CPU seconds (user + system) the process has used.
-double CpuSeconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  std::istringstream fields(line.substr(line.rfind(')') + 2));
-  std::string field;
-  unsigned long long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::stoull(field);
-    if (i == 15) stime = std::stoull(field);
-  }
-  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-long StatusKb(pid_t pid, const std::string& key) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
-  return 0;
 }
 
 // One player's connection: set up with blocking calls, then streaming and reading asynchronously.
@@ -348,7 +326,7 @@ int main(int argc, char** argv) {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // its threads are up
   if (!options.relayCpus.empty()) Pin(relay.Pid(), options.relayCpus);
-  const long idleRssKb = StatusKb(relay.Pid(), "VmRSS");
+  const long idleRssKb = RoomServerProcess::StatusKb(relay.Pid(), "VmRSS");
 
   const std::size_t callBytes = EncodeRoomMessage(RpcMessage{1, "Ping", RpcTarget::Other, {}}).size();
   const std::vector<double> raw = RawRoundTripsUs(callBytes, 3000);
@@ -387,12 +365,12 @@ int main(int argc, char** argv) {
 
   std::this_thread::sleep_for(std::chrono::seconds(2));  // warm up
   measuring = true;
-  const double cpuStart = CpuSeconds(relay.Pid()), ownCpuStart = CpuSeconds(getpid());
+  const double cpuStart = RoomServerProcess::CpuSeconds(relay.Pid()), ownCpuStart = RoomServerProcess::CpuSeconds(getpid());
   const auto wallStart = Clock::now();
   std::this_thread::sleep_for(std::chrono::seconds(options.seconds));
-  const double cpu = CpuSeconds(relay.Pid()) - cpuStart, ownCpu = CpuSeconds(getpid()) - ownCpuStart;
+  const double cpu = RoomServerProcess::CpuSeconds(relay.Pid()) - cpuStart, ownCpu = RoomServerProcess::CpuSeconds(getpid()) - ownCpuStart;
   const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
-  const long rssKb = StatusKb(relay.Pid(), "VmRSS");
+  const long rssKb = RoomServerProcess::StatusKb(relay.Pid(), "VmRSS");
 
   // Sending stops; what the relay still holds has three seconds to arrive.
   for (auto& player : players) {
@@ -404,7 +382,7 @@ int main(int argc, char** argv) {
   }
   std::this_thread::sleep_for(std::chrono::seconds(3));
   measuring = false;
-  const long peakKb = StatusKb(relay.Pid(), "VmHWM");
+  const long peakKb = RoomServerProcess::StatusKb(relay.Pid(), "VmHWM");
   for (auto& player : players) {
     asio::post(player->ws.get_executor(), [player] {
       beast::error_code ignored;
