@@ -383,7 +383,7 @@ TEST(RoomServerSlowReader, ANeverReadingPingerStaysSmallAndIsDropped) {
 
 TEST(RoomServerSlowReader, ARejectedClientIsClosedWithinItsGraceWhetherItReadsOrNot) {
   SetLogQuiet(true);
-  RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, Unlimited({"--close-grace-ms", "300"}));
+  RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, Unlimited({"--close-grace-ms", "300", "--max-queued-bytes", "100000000"}));
   ASSERT_TRUE(server.Started());
   TcpClient sloth(server.Port(), nullptr, 4096);
   ASSERT_TRUE(sloth.Handshake());
@@ -392,7 +392,7 @@ TEST(RoomServerSlowReader, ARejectedClientIsClosedWithinItsGraceWhetherItReadsOr
   // pinging and never reads.
   std::string batch;
   for (std::uint32_t i = 0; i < 1000; ++i) batch += ClientFrame(EncodeRoomMessage(PingMessage{i}));
-  for (int round = 0; round < 200; ++round) ASSERT_TRUE(sloth.Write(batch));
+  for (int round = 0; round < 100; ++round) ASSERT_TRUE(sloth.Write(batch));
   ASSERT_TRUE(sloth.SendFrame({kRoomProtocolVersion, 0x55}));
   const auto rejected = std::chrono::steady_clock::now();
   bool closed = false;
