@@ -50,6 +50,9 @@ constexpr auto kAcceptBackoff = 100ms;
 constexpr std::size_t kReadChunk = 256 * 1024;  // one read takes up to this much of what the socket holds
 constexpr int kMaxGather = 64;                  // frames in one write
 constexpr char kServerName[] = "plovantix-rooms";
+// epoll tags: a connection's id (from 1), or one of these.
+constexpr std::uint64_t kWakeTag = 0;
+constexpr std::uint64_t kListenTag = ~std::uint64_t{0};
 }  // namespace
 
 struct RelayShard::Connection {
@@ -93,7 +96,7 @@ struct RelayShard::Impl : RoomOutbox {
     wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     epoll_event event{};
     event.events = EPOLLIN;
-    event.data.ptr = nullptr;  // the wake-up
+    event.data.u64 = kWakeTag;
     epoll_ctl(epollFd, EPOLL_CTL_ADD, wakeFd, &event);
     if (listenFd >= 0) ArmListener(true);
   }
@@ -156,17 +159,17 @@ struct RelayShard::Impl : RoomOutbox {
       const int ready = epoll_wait(epollFd, events, 256, timeoutMs);
       const auto turn = Clock::now();
       for (int i = 0; i < ready; ++i) {
-        void* tag = events[i].data.ptr;
-        if (tag == nullptr) {
+        const std::uint64_t tag = events[i].data.u64;
+        if (tag == kWakeTag) {
           std::uint64_t ignored;
           (void)!::read(wakeFd, &ignored, sizeof ignored);
           TakeInbox(turn);
-        } else if (tag == &listenFd) {
+        } else if (tag == kListenTag) {
           AcceptSome(turn);
         } else {
-          const ConnectionId id = static_cast<Connection*>(tag)->id;
+          const ConnectionId id = tag;
           const auto it = connections.find(id);
-          if (it == connections.end() || it->second.get() != tag) continue;  // ended earlier in this turn
+          if (it == connections.end()) continue;  // ended or moved earlier in this turn
           Connection& c = *it->second;
           if (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) Readable(c, turn);
           if ((events[i].events & EPOLLOUT) && connections.contains(id)) MarkDirty(c);
@@ -189,7 +192,7 @@ struct RelayShard::Impl : RoomOutbox {
   void ArmListener(bool on) {
     epoll_event event{};
     event.events = EPOLLIN;
-    event.data.ptr = &listenFd;
+    event.data.u64 = kListenTag;
     epoll_ctl(epollFd, on ? EPOLL_CTL_ADD : EPOLL_CTL_DEL, listenFd, &event);
   }
 
@@ -271,7 +274,7 @@ struct RelayShard::Impl : RoomOutbox {
     connections.emplace(c->id, std::move(incoming->connection));
     epoll_event event{};
     event.events = EPOLLIN | EPOLLRDHUP;
-    event.data.ptr = c;
+    event.data.u64 = c->id;
     epoll_ctl(epollFd, EPOLL_CTL_ADD, c->fd, &event);
     c->writeArmed = false;
     if (incoming->arrival) {
@@ -383,7 +386,7 @@ struct RelayShard::Impl : RoomOutbox {
       return;
     }
     c.input.erase(c.input.begin(), c.input.begin() + static_cast<std::ptrdiff_t>(at));
-    if (c.input.capacity() > 4 * kReadChunk && c.input.size() < kReadChunk) c.input.shrink_to_fit();
+    if (c.input.empty() && c.input.capacity() > 16 * 1024) std::vector<std::uint8_t>().swap(c.input);  // idle ones hold little
     if (c.moving) moves.push_back(c.id);
   }
 
@@ -462,7 +465,7 @@ struct RelayShard::Impl : RoomOutbox {
       c.writeArmed = wantWrite;
       epoll_event event{};
       event.events = EPOLLIN | EPOLLRDHUP | (wantWrite ? EPOLLOUT : 0u);
-      event.data.ptr = &c;
+      event.data.u64 = c.id;
       epoll_ctl(epollFd, EPOLL_CTL_MOD, c.fd, &event);
     }
     if (!wantWrite && c.state == Connection::State::Closing) {
