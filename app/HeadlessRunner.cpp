@@ -2,11 +2,13 @@
 
 #include "app/BotControls.h"
 #include "core/GameStartup.h"
+#include "core/Modules.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ClassInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/StateReport.h"
+#include "platform/net/HttpClient.h"
 #include "platform/store/SettingsStore.h"
 
 #include <algorithm>
@@ -18,6 +20,7 @@ namespace app {
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr long long kDefaultFrames = 600;
+constexpr int kNetworkWaitMs = 200;
 
 }  // namespace
 
@@ -75,6 +78,9 @@ int HeadlessRunner::Run() {
       if (e.frame == frame) engine->GetInput().Queue(e.event);
     }
     std::erase_if(pendingEvents, [this](const TimedEvent& e) { return e.frame <= frame; });
+    // Replies arrive in the frame after their request, as fast as the frames run: a slow service
+    // holds a frame up for a moment at most, and a silent one is left to its own timeouts.
+    platform::HttpClient::FinishAll(kNetworkWaitMs);
     engine->Frame(kFrameSeconds);
     if (!GameStartup::sceneError.empty()) {
       std::fprintf(stderr, "plovantix: %s\n", GameStartup::sceneError.c_str());
@@ -204,6 +210,12 @@ platform::Json HeadlessRunner::BuildDump(const std::string& label) const {
     else entries[key] = std::get<std::int64_t>(value);
   }
   dump["store"] = std::move(entries);
+  platform::Json pages = platform::Json::array();  // the pages on show
+  for (const engine::Object* page : {Modules::containMainGame, Modules::containHighScore, Modules::containOpenBox,
+                                     Modules::containAchievement, Modules::containShopItem, Modules::containHeroConstruct}) {
+    if (page && page->ActiveInHierarchy()) pages.push_back(page->Name());
+  }
+  dump["pages"] = std::move(pages);
   engine::StateReport::AddTo(dump);
   return dump;
 }

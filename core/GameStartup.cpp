@@ -26,10 +26,14 @@
 #include "meta/ButtonItemBuy.h"
 #include "meta/ChallengeController.h"
 #include "meta/MessageListLanguage.h"
+#include "meta/ItemBonusInformation.h"
 #include "meta/MissionsController.h"
+#include "meta/PageOpenMysteryBox.h"
 #include "meta/Recorder.h"
 #include "meta/SkisController.h"
 #include "online/GetCountryPlayer.h"
+#include "online/PageAchievement.h"
+#include "online/PageHighScore.h"
 #include "online/LoadListEnemy.h"
 #include "runner/HighItemsController.h"
 #include "platform/animation/Animation.h"
@@ -138,6 +142,10 @@ void GameStartup::RegisterClasses() {
   engine::RegisterClass<ButtonLanguage>();
   engine::RegisterClass<AutoScaleUILabel>();
   engine::RegisterClass<GetCountryPlayer>();
+  engine::RegisterClass<PageAchievement>();
+  engine::RegisterClass<PageHighScore>();
+  engine::RegisterClass<PageOpenMysteryBox>();
+  engine::RegisterClass<ItemBonusInformation>();
   engine::RegisterClass<HeroController>();
   engine::RegisterClass<CameraController>();
   engine::RegisterClass<CheckUseSkis>();
