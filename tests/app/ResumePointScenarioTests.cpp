@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-using apptest::RunPlovantix;
 using apptest::TempDir;
 
 namespace {
@@ -35,13 +34,7 @@ TEST(ResumePointScenarioTest, ARunLeftInTheAirResumesOnTheRoadAtTheNextStart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir{"resume-point"};
-    const std::vector<std::string> args = {"--headless", "--profile", dir.File("profile"), "--device-id", "4f3a9c0d2e",
-                                           "--today", "2026-12-22", "--script"};
-    const auto run = [&](const std::string& script) {
-      std::vector<std::string> a = args;
-      a.push_back(dir.Write("script.txt", script));
-      return RunPlovantix(a, dir);
-    };
+    const auto run = [&](const std::string& script) { return apptest::RunScript(script, dir); };
     const auto first = run(std::string("3.5 set Modules.gameGuide NO\n3.5 call Modules.SaveGameGuide\n"
                                        "3.5 set Modules.bonusFirst 1\n3.5 call PageMainGame.ClickPlayGame true\n") +
                            c.leave + "8.95 dump left\n8.95 key escape\n9.25 tap 240 330\n9.55 dump menu\n9.55 quit\n");

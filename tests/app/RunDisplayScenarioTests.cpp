@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-using apptest::RunPlovantix;
 using apptest::TempDir;
 
 namespace {
@@ -27,10 +26,7 @@ TEST(RunDisplayScenarioTest, TimerPanelsStandWhollyOnScreenInBothColumns) {
     const std::string script = "3.5 set Modules.gameGuide NO\n3.5 set Modules.bonusFirst 1\n3.5 set Modules.totalHeadStart " +
                                std::to_string(c.headStarts) + "\n3.5 call PageMainGame.ClickPlayGame true\n" +
                                "6 doubletap\n7 dump board\n7 quit\n";
-    const auto r = RunPlovantix({"--headless", "--profile", dir.File("profile"), "--device-id", "4f3a9c0d2e", "--today",
-                                 "2026-12-22", "--screen", std::to_string(c.width) + "x" + std::to_string(c.height),
-                                 "--script", dir.Write("script.txt", script)},
-                                dir);
+    const auto r = apptest::RunScript(script, dir, {"--screen", std::to_string(c.width) + "x" + std::to_string(c.height)});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto* board = r.Dump("board");
     ASSERT_NE(board, nullptr) << r.output;
@@ -52,9 +48,7 @@ TEST(RunDisplayScenarioTest, AMissionWithoutAnIconShowsNoBlankPicture) {
   const std::string script =
       "3.5 set Modules.gameGuide NO\n3.5 set Modules.bonusFirst 1\n"
       "3.5 set Modules.dataMissionsUse m;1;10;0;50;x\n3.5 call PageMainGame.ClickPlayGame true\n7 dump run\n7 quit\n";
-  const auto r = RunPlovantix({"--headless", "--profile", dir.File("profile"), "--device-id", "4f3a9c0d2e", "--today",
-                               "2026-12-22", "--script", dir.Write("script.txt", script)},
-                              dir);
+  const auto r = apptest::RunScript(script, dir);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const auto* run = r.Dump("run");
   ASSERT_NE(run, nullptr) << r.output;
@@ -68,9 +62,7 @@ TEST(RunDisplayScenarioTest, AMissionWithoutAnIconShowsNoBlankPicture) {
 constexpr const char* kCanvas = "MainGame/Canvas/";
 
 apptest::RunResult PlayFromStart(const std::string& script, const TempDir& dir, const char* seed = "1") {
-  return RunPlovantix({"--headless", "--seed", seed, "--profile", dir.File("profile"), "--device-id", "4f3a9c0d2e",
-                       "--today", "2026-12-22", "--script", dir.Write("script.txt", std::string(apptest::kPlay) + script)},
-                      dir);
+  return apptest::RunScript(std::string(apptest::kPlay) + script, dir, {"--seed", seed});
 }
 
 std::string Shown(const platform::Json& dump, const char* section, const std::string& path) {
