@@ -21,7 +21,7 @@ namespace app {
 namespace {
 constexpr double kFrameSeconds = 1.0 / kFramesPerSecond;
 constexpr long long kDefaultFrames = 600;
-constexpr int kNetworkWaitMs = 200;
+constexpr int kNetworkWaitMs = 2000;
 
 }  // namespace
 

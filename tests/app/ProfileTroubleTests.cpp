@@ -31,9 +31,13 @@ std::string ReadBytes(const fs::path& file) {
   return ss.str();
 }
 
+// The settings store's files in a profile folder (the game keeps other things there too).
 std::vector<std::string> Names(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("settings.db")) names.push_back(name);
+  }
   std::sort(names.begin(), names.end());
   return names;
 }
