@@ -8,6 +8,7 @@
 #include "runner/ItemInformation.h"
 
 #include <array>
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -28,9 +29,9 @@ std::array<std::size_t, MoveToMagnet::kKeptPulls> freeOrder = [] {
 std::size_t pullsInUse = 0;
 
 bool IsKeptSlot(const void* memory) {
-  const auto* bytes = static_cast<const unsigned char*>(memory);
-  const auto* first = pullSlots.front().bytes;
-  return bytes >= first && bytes < first + sizeof(pullSlots);
+  const auto address = reinterpret_cast<std::uintptr_t>(memory);
+  const auto first = reinterpret_cast<std::uintptr_t>(pullSlots.data());
+  return address >= first && address < first + sizeof(pullSlots);
 }
 
 }  // namespace
