@@ -7,6 +7,7 @@
 #include "core/Modules.h"
 #include "core/PageMainGame.h"
 #include "meta/AllLanguages.h"
+#include "meta/ButtonItemBuy.h"
 #include "meta/Recorder.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/ClassInfo.h"
@@ -17,6 +18,7 @@
 
 #include <cctype>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -45,14 +47,10 @@ std::string Capitals(std::string text) {
 }
 
 // The code of a head-start or score-booster button: its ButtonItemBuy's field when the shop's button
-// component is on it, otherwise the name the page gave the copy.
-std::string CodeOfButton(const engine::Object& button) {
-  if (engine::Component* c = button.GetComponentByClass("ButtonItemBuy")) {
-    if (const engine::FieldInfo* f = c->Class().FindField("codeItem"); f && f->get) {
-      const platform::Json value = f->get(c);
-      if (value.is_string()) return value.get<std::string>();
-    }
-  }
+// component is on it, otherwise the name the page gave the copy. Read in place: the buttons are
+// looked at while the runner runs, which builds no text.
+std::string_view CodeOfButton(const engine::Object& button) {
+  if (const auto* shop = button.GetComponent<ButtonItemBuy>()) return shop->codeItem;
   return button.Name();
 }
 

@@ -7,7 +7,49 @@
 #include "runner/HighItemsController.h"
 #include "runner/ItemInformation.h"
 
+#include <array>
+#include <cstdint>
+#include <new>
 #include <string>
+
+namespace {
+
+struct alignas(MoveToMagnet) PullSlot {
+  unsigned char bytes[sizeof(MoveToMagnet)];
+};
+
+// The kept memory. freeOrder[pullsInUse..] lists the slots free to hand out, next one first; a slot
+// given back goes in front of them.
+std::array<PullSlot, MoveToMagnet::kKeptPulls> pullSlots;
+std::array<std::size_t, MoveToMagnet::kKeptPulls> freeOrder = [] {
+  std::array<std::size_t, MoveToMagnet::kKeptPulls> order{};
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  return order;
+}();
+std::size_t pullsInUse = 0;
+
+bool IsKeptSlot(const void* memory) {
+  const auto address = reinterpret_cast<std::uintptr_t>(memory);
+  const auto first = reinterpret_cast<std::uintptr_t>(pullSlots.data());
+  return address >= first && address < first + sizeof(pullSlots);
+}
+
+}  // namespace
+
+void* MoveToMagnet::operator new(std::size_t size) {
+  if (size == sizeof(MoveToMagnet) && pullsInUse < kKeptPulls) return pullSlots[freeOrder[pullsInUse++]].bytes;
+  return ::operator new(size);
+}
+
+void MoveToMagnet::operator delete(void* memory) {
+  if (!memory) return;
+  if (!IsKeptSlot(memory)) {
+    ::operator delete(memory);
+    return;
+  }
+  const auto slot = static_cast<std::size_t>(static_cast<PullSlot*>(memory) - pullSlots.data());
+  freeOrder[--pullsInUse] = slot;
+}
 
 void MoveToMagnet::Register(engine::ClassBuilder<MoveToMagnet>& b) {
   b.Method("DestroyMe", &MoveToMagnet::DestroyMe);

@@ -5,6 +5,8 @@
 
 #include "platform/engine/Behaviour.h"
 
+#include <cstddef>
+
 class MoveToMagnet : public engine::Behaviour<MoveToMagnet> {
  public:
   static constexpr const char* kClassName = "MoveToMagnet";
@@ -12,6 +14,12 @@ class MoveToMagnet : public engine::Behaviour<MoveToMagnet> {
 
   void Start() override;
   void FixedUpdate() override;
+
+  // Pulls come and go all run long: their memory is kept for the next pull instead of going back to
+  // the heap (room for kKeptPulls at once; more than that from the heap as usual).
+  static constexpr std::size_t kKeptPulls = 256;
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory);
 
   void SetMagnet(engine::Object* magnet);  // the object to fly to (remembered by id: it may go first)
   void DestroyMe();                        // back to the segment, hidden, the component removed

@@ -96,6 +96,9 @@ Object* Engine::CloneHierarchy(const Object& original, std::unordered_map<const 
   raw->localRotation = original.localRotation;
   raw->localScale = original.localScale;
   objects.emplace(&original, raw);
+  // One spare place (one allocation, as few as copying them one by one): a component added while the
+  // game runs (a pull, a blink) takes no new memory. An object without components stays without.
+  if (!original.components.empty()) raw->components.reserve(original.components.size() + 1);
   for (const auto& c : original.components) {
     if (c->IsDestroyed()) continue;
     std::unique_ptr<Component> clone = c->Clone();

@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <mutex>
 
+#ifndef PLOVANTIX_BULLET_POOL
+#define PLOVANTIX_BULLET_POOL 0
+#endif
+
 namespace engine::physics {
 namespace {
 
@@ -55,12 +59,16 @@ void FreeAligned(void* memory) { BulletMemoryPool::Free(memory); }
 }  // namespace
 
 void BulletMemoryPool::Install() {
+#if PLOVANTIX_BULLET_POOL
   static const bool installed = [] {
     btAlignedAllocSetCustomAligned(AllocateAligned, FreeAligned);
     return true;
   }();
   (void)installed;
+#endif
 }
+
+bool BulletMemoryPool::ServesBullet() { return PLOVANTIX_BULLET_POOL != 0; }
 
 std::uint64_t BulletMemoryPool::Requests() { return requests.load(std::memory_order_relaxed); }
 std::uint64_t BulletMemoryPool::HeapAllocations() { return heapAllocations.load(std::memory_order_relaxed); }

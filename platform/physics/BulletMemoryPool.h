@@ -7,6 +7,8 @@
 //
 // Installed once for the process, before the first Bullet object is built (PhysicsWorld does it);
 // blocks are never returned to the C allocator, which bounds the memory by the peak in use.
+// A build without PLOVANTIX_BULLET_POOL (the sanitizer builds) leaves Bullet on its own allocator,
+// so AddressSanitizer sees each of Bullet's blocks freed and can report a use after free.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +17,9 @@ namespace engine::physics {
 
 class BulletMemoryPool {
  public:
-  static void Install();
+  static void Install();  // does nothing in a build without the pool
+  // Whether Bullet's allocations go through the pool in this build.
+  static bool ServesBullet();
   // Requests Bullet has made since the process started.
   static std::uint64_t Requests();
   // Blocks taken from the C allocator for those requests (a request the free lists could not serve).

@@ -276,7 +276,15 @@ std::int64_t SettingsStore::GetInt(std::string_view key, std::int64_t fallback) 
 bool SettingsStore::Has(std::string_view key) const { return values.find(key) != values.end(); }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
-  values[std::string(key)] = std::string(value);
+  // A key saved again keeps its entry and, when it held text, that text's storage.
+  auto it = values.find(key);
+  if (it == values.end()) {
+    values.emplace(std::string(key), std::string(value));
+  } else if (auto* text = std::get_if<std::string>(&it->second)) {
+    text->assign(value);
+  } else {
+    it->second = std::string(value);
+  }
   pending[std::string(key)] = StoredValue(std::string(value));
 }
 

@@ -15,8 +15,10 @@
 #include "runner/MoveToMagnet.h"
 #include "runner/PlayParticle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -355,6 +357,50 @@ TEST_F(ItemScene, APulledCoinCountsOnceEvenIfTouched) {
   hero->PickupItem(*coin);
   Tick(20);
   EXPECT_EQ(Modules::coinPlayer, 1);
+}
+
+// Coins pulled round after round, as a magnet does all run long: each pull at work is a component of
+// its own, every coin counts once per round, and a later round is served from the memory the
+// finished pulls gave back.
+TEST_F(ItemScene, PullRoundsEachCountAndReuseTheFinishedPullsMemory) {
+  slide->speed = 0;
+  Modules::useMagnet = true;
+  AddMagnet(TypeMagnet::magnet, 0.05f);  // slow enough that every coin is still on its way after the scan
+  constexpr int kCoins = 12;
+  std::vector<engine::Object*> coins;
+  for (int i = 0; i < kCoins; ++i) {
+    const engine::Vector3 at{-1.5f + static_cast<float>(i % 4), 1, 2.0f + static_cast<float>(i / 4)};
+    coins.push_back(MakeItem(e, segment, TypeItems::coin, root->Position() + at));
+    coins.back()->GetComponent<ItemInformation>()->checkShowItems = false;
+  }
+  std::set<const MoveToMagnet*> firstRound;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    for (int i = 0; i < kCoins; ++i) {
+      engine::Object* coin = coins[static_cast<size_t>(i)];
+      coin->SetActive(true);
+      coin->SetPosition(root->Position() + engine::Vector3{-1.5f + static_cast<float>(i % 4), 1, 2.0f + static_cast<float>(i / 4)});
+    }
+    Tick(6);
+    std::set<const MoveToMagnet*> pulls;
+    for (engine::Object* coin : coins) {
+      const auto* pull = coin->GetComponent<MoveToMagnet>();
+      ASSERT_NE(pull, nullptr) << "every coin in reach is pulled";
+      pulls.insert(pull);
+    }
+    EXPECT_EQ(pulls.size(), static_cast<size_t>(kCoins)) << "two coins share one pull";
+    if (round == 0) {
+      firstRound = pulls;
+    } else {
+      for (const MoveToMagnet* pull : pulls) EXPECT_TRUE(firstRound.count(pull)) << "a pull took new memory";
+    }
+    ASSERT_GT(TickUntil([&] { return std::none_of(coins.begin(), coins.end(), [](auto* c) { return c->ActiveSelf(); }); }, 400), 0);
+    EXPECT_EQ(Modules::coinPlayer, kCoins * (round + 1));
+    for (engine::Object* coin : coins) {
+      EXPECT_EQ(coin->GetComponent<MoveToMagnet>(), nullptr);
+      EXPECT_EQ(coin->Parent(), segment);
+    }
+  }
 }
 
 TEST_F(ItemScene, TheItemsDumpCountsWhatIsLiveOnTheRoadAndThePullsAtWork) {

@@ -1,6 +1,7 @@
 // Contact and trigger reports: once per touch, on both sides, with points in the right place, and
 // safe when either side is hidden or destroyed in the middle of a touch.
 
+#include "platform/physics/BulletMemoryPool.h"
 #include "tests/platform/physics/PhysicsTestScene.h"
 #include "tests/platform/testing/AllocationCounter.h"
 
@@ -282,6 +283,7 @@ class QuietCounter : public engine::Behaviour<QuietCounter> {
 };
 
 TEST(Contacts, SteadySceneStepsWithoutAllocating) {
+  if (!engine::physics::BulletMemoryPool::ServesBullet()) GTEST_SKIP() << "Bullet allocates on its own in this build";
   engine::Engine e;
   for (int i = 0; i < 40; ++i) {
     const float z = -20.0f + 2.0f * static_cast<float>(i);
@@ -307,6 +309,7 @@ TEST(Contacts, SteadySceneStepsWithoutAllocating) {
 // again ahead, while rays look ahead and a sphere looks around, as the game does every frame. Once
 // every segment has been hidden and shown once, Bullet takes no new memory for any of it.
 TEST(Contacts, PooledSegmentsHiddenAndShownAgainTakeNoNewMemory) {
+  if (!engine::physics::BulletMemoryPool::ServesBullet()) GTEST_SKIP() << "Bullet allocates on its own in this build";
   engine::Engine e;
   engine::PhysicsWorld& physics = e.GetSystem<engine::PhysicsWorld>();
   constexpr int kSegments = 12;
@@ -440,6 +443,24 @@ TEST(Contacts, RandomSwitchingHidingAndDestroyingKeepsReportsSound) {
   }
   EXPECT_GT(checked, 100);
   EXPECT_EQ(bad, 0);
+}
+
+// A build with the pool sends every block Bullet takes through it; a sanitizer build sends none, so
+// each of Bullet's blocks is a block of its own that AddressSanitizer watches.
+TEST(Contacts, BulletTakesItsMemoryFromThePoolOnlyInPooledBuilds) {
+  const std::uint64_t before = engine::PhysicsWorld::BulletAllocationCount();
+  {
+    engine::Engine e;
+    MakeBox(e, "Tile", {0, -0.5f, 0}, {5, 1, 5});
+    MakeRunner(e, {0, 0.3f, 0}, true);
+    Tick(e, 10);
+  }
+  const std::uint64_t requests = engine::PhysicsWorld::BulletAllocationCount() - before;
+  if (engine::physics::BulletMemoryPool::ServesBullet()) {
+    EXPECT_GT(requests, 0u) << "a world, two bodies and a few steps ask Bullet for memory";
+  } else {
+    EXPECT_EQ(requests, 0u) << "the pool is left out of this build";
+  }
 }
 
 }  // namespace
