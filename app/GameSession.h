@@ -31,6 +31,7 @@ class GameSession {
 
   engine::Engine& GetEngine() { return *engine; }
   platform::SettingsStore& Store() { return *store; }
+  bool QuitRequested() const;  // the game asked to end (its quit button)
 
  private:
   std::unique_ptr<platform::SettingsStore> store;

@@ -26,6 +26,8 @@
 #include "meta/ButtonItemBuy.h"
 #include "meta/ChallengeController.h"
 #include "meta/MessageListLanguage.h"
+#include "meta/MessageRate.h"
+#include "meta/MessageSetting.h"
 #include "meta/MissionsController.h"
 #include "meta/Recorder.h"
 #include "meta/SkisController.h"
@@ -128,6 +130,8 @@ void GameStartup::RegisterClasses() {
   engine::RegisterClass<ItemAddHero>();
   engine::RegisterClass<SkisController>();
   engine::RegisterClass<MessageListLanguage>();
+  engine::RegisterClass<MessageSetting>();
+  engine::RegisterClass<MessageRate>();
   engine::RegisterClass<ADSController>();
   engine::RegisterClass<Recorder>();
   engine::RegisterClass<ButtonItemBuy>();

@@ -264,6 +264,7 @@ int DesktopRunner::Run() {
     const double elapsed = std::clamp(static_cast<double>(now - last) / static_cast<double>(frequency), 0.0, kLongestFrame);
     last = now;
     engine.Frame(frame == 0 || screenshot ? kFrameSeconds : elapsed);
+    if (session.QuitRequested()) quit = true;  // the game's own quit button: this frame is still drawn
     if (!GameStartup::sceneError.empty()) {
       std::fprintf(stderr, "plovantix: %s\n", GameStartup::sceneError.c_str());
       status = 2;
