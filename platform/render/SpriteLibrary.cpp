@@ -141,6 +141,13 @@ std::vector<Layer> Recipe(const std::string& name) {
             {[bar](float x, float y) { return bar(x, y, 0.785398f); }, kWhite},
             {[bar](float x, float y) { return bar(x, y, -0.785398f); }, kWhite}};
   }
+  if (name == "Key") {  // a golden key lying across: a ring, a shaft and two teeth
+    constexpr Color32 gold{235, 165, 45, 255};
+    return {{[](float x, float y) { return std::fabs(Circle(x, y, -16, 0, 10)) - 4; }, gold},
+            {[](float x, float y) { return Rectangle(x, y, 8, 0, 16, 3.5f); }, gold},
+            {[](float x, float y) { return Rectangle(x, y, 18, -7, 3, 6); }, gold},
+            {[](float x, float y) { return Rectangle(x, y, 8, -6, 3, 5); }, gold}};
+  }
   if (name == "Avatar") {  // the empty player picture: a head and shoulders
     return {{[](float x, float y) { return Circle(x, y, 0, 0, kHalf - 1); }, {90, 110, 150, 255}},
             {[](float x, float y) { return Circle(x, y, 0, 8, 11); }, {225, 230, 240, 255}},
@@ -160,7 +167,7 @@ SpriteLibrary& SpriteLibrary::Shared() {
 std::vector<std::string> SpriteLibrary::Names() {
   return {"IconHoverboard", "IconSneaker", "IconMagnet", "IconJetpack", "IconXPoint", "IconHoverbike",
           "Pause",          "Arrow",       "HeadStart",  "ScoreBooster", "Lock",      "Avatar",
-          "Settings",       "Record",      "Stop",       "Close"};
+          "Settings",       "Record",      "Stop",       "Close",        "Key"};
 }
 
 std::shared_ptr<Sprite> SpriteLibrary::Find(const std::string& name) {

@@ -272,7 +272,10 @@ TEST_P(DesktopScreenshot, TheSettingsDialogShowsItsLabelsValuesAndSlider) {
   const auto blue = [](const std::array<unsigned char, 3>& p) { return p[2] > 170 && p[0] < 90 && p[1] > 80 && p[1] < 150; };
   EXPECT_GT(CountIn(settings, values, blue), values.Area() / 3) << "the value buttons down the right";
   EXPECT_GT(CountIn(settings, values, IsWhite), 300) << "with their values";
-  EXPECT_GT(CountIn(settings, Box(0, -96, 340, 24), IsGreen), 2000) << "the sensitivity slider, filled to 60 %";
+  // The sensitivity track, filled from its left end up to the handle at 60 %.
+  const Box filled(-68, -96, 190, 20), empty(108, -96, 120, 20);
+  EXPECT_GT(CountIn(settings, filled, IsGreen), filled.Area() * 8 / 10) << "the slider's fill";
+  EXPECT_LT(CountIn(settings, empty, IsGreen), empty.Area() / 20) << "and the rest of its track";
 }
 
 TEST_P(DesktopScreenshot, ARunMovesTheRoadAndCountsTheScoreInTheHud) {
