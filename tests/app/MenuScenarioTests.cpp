@@ -257,4 +257,50 @@ TEST_F(MenuScenarioTest, TheMissionsButtonOpensItsDialogAndItsButtonClosesIt) {
   EXPECT_TRUE(Shown(*again, "MainGame/Canvas/MissionsBox/Title")) << "and it opens again";
 }
 
+// The first run of an installation ends in the continuation offer; asking for it without keys opens
+// the buy-keys dialog, whose Cancel brings the welcome bonus. Each dialog shows its texts and buttons
+// and goes at a tap on them.
+TEST_F(MenuScenarioTest, TheBuyKeysAndWelcomeDialogsShowTheirTextsAndCloseAtATap) {
+  const std::string play = "3.5 set Modules.gameGuide NO\n3.6 tap 240 180\n";
+  std::ostringstream probeScript;
+  probeScript << play;
+  for (int tenth = 40; tenth <= 400; ++tenth) probeScript << tenth / 10.0 << " dump t" << tenth << "\n";
+  TempDir probeDir{"menu-probe"};
+  const auto probe = RunPlovantix({"--headless", "--profile", probeDir.File("profile"), "--device-id", "7c1e0a9b44",
+                                   "--today", "2026-12-22", "--script", probeDir.Write("s.txt", probeScript.str())},
+                                  probeDir);
+  ASSERT_EQ(probe.exitCode, 0) << probe.output;
+  double opens = -1;
+  for (const auto& d : probe.dumps) {
+    if (d.contains("saveMe") && d["saveMe"]["mesShow"].get<bool>()) {
+      opens = d["time"]["unscaledTime"].get<double>();
+      break;
+    }
+  }
+  ASSERT_GT(opens, 0) << "the runner crashed and the offer opened";
+
+  std::ostringstream script;
+  script << play << opens + 0.5 << " tap 240 310\n"                    // the offer's buy button
+         << opens + 1.0 << " dump buyKeys\n"
+         << opens + 1.1 << " tap 330 310\n"                            // Cancel
+         << opens + 1.8 << " dump welcome\n"
+         << opens + 1.9 << " tap 240 250\n"                            // OKAY
+         << opens + 2.6 << " dump settled\n" << opens + 2.6 << " quit\n";
+  const auto r = Start(script.str());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const auto *buyKeys = r.Dump("buyKeys"), *welcome = r.Dump("welcome"), *settled = r.Dump("settled");
+  ASSERT_TRUE(buyKeys && welcome && settled) << r.output;
+  const std::string keys = "MainGame/Canvas/NotEnoughKey/", bonus = "MainGame/Canvas/BonusFirst/";
+  EXPECT_EQ(TextOf(*buyKeys, keys + "NeedKeys"), AllLanguages::playKeyNeed[0] + " 1");
+  EXPECT_EQ(TextOf(*buyKeys, keys + "Apply/Text"), AllLanguages::menuApply[0]);
+  EXPECT_EQ(TextOf(*buyKeys, keys + "Cancel/Text"), AllLanguages::menuCancel[0]);
+  EXPECT_FALSE(Shown(*welcome, keys + "NeedKeys")) << "Cancel closed the buy-keys dialog";
+  EXPECT_EQ(TextOf(*welcome, bonus + "Title"), AllLanguages::playBonusTitle[0]);
+  EXPECT_EQ(TextOf(*welcome, bonus + "Content"), AllLanguages::playBonusContent[0]);
+  EXPECT_EQ(TextOf(*welcome, bonus + "Close"), AllLanguages::playBonusButton[0]);
+  EXPECT_FALSE(Shown(*settled, bonus + "Title")) << "OKAY closed the welcome dialog";
+  EXPECT_EQ((*settled)["Modules"]["bonusFirst"], 1);
+  EXPECT_TRUE((*settled)["Modules"]["showScorePlay"].get<bool>()) << "and settled the run";
+}
+
 }  // namespace
