@@ -121,6 +121,22 @@ TEST_F(MenuScenarioTest, TheBackKeyOpensAndClosesTheSettingsAndAClosedDialogTake
   EXPECT_EQ((*tappedClosed)["Modules"]["statusGame"], 0) << "still in the menu";
 }
 
+TEST_F(MenuScenarioTest, TheBackKeyClosesOnlyTheDialogOnTop) {
+  const auto r = Start(std::string("4 tap ") + kSettingButton + "\n4.5 tap " + kLanguageValue + "\n" +
+                       "5 key escape\n5.5 dump list\n5.6 key escape\n6.2 dump settings\n" +
+                       "6.3 tap " + kRateButton + "\n6.7 dump rateOpen\n6.8 key escape\n7.3 dump rate\n7.3 quit\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const auto *list = r.Dump("list"), *settings = r.Dump("settings"), *rate = r.Dump("rate");
+  ASSERT_TRUE(list && settings && rate) << r.output;
+  EXPECT_FALSE(Shown(*list, "MainGame/Canvas/ListLanguage/Title")) << "the language list went first";
+  EXPECT_TRUE((*list)["settings"]["shown"].get<bool>()) << "and the settings stayed";
+  EXPECT_FALSE((*settings)["settings"]["shown"].get<bool>()) << "then the settings";
+  ASSERT_NE(r.Dump("rateOpen"), nullptr);
+  EXPECT_TRUE(Shown(*r.Dump("rateOpen"), "MainGame/Canvas/RateBox/Title")) << "the menu's rate button opens it";
+  EXPECT_FALSE(Shown(*rate, "MainGame/Canvas/RateBox/Title")) << "the rating dialog goes at the key too";
+  EXPECT_FALSE((*rate)["settings"]["shown"].get<bool>()) << "without the key opening the settings";
+}
+
 TEST_F(MenuScenarioTest, SettingsChangedByTapsAreStoredAndComeBackAtTheNextStart) {
   // The sensitivity track: 30 % of its width from its left end.
   const std::string slider = std::to_string(70 + 0.30 * 340) + " " + std::to_string(kSliderY);
