@@ -82,6 +82,18 @@ float PickupAhead(engine::PhysicsWorld& world, const HeroController& hero, int l
 
 bool Flying() { return Modules::useRocket || Modules::useCable || Modules::useJumper; }
 
+bool OnShow(const engine::Object* page) { return page && page->ActiveInHierarchy(); }
+
+// The centre of a control on the screen, in pixels from the bottom-left corner.
+bool ControlCentre(const engine::Object* control, float& x, float& y) {
+  const auto* rect = control && control->ActiveInHierarchy() ? control->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rect) return false;
+  const engine::Rect r = rect->ScreenRect();
+  x = r.x + r.width * 0.5f;
+  y = r.y + r.height * 0.5f;
+  return true;
+}
+
 }  // namespace
 
 AutoPlayer::Action AutoPlayer::Step(engine::Engine& engine, long long frame) {
@@ -143,17 +155,47 @@ AutoPlayer::Action AutoPlayer::Step(engine::Engine& engine, long long frame) {
       if (Modules::bonusFirstBox && Modules::bonusFirstBox->ActiveInHierarchy()) {
         action.call = "MessageBonusFirst.ButtonCloseBox";
         waitUntilFrame = frame + 30;
-      } else if (Modules::showScorePlay) {
+      } else if (OnShow(Modules::containHighScore) || OnShow(Modules::containOpenBox) ||
+                 OnShow(Modules::containAchievement)) {
         RecordRun(ending);
         runJustEnded = true;
-        action.call = "PageMainGame.ResetGame";
-        phase = Phase::Menu;
-        waitUntilFrame = frame + 60;
+        phase = Phase::Pages;
+        pageSeen = nullptr;
       } else if (Modules::statusGame == StatusGame::play) {
         phase = Phase::Playing;  // a continuation (not bought by the bot, but possible)
       }
       break;
+    case Phase::Pages:
+      action = TapPages(frame);
+      break;
   }
+  return action;
+}
+
+// A look at each page, then a tap where its control is: the new best goes on, each box is opened
+// and its reward looked at, and the results page's Play starts the next run (a menu that stays,
+// waiting for its tap, gets one).
+AutoPlayer::Action AutoPlayer::TapPages(long long frame) {
+  Action action;
+  engine::Object* page = OnShow(Modules::containHighScore) ? Modules::containHighScore
+                       : OnShow(Modules::containOpenBox)   ? Modules::containOpenBox
+                       : OnShow(Modules::containAchievement) ? Modules::containAchievement : nullptr;
+  if (!page) {
+    phase = Phase::Starting;
+    return action;
+  }
+  if (page != pageSeen) {
+    pageSeen = page;
+    pageSince = frame;
+  }
+  const long long look = page == Modules::containAchievement ? 120 : 45;
+  if (frame - pageSince < look) return action;
+  const char* control = page == Modules::containHighScore ? "TapToContinue"
+                      : page == Modules::containOpenBox   ? "Status" : "Play";
+  if (!ControlCentre(page->FindChild(control), action.x, action.y)) return action;
+  action.gesture = BotGesture::Tap;
+  waitUntilFrame = frame + 40;
+  pageSince = frame;
   return action;
 }
 
@@ -298,12 +340,7 @@ bool AutoPlayer::FindHeadStartButton(engine::Engine& engine, float& x, float& y)
   for (size_t i = 0; i < buttons->ChildCount(); ++i) {
     engine::Object* button = buttons->Child(i);
     const auto* item = button->GetComponent<ButtonItemBuy>();
-    const auto* rect = button->GetComponent<engine::RectTransform>();
-    if (!item || !rect || item->codeItem != "headStart" || !button->ActiveInHierarchy()) continue;
-    const engine::Rect r = rect->ScreenRect();
-    x = r.x + r.width * 0.5f;
-    y = r.y + r.height * 0.5f;
-    return true;
+    if (item && item->codeItem == "headStart" && ControlCentre(button, x, y)) return true;
   }
   (void)engine;
   return false;

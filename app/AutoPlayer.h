@@ -6,7 +6,8 @@
 // sooner; when a crash cannot be dodged and a hoverboard is in stock it double taps for the board.
 // During the balloon ride it waits; on the bonus road it steers as on the road.
 // Between runs it taps through what a player taps (play, decline the offer, close the welcome
-// dialog) and keeps one line of results per run.
+// dialog, then the pages after a run where they show their controls: new best, the boxes, the
+// results page's Play) and keeps one line of results per run.
 
 #include <string>
 #include <utility>
@@ -55,12 +56,13 @@ class AutoPlayer {
   static std::string Summary(const std::vector<BotRun>& runs);
 
  private:
-  enum class Phase { Menu, Starting, Playing, Ending };
+  enum class Phase { Menu, Starting, Playing, Ending, Pages };
 
   BotGesture Decide(engine::Engine& engine);
   BotGesture SeekPickups(engine::PhysicsWorld& world, const HeroController& hero, int lane, float lookAhead);
   static BotGesture BoardOrNothing();  // a double tap for the board when one can be ridden
   bool FindHeadStartButton(engine::Engine& engine, float& x, float& y) const;
+  Action TapPages(long long frame);  // the next tap on the page after a run
   void NoteEnding(engine::Engine& engine);
   void CountTaken();     // power-ups, balloons and bonus roads started since the last look
   void RecordRun(std::string how);
@@ -68,6 +70,8 @@ class AutoPlayer {
   Phase phase = Phase::Menu;
   long long waitUntilFrame = 0;
   long long menuSince = -1;      // frame the menu was first seen, -1 while it is not shown  // no new action before this frame (gestures take a few frames)
+  long long pageSince = -1;      // frame the page on show was first seen
+  const void* pageSeen = nullptr;  // that page
   double playStart = 0, endTime = 0;
   std::string ending;
   bool runJustEnded = false;

@@ -13,6 +13,11 @@ bool ParseWhole(std::string_view text, T& out) {
 }
 }  // namespace
 
+bool IsServiceAddress(std::string_view url) {
+  const bool http = url.rfind("http://", 0) == 0, https = url.rfind("https://", 0) == 0;
+  return (http && url.size() > 7) || (https && url.size() > 8);
+}
+
 const char* UsageText() {
   return "usage: plovantix [--headless] [options]\n"
          "  --headless        run without a window at exactly 60 frames per second of game time\n"
@@ -32,6 +37,8 @@ const char* UsageText() {
          "                    second of game time and write frame N of --frames N as a PNG picture\n"
          "  --browser PROGRAM the program given a web address to open (default xdg-open; the headless\n"
          "                    runner opens none without this option)\n"
+         "  --service URL     base address of the leaderboard and missions service (default: the ServiceUrl\n"
+         "                    setting, else the embedded service started with the game)\n"
          "  --help            print this text\n"
          "script commands: press X Y, move X Y, release, tap X Y, swipe left|right|up|down, doubletap,\n"
          "  key escape|left|right|up|down|space|return|f11, call Type.Method [arg], set Type.field value,\n"
@@ -99,6 +106,9 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
           o.todayMonth > 12 || o.todayDay < 1 || o.todayDay > 31) {
         return fail("--today needs a date as YYYY-MM-DD");
       }
+    } else if (arg == "--service") {
+      if (!value(v) || !IsServiceAddress(v)) return fail("--service needs an http:// or https:// address");
+      o.service = v;
     } else if (arg == "--screenshot") {
       if (!value(v) || v.empty()) return fail("--screenshot needs a file");
       o.screenshot = v;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -26,10 +27,12 @@ struct Options {
   int runs = 1;                 // --runs N: how many runs the bot plays (then a summary)
   std::string screenshot;       // --screenshot FILE.png: draw off-screen when there is no display, write frame N
   std::optional<std::string> browser;  // --browser PROGRAM: opens web addresses (default xdg-open; headless: none)
+  std::string service;          // --service URL: the web service's base address (default: start the embedded one)
 };
 
 // Parses argv; nullopt with `error` for a bad option or value.
 std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::string* error);
 const char* UsageText();
+bool IsServiceAddress(std::string_view url);  // an http or https base address
 
 }  // namespace app

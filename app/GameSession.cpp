@@ -5,8 +5,13 @@
 #include "core/Modules.h"
 #include "platform/device/FixedClock.h"
 #include "platform/device/LinuxDevice.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/EmbeddedService.h"
 #include "platform/store/SettingsStore.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace app {
 
@@ -14,6 +19,8 @@ GameSession::GameSession() = default;
 
 GameSession::~GameSession() {
   engine.reset();  // components may still write to the store while they are torn down
+  service.reset();  // the embedded service ends with the game
+  Modules::SetServiceAddress("");
   if (device) Modules::SetDevice(nullptr);
   if (store) {
     store->Flush();
@@ -44,6 +51,7 @@ bool GameSession::Start(const Options& options, std::string* error) {
     device->SetClock(clock.get());
   }
   Modules::SetDevice(device.get());
+  StartService(options, profile);
 
   engine = std::make_unique<engine::Engine>();
   engine->GetRandom().Seed(options.seed);
@@ -60,6 +68,41 @@ bool GameSession::Start(const Options& options, std::string* error) {
     return false;
   }
   return true;
+}
+
+std::string GameSession::FindServiceExecutable() {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "";
+  const std::filesystem::path folder = self.parent_path();
+  for (const auto& candidate : {folder / "plovantix-services", folder / ".." / "server" / "services" / "plovantix-services"}) {
+    if (std::filesystem::is_regular_file(candidate, ec)) return candidate.lexically_normal().string();
+  }
+  return "";
+}
+
+void GameSession::StartService(const Options& options, const std::string& profile) {
+  serviceAddress = options.service;
+  if (serviceAddress.empty()) {
+    const std::string setting = store->GetString("ServiceUrl");
+    if (IsServiceAddress(setting)) serviceAddress = setting;
+  }
+  if (serviceAddress.empty()) {
+    platform::EmbeddedService::Options launch;
+    launch.executable = FindServiceExecutable();
+    launch.dataDir = (std::filesystem::path(profile) / "services").string();
+    launch.logFile = (std::filesystem::path(profile) / "services.log").string();
+    launch.startTimeout = std::chrono::milliseconds(5000);
+    launch.stopTimeout = std::chrono::milliseconds(3000);
+    std::string error = launch.executable.empty() ? "plovantix-services is not next to the game" : "";
+    if (error.empty()) service = platform::EmbeddedService::Start(launch, error);
+    if (service) {
+      serviceAddress = service->BaseUrl();
+    } else {
+      platform::LogF(platform::LogLevel::Warning, "no leaderboard service: %s", error.c_str());
+    }
+  }
+  Modules::SetServiceAddress(serviceAddress);
 }
 
 }  // namespace app

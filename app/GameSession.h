@@ -12,6 +12,7 @@ namespace engine {
 class Engine;
 }
 namespace platform {
+class EmbeddedService;
 class FixedClock;
 class LinuxDevice;
 class SettingsStore;
@@ -32,9 +33,19 @@ class GameSession {
   engine::Engine& GetEngine() { return *engine; }
   platform::SettingsStore& Store() { return *store; }
   bool QuitRequested() const;  // the game asked to end (its quit button)
+  const std::string& ServiceAddress() const { return serviceAddress; }  // "" when no service is set up
+
+  // The web service's base address: --service, else the store's "ServiceUrl" setting, else the
+  // embedded service (plovantix-services next to the game or in the build tree, its data in the
+  // profile folder, stopped with the game). A service that cannot be started leaves it "".
+  static std::string FindServiceExecutable();
 
  private:
+  void StartService(const Options& options, const std::string& profile);
+
   std::unique_ptr<platform::SettingsStore> store;
+  std::unique_ptr<platform::EmbeddedService> service;  // the embedded service, when the game started one
+  std::string serviceAddress;
   std::unique_ptr<platform::LinuxDevice> device;
   std::unique_ptr<platform::FixedClock> clock;
   std::unique_ptr<engine::Engine> engine;

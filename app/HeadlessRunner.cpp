@@ -2,11 +2,13 @@
 
 #include "app/BotControls.h"
 #include "core/GameStartup.h"
+#include "core/Modules.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ClassInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/StateReport.h"
+#include "platform/net/HttpClient.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Text.h"
 
@@ -19,6 +21,7 @@ namespace app {
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr long long kDefaultFrames = 600;
+constexpr int kNetworkWaitMs = 200;
 
 }  // namespace
 
@@ -76,6 +79,9 @@ int HeadlessRunner::Run() {
       if (e.frame == frame) engine->GetInput().Queue(e.event);
     }
     std::erase_if(pendingEvents, [this](const TimedEvent& e) { return e.frame <= frame; });
+    // Replies arrive in the frame after their request, as fast as the frames run: a slow service
+    // holds a frame up for a moment at most, and a silent one is left to its own timeouts.
+    platform::HttpClient::FinishAll(kNetworkWaitMs);
     engine->Frame(kFrameSeconds);
     if (session.QuitRequested()) quitRequested = true;  // the game's own quit button
     if (!GameStartup::sceneError.empty()) {
@@ -222,6 +228,12 @@ platform::Json HeadlessRunner::BuildDump(const std::string& label) const {
     else entries[key] = std::get<std::int64_t>(value);
   }
   dump["store"] = std::move(entries);
+  platform::Json pages = platform::Json::array();  // the pages on show
+  for (const engine::Object* page : {Modules::containMainGame, Modules::containHighScore, Modules::containOpenBox,
+                                     Modules::containAchievement, Modules::containShopItem, Modules::containHeroConstruct}) {
+    if (page && page->ActiveInHierarchy()) pages.push_back(page->Name());
+  }
+  dump["pages"] = std::move(pages);
   engine::StateReport::AddTo(dump);
   return dump;
 }

@@ -28,10 +28,14 @@
 #include "meta/MessageListLanguage.h"
 #include "meta/MessageRate.h"
 #include "meta/MessageSetting.h"
+#include "meta/ItemBonusInformation.h"
 #include "meta/MissionsController.h"
+#include "meta/PageOpenMysteryBox.h"
 #include "meta/Recorder.h"
 #include "meta/SkisController.h"
 #include "online/GetCountryPlayer.h"
+#include "online/PageAchievement.h"
+#include "online/PageHighScore.h"
 #include "online/LoadListEnemy.h"
 #include "runner/HighItemsController.h"
 #include "platform/animation/Animation.h"
@@ -142,6 +146,10 @@ void GameStartup::RegisterClasses() {
   engine::RegisterClass<ButtonLanguage>();
   engine::RegisterClass<AutoScaleUILabel>();
   engine::RegisterClass<GetCountryPlayer>();
+  engine::RegisterClass<PageAchievement>();
+  engine::RegisterClass<PageHighScore>();
+  engine::RegisterClass<PageOpenMysteryBox>();
+  engine::RegisterClass<ItemBonusInformation>();
   engine::RegisterClass<HeroController>();
   engine::RegisterClass<CameraController>();
   engine::RegisterClass<CheckUseSkis>();

@@ -66,7 +66,8 @@ void MessageSaveMe::FixedUpdate() {
 }
 
 void MessageSaveMe::ButtonSaveMeClick() {
-  if (tunTime >= totalTime) return;
+  // Only an offer still counting can be bought: never twice, never from a dialog on its way out.
+  if (!mesShow || tunTime >= totalTime) return;
   Modules::PlayAudioClipFree(Modules::audioButton, false);
   if (!Modules::HandleReborn() && Modules::mesNotEnoughKey) {
     Modules::mesNotEnoughKey->SetActive(true);
@@ -76,9 +77,14 @@ void MessageSaveMe::ButtonSaveMeClick() {
   if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("TriClose");
   tunTime = 0;
   mesShow = false;
+  // The dialog goes at once: left on screen over the run it would swallow the swipes, settle the run
+  // on a tap and sell another continuation.
+  GetObject().SetActive(false);
 }
 
 void MessageSaveMe::PanelOutsideClick() {
+  if (!mesShow) return;  // a run that goes on is not settled by a stray tap
+  mesShow = false;
   EndRun();
   GetObject().SetActive(false);
 }

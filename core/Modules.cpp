@@ -533,3 +533,15 @@ void Modules::UpdateIndexRunTerrain() {
   SavePointHeroTerrain();
   SaveCodeRunTerrain();
 }
+
+void Modules::SetServiceAddress(const std::string& base) {
+  std::string root = base;
+  if (!root.empty() && root.back() != '/') root += '/';
+  const auto at = [&root](const char* path) { return root.empty() ? std::string() : root + path; };
+  linkPost = at("PostScorePlovantix.php");
+  linkGet = at("GetScorePlovantix.php");
+  linkGetCountry = at("GetScoreCountryPlovantix.php");
+  linkGetDataMultiplayer = at("GetDataMultiplayerPlovantix.php");
+  linkGetMissions = at("GetMissions.php");
+  linkGetChallenge = at("GetChallenge.php");
+}

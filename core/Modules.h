@@ -257,6 +257,9 @@ class Modules : public engine::Behaviour<Modules> {
   static inline std::string linkPost, linkGet, linkGetCountry, linkGetDataMultiplayer, linkGetMissions,
       linkGetChallenge, linkChange, linkStoreGame, linkIconGame;
   static inline std::string linkPrivacyPolicy = "https://plovantix.example/privacy";  // the settings' privacy link
+  // Points the six web-service addresses at the service under `base` ("http://host:port/"); "" leaves
+  // them empty, so every request fails at once and the pages show their no-content states.
+  static void SetServiceAddress(const std::string& base);
 
   // ---- scene references (registered at start-up) ----
   static inline engine::Object *containMainGame = nullptr, *containHeroConstruct = nullptr,

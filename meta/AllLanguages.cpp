@@ -128,6 +128,7 @@ const NamedList kTextLists[] = {
     {"topLoginFacebook", &AllLanguages::topLoginFacebook},
     {"topNoteGetStart", &AllLanguages::topNoteGetStart},
     {"topNoteGetEnd", &AllLanguages::topNoteGetEnd},
+    {"topNoContent", &AllLanguages::topNoContent},
     {"shopButtonBuy", &AllLanguages::shopButtonBuy},
     {"shopBuyItem", &AllLanguages::shopBuyItem},
     {"shopUpgrades", &AllLanguages::shopUpgrades},

@@ -77,7 +77,7 @@ class AllLanguages {
   static inline TextList heroCharacters, heroHoverboard, heroNotEnough, heroSelected, heroUnlocked;
   // Results and leaderboards.
   static inline TextList topScore, topNoName, topDoubleCoin, topLoading, topTopFriend, topTopCountry, topTopWorld,
-      topTopMultiplayer, topLoginFacebook, topNoteGetStart, topNoteGetEnd;
+      topTopMultiplayer, topLoginFacebook, topNoteGetStart, topNoteGetEnd, topNoContent;
   // Shop.
   static inline TextList shopButtonBuy, shopBuyItem, shopUpgrades, shopBuyCoin, shopBuyKey, shopSingleUse, shopTotal,
       shopUseRight, shopNotEnough, shopMaxLevel, shopMaxNumber, shopStartPurchase, shopEndCoinPurchase,

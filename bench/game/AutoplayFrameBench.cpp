@@ -1,8 +1,9 @@
-// Cost of one frame of an autoplay run: the bot looks ahead along the lanes with ray casts and
-// steers through the same touch path as a finger, so the frames measured are the game's frames of
-// real play, with lane changes, jumps, rolls and contacts. Frames outside play (the menu, the start
-// glide, the offer and the settlement between runs) run outside the timing. A frame of play must
-// allocate nothing.
+// Cost of one frame of an autoplay session of ten minutes of game time: the bot looks ahead along
+// the lanes with ray casts and steers through the same touch path as a finger, so the frames measured
+// are the game's frames of real play, with lane changes, jumps, rolls, power-ups and contacts. Frames
+// outside play (the menu, the start glide, the offer and the settlement between runs) run outside
+// the timing. Allocations are counted at the C allocator; after the first 30 s (frame 1800) a frame
+// of play must make none, and what the frames between runs make is reported per minute.
 
 #include "app/AutoPlayer.h"
 #include "app/BotControls.h"
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,8 +26,8 @@ namespace {
 using benchgame::kFrame;
 constexpr float kWidth = 480, kHeight = 800;
 
-// Set while a measured frame runs: `break operator new if measuringFrame` in a debugger finds what allocates.
-volatile bool measuringFrame = false;
+constexpr long long kSessionFrames = 600 * 60;  // ten minutes of game time after the menu shows
+constexpr long long kSteadyFrom = 1800;         // frames before this one are the session settling in
 
 class AutoplayGame : public benchgame::BenchGame {
  public:
@@ -81,36 +83,46 @@ void BM_AutoplayFrame(benchmark::State& state) {
     state.SkipWithError("the game could not be loaded");
     return;
   }
-  std::uint64_t allocations = 0, allocatingFrames = 0;
-  std::int64_t frames = 0;
+  std::uint64_t playAllocations = 0, allocatingFrames = 0, otherAllocations = 0;
+  std::int64_t playFrames = 0, otherFrames = 0;
+  double playSeconds = 0;
   for (auto _ : state) {
-    // Between runs the bot taps through the menu, the glide and the end of the run untimed.
-    if (Modules::statusGame != StatusGame::play) {
-      state.PauseTiming();
-      for (int i = 0; i < 60 * 60 && Modules::statusGame != StatusGame::play; ++i) game.Frame();
-      for (int i = 0; i < 60 && Modules::statusGame == StatusGame::play; ++i) game.Frame();  // the run settles in
-      state.ResumeTiming();
-      if (Modules::statusGame != StatusGame::play) {
-        state.SkipWithError("the bot did not get into a run");
-        return;
+    // One iteration is the whole session, frame by frame; only frames of play are timed.
+    while (game.frame < kSessionFrames) {
+      const bool inPlay = Modules::statusGame == StatusGame::play;
+      const bool steady = game.frame >= kSteadyFrom;
+      const auto started = std::chrono::steady_clock::now();
+      const std::uint64_t before = benchsupport::AllocationCount();
+      benchsupport::measuring = inPlay && steady;
+      game.Frame();
+      benchsupport::measuring = false;
+      const std::uint64_t made = benchsupport::AllocationCount() - before;
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      if (!steady) continue;
+      // The frame that ends a run (crash, offer) is not one of steady play.
+      if (inPlay && Modules::statusGame == StatusGame::play) {
+        playAllocations += made;
+        allocatingFrames += made > 0 ? 1 : 0;
+        playSeconds += seconds;
+        ++playFrames;
+      } else {
+        otherAllocations += made;
+        ++otherFrames;
       }
     }
-    const std::uint64_t before = benchsupport::AllocationCount();
-    measuringFrame = true;
-    game.Frame();
-    measuringFrame = false;
-    const std::uint64_t made = benchsupport::AllocationCount() - before;
-    // The frame that ends a run (crash, offer) is not one of steady play.
-    if (Modules::statusGame == StatusGame::play) {
-      allocations += made;
-      allocatingFrames += made > 0 ? 1 : 0;
-      ++frames;
-    }
+    state.SetIterationTime(playSeconds);
   }
-  const double n = static_cast<double>(std::max<std::int64_t>(frames, 1));
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+  if (playFrames == 0) {
+    state.SkipWithError("the bot did not get into a run");
+    return;
+  }
+  const double minutes = static_cast<double>(kSessionFrames - kSteadyFrom) / (60.0 * 60.0);
+  state.counters["play_frame_us"] = playSeconds * 1e6 / static_cast<double>(playFrames);
+  state.counters["allocs_per_frame"] = static_cast<double>(playAllocations) / static_cast<double>(playFrames);
   state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
-  state.counters["play_frames"] = static_cast<double>(frames);
+  state.counters["play_frames"] = static_cast<double>(playFrames);
+  state.counters["other_frames"] = static_cast<double>(otherFrames);
+  state.counters["other_allocs_per_minute"] = static_cast<double>(otherAllocations) / minutes;
   state.counters["runs_ended"] = static_cast<double>(game.runsEnded);
   state.counters["past_time_limit"] = game.longRun ? 1 : 0;
   if (!game.bot.Runs().empty()) {
@@ -119,7 +131,7 @@ void BM_AutoplayFrame(benchmark::State& state) {
     std::fprintf(stderr, "%s\n", app::AutoPlayer::Summary(distinct).c_str());
   }
 }
-BENCHMARK(BM_AutoplayFrame)->Unit(benchmark::kMicrosecond)->MinTime(5.0);
+BENCHMARK(BM_AutoplayFrame)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

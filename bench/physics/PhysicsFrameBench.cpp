@@ -1,7 +1,8 @@
 // Cost of one engine frame with the physics of a run: 300 box colliders moving every frame (20 track
 // segments of ground tiles, obstacles and coin triggers sliding towards the runner at 40 m/s and
 // recycled ahead) and the runner's dynamic body standing on them, with its pickup trigger. Reports
-// the heap allocations of a steady-state frame, by operator new and by Bullet itself (both must be 0).
+// the heap allocations of a steady-state frame at the C allocator (which must be 0), the blocks Bullet
+// asks its allocator for and how many of those its pool had to take from the C allocator (0).
 
 #include "bench/support/AllocationCounter.h"
 #include "platform/engine/Behaviour.h"
@@ -109,6 +110,7 @@ void RunFrames(benchmark::State& state, bool kinematicBodies) {
   for (int i = 0; i < 600; ++i) e.Frame(1.0 / 60.0);  // several laps: every pair has formed once
   const std::uint64_t before = benchsupport::AllocationCount();
   const std::uint64_t bulletBefore = engine::PhysicsWorld::BulletAllocationCount();
+  const std::uint64_t bulletHeapBefore = engine::PhysicsWorld::BulletHeapAllocationCount();
   const std::int64_t stepsBefore = physics.StepCount();
   const int reportsBefore = reports->count;
   std::int64_t frames = 0;
@@ -120,6 +122,8 @@ void RunFrames(benchmark::State& state, bool kinematicBodies) {
   state.counters["allocs_per_frame"] = static_cast<double>(benchsupport::AllocationCount() - before) / n;
   state.counters["bullet_allocs_per_frame"] =
       static_cast<double>(engine::PhysicsWorld::BulletAllocationCount() - bulletBefore) / n;
+  state.counters["bullet_heap_allocs_per_frame"] =
+      static_cast<double>(engine::PhysicsWorld::BulletHeapAllocationCount() - bulletHeapBefore) / n;
   state.counters["steps_per_frame"] = static_cast<double>(physics.StepCount() - stepsBefore) / n;
   state.counters["reports_per_frame"] = static_cast<double>(reports->count - reportsBefore) / n;
   state.counters["colliders"] = kSegments * 15;

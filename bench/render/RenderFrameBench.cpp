@@ -29,9 +29,6 @@ namespace {
 using benchgame::kFrame;
 constexpr int kWidth = 480, kHeight = 800;
 
-// Set while the CPU side of a measured draw runs: `break operator new if measuringDraw` in a debugger
-// finds what allocates.
-volatile bool measuringDraw = false;
 
 // The window and its renderer first (the context must exist), then the game in a run.
 class RenderedRun {
@@ -109,9 +106,9 @@ void BM_RenderRunFrame(benchmark::State& state) {
     glFinish();  // nothing of the previous frame is left in the measured one
     const std::uint64_t before = benchsupport::AllocationCount();
     const auto start = Clock::now();
-    measuringDraw = true;
+    benchsupport::measuring = true;
     run.renderer.Render(*run.game->engine, kWidth, kHeight);
-    measuringDraw = false;
+    benchsupport::measuring = false;
     const auto submitted = Clock::now();
     const std::uint64_t made = benchsupport::AllocationCount() - before;
     allocations += made;

@@ -1,29 +1,112 @@
 #include "bench/support/AllocationCounter.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstddef>
 #include <cstdlib>
-#include <new>
 
-namespace {
-std::atomic<std::uint64_t> allocations{0};
+#include <execinfo.h>
+#include <unistd.h>
+
+// glibc's allocator under its own names. A program may replace malloc and its family (glibc's
+// manual, "Replacing malloc"); calls from the libraries, from operator new and from glibc itself
+// then come here.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* memory, std::size_t size);
+void __libc_free(void* memory);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void* __libc_valloc(std::size_t size);
+void* __libc_pvalloc(std::size_t size);
 }
 
+namespace {
+
+std::atomic<std::uint64_t> allocations{0};
+
+// With PLOVANTIX_BENCH_TRACE set, every allocation of a measured frame writes its call stack to
+// stderr (raw addresses with their objects, for addr2line), which is how one finds what allocates.
+thread_local bool tracing = false;  // the stack writer's own allocations are not traced
+int traceState = -1;                // -1 not decided yet, 0 off, 1 on
+
+void Trace() {
+  if (tracing) return;
+  tracing = true;
+  if (traceState < 0) {
+    traceState = std::getenv("PLOVANTIX_BENCH_TRACE") ? 1 : 0;
+    void* warm[2];
+    if (traceState) ::backtrace(warm, 2);  // loads the unwinder now, not inside a traced call
+  }
+  if (traceState == 1) {
+    void* frames[24];
+    const int n = ::backtrace(frames, 24);
+    static const char kMark[] = "-- allocation in a measured frame\n";
+    (void)!::write(2, kMark, sizeof(kMark) - 1);
+    ::backtrace_symbols_fd(frames, n, 2);
+  }
+  tracing = false;
+}
+
+inline void Count() {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (benchsupport::measuring) Trace();
+}
+
+}  // namespace
+
 namespace benchsupport {
+volatile bool measuring = false;
 std::uint64_t AllocationCount() { return allocations.load(std::memory_order_relaxed); }
 }  // namespace benchsupport
 
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
+extern "C" {
+
+void* malloc(std::size_t size) noexcept {
+  Count();
+  return __libc_malloc(size);
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
+
+void* calloc(std::size_t count, std::size_t size) noexcept {
+  Count();
+  return __libc_calloc(count, size);
 }
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+// Growing or shrinking a block is an allocation (it may move); realloc(p, 0) frees and is not.
+void* realloc(void* memory, std::size_t size) noexcept {
+  if (size != 0 || !memory) Count();
+  return __libc_realloc(memory, size);
+}
+
+void free(void* memory) noexcept { __libc_free(memory); }
+
+void* memalign(std::size_t alignment, std::size_t size) noexcept {
+  Count();
+  return __libc_memalign(alignment, size);
+}
+
+void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
+  Count();
+  return __libc_memalign(alignment, size);
+}
+
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept {
+  if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) return EINVAL;
+  Count();
+  void* memory = __libc_memalign(alignment, size);
+  if (!memory && size != 0) return ENOMEM;
+  *out = memory;
+  return 0;
+}
+
+void* valloc(std::size_t size) noexcept {
+  Count();
+  return __libc_valloc(size);
+}
+
+void* pvalloc(std::size_t size) noexcept {
+  Count();
+  return __libc_pvalloc(size);
+}
+
+}  // extern "C"

@@ -185,20 +185,26 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
   return true;
 }
 
+// Any-state transitions come first: a reset fired together with a state's own trigger ("TriReset"
+// then "TriPlay" in one frame) goes back first, and the state's trigger, still set, is taken from
+// the state the reset entered, in the same evaluation or the next.
 bool Animator::TryTransition() {
-  for (const AnimatorTransition& t : controller->Transitions()) {
-    if (t.from >= 0 && t.from != current) continue;
-    if (t.from < 0 && t.to == current && !t.canTransitionToSelf) continue;
-    if (t.conditions.empty() && !t.hasExitTime) continue;
-    if (t.hasExitTime && StateProgress(current) < t.exitTime) continue;
-    if (!ConditionsHold(t)) continue;
-    for (const AnimatorCondition& c : t.conditions) {
-      if (controller->Parameters()[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::Trigger) {
-        values[static_cast<size_t>(c.parameter)] = 0;  // a trigger is used up by the transition it fires
+  for (const bool fromAny : {true, false}) {
+    for (const AnimatorTransition& t : controller->Transitions()) {
+      if ((t.from < 0) != fromAny) continue;
+      if (t.from >= 0 && t.from != current) continue;
+      if (t.from < 0 && t.to == current && !t.canTransitionToSelf) continue;
+      if (t.conditions.empty() && !t.hasExitTime) continue;
+      if (t.hasExitTime && StateProgress(current) < t.exitTime) continue;
+      if (!ConditionsHold(t)) continue;
+      for (const AnimatorCondition& c : t.conditions) {
+        if (controller->Parameters()[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::Trigger) {
+          values[static_cast<size_t>(c.parameter)] = 0;  // a trigger is used up by the transition it fires
+        }
       }
+      Enter(t.to, t.duration);
+      return true;
     }
-    Enter(t.to, t.duration);
-    return true;
   }
   return false;
 }

@@ -75,7 +75,7 @@ class AnimatorController {
   std::string name;                              // as content and components refer to it
   std::vector<AnimatorParameter> parameters;
   std::vector<AnimatorStateInfo> states;
-  std::vector<AnimatorTransition> transitions;   // any-state and state transitions, checked in this order
+  std::vector<AnimatorTransition> transitions;   // checked any-state ones first, then the state's, each in this order
   int defaultState = 0;                          // entered when the animator starts or is enabled again
 };
 

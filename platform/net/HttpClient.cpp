@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <utility>
 
@@ -52,9 +53,11 @@ std::size_t HttpClient::WriteBody(char* data, std::size_t size, std::size_t coun
 HttpClient::HttpClient(HttpLimits startLimits) : limits(startLimits) {
   if (InitCurlOnce()) multi = curl_multi_init();
   if (!multi) Log(LogLevel::Error, "HTTP client: libcurl could not be initialised; every request will fail");
+  live.push_back(this);
 }
 
 HttpClient::~HttpClient() {
+  std::erase(live, this);
   for (auto& transfer : transfers) {
     curl_multi_remove_handle(AsMulti(multi), transfer->easy);
     curl_easy_cleanup(transfer->easy);
@@ -135,6 +138,20 @@ bool HttpClient::WaitForActivity(int timeoutMs) {
   int ready = 0;
   curl_multi_poll(AsMulti(multi), nullptr, 0, timeoutMs, &ready);
   return ready > 0;
+}
+
+bool HttpClient::FinishAll(int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    bool running = false;
+    for (HttpClient* client : live) {
+      client->Poll();
+      running |= !client->transfers.empty();
+    }
+    if (!running) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    for (HttpClient* client : live) client->WaitForActivity(1);
+  }
 }
 
 void HttpClient::Complete(Transfer& transfer, int curlCode) {

@@ -33,6 +33,10 @@ class HttpClient {
 
   void Poll();                            // once per frame; never blocks, no work when nothing runs
   bool WaitForActivity(int timeoutMs);    // blocks until a socket is ready or the time is up (tools and tests)
+  // Moves every live client's transfers along until none is running or `timeoutMs` has passed; true
+  // when none is left. The headless runner calls it between frames, so that a reply arrives in the
+  // frame after its request, however fast the frames run.
+  static bool FinishAll(int timeoutMs);
   std::size_t ActiveCount() const { return transfers.size(); }  // transfers still running
   const HttpLimits& Limits() const { return limits; }
   void SetLimits(const HttpLimits& newLimits) { limits = newLimits; }  // applies to requests started later
@@ -47,6 +51,7 @@ class HttpClient {
   HttpLimits limits;                                  // applied to each new request
   void* multi = nullptr;                              // the CURLM handle (kept opaque to callers)
   std::vector<std::unique_ptr<Transfer>> transfers;   // running transfers, each with its easy handle
+  static inline std::vector<HttpClient*> live;        // every client that exists (main thread only)
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/physics/BulletMemoryPool.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsState.h"
 #include "platform/physics/Rigidbody.h"
@@ -8,31 +9,10 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 
 namespace engine {
 namespace physics {
 namespace {
-
-std::atomic<std::uint64_t> bulletAllocations{0};
-
-void* CountingAlloc(size_t size) {
-  bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-
-void CountingFree(void* memory) { std::free(memory); }
-
-// Bullet allocates through its own hook, not operator new; routing it through a counter (on top of
-// malloc, so memory from before the hook is freed correctly) lets tests see its allocations too.
-void InstallAllocationCounter() {
-  static const bool installed = [] {
-    btAlignedAllocSetCustom(CountingAlloc, CountingFree);
-    return true;
-  }();
-  (void)installed;
-}
 
 // Parts of one body on layers that do not meet each other must not touch, although Bullet sees the
 // body as one object.
@@ -101,7 +81,7 @@ using physics::BodyState;
 using physics::ColliderState;
 
 PhysicsWorld::PhysicsWorld(Engine& owner) : engine(owner) {
-  physics::InstallAllocationCounter();
+  physics::BulletMemoryPool::Install();
   bullet = std::make_unique<physics::BulletWorld>();
   bullet->world.setGravity(physics::ToBt(gravity));
   layerMatrix.fill(0xffffffffu);
@@ -127,9 +107,9 @@ PhysicsWorld::~PhysicsWorld() {
   bullet.reset();
 }
 
-std::uint64_t PhysicsWorld::BulletAllocationCount() {
-  return physics::bulletAllocations.load(std::memory_order_relaxed);
-}
+std::uint64_t PhysicsWorld::BulletAllocationCount() { return physics::BulletMemoryPool::Requests(); }
+
+std::uint64_t PhysicsWorld::BulletHeapAllocationCount() { return physics::BulletMemoryPool::HeapAllocations(); }
 
 void PhysicsWorld::SetGravity(Vector3 value) {
   gravity = value;

@@ -78,8 +78,10 @@ class PhysicsWorld : public EngineSystem {
 
   std::int64_t StepCount() const { return stepCount; }
   std::size_t ContactPairCount() const;          // pairs touching after the last step
-  // Heap allocations made by Bullet itself since the process started (for "none per step" checks).
+  // Blocks Bullet has asked its allocator for since the process started, and of those the ones its
+  // pool had to take from the C allocator (for "none per step" checks).
   static std::uint64_t BulletAllocationCount();
+  static std::uint64_t BulletHeapAllocationCount();
 
   // EngineSystem
   void FixedStep() override;

@@ -160,28 +160,22 @@ TEST_F(MenuScenarioTest, SettingsChangedByTapsAreStoredAndComeBackAtTheNextStart
   EXPECT_EQ(TextOf(*medium, "MainGame/Canvas/Setting/ValueLevelEffect"), AllLanguages::menuMedium[0]);
   EXPECT_EQ((*high)["Modules"]["reducedEffect"], 0);
   EXPECT_EQ(TextOf(*high, "MainGame/Canvas/Setting/ValueLevelEffect"), AllLanguages::menuHigh[0]);
-  const auto& m = (*changed)["Modules"];
-  EXPECT_EQ(m["volumeBackground"], 0);
-  EXPECT_EQ(m["volumeAction"], 0);
-  EXPECT_EQ(m["reducedEffect"], 2);
-  EXPECT_EQ(m["countryEnemy"], 0);
-  EXPECT_EQ(m["curvedWorld"], 0);
-  EXPECT_EQ(m["valueSensitivity"], 30);
-  EXPECT_EQ((*changed)["page"]["minSwipeDistX"], 54.0) << "30 moves the thresholds by 2 x (50 - 30) / 10";
+  // What the taps set, in this start and the next.
+  const std::pair<const char*, int> settings[] = {{"volumeBackground", 0}, {"volumeAction", 0}, {"reducedEffect", 2},
+                                                  {"countryEnemy", 0},     {"curvedWorld", 0},  {"valueSensitivity", 30}};
+  const auto expectChanged = [&](const platform::Json& dump) {
+    for (const auto& [field, value] : settings) EXPECT_EQ(dump["Modules"][field], value) << field;
+    EXPECT_EQ(dump["page"]["minSwipeDistX"], 54.0) << "30 moves the thresholds by 2 x (50 - 30) / 10";
+  };
+  expectChanged(*changed);
   EXPECT_EQ(TextOf(*changed, "MainGame/Canvas/Setting/ValueCompetitor"), AllLanguages::menuFriend[0]);
   EXPECT_EQ(TextOf(*changed, "MainGame/Canvas/Setting/ValueCurvedWorld"), AllLanguages::menuOff[0]);
 
   const auto again = Start(std::string("4 tap ") + kSettingButton + "\n4.5 dump reopened\n4.5 quit\n");
   ASSERT_EQ(again.exitCode, 0) << again.output;
+  ASSERT_NE(again.Dump("reopened"), nullptr) << again.output;
   const auto& d = *again.Dump("reopened");
-  const auto& n = d["Modules"];
-  EXPECT_EQ(n["volumeBackground"], 0);
-  EXPECT_EQ(n["volumeAction"], 0);
-  EXPECT_EQ(n["reducedEffect"], 2);
-  EXPECT_EQ(n["countryEnemy"], 0);
-  EXPECT_EQ(n["curvedWorld"], 0);
-  EXPECT_EQ(n["valueSensitivity"], 30);
-  EXPECT_EQ(d["page"]["minSwipeDistX"], 54.0);
+  expectChanged(d);
   EXPECT_EQ(TextOf(d, "MainGame/Canvas/Setting/ValueBGMusic"), AllLanguages::menuOff[0]);
   EXPECT_EQ(TextOf(d, "MainGame/Canvas/Setting/ValueLevelEffect"), AllLanguages::menuLow[0]);
   EXPECT_NEAR(d["settings"]["slider"].get<double>(), 0.30, 1e-6);

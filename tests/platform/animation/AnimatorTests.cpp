@@ -235,7 +235,9 @@ TEST(AnimatorCameraTest, CameraReachesItsRunViewAfterTriPlay) {
   AnimatorTransition& done = c->AddTransition(moving, run);
   done.hasExitTime = true;
   done.duration = 0.2f;
-  c->AddCondition(c->AddTransition(-1, menu), "TriReset", ConditionMode::If);
+  AnimatorTransition& reset = c->AddTransition(-1, menu);
+  reset.canTransitionToSelf = true;  // a reset in the menu view starts it over, as the main page's does
+  c->AddCondition(reset, "TriReset", ConditionMode::If);
   Object* cam = e.CreateObject("Main Camera");
   auto* a = cam->AddComponent<Animator>();
   a->SetController(c);
@@ -253,6 +255,25 @@ TEST(AnimatorCameraTest, CameraReachesItsRunViewAfterTriPlay) {
   a->SetTrigger("TriReset");
   Frames(e, 1);
   EXPECT_TRUE(a->IsInState("CameraMenu"));
+  // A reset and a play in one frame (a page asking for the next run at once): back to the menu view,
+  // then the move starts, whichever state the camera was in.
+  for (const bool fromRunView : {false, true}) {
+    SCOPED_TRACE(fromRunView ? "from the run view" : "from the menu view");
+    if (fromRunView) {
+      a->SetTrigger("TriPlay");
+      Frames(e, 80);
+      ASSERT_TRUE(a->IsInState("CameraMenuRun"));
+    }
+    a->SetTrigger("TriReset");
+    a->SetTrigger("TriPlay");
+    Frames(e, 2);
+    EXPECT_TRUE(a->IsInState("CameraMove"));
+    Frames(e, 70);
+    EXPECT_TRUE(a->IsInState("CameraMenuRun"));
+    a->SetTrigger("TriReset");
+    Frames(e, 1);
+    ASSERT_TRUE(a->IsInState("CameraMenu"));
+  }
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace physicstest {
 namespace {
 
@@ -298,6 +301,58 @@ TEST(Contacts, SteadySceneStepsWithoutAllocating) {
   EXPECT_EQ(counter.Count(), 0);
   EXPECT_EQ(engine::PhysicsWorld::BulletAllocationCount() - bulletBefore, 0u);
   EXPECT_GT(quiet->reports - reportsBefore, 40) << "tiles and coins kept coming and going";
+}
+
+// The track's pool: segments (a road tile and a coin) are hidden when they fall behind and shown
+// again ahead, while rays look ahead and a sphere looks around, as the game does every frame. Once
+// every segment has been hidden and shown once, Bullet takes no new memory for any of it.
+TEST(Contacts, PooledSegmentsHiddenAndShownAgainTakeNoNewMemory) {
+  engine::Engine e;
+  engine::PhysicsWorld& physics = e.GetSystem<engine::PhysicsWorld>();
+  constexpr int kSegments = 12;
+  std::vector<engine::Object*> segments;
+  for (int i = 0; i < kSegments; ++i) {
+    engine::Object* segment = e.CreateObject("Segment");
+    segment->SetPosition({0, 0, 4.0f * static_cast<float>(i) - 8.0f});
+    MakeBox(e, "Tile", {0, -0.5f, 0}, {5, 1, 4}, "ZOD-Terrain", segment);
+    MakeBox(e, "Coin", {0, 1, 1}, {0.5f, 0.5f, 0.5f}, "ZOD-Item", segment)->GetComponent<engine::BoxCollider>()->isTrigger = true;
+    segments.push_back(segment);
+  }
+  Runner r = MakeRunner(e, {0, 0.3f, 0}, true);
+  e.Destroy(r.log);
+  QuietCounter* quiet = r.root->AddComponent<QuietCounter>();
+  std::vector<engine::Collider*> around;
+  around.reserve(64);
+  int hits = 0, found = 0;
+  // Every 10 steps the road moves one segment on: the one behind goes, and it comes back in front.
+  auto lap = [&](int steps) {
+    for (int i = 0; i < steps; ++i) {
+      for (engine::Object* s : segments) s->SetPosition(s->Position() + Vector3{0, 0, -0.4f});
+      if (i % 10 == 9) {
+        engine::Object* behind = *std::min_element(segments.begin(), segments.end(), [](auto* a, auto* b) {
+          return a->Position().z < b->Position().z;
+        });
+        behind->SetActive(false);
+        behind->SetPosition(behind->Position() + Vector3{0, 0, 4.0f * kSegments});
+        behind->SetActive(true);
+      }
+      hits += physics.Raycast({0, 1, 0}, {0, 0, 1}, 30, engine::Layers::kDefaultRaycastMask) ? 1 : 0;
+      hits += physics.Raycast({0, 1, 0}, {0, -1, 0}, 5, engine::Layers::kDefaultRaycastMask) ? 1 : 0;
+      found += physics.OverlapSphere(r.root->Position(), 3.0f, engine::Layers::kDefaultRaycastMask, around);
+      Tick(e);
+    }
+  };
+  lap(kSegments * 10 * 2);  // every segment has been hidden and shown twice
+  platform::test::AllocationCounter counter;
+  const std::uint64_t heapBefore = engine::PhysicsWorld::BulletHeapAllocationCount();
+  const int reportsBefore = quiet->reports, hitsBefore = hits, foundBefore = found;
+  lap(kSegments * 10 * 2);
+  EXPECT_EQ(counter.Count(), 0);
+  EXPECT_EQ(engine::PhysicsWorld::BulletHeapAllocationCount() - heapBefore, 0u);
+  EXPECT_GT(quiet->reports - reportsBefore, kSegments) << "the runner met the coins and tiles of the road";
+  EXPECT_GT(hits - hitsBefore, 0);
+  EXPECT_GT(found - foundBefore, 0);
+  EXPECT_NEAR(r.root->Position().y, 0, 0.05f) << "the runner stayed on the road";
 }
 
 }  // namespace

@@ -1,0 +1,271 @@
+#include "online/PageAchievement.h"
+
+#include "core/Modules.h"
+#include "meta/ADSController.h"
+#include "meta/AllLanguages.h"
+#include "meta/LanguageText.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/StateReport.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "runner/EffectUpScore.h"
+
+#include <string>
+
+namespace {
+
+void CountUp(engine::Text* text, int value) {
+  if (!text) return;
+  if (auto* effect = text->GetObject().GetComponent<EffectUpScore>()) {
+    text->SetText("0");
+    effect->StartEffect(static_cast<float>(value));
+  } else {
+    text->SetText(std::to_string(value));
+  }
+}
+
+void SetActive(engine::Object* o, bool value) {
+  if (o) o->SetActive(value);
+}
+
+}  // namespace
+
+void PageAchievement::Register(engine::ClassBuilder<PageAchievement>& b) {
+  b.Method("CallStart", &PageAchievement::CallStart);
+  b.Method("ChangeAllLanguage", &PageAchievement::ChangeAllLanguage);
+  b.Method("ClickTabFriend", &PageAchievement::ClickTabFriend);
+  b.Method("ClickTabCountry", &PageAchievement::ClickTabCountry);
+  b.Method("ClickTabMultiplayer", &PageAchievement::ClickTabMultiplayer);
+  b.Method("DoubleCoins", &PageAchievement::DoubleCoins);
+  b.Method("BlinkDoubleCoin", &PageAchievement::BlinkDoubleCoin);
+  b.Method("ButtonPlay", &PageAchievement::ButtonPlay);
+  b.Method("ButtonHome", &PageAchievement::ButtonHome);
+  b.Method("ButtonShop", &PageAchievement::ButtonShop);
+  for (auto [name, member] : {std::pair{"textKey", &PageAchievement::textKey}, {"textCoin", &PageAchievement::textCoin},
+                              {"textHighScore", &PageAchievement::textHighScore},
+                              {"textHighCoin", &PageAchievement::textHighCoin}, {"fbName", &PageAchievement::fbName},
+                              {"fbScore", &PageAchievement::fbScore}, {"fbIndex", &PageAchievement::fbIndex},
+                              {"textDoubleCoin", &PageAchievement::textDoubleCoin},
+                              {"textPlay", &PageAchievement::textPlay}, {"textHome", &PageAchievement::textHome},
+                              {"textShop", &PageAchievement::textShop}, {"textScore", &PageAchievement::textScore},
+                              {"textNoName", &PageAchievement::textNoName},
+                              {"textTopFriendA", &PageAchievement::textTopFriendA},
+                              {"textTopCountryA", &PageAchievement::textTopCountryA},
+                              {"textTopMultiplayerA", &PageAchievement::textTopMultiplayerA},
+                              {"textLoginFB", &PageAchievement::textLoginFB},
+                              {"textNoteBonus", &PageAchievement::textNoteBonus},
+                              {"textLoadingA", &PageAchievement::textLoadingA},
+                              {"textLoadingC", &PageAchievement::textLoadingC},
+                              {"textLoadingD", &PageAchievement::textLoadingD}}) {
+    b.Ref(name, member);
+  }
+  for (auto [name, member] : {std::pair{"doubleCoin", &PageAchievement::doubleCoin},
+                              {"listTempCountry", &PageAchievement::listTempCountry},
+                              {"listTempMultiplayer", &PageAchievement::listTempMultiplayer},
+                              {"parentListFriend", &PageAchievement::parentListFriend},
+                              {"parentListCountry", &PageAchievement::parentListCountry},
+                              {"parentListMultiplayer", &PageAchievement::parentListMultiplayer},
+                              {"panelFBLogin", &PageAchievement::panelFBLogin},
+                              {"panelLoadingA", &PageAchievement::panelLoadingA},
+                              {"panelLoadingC", &PageAchievement::panelLoadingC},
+                              {"panelLoadingD", &PageAchievement::panelLoadingD},
+                              {"buttonShop", &PageAchievement::buttonShop}}) {
+    b.Ref(name, member);
+  }
+  b.Field("colorBlinkCoinA", &PageAchievement::colorBlinkCoinA);
+  b.Field("colorBlinkCoinB", &PageAchievement::colorBlinkCoinB);
+  b.Field("colorBlinkTextA", &PageAchievement::colorBlinkTextA);
+  b.Field("colorBlinkTextB", &PageAchievement::colorBlinkTextB);
+  b.Field("pointListCountry", &PageAchievement::pointListCountry);
+  b.Field("pointListMultiplayer", &PageAchievement::pointListMultiplayer);
+  b.Field("statusPost", &PageAchievement::statusPost);
+  b.Field("requestTime", &PageAchievement::requestTime);
+  b.Field("maxTime", &PageAchievement::maxTime);
+}
+
+PageAchievement::PageAchievement(const PageAchievement& other)
+    : engine::Behaviour<PageAchievement>(other),
+      textKey(other.textKey), textCoin(other.textCoin), textHighScore(other.textHighScore),
+      textHighCoin(other.textHighCoin), fbName(other.fbName), fbScore(other.fbScore), fbIndex(other.fbIndex),
+      doubleCoin(other.doubleCoin), textDoubleCoin(other.textDoubleCoin), colorBlinkCoinA(other.colorBlinkCoinA),
+      colorBlinkCoinB(other.colorBlinkCoinB), colorBlinkTextA(other.colorBlinkTextA),
+      colorBlinkTextB(other.colorBlinkTextB), listTempCountry(other.listTempCountry),
+      listTempMultiplayer(other.listTempMultiplayer), parentListFriend(other.parentListFriend),
+      parentListCountry(other.parentListCountry), parentListMultiplayer(other.parentListMultiplayer),
+      pointListCountry(other.pointListCountry), pointListMultiplayer(other.pointListMultiplayer),
+      panelFBLogin(other.panelFBLogin), panelLoadingA(other.panelLoadingA), panelLoadingC(other.panelLoadingC),
+      panelLoadingD(other.panelLoadingD), buttonShop(other.buttonShop), textPlay(other.textPlay),
+      textHome(other.textHome), textShop(other.textShop), textScore(other.textScore), textNoName(other.textNoName),
+      textTopFriendA(other.textTopFriendA), textTopCountryA(other.textTopCountryA),
+      textTopMultiplayerA(other.textTopMultiplayerA), textLoginFB(other.textLoginFB),
+      textNoteBonus(other.textNoteBonus), textLoadingA(other.textLoadingA), textLoadingC(other.textLoadingC),
+      textLoadingD(other.textLoadingD), requestTime(other.requestTime), maxTime(other.maxTime) {}
+
+void PageAchievement::Awake() {
+  engine::StateReport::SetSection("achievement", [this] {
+    const auto text = [](const engine::Text* t) { return t ? t->GetText() : std::string(); };
+    const auto state = [](ListState s) {
+      return s == ListState::Shown ? "shown" : s == ListState::NoContent ? "noContent" : "loading";
+    };
+    return platform::Json{{"shown", Showing()},
+                          {"statusPost", statusPost},
+                          {"country", state(country.state)},
+                          {"multiplayer", state(multiplayer.state)},
+                          {"loginOffer", panelFBLogin && panelFBLogin->ActiveSelf()},
+                          {"shopButton", buttonShop && buttonShop->ActiveSelf()},
+                          {"score", text(textHighScore)},
+                          {"coins", text(textHighCoin)},
+                          {"play", text(textPlay)},
+                          {"home", text(textHome)},
+                          {"doubleCoin", text(textDoubleCoin)},
+                          {"loadingCountry", text(textLoadingC)},
+                          {"loadingMultiplayer", text(textLoadingD)}};
+  });
+  engine::StateReport::SetSection("results", [this] {
+    if (country.lines.empty() && multiplayer.lines.empty()) return platform::Json();
+    return platform::Json{{"country", ListReport(country)}, {"multiplayer", ListReport(multiplayer)}};
+  });
+}
+
+void PageAchievement::OnDestroy() {
+  engine::StateReport::RemoveSection("achievement");
+  engine::StateReport::RemoveSection("results");
+}
+
+void PageAchievement::OnDisable() { CancelInvoke(); }
+
+void PageAchievement::Update() {
+  http.Poll();
+  if (engine::Input::Current().KeyDown(engine::KeyCode::Escape) && Showing()) ButtonHome();
+}
+
+bool PageAchievement::Showing() const {
+  return Modules::containAchievement ? Modules::containAchievement->ActiveInHierarchy() : GetObject().ActiveInHierarchy();
+}
+
+platform::Json PageAchievement::ListReport(const List& list) const {
+  platform::Json lines = platform::Json::array();
+  for (const auto& line : list.lines) lines.push_back({line.index + 1, line.name, line.score});
+  return lines;
+}
+
+void PageAchievement::ChangeAllLanguage() {
+  LanguageText::Set(textPlay, AllLanguages::menuPlay, true);
+  LanguageText::Set(textHome, AllLanguages::playGoHome, true);
+  LanguageText::Set(textShop, AllLanguages::menuShop, true);
+  LanguageText::Set(textScore, AllLanguages::topScore, true);
+  LanguageText::Set(textDoubleCoin, AllLanguages::topDoubleCoin, true);
+  LanguageText::Set(textNoName, AllLanguages::topNoName, true);
+  LanguageText::Set(textTopFriendA, AllLanguages::topTopFriend, true);
+  LanguageText::Set(textTopCountryA, AllLanguages::topTopCountry, true);
+  LanguageText::Set(textTopMultiplayerA, AllLanguages::topTopMultiplayer, true);
+  LanguageText::Set(textLoginFB, AllLanguages::topLoginFacebook, true);
+  if (textNoteBonus) {
+    textNoteBonus->SetText(AllLanguages::Pick(AllLanguages::topNoteGetStart, Modules::indexLanguage) + " 10000 " +
+                           AllLanguages::Pick(AllLanguages::topNoteGetEnd, Modules::indexLanguage));
+    LanguageText::SetFont(textNoteBonus, false, Modules::indexLanguage);
+  }
+  for (engine::Text* loading : {textLoadingA, textLoadingC, textLoadingD}) LanguageText::Set(loading, AllLanguages::topLoading, true);
+}
+
+void PageAchievement::CallStart() {
+  ChangeAllLanguage();
+  const bool afterRun = Modules::showScorePlay;
+  SetDoubleCoin(afterRun);
+  if (textKey) textKey->SetText(std::to_string(Modules::totalKey));
+  if (textCoin) textCoin->SetText(std::to_string(Modules::totalCoin));
+  const int best = engine::RoundToInt(engine::RoundHalfEven(Modules::totalScore));
+  // After a run the run's own score and coins; from the menu the best score and the coins owned.
+  CountUp(textHighScore, afterRun ? engine::RoundToInt(engine::RoundHalfEven(Modules::scorePlayer)) : best);
+  CountUp(textHighCoin, afterRun ? Modules::coinPlayer : Modules::totalCoin);
+  if (fbName) fbName->SetText(Modules::fbName);
+  if (fbScore) fbScore->SetText(std::to_string(best));
+  if (fbIndex) fbIndex->SetText("1");
+  Modules::showScorePlay = false;
+  SetActive(buttonShop, Modules::containShopItem && Modules::containShopItem->ChildCount() > 0);
+
+  // Lists not built yet show their loading display; a built one stays until its new reply.
+  if (!panelTopCountry) country.state = ListState::Loading;
+  if (!panelTopMultiplayer) multiplayer.state = ListState::Loading;
+  ShowListState(panelLoadingC, country.state == ListState::Shown ? ListState::Shown : ListState::Loading);
+  ShowListState(panelLoadingD, multiplayer.state == ListState::Shown ? ListState::Shown : ListState::Loading);
+
+  // No social-network login in this build: the friends tab offers one.
+  SetActive(panelFBLogin, true);
+  SetActive(panelLoadingA, false);
+
+  if (Showing() && !uploading) StartRoutine(LoadLists());
+}
+
+void PageAchievement::SetDoubleCoin(bool offered) {
+  CancelInvoke("BlinkDoubleCoin");
+  if (!doubleCoin) return;
+  if (auto* image = doubleCoin->GetComponent<engine::Image>()) image->SetColor(colorBlinkCoinA);
+  if (textDoubleCoin) textDoubleCoin->SetColor(colorBlinkTextA);
+  if (auto* button = doubleCoin->GetComponent<engine::Button>()) button->SetInteractable(offered);
+  if (offered) InvokeRepeating("BlinkDoubleCoin", 0.5f, 0.5f);
+}
+
+void PageAchievement::BlinkDoubleCoin() {
+  auto* image = doubleCoin ? doubleCoin->GetComponent<engine::Image>() : nullptr;
+  if (!image) return;
+  const bool toB = image->GetColor() == colorBlinkCoinA;
+  image->SetColor(toB ? colorBlinkCoinB : colorBlinkCoinA);
+  if (textDoubleCoin) textDoubleCoin->SetColor(toB ? colorBlinkTextB : colorBlinkTextA);
+}
+
+void PageAchievement::DoubleCoins() {
+  if (!ADSController::Instance) return;
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  const int coins = Modules::coinPlayer;
+  ADSController::Instance->RequestRewardBasedVideo(true, [this, coins](bool earned) {
+    if (!earned || !Showing()) return;
+    Modules::totalCoin += coins;
+    Modules::SaveCoin();
+    if (textCoin) textCoin->SetText(std::to_string(Modules::totalCoin));
+    CountUp(textHighCoin, coins * 2);
+    SetDoubleCoin(false);
+  });
+}
+
+void PageAchievement::ShowTab(engine::Object* shown) {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  for (engine::Object* tab : {parentListFriend, parentListCountry, parentListMultiplayer}) SetActive(tab, tab == shown);
+}
+
+void PageAchievement::ClickTabFriend() { ShowTab(parentListFriend); }
+void PageAchievement::ClickTabCountry() { ShowTab(parentListCountry); }
+void PageAchievement::ClickTabMultiplayer() { ShowTab(parentListMultiplayer); }
+
+void PageAchievement::ButtonPlay() {
+  Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
+  BackToMenu(true);
+}
+
+void PageAchievement::ButtonHome() {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  BackToMenu(false);
+}
+
+void PageAchievement::BackToMenu(bool play) {
+  if (play) Modules::autoTapPlay = true;
+  SetActive(Modules::containMainGame, true);
+  SetActive(Modules::containAchievement, false);
+  engine::Component* page = GetObject().GetEngine().FindComponentByClass("PageMainGame");
+  if (!page) return;
+  if (Modules::statusGame == StatusGame::over) {
+    page->CallMethod("ResetGame");
+  } else if (play) {
+    page->CallMethod("CheckTapNow");
+  }
+}
+
+void PageAchievement::ButtonShop() {
+  if (!Modules::containShopItem || Modules::containShopItem->ChildCount() == 0) return;  // no shop page yet
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  SetActive(Modules::containAchievement, false);
+  Modules::OpenPage(Modules::containShopItem);
+}

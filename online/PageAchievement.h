@@ -1,0 +1,99 @@
+#pragma once
+// The results page, reached after a run and from the menu's ranking button: the run's score and
+// coins (the best score and the coin total when no run is shown), the keys and coins owned, the
+// double-coins offer of a run, and the ranked lists of the player's country and of online play as
+// the leaderboard service sends them, on three tabs (friends, country, online play). The player's
+// record is uploaded first and the lists are asked for once the service has stored it; a list that
+// cannot be had (no service, a failed upload, no list) shows its no-content text instead of loading
+// for ever. The friends tab shows the social-network login offer until a login exists.
+// Play starts the next run, Home (and the back key) goes back to the menu.
+
+#include "online/ScorePost.h"
+#include "online/ScoreList.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Vector3.h"
+#include "platform/net/HttpClient.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Text;
+}
+namespace platform {
+class HttpRequest;
+}
+
+class PageAchievement : public engine::Behaviour<PageAchievement> {
+ public:
+  static constexpr const char* kClassName = "PageAchievement";
+  static void Register(engine::ClassBuilder<PageAchievement>& b);
+
+  PageAchievement() = default;
+  PageAchievement(const PageAchievement& other);  // the scene's settings; no request under way
+
+  void Awake() override;      // the page appears in the state dump as "achievement", its lists as "results"
+  void OnDestroy() override;
+  void OnDisable() override;  // leaving the page cancels its delayed calls
+  void Update() override;     // the HTTP client and the back key
+
+  void CallStart();           // opens the page
+  void ChangeAllLanguage();   // every label in the current language and its font
+  void ClickTabFriend();
+  void ClickTabCountry();
+  void ClickTabMultiplayer();
+  void DoubleCoins();         // a rewarded video that doubles the run's coins
+  void BlinkDoubleCoin();
+  void ButtonPlay();
+  void ButtonHome();
+  void ButtonShop();
+
+  // The state of one list: what the page shows for it and what it was built from.
+  enum class ListState { Loading, Shown, NoContent };
+
+  engine::Text *textKey = nullptr, *textCoin = nullptr, *textHighScore = nullptr, *textHighCoin = nullptr;
+  engine::Text *fbName = nullptr, *fbScore = nullptr, *fbIndex = nullptr;  // the player's own row
+  engine::Object* doubleCoin = nullptr;  // the double-coins button
+  engine::Text* textDoubleCoin = nullptr;
+  engine::Color colorBlinkCoinA{0.3f, 0.8f, 0.3f, 1}, colorBlinkCoinB{1, 0.8f, 0.1f, 1};
+  engine::Color colorBlinkTextA{1, 1, 1, 1}, colorBlinkTextB{0.1f, 0.12f, 0.22f, 1};
+  engine::Object *listTempCountry = nullptr, *listTempMultiplayer = nullptr;  // panel > "Content" > "Item"
+  engine::Object *parentListFriend = nullptr, *parentListCountry = nullptr, *parentListMultiplayer = nullptr;
+  engine::Vector3 pointListCountry, pointListMultiplayer;
+  engine::Object *panelTopCountry = nullptr, *panelTopMultiplayer = nullptr;  // the built lists
+  engine::Object* panelFBLogin = nullptr;
+  engine::Object *panelLoadingA = nullptr, *panelLoadingC = nullptr, *panelLoadingD = nullptr;  // friends, country, online
+  engine::Object* buttonShop = nullptr;  // hidden while the game has no shop page
+  bool statusPost = false;               // the upload has been stored
+  engine::Text *textPlay = nullptr, *textHome = nullptr, *textShop = nullptr, *textScore = nullptr,
+               *textNoName = nullptr, *textTopFriendA = nullptr, *textTopCountryA = nullptr,
+               *textTopMultiplayerA = nullptr, *textLoginFB = nullptr, *textNoteBonus = nullptr,
+               *textLoadingA = nullptr, *textLoadingC = nullptr, *textLoadingD = nullptr;
+  float requestTime = 0.1f;  // seconds between checks of a reply
+  float maxTime = 10;        // seconds of checks before simply waiting for the reply
+
+ private:
+  struct List {
+    ListState state = ListState::Loading;
+    std::vector<ScoreList::Line> lines;  // as received
+  };
+
+  bool Showing() const;
+  void SetDoubleCoin(bool offered);
+  void ShowTab(engine::Object* shown);
+  void BackToMenu(bool play);
+  void ShowListState(engine::Object* loading, ListState state);
+  // Uploads the record, then asks for both lists (the country's and online play's).
+  engine::Routine LoadLists();
+  engine::Routine LoadList(bool country);
+  void BuildList(bool country, std::vector<ScoreList::Line> lines);
+  platform::Json ListReport(const List& list) const;
+
+  platform::HttpClient http;
+  List country, multiplayer;
+  bool uploading = false;
+};

@@ -1,0 +1,127 @@
+// The results page's lists: the upload of the player's record, then the country's and online
+// play's lists, each built from the service's reply into copies of its line template.
+
+#include "online/PageAchievement.h"
+
+#include "core/Modules.h"
+#include "core/SaveLoadData.h"
+#include "meta/AllLanguages.h"
+#include "meta/LanguageText.h"
+#include "online/GetCountryPlayer.h"
+#include "platform/engine/Engine.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+#include <string>
+
+namespace {
+
+void SetChildText(engine::Object* line, const char* child, const std::string& value) {
+  engine::Object* o = line ? line->FindChild(child) : nullptr;
+  if (auto* text = o ? o->GetComponent<engine::Text>() : nullptr) text->SetText(value);
+}
+
+}  // namespace
+
+// A loading display holds the animated "Loading" text and a "NoContent" text; a shown list hides both.
+void PageAchievement::ShowListState(engine::Object* loading, ListState state) {
+  if (!loading) return;
+  loading->SetActive(state != ListState::Shown);
+  if (state == ListState::Shown) return;
+  if (engine::Object* noContent = loading->FindChild("NoContent")) {
+    noContent->SetActive(state == ListState::NoContent);
+    if (auto* text = noContent->GetComponent<engine::Text>()) LanguageText::Set(text, AllLanguages::topNoContent, true);
+  }
+  if (engine::Object* text = loading->FindChild("Loading")) {
+    text->SetActive(state == ListState::Loading);
+    if (state == ListState::Loading) text->SendMessage("CallStart", {}, false);
+  }
+}
+
+engine::Routine PageAchievement::LoadLists() {
+  uploading = true;
+  statusPost = false;
+  co_await engine::WaitUntil{[] { return !ScorePost::InFlight(); }};  // one upload at a time
+  if (Modules::DeviceIdentifier() == "Null") {
+    statusPost = true;  // nothing to upload from a device without an identifier
+  } else if (auto request = ScorePost::Start(http)) {
+    float waited = 0;
+    while (!request->IsDone() && waited < maxTime) {
+      waited += requestTime;
+      co_await engine::WaitSeconds{requestTime};
+    }
+    co_await engine::WaitFor(request);
+    statusPost = ScorePost::Collect(*request);
+  }
+  uploading = false;
+  if (!statusPost) {
+    // The lists are asked for only once the service holds the record: without it there is nothing
+    // to wait for, so a list not yet built says so instead of loading for ever.
+    for (List* list : {&country, &multiplayer}) {
+      if (list->state != ListState::Shown) list->state = ListState::NoContent;
+    }
+    ShowListState(panelLoadingC, country.state);
+    ShowListState(panelLoadingD, multiplayer.state);
+    co_return;
+  }
+  if (!Showing()) co_return;
+  StartRoutine(LoadList(true));
+  StartRoutine(LoadList(false));
+}
+
+engine::Routine PageAchievement::LoadList(bool forCountry) {
+  platform::FormFields form = {{"table", "usePlovantix"}, {"limit", "30"}};
+  if (forCountry) {
+    std::string code = SaveLoadData::LoadData(GetCountryPlayer::nameVarCodeCountry, true);
+    form.push_back({"country", code.empty() ? "Null" : code});
+  }
+  auto request = http.PostForm(forCountry ? Modules::linkGetCountry : Modules::linkGetDataMultiplayer, form);
+  float waited = 0;
+  while (!request->IsDone() && waited < maxTime) {
+    waited += requestTime;
+    co_await engine::WaitSeconds{requestTime};
+  }
+  co_await engine::WaitFor(request);
+  List& list = forCountry ? country : multiplayer;
+  auto lines = request->HasError() ? std::nullopt : ScoreList::Parse(request->Text());
+  if (!lines || lines->empty()) {
+    // No list (or none that could be read): an older list stays on show.
+    if (list.state != ListState::Shown) {
+      list.state = ListState::NoContent;
+      ShowListState(forCountry ? panelLoadingC : panelLoadingD, list.state);
+    }
+    co_return;
+  }
+  BuildList(forCountry, std::move(*lines));
+}
+
+void PageAchievement::BuildList(bool forCountry, std::vector<ScoreList::Line> lines) {
+  engine::Engine& e = GetObject().GetEngine();
+  engine::Object*& built = forCountry ? panelTopCountry : panelTopMultiplayer;
+  engine::Object* original = forCountry ? listTempCountry : listTempMultiplayer;
+  engine::Object* parent = forCountry ? parentListCountry : parentListMultiplayer;
+  List& list = forCountry ? country : multiplayer;
+  if (built) e.Destroy(built);
+  built = original ? e.Instantiate(*original, parent) : nullptr;
+  engine::Object* content = built ? built->FindChild("Content") : nullptr;
+  engine::Object* item = content ? content->FindChild("Item") : nullptr;
+  if (item) {
+    bool first = true;
+    for (const ScoreList::Line& line : lines) {
+      engine::Object* row = first ? item : e.Instantiate(*item, content);
+      first = false;
+      if (auto* image = row->GetComponent<engine::Image>(); image && line.index % 2 == 1) image->SetColor(Modules::colorListLine);
+      SetChildText(row, "Name", line.name);
+      SetChildText(row, "Score", line.scoreText);
+      SetChildText(row, "Index", std::to_string(line.index + 1));
+    }
+  }
+  if (built) {
+    built->SetActive(true);
+    built->SetLocalPosition(forCountry ? pointListCountry : pointListMultiplayer);
+  }
+  list.lines = std::move(lines);
+  list.state = ListState::Shown;
+  ShowListState(forCountry ? panelLoadingC : panelLoadingD, ListState::Shown);
+}
