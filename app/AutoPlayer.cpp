@@ -263,6 +263,12 @@ BotGesture AutoPlayer::Decide(engine::Engine& engine) {
   const bool onRoad = Modules::statusGame == StatusGame::play ||
                       (Modules::statusGame == StatusGame::bonusEffect && Modules::useBonus);
   if (!onRoad) return BotGesture::None;
+  // A stumble over something that slows the runner leaves the road standing until the runner
+  // moves: a roll on the spot sets it going again.
+  if (Modules::speedAddMoreUse <= 0 && hero->doneMoveLeftRight && hero->doneJumpHero && hero->doneBackHero &&
+      !hero->isDown && !Flying()) {
+    return BotGesture::Down;
+  }
 
   const auto* track = engine.FindComponentOfType<TerrainController>();
   const float speed = (track ? track->numEditSpeed : 1.0f) * Modules::speedGame * Modules::speedAddMoreUse;

@@ -10,10 +10,14 @@
 #include "platform/services/EmbeddedService.h"
 #include "platform/store/SettingsStore.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 namespace app {
+namespace {
+constexpr int kLastFlushWaitMs = 5000;
+}  // namespace
 
 GameSession::GameSession() = default;
 
@@ -23,7 +27,10 @@ GameSession::~GameSession() {
   Modules::SetServiceAddress("");
   if (device) Modules::SetDevice(nullptr);
   if (store) {
-    store->Flush();
+    // The last chance for changes that a full disk or another program's lock held back.
+    if (!store->Flush(kLastFlushWaitMs)) {
+      std::fprintf(stderr, "plovantix: the latest changes to the profile %s could not be saved\n", store->FilePath().c_str());
+    }
     platform::SettingsStore::SetCurrent(nullptr);
   }
 }

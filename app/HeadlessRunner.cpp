@@ -3,6 +3,7 @@
 #include "app/BotControls.h"
 #include "core/GameStartup.h"
 #include "core/Modules.h"
+#include "platform/base/CheckedNumber.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ClassInfo.h"
@@ -19,9 +20,9 @@
 
 namespace app {
 namespace {
-constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kFrameSeconds = 1.0 / kFramesPerSecond;
 constexpr long long kDefaultFrames = 600;
-constexpr int kNetworkWaitMs = 200;
+constexpr int kNetworkWaitMs = 2000;
 
 }  // namespace
 
@@ -64,7 +65,8 @@ int HeadlessRunner::Run() {
   long long frameLimit = options.frames >= 0 ? options.frames : kDefaultFrames;
   if (options.autoplay && options.frames < 0) frameLimit = std::numeric_limits<long long>::max();
   if (options.frames < 0 && !commands.empty()) {
-    frameLimit = std::max(frameLimit, static_cast<long long>(std::ceil(commands.back().seconds * 60.0)) + 2);
+    // The script's times were checked to fit when it was read.
+    frameLimit = std::max(frameLimit, platform::ClampedToInt<long long>(std::ceil(commands.back().seconds * kFramesPerSecond)) + 2);
   }
   size_t next = 0;
   bool failed = false;

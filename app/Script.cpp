@@ -1,5 +1,6 @@
 #include "app/Script.h"
 
+#include "platform/base/CheckedNumber.h"
 #include "platform/data/Json.h"
 #include "platform/engine/ClassInfo.h"
 #include "platform/engine/Engine.h"
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -48,6 +50,9 @@ std::optional<Script> Script::Parse(const std::string& text, const std::string& 
     ScriptCommand c;
     c.line = lineNumber;
     if (!ParseNumber(secondsWord, c.seconds) || c.seconds < 0) return fail("'" + secondsWord + "' is not a time in seconds");
+    if (!platform::CheckedToInt<int>(std::ceil(c.seconds * kFramesPerSecond))) {
+      return fail("'" + secondsWord + "' is later than a run can last");
+    }
     if (verb.empty()) return fail("a command is missing after the time");
     std::string rest;
     std::getline(words, rest);
@@ -106,13 +111,18 @@ std::optional<Script> Script::Parse(const std::string& text, const std::string& 
 }
 
 std::optional<Script> Script::Load(const std::string& path, std::string* error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    if (error) *error = path + ": is a folder, not a script";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) {
     if (error) *error = path + ": cannot be read";
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   return Parse(text.str(), path, error);
 }
 

@@ -14,6 +14,8 @@ class Engine;
 
 namespace app {
 
+inline constexpr double kFramesPerSecond = 60.0;  // the headless runner's fixed frame rate
+
 enum class ScriptVerb { Press, Move, Release, Tap, Swipe, DoubleTap, Key, Call, Set, Dump, Quit };
 
 struct ScriptCommand {

@@ -87,7 +87,25 @@
 
 #include <cstdlib>
 
+namespace {
+// The readers check what they read; a value of a type one of them did not expect still ends start-up
+// with a message naming the file, not with an uncaught exception.
+template <class Load>
+bool CatchingTypeErrors(const std::string& where, std::string* error, Load load) {
+  try {
+    return load();
+  } catch (const platform::Json::exception& e) {
+    if (error) *error = where + ": a value of the wrong type (" + e.what() + ")";
+    return false;
+  }
+}
+}  // namespace
+
 bool GameStartup::LoadContent(engine::Engine& engine, const std::string& contentDir, std::string* error) {
+  return CatchingTypeErrors(contentDir, error, [&] { return LoadContentFiles(engine, contentDir, error); });
+}
+
+bool GameStartup::LoadContentFiles(engine::Engine& engine, const std::string& contentDir, std::string* error) {
   if (!SaveLoadData::LoadSettings(contentDir, error)) return false;
   if (!AllLanguages::Load(contentDir, Modules::coinBonusInvite, error)) return false;
   std::string problem;
@@ -244,8 +262,10 @@ void GameStartup::RegisterScenes(engine::Engine& engine, const std::string& cont
     const bool loading = std::string_view(scene) == "Loading";
     engine.RegisterScene(scene, [path, loading, contentDir](engine::Engine& e) {
       std::string error;
-      bool built = BuildSceneFile(e, path, &error);
-      if (built && loading) built = LoadTrack(e, contentDir + "/track", &error);
+      bool built = CatchingTypeErrors(path, &error, [&] { return BuildSceneFile(e, path, &error); });
+      if (built && loading) {
+        built = CatchingTypeErrors(contentDir + "/track", &error, [&] { return LoadTrack(e, contentDir + "/track", &error); });
+      }
       if (!built && sceneError.empty()) sceneError = error;
     });
   }

@@ -25,4 +25,7 @@ class GameStartup {
   static bool LoadTrack(engine::Engine& engine, const std::string& folder, std::string* error);
 
   static bool BuildSceneFile(engine::Engine& engine, const std::string& path, std::string* error);
+
+ private:
+  static bool LoadContentFiles(engine::Engine& engine, const std::string& contentDir, std::string* error);
 };

@@ -6,6 +6,7 @@
 #include "online/LoadListEnemy.h"
 #include "runner/HighItemsController.h"
 #include "track/TerrainController.h"
+#include "platform/base/CheckedNumber.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteLibrary.h"
@@ -394,7 +395,7 @@ int Modules::SecondsToTimePerFrame(int seconds) {
   const double steps = static_cast<double>(seconds) / static_cast<double>(engine::Time::FixedDeltaTime());
   const double whole = std::round(steps);
   // A quotient within a rounding error of a whole number is that number, not the next one up.
-  return static_cast<int>(std::fabs(steps - whole) < 1e-4 ? whole : std::ceil(steps));
+  return platform::ClampedToInt<int>(std::fabs(steps - whole) < 1e-4 ? whole : std::ceil(steps));
 }
 
 engine::Object* Modules::GetChildObject(engine::Object* obj, const std::string& name) {

@@ -2,6 +2,7 @@
 
 #include "core/Modules.h"
 #include "platform/animation/Animator.h"
+#include "platform/base/CheckedNumber.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
@@ -102,7 +103,8 @@ void PanelShowUseItem::ResetTime(engine::Vector2 newTime) {
   const float low = std::min(newTime.x, newTime.y), high = std::max(newTime.x, newTime.y);
   const float draw = engine::Random::RangeFloat(low, high);
   // Whole seconds, an exact half to the even neighbour (the default rounding mode); never negative.
-  const int seconds = std::max(0, static_cast<int>(std::nearbyint(draw)));
+  // A duration lengthened by a tampered upgrade level holds at the longest one, never past an int.
+  const int seconds = std::max(0, platform::ClampedToInt<int>(std::nearbyint(draw)));
   totalTime = Modules::SecondsToTimePerFrame(seconds);
   runTimeCool = 0;
   drawn = true;

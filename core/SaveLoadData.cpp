@@ -25,8 +25,12 @@ bool SaveLoadData::LoadSettings(const std::string& contentDir, std::string* erro
     return false;
   };
   if (!json) return fail(readError);
-  const auto alphabet = json->value("banKyTu", std::string());
-  const auto key = json->value("khoaBiMat", std::string());
+  if (!json->is_object()) return fail(path + ": must hold {\"banKyTu\": TEXT, \"khoaBiMat\": TEXT}");
+  for (const char* member : {"banKyTu", "khoaBiMat"}) {
+    if (!json->contains(member) || !(*json)[member].is_string()) return fail(path + ": " + member + " must be a text");
+  }
+  const auto& alphabet = (*json)["banKyTu"].get_ref<const std::string&>();
+  const auto& key = (*json)["khoaBiMat"].get_ref<const std::string&>();
   if (alphabet.size() != 67) return fail(path + ": banKyTu must hold 67 characters");
   std::array<int, 256> index{};
   index.fill(-1);

@@ -412,8 +412,10 @@ bool ReadFlags(const std::string& path, Staged* staged, std::string* error) {
       !gridValue[1].is_number_integer()) {
     return Fail(error, path, "\"grid\" must be [width, height]");
   }
-  const int gridWidth = gridValue[0].get<int>();
-  const int gridHeight = gridValue[1].get<int>();
+  // Whole numbers beyond an int are refused here; the painter checks the picture's size.
+  const auto width = platform::CheckedToInt<int>(gridValue[0]), height = platform::CheckedToInt<int>(gridValue[1]);
+  if (!width || !height) return Fail(error, path, "\"grid\": " + gridValue.dump() + " is out of range");
+  const int gridWidth = *width, gridHeight = *height;
   const Json& flags = Member(*root, "flags");
   if (!flags.is_object()) return Fail(error, path, "no \"flags\" object");
   for (const std::string& code : staged->shorts) {

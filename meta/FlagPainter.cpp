@@ -1,5 +1,7 @@
 #include "meta/FlagPainter.h"
 
+#include "platform/base/CheckedNumber.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -148,7 +150,8 @@ bool ParseShape(const platform::Json& value, Shape* shape, std::string* problem)
 
 bool FlagPainter::Paint(const platform::Json& flag, int gridWidth, int gridHeight, int scale,
                         AllLanguages::Picture* out, std::string* problem) {
-  if (gridWidth <= 0 || gridHeight <= 0 || scale <= 0 || gridWidth * scale > 1024 || gridHeight * scale > 1024) {
+  // Divided, not multiplied: a grid of half a billion units must not wrap round past the check.
+  if (gridWidth <= 0 || gridHeight <= 0 || scale <= 0 || gridWidth > 1024 / scale || gridHeight > 1024 / scale) {
     *problem = "grid or scale out of range";
     return false;
   }
@@ -176,10 +179,10 @@ bool FlagPainter::Paint(const platform::Json& flag, int gridWidth, int gridHeigh
   const double samplesPerUnit = static_cast<double>(scale * kSamples);
   std::vector<Rgb> samples(static_cast<std::size_t>(columns) * rows, background);
   for (const Shape& shape : shapes) {
-    const int x0 = std::max(0, static_cast<int>(std::floor(shape.low.x * samplesPerUnit)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(shape.low.y * samplesPerUnit)));
-    const int x1 = std::min(columns - 1, static_cast<int>(std::ceil(shape.high.x * samplesPerUnit)));
-    const int y1 = std::min(rows - 1, static_cast<int>(std::ceil(shape.high.y * samplesPerUnit)));
+    const int x0 = std::max(0, platform::ClampedToInt<int>(std::floor(shape.low.x * samplesPerUnit)));
+    const int y0 = std::max(0, platform::ClampedToInt<int>(std::floor(shape.low.y * samplesPerUnit)));
+    const int x1 = std::min(columns - 1, platform::ClampedToInt<int>(std::ceil(shape.high.x * samplesPerUnit)));
+    const int y1 = std::min(rows - 1, platform::ClampedToInt<int>(std::ceil(shape.high.y * samplesPerUnit)));
     for (int sy = y0; sy <= y1; ++sy) {
       for (int sx = x0; sx <= x1; ++sx) {
         if (Contains(shape, {(sx + 0.5) / samplesPerUnit, (sy + 0.5) / samplesPerUnit})) {

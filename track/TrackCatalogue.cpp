@@ -15,7 +15,8 @@
 namespace {
 
 bool OnlyKeys(const platform::Json& record, std::initializer_list<const char*> known, std::string& unknown) {
-  for (const auto& [key, value] : record.items()) {
+  for (const auto& item : record.items()) {
+    const std::string& key = item.key();
     if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; })) {
       unknown = key;
       return false;

@@ -12,6 +12,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Value.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/net/HttpClient.h"
 #include "platform/text/TextRasterizer.h"
 #include "platform/ui/UISystem.h"
 #include "core/GameStartup.h"
@@ -263,6 +264,9 @@ int DesktopRunner::Run() {
     const Uint64 now = SDL_GetPerformanceCounter();
     const double elapsed = std::clamp(static_cast<double>(now - last) / static_cast<double>(frequency), 0.0, kLongestFrame);
     last = now;
+    // A screenshot's frames run faster than real time: as in the headless runner, replies arrive in
+    // the frame after their request.
+    if (screenshot) platform::HttpClient::FinishAll(2000);
     engine.Frame(frame == 0 || screenshot ? kFrameSeconds : elapsed);
     if (session.QuitRequested()) quit = true;  // the game's own quit button: this frame is still drawn
     if (!GameStartup::sceneError.empty()) {

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ constexpr float kWidth = 480, kHeight = 800;
 
 constexpr long long kSessionFrames = 600 * 60;  // ten minutes of game time after the menu shows
 constexpr long long kSteadyFrom = 1800;         // frames before this one are the session settling in
+constexpr int kPlayFrame = 1, kOtherFrame = 2;  // the kinds of frame an allocation trace names
 
 class AutoplayGame : public benchgame::BenchGame {
  public:
@@ -86,6 +88,7 @@ void BM_AutoplayFrame(benchmark::State& state) {
   std::uint64_t playAllocations = 0, allocatingFrames = 0, otherAllocations = 0;
   std::int64_t playFrames = 0, otherFrames = 0;
   double playSeconds = 0;
+  const bool tracing = std::getenv("PLOVANTIX_BENCH_TRACE") != nullptr;  // allocation traces name their frame
   for (auto _ : state) {
     // One iteration is the whole session, frame by frame; only frames of play are timed.
     while (game.frame < kSessionFrames) {
@@ -93,14 +96,16 @@ void BM_AutoplayFrame(benchmark::State& state) {
       const bool steady = game.frame >= kSteadyFrom;
       const auto started = std::chrono::steady_clock::now();
       const std::uint64_t before = benchsupport::AllocationCount();
-      benchsupport::measuring = inPlay && steady;
+      benchsupport::measuring = steady ? (inPlay ? kPlayFrame : kOtherFrame) : 0;
       game.Frame();
-      benchsupport::measuring = false;
+      benchsupport::measuring = 0;
       const std::uint64_t made = benchsupport::AllocationCount() - before;
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
       if (!steady) continue;
       // The frame that ends a run (crash, offer) is not one of steady play.
-      if (inPlay && Modules::statusGame == StatusGame::play) {
+      const bool playFrame = inPlay && Modules::statusGame == StatusGame::play;
+      if (tracing && made > 0) std::fprintf(stderr, "-- end of frame %lld (%s)\n", game.frame - 1, playFrame ? "play" : "other");
+      if (playFrame) {
         playAllocations += made;
         allocatingFrames += made > 0 ? 1 : 0;
         playSeconds += seconds;

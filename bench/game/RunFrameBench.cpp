@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -58,7 +59,7 @@ void BM_RunFrameInPlay(benchmark::State& state) {
     return;
   }
   std::uint64_t allocations = 0;
-  std::int64_t frames = 0, runs = 1;
+  std::int64_t frames = 0, steadyFrames = 0, runs = 1;
   double score = 0;
   for (auto _ : state) {
     if (Modules::statusGame != StatusGame::play) {
@@ -69,12 +70,19 @@ void BM_RunFrameInPlay(benchmark::State& state) {
     }
     const float scoreBefore = Modules::scorePlayer;
     const std::uint64_t before = benchsupport::AllocationCount();
+    benchsupport::measuring = 1;
     game.engine->Frame(kFrame);
-    allocations += benchsupport::AllocationCount() - before;
+    benchsupport::measuring = 0;
+    // The frame that ends a run (the crash opens the offer) is not one of steady play.
+    if (Modules::statusGame == StatusGame::play) {
+      allocations += benchsupport::AllocationCount() - before;
+      ++steadyFrames;
+    }
     if (Modules::scorePlayer > scoreBefore) score += Modules::scorePlayer - scoreBefore;
     ++frames;
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) / static_cast<double>(std::max<std::int64_t>(steadyFrames, 1));
   state.counters["score_per_frame"] = score / static_cast<double>(frames);
   state.counters["runs"] = static_cast<double>(runs);
 }

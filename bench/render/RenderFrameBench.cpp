@@ -2,9 +2,11 @@
 // limited to two threads (LP_NUM_THREADS=2, as on a two-core machine; set here unless the caller set
 // it). The game plays its run between the measured draws; the time of a draw runs from the start of
 // GlRenderer::Render until glFinish returns. Counters: draw calls per frame, the CPU side of a draw
-// alone, and the heap allocations the CPU side makes (a frame of a run must make none; the process-wide
-// counter also sees the driver's, when it compiles a shader variant for state it meets the first
-// time). Without a display the window is SDL's off-screen one (EGL).
+// alone, and the heap allocations made during a draw at the C allocator: the renderer's own
+// (`allocs_per_frame`, which must be 0; `allocating_frames` counts the frames with any) and the
+// driver's (`driver_allocs_per_frame`: the software driver allocates inside its draw calls and buffer
+// uploads, and when it compiles a shader variant for state it meets the first time). Without a
+// display the window is SDL's off-screen one (EGL).
 
 #include "app/desktop/DesktopWindow.h"
 #include "bench/game/BenchGame.h"
@@ -92,7 +94,7 @@ void BM_RenderRunFrame(benchmark::State& state) {
     run.Frame();
   }
   using Clock = std::chrono::steady_clock;
-  std::uint64_t allocations = 0, allocatingFrames = 0;
+  std::uint64_t allocations = 0, driverAllocations = 0, allocatingFrames = 0;
   std::int64_t frames = 0, drawCalls = 0, vertices = 0, runs = 1;
   double cpuSeconds = 0, worst = 0;
   std::vector<double> times;  // each frame's, for the median: a shared machine's spikes move the mean
@@ -105,14 +107,17 @@ void BM_RenderRunFrame(benchmark::State& state) {
     run.game->engine->Frame(kFrame);
     glFinish();  // nothing of the previous frame is left in the measured one
     const std::uint64_t before = benchsupport::AllocationCount();
+    const std::uint64_t driverBefore = benchsupport::DriverAllocationCount();
     const auto start = Clock::now();
-    benchsupport::measuring = true;
+    benchsupport::measuring = 1;
     run.renderer.Render(*run.game->engine, kWidth, kHeight);
-    benchsupport::measuring = false;
+    benchsupport::measuring = 0;
     const auto submitted = Clock::now();
     const std::uint64_t made = benchsupport::AllocationCount() - before;
+    const std::uint64_t byDriver = benchsupport::DriverAllocationCount() - driverBefore;
     allocations += made;
-    allocatingFrames += made > 0 ? 1 : 0;
+    driverAllocations += byDriver;
+    allocatingFrames += made > byDriver ? 1 : 0;
     glFinish();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(seconds);
@@ -132,7 +137,8 @@ void BM_RenderRunFrame(benchmark::State& state) {
     std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
     state.counters["median_ms"] = times[times.size() / 2] * 1000;
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations - driverAllocations) / n;
+  state.counters["driver_allocs_per_frame"] = static_cast<double>(driverAllocations) / n;
   state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
   state.counters["runs"] = static_cast<double>(runs);
 }

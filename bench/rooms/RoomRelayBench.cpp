@@ -1,9 +1,12 @@
-// Load benchmark of the room relay: 500 rooms of two players, each player streaming ten 3 kB frames a
-// second to the other. Reports the relay's CPU and memory and the frame delivery time (sender to
-// receiver through the relay) against a raw WebSocket round trip on loopback, which crosses the same
-// number of hops without any relay logic.
+// Load benchmark of the room relay: rooms of two players, each player streaming 30 position updates a
+// second to the other plus one 20 kB picture a second (a remote call). Reports the relay's CPU and memory,
+// the delivery time (sender to receiver through the relay) of positions and pictures, what was never
+// delivered, and, at low load, the relay's round trip (there and back through the relay) against two raw
+// WebSocket round trips on loopback, which cross as many hops with no relay in between.
 //
-//   plovantix_rooms_bench [--rooms N] [--seconds S] [--threads T] [--frame-bytes B] [--rate R]
+//   plovantix_rooms_bench [--rooms N] [--seconds S] [--threads T] [--position-rate R] [--picture-bytes B]
+//                         [--relay PATH] [--relay-threads N] [--relay-cpus 6,7]
+// --relay runs another build of the relay (to compare two builds side by side); --relay-cpus pins it.
 #include "RoomServerProcess.h"
 
 #include "platform/rooms/RoomProtocol.h"
@@ -18,6 +21,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <filesystem>
+#include <sched.h>
 #include <fstream>
 #include <mutex>
 #include <random>
@@ -31,15 +37,19 @@ namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 using namespace platform;
+using platform::testing::RoomServerProcess;
 
 namespace {
 
 struct Options {
   int rooms = 500;
   int seconds = 10;
-  int threads = 4;
-  int frameBytes = 3000;
-  int rate = 10;
+  int threads = 3;
+  int positionRate = 30;
+  int pictureBytes = 20000;
+  std::string relay = PLOVANTIX_ROOMS_SERVER;
+  int relayThreads = 0;   // 0: the relay's default
+  std::string relayCpus;  // e.g. "6,7"
 };
 
 std::int64_t NowNs() {
@@ -52,32 +62,9 @@ double Percentile(std::vector<double> samples, double p) {
   return samples[std::min(samples.size() - 1, static_cast<std::size_t>(p * static_cast<double>(samples.size())))];
 }
 
-// CPU seconds (user + system) the process has used.
-double CpuSeconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  std::istringstream fields(line.substr(line.rfind(')') + 2));
-  std::string field;
-  unsigned long long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::stoull(field);
-    if (i == 15) stime = std::stoull(field);
-  }
-  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-long StatusKb(pid_t pid, const std::string& key) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
-  return 0;
-}
-
 // One player's connection: set up with blocking calls, then streaming and reading asynchronously.
 struct Player : std::enable_shared_from_this<Player> {
-  Player(asio::io_context& io) : ws(io), timer(io) {}
+  Player(asio::io_context& io) : ws(io), positionTimer(io), pictureTimer(io) {}
 
   bool Setup(std::uint16_t port, const std::string& room, bool create) {
     beast::error_code ec;
@@ -101,32 +88,62 @@ struct Player : std::enable_shared_from_this<Player> {
     return !ec;
   }
 
-  void Start(Clock::duration interval, Clock::duration phase, int frameBytes) {
-    this->interval = interval;
-    frame.assign(static_cast<std::size_t>(frameBytes), 0x5A);
-    next = Clock::now() + phase;
+  void Start(Clock::duration positionInterval, Clock::duration phase, int pictureBytes) {
+    this->positionInterval = positionInterval;
+    picture.assign(static_cast<std::size_t>(pictureBytes), 0x5A);
+    nextPosition = Clock::now() + phase;
+    nextPicture = Clock::now() + phase + std::chrono::milliseconds(static_cast<int>(phase.count() % 1000));
     Read();
-    Tick();
+    TickPosition();
+    TickPicture();
   }
 
-  void Tick() {
-    timer.expires_at(next);
-    timer.async_wait([self = shared_from_this()](beast::error_code ec) {
+  void TickPosition() {
+    positionTimer.expires_at(nextPosition);
+    positionTimer.async_wait([self = shared_from_this()](beast::error_code ec) {
       if (ec || self->stopping) return;
-      self->next += self->interval;
-      if (self->writing) {
-        ++self->skipped;  // the socket is behind: like the game, send no backlog
-      } else {
-        const std::int64_t sent = NowNs();
-        std::memcpy(self->frame.data(), &sent, sizeof sent);
-        self->outgoing = EncodeRoomMessage(StreamMessage{self->view, {self->frame}});
-        self->writing = true;
-        self->ws.async_write(asio::buffer(self->outgoing), [self](beast::error_code ec, std::size_t) {
-          self->writing = false;
-          if (!ec) ++self->sentFrames;
-        });
+      self->nextPosition += self->positionInterval;
+      RoomBytes position(32, 1);
+      const std::int64_t sent = NowNs();
+      std::memcpy(position.data(), &sent, sizeof sent);
+      self->Queue(EncodeRoomMessage(StreamMessage{self->view, {position}}));
+      ++self->sentPositions;
+      self->TickPosition();
+    });
+  }
+
+  void TickPicture() {
+    pictureTimer.expires_at(nextPicture);
+    pictureTimer.async_wait([self = shared_from_this()](beast::error_code ec) {
+      if (ec || self->stopping) return;
+      self->nextPicture += std::chrono::seconds(1);
+      const std::int64_t sent = NowNs();
+      std::memcpy(self->picture.data(), &sent, sizeof sent);
+      self->Queue(EncodeRoomMessage(RpcMessage{1, "SendSyncAvatar", RpcTarget::Other, {self->picture}}));
+      ++self->sentPictures;
+      self->TickPicture();
+    });
+  }
+
+  // Nothing is skipped on the sending side: what the relay does not deliver shows as undelivered.
+  void Queue(std::vector<std::uint8_t> message) {
+    outgoing.push_back(std::move(message));
+    if (!writing) WriteNext();
+  }
+
+  void WriteNext() {
+    if (outgoing.empty() || stopping) {
+      writing = false;
+      return;
+    }
+    writing = true;
+    ws.async_write(asio::buffer(outgoing.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+      self->outgoing.pop_front();
+      if (ec) {
+        self->writing = false;
+        return;
       }
-      self->Tick();
+      self->WriteNext();
     });
   }
 
@@ -135,14 +152,24 @@ struct Player : std::enable_shared_from_this<Player> {
       if (ec) return;
       const auto data = self->buffer.cdata();
       const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(data.data()), data.size());
-      StreamEventMessage event;
-      if (PeekRoomMessageType(bytes) == RoomMessageType::StreamEvent && DecodeRoomMessage(bytes, event) &&
-          !event.values.empty() && std::holds_alternative<RoomBytes>(event.values[0])) {
-        const RoomBytes& frame = std::get<RoomBytes>(event.values[0]);
+      const auto stamp = [](const RoomBytes& payload) {
         std::int64_t sent = 0;
-        std::memcpy(&sent, frame.data(), sizeof sent);
-        if (self->measuring->load()) self->latencyUs.push_back(static_cast<double>(NowNs() - sent) / 1000.0);
-        ++self->receivedFrames;
+        if (payload.size() >= sizeof sent) std::memcpy(&sent, payload.data(), sizeof sent);
+        return static_cast<double>(NowNs() - sent) / 1000.0;
+      };
+      const auto type = PeekRoomMessageType(bytes);
+      if (type == RoomMessageType::StreamEvent) {
+        StreamEventMessage event;
+        if (DecodeRoomMessage(bytes, event) && !event.values.empty() && std::holds_alternative<RoomBytes>(event.values[0])) {
+          if (self->measuring->load()) self->positionUs.push_back(stamp(std::get<RoomBytes>(event.values[0])));
+          ++self->receivedPositions;
+        }
+      } else if (type == RoomMessageType::RpcEvent) {
+        RpcEventMessage event;
+        if (DecodeRoomMessage(bytes, event) && !event.args.empty() && std::holds_alternative<RoomBytes>(event.args[0])) {
+          if (self->measuring->load()) self->pictureUs.push_back(stamp(std::get<RoomBytes>(event.args[0])));
+          ++self->receivedPictures;
+        }
       }
       self->buffer.consume(self->buffer.size());
       self->Read();
@@ -165,21 +192,24 @@ struct Player : std::enable_shared_from_this<Player> {
   }
 
   websocket::stream<beast::tcp_stream> ws;
-  asio::steady_timer timer;
+  asio::steady_timer positionTimer, pictureTimer;
   beast::flat_buffer buffer;
-  std::vector<std::uint8_t> lastReply, frame, outgoing;
+  std::vector<std::uint8_t> lastReply;
+  RoomBytes picture;
+  std::deque<std::vector<std::uint8_t>> outgoing;
   std::uint32_t view = 0;
-  Clock::duration interval{};
-  Clock::time_point next{};
+  Clock::duration positionInterval{};
+  Clock::time_point nextPosition{}, nextPicture{};
   bool writing = false;
   bool stopping = false;
   const std::atomic<bool>* measuring = nullptr;
-  std::vector<double> latencyUs;  // delivery times while measuring
-  long sentFrames = 0, receivedFrames = 0, skipped = 0;
+  std::vector<double> positionUs, pictureUs;  // delivery times while measuring
+  long sentPositions = 0, receivedPositions = 0, sentPictures = 0, receivedPictures = 0;
 };
 
-// A raw WebSocket echo on loopback: the round trip with no relay logic in between.
-std::vector<double> RawRoundTripsUs(int frameBytes, int samples) {
+// A raw WebSocket echo on loopback: each sample is two round trips with no relay logic in between, as
+// many hops as one round trip through the relay.
+std::vector<double> RawRoundTripsUs(std::size_t messageBytes, int samples) {
   asio::io_context io;
   tcp::acceptor acceptor(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
   const std::uint16_t port = acceptor.local_endpoint().port();
@@ -204,13 +234,15 @@ std::vector<double> RawRoundTripsUs(int frameBytes, int samples) {
   client.next_layer().set_option(tcp::no_delay(true));
   client.handshake("127.0.0.1", "/");
   client.binary(true);
-  const std::vector<std::uint8_t> message = EncodeRoomMessage(StreamMessage{1001, {RoomBytes(static_cast<std::size_t>(frameBytes), 1)}});
+  const std::vector<std::uint8_t> message(messageBytes, 1);
   std::vector<double> rtts;
   for (int i = 0; i < samples; ++i) {
     const auto start = Clock::now();
-    client.write(asio::buffer(message));
-    beast::flat_buffer in;
-    client.read(in);
+    for (int trip = 0; trip < 2; ++trip) {
+      client.write(asio::buffer(message));
+      beast::flat_buffer in;
+      client.read(in);
+    }
     rtts.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
   }
   client.close(websocket::close_code::normal);
@@ -218,30 +250,92 @@ std::vector<double> RawRoundTripsUs(int frameBytes, int samples) {
   return rtts;
 }
 
+// One call there and one back through the relay, between the two players of an otherwise idle room.
+std::vector<double> RelayRoundTripsUs(std::uint16_t port, int samples) {
+  asio::io_context io;
+  auto ann = std::make_shared<Player>(io), bob = std::make_shared<Player>(io);
+  if (!ann->Setup(port, "round trip", true) || !bob->Setup(port, "round trip", false)) return {};
+  const auto readCall = [](Player& player) {
+    for (;;) {
+      beast::flat_buffer in;
+      beast::error_code ec;
+      player.ws.read(in, ec);
+      if (ec) return false;
+      const auto data = in.cdata();
+      if (PeekRoomMessageType({static_cast<const std::uint8_t*>(data.data()), data.size()}) == RoomMessageType::RpcEvent)
+        return true;
+    }
+  };
+  std::thread echo([&] {
+    const std::vector<std::uint8_t> pong = EncodeRoomMessage(RpcMessage{1, "Pong", RpcTarget::Other, {}});
+    for (int i = 0; i < samples && readCall(*bob); ++i) bob->ws.write(asio::buffer(pong));
+  });
+  const std::vector<std::uint8_t> ping = EncodeRoomMessage(RpcMessage{1, "Ping", RpcTarget::Other, {}});
+  std::vector<double> rtts;
+  for (int i = 0; i < samples; ++i) {
+    const auto start = Clock::now();
+    ann->ws.write(asio::buffer(ping));
+    if (!readCall(*ann)) break;
+    rtts.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  echo.join();
+  beast::error_code ignored;
+  beast::get_lowest_layer(ann->ws).socket().close(ignored);
+  beast::get_lowest_layer(bob->ws).socket().close(ignored);
+  return rtts;
+}
+
+// Pins every thread of the relay to the given processors ("6,7").
+void Pin(pid_t pid, const std::string& cpus) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  std::istringstream list(cpus);
+  for (std::string cpu; std::getline(list, cpu, ',');) CPU_SET(std::stoi(cpu), &set);
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
+    sched_setaffinity(std::stoi(task.path().filename().string()), sizeof set, &set);
+}
+
+void Report(const char* what, const std::vector<double>& us) {
+  std::printf("%s: p50 %.2f ms, p99 %.2f ms, max %.2f ms (%zu samples)\n", what, Percentile(us, 0.5) / 1000,
+              Percentile(us, 0.99) / 1000, Percentile(us, 1.0) / 1000, us.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
   for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string flag = argv[i];
-    const int value = std::atoi(argv[i + 1]);
-    if (flag == "--rooms") options.rooms = value;
-    else if (flag == "--seconds") options.seconds = value;
-    else if (flag == "--threads") options.threads = value;
-    else if (flag == "--frame-bytes") options.frameBytes = value;
-    else if (flag == "--rate") options.rate = value;
+    const std::string flag = argv[i], value = argv[i + 1];
+    if (flag == "--rooms") options.rooms = std::stoi(value);
+    else if (flag == "--seconds") options.seconds = std::stoi(value);
+    else if (flag == "--threads") options.threads = std::stoi(value);
+    else if (flag == "--position-rate") options.positionRate = std::stoi(value);
+    else if (flag == "--picture-bytes") options.pictureBytes = std::stoi(value);
+    else if (flag == "--relay") options.relay = value;
+    else if (flag == "--relay-threads") options.relayThreads = std::stoi(value);
+    else if (flag == "--relay-cpus") options.relayCpus = value;
   }
 
-  const std::vector<double> raw = RawRoundTripsUs(options.frameBytes, 2000);
-  std::printf("raw loopback WebSocket round trip (%d B): p50 %.1f us, p99 %.1f us\n", options.frameBytes,
-              Percentile(raw, 0.5), Percentile(raw, 0.99));
-
-  platform::testing::RoomServerProcess relay(PLOVANTIX_ROOMS_SERVER, {"--max-connections", "20000", "--max-rooms", "20000"});
+  std::vector<std::string> relayArgs = {"--max-connections", "20000", "--max-rooms", "20000",
+                                       "--messages-per-second", "100000", "--messages-burst", "100000"};
+  if (options.relayThreads > 0) relayArgs.insert(relayArgs.end(), {"--threads", std::to_string(options.relayThreads)});
+  platform::testing::RoomServerProcess relay(options.relay, relayArgs);
   if (!relay.Started()) {
     std::fprintf(stderr, "the relay did not start\n");
     return 1;
   }
-  const long idleRssKb = StatusKb(relay.Pid(), "VmRSS");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // its threads are up
+  if (!options.relayCpus.empty()) Pin(relay.Pid(), options.relayCpus);
+  const long idleRssKb = RoomServerProcess::StatusKb(relay.Pid(), "VmRSS");
+
+  const std::size_t callBytes = EncodeRoomMessage(RpcMessage{1, "Ping", RpcTarget::Other, {}}).size();
+  const std::vector<double> raw = RawRoundTripsUs(callBytes, 3000);
+  const std::vector<double> relayed = RelayRoundTripsUs(relay.Port(), 3000);
+  Report("two raw loopback WebSocket round trips", raw);
+  Report("one round trip through the relay (idle)", relayed);
+  std::printf("the relay adds: p50 %.3f ms, p99 %.3f ms\n",
+              (Percentile(relayed, 0.5) - Percentile(raw, 0.5)) / 1000,
+              (Percentile(relayed, 0.99) - Percentile(raw, 0.99)) / 1000);
 
   std::vector<std::unique_ptr<asio::io_context>> ios;
   for (int i = 0; i < options.threads; ++i) ios.push_back(std::make_unique<asio::io_context>(1));
@@ -263,47 +357,60 @@ int main(int argc, char** argv) {
               std::chrono::duration<double>(Clock::now() - setupStart).count());
 
   std::mt19937 random(7);
-  const auto interval = std::chrono::microseconds(1'000'000 / options.rate);
+  const auto interval = std::chrono::microseconds(1'000'000 / options.positionRate);
   for (auto& player : players)
-    player->Start(interval, std::chrono::microseconds(random() % interval.count()), options.frameBytes);
+    player->Start(interval, std::chrono::microseconds(random() % 1'000'000), options.pictureBytes);
   std::vector<std::thread> threads;
   for (auto& io : ios) threads.emplace_back([&io] { io->run(); });
 
   std::this_thread::sleep_for(std::chrono::seconds(2));  // warm up
   measuring = true;
-  const double cpuStart = CpuSeconds(relay.Pid());
+  const double cpuStart = RoomServerProcess::CpuSeconds(relay.Pid()), ownCpuStart = RoomServerProcess::CpuSeconds(getpid());
   const auto wallStart = Clock::now();
   std::this_thread::sleep_for(std::chrono::seconds(options.seconds));
-  const double cpu = CpuSeconds(relay.Pid()) - cpuStart;
+  const double cpu = RoomServerProcess::CpuSeconds(relay.Pid()) - cpuStart, ownCpu = RoomServerProcess::CpuSeconds(getpid()) - ownCpuStart;
   const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
-  measuring = false;
-  const long rssKb = StatusKb(relay.Pid(), "VmRSS"), peakKb = StatusKb(relay.Pid(), "VmHWM");
+  const long rssKb = RoomServerProcess::StatusKb(relay.Pid(), "VmRSS");
 
+  // Sending stops; what the relay still holds has three seconds to arrive.
   for (auto& player : players) {
     asio::post(player->ws.get_executor(), [player] {
       player->stopping = true;
-      player->timer.cancel();
+      player->positionTimer.cancel();
+      player->pictureTimer.cancel();
+    });
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  measuring = false;
+  const long peakKb = RoomServerProcess::StatusKb(relay.Pid(), "VmHWM");
+  for (auto& player : players) {
+    asio::post(player->ws.get_executor(), [player] {
       beast::error_code ignored;
       beast::get_lowest_layer(player->ws).socket().close(ignored);
     });
   }
   for (auto& thread : threads) thread.join();
 
-  std::vector<double> latency;
-  long sent = 0, received = 0, skipped = 0;
+  std::vector<double> positions, pictures;
+  long sentPositions = 0, receivedPositions = 0, sentPictures = 0, receivedPictures = 0;
   for (auto& player : players) {
-    latency.insert(latency.end(), player->latencyUs.begin(), player->latencyUs.end());
-    sent += player->sentFrames;
-    received += player->receivedFrames;
-    skipped += player->skipped;
+    positions.insert(positions.end(), player->positionUs.begin(), player->positionUs.end());
+    pictures.insert(pictures.end(), player->pictureUs.begin(), player->pictureUs.end());
+    sentPositions += player->sentPositions;
+    receivedPositions += player->receivedPositions;
+    sentPictures += player->sentPictures;
+    receivedPictures += player->receivedPictures;
   }
-  std::printf("frames: %ld sent, %ld delivered, %ld skipped by senders; %.0f delivered per second while measured\n",
-              sent, received, skipped, static_cast<double>(latency.size()) / wall);
-  std::printf("relay CPU: %.1f %% of one core over %.1f s\n", 100.0 * cpu / wall, wall);
+  std::printf("load: %d rooms, each player %d positions and one %d B picture a second, %.1f s measured\n",
+              options.rooms, options.positionRate, options.pictureBytes, wall);
+  std::printf("relay CPU: %.1f %% of one core; the load generator's: %.1f %% of one core (%d threads)\n",
+              100.0 * cpu / wall, 100.0 * ownCpu / wall, options.threads);
   std::printf("relay memory: %ld kB resident idle, %ld kB under load, %ld kB peak\n", idleRssKb, rssKb, peakKb);
-  const double p50 = Percentile(latency, 0.5), p99 = Percentile(latency, 0.99);
-  std::printf("frame delivery through the relay: p50 %.1f us, p99 %.1f us\n", p50, p99);
-  std::printf("added over the raw round trip: p50 %.1f us, p99 %.1f us\n", p50 - Percentile(raw, 0.5),
-              p99 - Percentile(raw, 0.99));
+  Report("positions", positions);
+  Report("pictures", pictures);
+  std::printf("positions: %ld sent, %ld delivered, %ld replaced by newer ones or undelivered\n", sentPositions,
+              receivedPositions, sentPositions - receivedPositions);
+  std::printf("pictures: %ld sent, %ld delivered, %ld undelivered 3 s after sending stopped\n", sentPictures,
+              receivedPictures, sentPictures - receivedPictures);
   return 0;
 }

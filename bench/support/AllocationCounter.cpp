@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <unistd.h>
 
@@ -41,58 +43,75 @@ void Trace() {
   if (traceState == 1) {
     void* frames[24];
     const int n = ::backtrace(frames, 24);
-    static const char kMark[] = "-- allocation in a measured frame\n";
-    (void)!::write(2, kMark, sizeof(kMark) - 1);
+    char mark[] = "-- allocation in a measured frame of kind 0\n";
+    mark[sizeof(mark) - 3] = static_cast<char>('0' + benchsupport::measuring % 10);
+    (void)!::write(2, mark, sizeof(mark) - 1);
     ::backtrace_symbols_fd(frames, n, 2);
   }
   tracing = false;
 }
 
-inline void Count() {
+std::atomic<std::uint64_t> driverAllocations{0};
+
+// Whether the code that called the allocator lies in the OpenGL driver (Mesa's, which calls malloc
+// and calloc itself). Looked up only while a frame is measured.
+bool InDriver(void* caller) {
+  Dl_info info;
+  if (!::dladdr(caller, &info) || !info.dli_fname) return false;
+  const char* name = info.dli_fname;
+  return std::strstr(name, "_dri.so") || std::strstr(name, "libgallium") || std::strstr(name, "libGLX_mesa") ||
+         std::strstr(name, "libEGL_mesa") || std::strstr(name, "libglapi");
+}
+
+inline void Count(void* caller) {
   allocations.fetch_add(1, std::memory_order_relaxed);
-  if (benchsupport::measuring) Trace();
+  if (benchsupport::measuring) {
+    if (InDriver(caller)) driverAllocations.fetch_add(1, std::memory_order_relaxed);
+    Trace();
+  }
 }
 
 }  // namespace
 
 namespace benchsupport {
-volatile bool measuring = false;
+volatile int measuring = 0;
 std::uint64_t AllocationCount() { return allocations.load(std::memory_order_relaxed); }
+std::uint64_t DriverAllocationCount() { return driverAllocations.load(std::memory_order_relaxed); }
 }  // namespace benchsupport
 
 extern "C" {
 
 void* malloc(std::size_t size) noexcept {
-  Count();
+  Count(__builtin_return_address(0));
   return __libc_malloc(size);
 }
 
 void* calloc(std::size_t count, std::size_t size) noexcept {
-  Count();
+  Count(__builtin_return_address(0));
   return __libc_calloc(count, size);
 }
 
 // Growing or shrinking a block is an allocation (it may move); realloc(p, 0) frees and is not.
 void* realloc(void* memory, std::size_t size) noexcept {
-  if (size != 0 || !memory) Count();
+  if (size != 0 || !memory) Count(__builtin_return_address(0));
   return __libc_realloc(memory, size);
 }
 
 void free(void* memory) noexcept { __libc_free(memory); }
 
 void* memalign(std::size_t alignment, std::size_t size) noexcept {
-  Count();
+  Count(__builtin_return_address(0));
   return __libc_memalign(alignment, size);
 }
 
 void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
-  Count();
+  Count(__builtin_return_address(0));
   return __libc_memalign(alignment, size);
 }
 
 int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept {
   if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) return EINVAL;
-  Count();
+  Count(__builtin_return_address(0));
   void* memory = __libc_memalign(alignment, size);
   if (!memory && size != 0) return ENOMEM;
   *out = memory;
@@ -100,12 +119,12 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept
 }
 
 void* valloc(std::size_t size) noexcept {
-  Count();
+  Count(__builtin_return_address(0));
   return __libc_valloc(size);
 }
 
 void* pvalloc(std::size_t size) noexcept {
-  Count();
+  Count(__builtin_return_address(0));
   return __libc_pvalloc(size);
 }
 

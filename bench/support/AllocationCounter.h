@@ -13,8 +13,12 @@
 namespace benchsupport {
 
 std::uint64_t AllocationCount();
+// Of those made while `measuring` is set, the ones the OpenGL driver's own code made (a software
+// driver allocates for its work inside draw calls; that is the driver's cost, not the game's).
+std::uint64_t DriverAllocationCount();
 
-// Set by a benchmark while a measured frame runs (for the debugger break above).
-extern volatile bool measuring;
+// Set by a benchmark while a measured frame runs (for the debugger break above): nonzero while
+// measuring, its value names the kind of frame in the trace.
+extern volatile int measuring;
 
 }  // namespace benchsupport

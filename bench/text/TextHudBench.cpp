@@ -88,7 +88,9 @@ void RunHud(benchmark::State& state, int language, const char* font, int face) {
   std::int64_t frames = 0;
   int glyphs = 0;
   for (auto _ : state) {
+    benchsupport::measuring = 1;
     glyphs = hud.Frame(frame++);
+    benchsupport::measuring = 0;
     benchmark::DoNotOptimize(glyphs);
     ++frames;
   }

@@ -9,11 +9,21 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 namespace engine {
+
+// A JSON number as a float; false for anything else and for numbers beyond a float's range.
+inline bool JsonToFloat(const platform::Json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double d = j.get<double>();
+  if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+  out = static_cast<float>(d);
+  return true;
+}
 
 template <class F, class = void>
 struct FieldTraits {
@@ -41,14 +51,10 @@ struct FieldTraits<F, std::enable_if_t<std::is_integral_v<F> && !std::is_same_v<
   static constexpr bool kSupported = true;
   static platform::Json ToJson(F v) { return v; }
   static bool FromJson(const platform::Json& j, F& out) {
-    if (j.is_number_integer()) { out = static_cast<F>(j.get<std::int64_t>()); return true; }
-    if (j.is_number_float()) {
-      const double d = j.get<double>();
-      if (d != std::floor(d)) return false;
-      out = static_cast<F>(d);
-      return true;
-    }
-    return false;
+    // A whole number the field can hold: 1e300 or 2^40 for an int is refused, not wrapped.
+    const auto whole = platform::CheckedToInt<F>(j);
+    if (whole) out = *whole;
+    return whole.has_value();
   }
 };
 
@@ -57,9 +63,13 @@ struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
   static constexpr bool kSupported = true;
   static platform::Json ToJson(F v) { return std::isfinite(v) ? platform::Json(v) : platform::Json(nullptr); }
   static bool FromJson(const platform::Json& j, F& out) {
-    if (!j.is_number()) return false;
-    out = static_cast<F>(j.get<double>());
-    return true;
+    if constexpr (std::is_same_v<F, float>) {
+      return JsonToFloat(j, out);
+    } else {
+      if (!j.is_number()) return false;
+      out = static_cast<F>(j.get<double>());
+      return true;
+    }
   }
 };
 
@@ -70,8 +80,9 @@ struct FieldTraits<F, std::enable_if_t<std::is_enum_v<F>>> {
   static platform::Json ToJson(F v) { return static_cast<std::int64_t>(static_cast<U>(v)); }
   static bool FromJson(const platform::Json& j, F& out) {
     if (!j.is_number_integer()) return false;
-    out = static_cast<F>(static_cast<U>(j.get<std::int64_t>()));
-    return true;
+    const auto whole = platform::CheckedToInt<U>(j);
+    if (whole) out = static_cast<F>(*whole);
+    return whole.has_value();
   }
 };
 
@@ -91,8 +102,10 @@ struct FieldTraits<Vector2> {
   static constexpr bool kSupported = true;
   static platform::Json ToJson(Vector2 v) { return platform::Json::array({v.x, v.y}); }
   static bool FromJson(const platform::Json& j, Vector2& out) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>()};
+    if (!j.is_array() || j.size() != 2) return false;
+    Vector2 v;
+    if (!JsonToFloat(j[0], v.x) || !JsonToFloat(j[1], v.y)) return false;
+    out = v;
     return true;
   }
 };
@@ -103,8 +116,9 @@ struct FieldTraits<Vector3> {
   static platform::Json ToJson(Vector3 v) { return platform::Json::array({v.x, v.y, v.z}); }
   static bool FromJson(const platform::Json& j, Vector3& out) {
     if (!j.is_array() || j.size() != 3) return false;
-    for (const auto& e : j) if (!e.is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    Vector3 v;
+    if (!JsonToFloat(j[0], v.x) || !JsonToFloat(j[1], v.y) || !JsonToFloat(j[2], v.z)) return false;
+    out = v;
     return true;
   }
 };
@@ -130,8 +144,10 @@ struct FieldTraits<Color> {
   static platform::Json ToJson(Color c) { return platform::Json::array({c.r, c.g, c.b, c.a}); }
   static bool FromJson(const platform::Json& j, Color& out) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
-    for (const auto& e : j) if (!e.is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    Color c{0, 0, 0, 1.0f};
+    if (!JsonToFloat(j[0], c.r) || !JsonToFloat(j[1], c.g) || !JsonToFloat(j[2], c.b)) return false;
+    if (j.size() == 4 && !JsonToFloat(j[3], c.a)) return false;
+    out = c;
     return true;
   }
 };

@@ -1,5 +1,7 @@
 #include "platform/engine/Random.h"
 
+#include "platform/base/CheckedNumber.h"
+
 #include <cmath>
 
 namespace engine {
@@ -59,6 +61,6 @@ double RoundHalfEven(double value) {
   return std::fmod(floorValue, 2.0) == 0 ? floorValue : floorValue + 1;
 }
 
-int RoundToInt(double value) { return static_cast<int>(RoundHalfEven(value)); }
+int RoundToInt(double value) { return platform::ClampedToInt<int>(RoundHalfEven(value)); }
 
 }  // namespace engine

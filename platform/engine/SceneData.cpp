@@ -14,8 +14,41 @@ struct SceneData::PendingReference {
   std::string where;    // for messages
 };
 
+// A record with its prefabs applied, as pointers into the records: nothing below it is copied.
+struct SceneData::ExpandedRecord {
+  struct List {
+    bool present = false;
+    const platform::Json* notList = nullptr;  // the value when it is not a list
+    std::vector<const platform::Json*> items;
+  };
+  std::map<std::string, const platform::Json*, std::less<>> keys;  // every key but the two lists
+  List children, components;
+
+  const platform::Json* Find(std::string_view key) const {
+    auto it = keys.find(key);
+    return it == keys.end() ? nullptr : it->second;
+  }
+  // Keys of a later record replace earlier ones; its children and components are added to a list.
+  void Merge(const std::string& key, const platform::Json& value) {
+    List* list = key == "children" ? &children : key == "components" ? &components : nullptr;
+    if (!list) {
+      keys[key] = &value;
+      return;
+    }
+    if (!(value.is_array() && list->present && !list->notList)) {
+      list->present = true;
+      list->items.clear();
+      list->notList = value.is_array() ? nullptr : &value;
+    }
+    if (value.is_array()) {
+      for (const auto& item : value) list->items.push_back(&item);
+    }
+  }
+};
+
 namespace {
 constexpr int kMaxPrefabDepth = 16;
+constexpr int kMaxObjectDepth = 64;  // objects inside objects; building recurses once per level
 
 bool IsReference(const platform::Json& v) { return v.is_object() && v.contains("ref") && v["ref"].is_string(); }
 }  // namespace
@@ -29,41 +62,33 @@ bool SceneData::AddPrefab(const std::string& name, const platform::Json& record,
   return true;
 }
 
-bool SceneData::Expand(const platform::Json& record, platform::Json& out, int depth, std::string& error) const {
+bool SceneData::Expand(const platform::Json& record, ExpandedRecord& out, int depth, std::string& error) const {
   if (!record.is_object()) {
     error = "an object record must be a JSON object";
     return false;
   }
-  if (!record.contains("prefab")) {
-    out = record;
-    return true;
-  }
-  if (depth > kMaxPrefabDepth) {
-    error = "prefabs nest deeper than " + std::to_string(kMaxPrefabDepth) + " (a prefab that starts from itself?)";
-    return false;
-  }
-  if (!record["prefab"].is_string()) {
-    error = "\"prefab\" must name a prefab";
-    return false;
-  }
-  const std::string name = record["prefab"].get<std::string>();
-  auto it = prefabs.find(name);
-  if (it == prefabs.end()) {
-    error = "no prefab is named '" + name + "'";
-    return false;
-  }
-  if (!Expand(it->second, out, depth + 1, error)) {
-    error = "prefab '" + name + "': " + error;
-    return false;
-  }
-  // Keys of the record replace the prefab's; extra children and components are added.
-  for (auto& [key, value] : record.items()) {
-    if (key == "prefab") continue;
-    if ((key == "children" || key == "components") && value.is_array() && out.contains(key) && out[key].is_array()) {
-      for (const auto& v : value) out[key].push_back(v);
-    } else {
-      out[key] = value;
+  if (record.contains("prefab")) {
+    if (depth > kMaxPrefabDepth) {
+      error = "prefabs nest deeper than " + std::to_string(kMaxPrefabDepth) + " (a prefab that starts from itself?)";
+      return false;
     }
+    if (!record["prefab"].is_string()) {
+      error = "\"prefab\" must name a prefab";
+      return false;
+    }
+    const std::string& name = record["prefab"].get_ref<const std::string&>();
+    auto it = prefabs.find(name);
+    if (it == prefabs.end()) {
+      error = "no prefab is named '" + name + "'";
+      return false;
+    }
+    if (!Expand(it->second, out, depth + 1, error)) {
+      error = "prefab '" + name + "': " + error;
+      return false;
+    }
+  }
+  for (auto& [key, value] : record.items()) {
+    if (key != "prefab") out.Merge(key, value);
   }
   return true;
 }
@@ -72,7 +97,7 @@ Object* SceneData::Build(const platform::Json& record, Object* parent, const std
   std::vector<PendingReference> references;
   std::string problem;
   bool show = true;
-  Object* root = BuildObject(record, parent, "", "", references, show, problem);
+  Object* root = BuildObject(record, parent, "", "", references, show, 0, problem);
   if (root) {
     for (const auto& r : references) {
       Object* target = r.target.empty() || r.target == "." ? root : root->FindPath(r.target);
@@ -97,13 +122,19 @@ Object* SceneData::Build(const platform::Json& record, Object* parent, const std
 
 Object* SceneData::BuildObject(const platform::Json& input, Object* parent, const std::string& path,
                                const std::string& refBase, std::vector<PendingReference>& references, bool& wantActive,
-                               std::string& error) {
-  platform::Json record;
-  if (!Expand(input, record, 0, error)) {
-    error = (path.empty() ? std::string("the root") : "'" + path + "'") + ": " + error;
+                               int depth, std::string& error) {
+  const std::string where = path.empty() ? std::string("the root") : "'" + path + "'";
+  if (depth > kMaxObjectDepth) {
+    error = where + ": objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels";
     return nullptr;
   }
-  const std::string name = record.contains("name") && record["name"].is_string() ? record["name"].get<std::string>() : "Object";
+  ExpandedRecord record;
+  if (!Expand(input, record, 0, error)) {
+    error = where + ": " + error;
+    return nullptr;
+  }
+  const platform::Json* nameValue = record.Find("name");
+  const std::string name = nameValue && nameValue->is_string() ? nameValue->get<std::string>() : "Object";
   const std::string here = path.empty() ? name : path + "/" + name;
   // References inside a prefab are relative to the object that starts from the prefab.
   const size_t cut = here.find('/');
@@ -117,11 +148,13 @@ Object* SceneData::BuildObject(const platform::Json& input, Object* parent, cons
     error = "'" + here + "': " + problem;
     return nullptr;
   };
-  if (record.contains("active") && !record["active"].is_boolean()) return fail("\"active\" must be true or false");
-  wantActive = record.value("active", true);
-  for (auto& [key, value] : record.items()) {
-    static const char* known[] = {"name", "active", "layer", "position", "rotation", "scale", "components", "children"};
-    if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return key == k; })) {
+  const platform::Json* active = record.Find("active");
+  if (active && !active->is_boolean()) return fail("\"active\" must be true or false");
+  wantActive = active ? active->get<bool>() : true;
+  for (const auto& entry : record.keys) {
+    const std::string& key = entry.first;
+    static const char* known[] = {"name", "active", "layer", "position", "rotation", "scale"};
+    if (std::none_of(std::begin(known), std::end(known), [&key](const char* n) { return key == n; })) {
       return fail("unknown key \"" + key + "\"");
     }
   }
@@ -132,27 +165,28 @@ Object* SceneData::BuildObject(const platform::Json& input, Object* parent, cons
     engine.DestroyImmediate(o);
     return fail(problem);
   };
-  if (record.contains("layer")) {
-    const int layer = record["layer"].is_string() ? Layers::NameToLayer(record["layer"].get<std::string>()) : -1;
-    if (layer < 0) return undo("unknown layer " + record["layer"].dump());
+  if (const platform::Json* layerValue = record.Find("layer")) {
+    const int layer = layerValue->is_string() ? Layers::NameToLayer(layerValue->get<std::string>()) : -1;
+    if (layer < 0) return undo("unknown layer " + layerValue->dump());
     o->SetLayer(layer);
   }
   Vector3 v;
-  if (record.contains("position")) {
-    if (!FieldTraits<Vector3>::FromJson(record["position"], v)) return undo("\"position\" must be [x, y, z]");
+  if (const platform::Json* position = record.Find("position")) {
+    if (!FieldTraits<Vector3>::FromJson(*position, v)) return undo("\"position\" must be [x, y, z]");
     o->SetLocalPosition(v);
   }
-  if (record.contains("rotation")) {
-    if (!FieldTraits<Vector3>::FromJson(record["rotation"], v)) return undo("\"rotation\" must be [x, y, z] in degrees");
+  if (const platform::Json* rotation = record.Find("rotation")) {
+    if (!FieldTraits<Vector3>::FromJson(*rotation, v)) return undo("\"rotation\" must be [x, y, z] in degrees");
     o->SetLocalEulerAngles(v);
   }
-  if (record.contains("scale")) {
-    if (!FieldTraits<Vector3>::FromJson(record["scale"], v)) return undo("\"scale\" must be [x, y, z]");
+  if (const platform::Json* scale = record.Find("scale")) {
+    if (!FieldTraits<Vector3>::FromJson(*scale, v)) return undo("\"scale\" must be [x, y, z]");
     o->SetLocalScale(v);
   }
-  if (record.contains("components")) {
-    if (!record["components"].is_array()) return undo("\"components\" must be a list");
-    for (const auto& entry : record["components"]) {
+  if (record.components.present) {
+    if (record.components.notList) return undo("\"components\" must be a list");
+    for (const platform::Json* entryPointer : record.components.items) {
+      const platform::Json& entry = *entryPointer;
       if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
         return undo("a component needs a \"type\"");
       }
@@ -190,11 +224,11 @@ Object* SceneData::BuildObject(const platform::Json& input, Object* parent, cons
       }
     }
   }
-  if (record.contains("children")) {
-    if (!record["children"].is_array()) return undo("\"children\" must be a list");
-    for (const auto& child : record["children"]) {
+  if (record.children.present) {
+    if (record.children.notList) return undo("\"children\" must be a list");
+    for (const platform::Json* child : record.children.items) {
       bool childActive = true;
-      Object* built = BuildObject(child, o, here, base, references, childActive, error);
+      Object* built = BuildObject(*child, o, here, base, references, childActive, depth + 1, error);
       if (!built) {
         engine.DestroyImmediate(o);
         return nullptr;

@@ -10,7 +10,7 @@
 //     "children": [ { "name": "Coins" } ] }
 //
 // Everything is built hidden and shown at the end, so components wake up with their fields set.
-// A bad record builds nothing and says where it is and what is wrong.
+// A bad record builds nothing and says where it is and what is wrong. Objects nest at most 64 deep.
 
 #include "platform/data/Json.h"
 
@@ -36,11 +36,12 @@ class SceneData {
 
  private:
   struct PendingReference;
-  bool Expand(const platform::Json& record, platform::Json& out, int depth, std::string& error) const;
+  struct ExpandedRecord;
+  bool Expand(const platform::Json& record, ExpandedRecord& out, int depth, std::string& error) const;
   // Builds one record hidden; `wantActive` says whether it is to be shown once everything exists.
   Object* BuildObject(const platform::Json& record, Object* parent, const std::string& path,
                       const std::string& refBase, std::vector<PendingReference>& references, bool& wantActive,
-                      std::string& error);
+                      int depth, std::string& error);
 
   Engine& engine;
   std::map<std::string, platform::Json> prefabs;

@@ -1,5 +1,7 @@
 #include "platform/engine/Value.h"
 
+#include "platform/base/CheckedNumber.h"
+
 #include <charconv>
 #include <cstdlib>
 
@@ -45,7 +47,11 @@ std::int64_t Value::ToInt(bool* ok) const {
   Set(ok, true);
   if (auto i = std::get_if<std::int64_t>(&data)) return *i;
   if (auto b = std::get_if<bool>(&data)) return *b ? 1 : 0;
-  if (auto d = std::get_if<double>(&data)) return static_cast<std::int64_t>(*d);
+  if (auto d = std::get_if<double>(&data)) {
+    if (auto whole = platform::CheckedToInt<std::int64_t>(*d)) return *whole;
+    Set(ok, false);
+    return 0;
+  }
   if (auto s = std::get_if<std::string>(&data)) {
     std::int64_t v = 0;
     if (ParseInt(*s, v)) return v;

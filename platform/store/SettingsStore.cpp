@@ -7,9 +7,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -28,74 +31,145 @@ bool Exec(sqlite3* db, const char* sql, std::string* error = nullptr) {
   return true;
 }
 
-// Opens the file and checks that it is a healthy store of ours (or empty). Returns the reason otherwise.
-sqlite3* OpenChecked(const std::string& path, std::string& reason) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
-      SQLITE_OK) {
-    reason = db ? sqlite3_errmsg(db) : "cannot open";
-    sqlite3_close(db);
-    return nullptr;
+constexpr int kOpenAttempts = 5;  // each waits out the busy timeout, so a lock held for ~10 s is waited for
+
+// How opening went: a healthy store, a file that is damaged or not ours (moved aside and replaced),
+// or trouble around the file (no space, no write access, a lock, an I/O error), which leaves it alone.
+enum class Verdict { Healthy, Damaged, Busy, Environment };
+
+// Only these results say something about the file itself; every other failure is the machine's.
+Verdict VerdictOf(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return Verdict::Damaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Verdict::Busy;
+    default: return Verdict::Environment;
   }
-  sqlite3_busy_timeout(db, 2000);
-  sqlite3_stmt* st = nullptr;
-  int appId = -1, tables = -1;
-  if (sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
-    appId = sqlite3_column_int(st, 0);
-  }
-  sqlite3_finalize(st);
-  st = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr) == SQLITE_OK &&
-      sqlite3_step(st) == SQLITE_ROW) {
-    tables = sqlite3_column_int(st, 0);
-  }
-  sqlite3_finalize(st);
-  if (appId < 0 || tables < 0) {
-    reason = std::string("not a database: ") + sqlite3_errmsg(db);
-    sqlite3_close(db);
-    return nullptr;
-  }
-  if (tables > 0 && appId != kApplicationId) {
-    reason = "a database of another program";
-    sqlite3_close(db);
-    return nullptr;
-  }
-  st = nullptr;
-  std::string check = "?";
-  if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
-    const unsigned char* text = sqlite3_column_text(st, 0);
-    check = text ? reinterpret_cast<const char*>(text) : "?";
-  }
-  sqlite3_finalize(st);
-  if (check != "ok") {
-    reason = "damaged (" + check + ")";
-    sqlite3_close(db);
-    return nullptr;
-  }
-  std::string error;
-  if (!Exec(db, "PRAGMA journal_mode=WAL", &error) || !Exec(db, "PRAGMA synchronous=FULL", &error) ||
-      !Exec(db,
-            "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, text_value TEXT, int_value INTEGER,"
-            " CHECK ((text_value IS NULL) <> (int_value IS NULL))) WITHOUT ROWID",
-            &error) ||
-      !Exec(db, ("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str(), &error)) {
-    reason = error;
-    sqlite3_close(db);
-    return nullptr;
-  }
-  return db;
 }
 
-void MoveAside(const std::string& path, std::string& movedTo) {
-  const std::string target = path + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-  std::error_code ec;
-  std::filesystem::rename(path, target, ec);
-  for (const char* suffix : {"-wal", "-shm"}) {
-    std::error_code ignored;
-    if (std::filesystem::exists(path + suffix, ignored)) std::filesystem::rename(path + suffix, target + suffix, ignored);
+struct Opened {
+  sqlite3* db = nullptr;
+  Verdict verdict = Verdict::Healthy;
+  std::string reason;
+};
+
+Opened Fail(sqlite3* db, Verdict verdict, std::string reason) {
+  sqlite3_close(db);
+  return {nullptr, verdict, std::move(reason)};
+}
+
+Opened FailWith(sqlite3* db, int rc) {
+  std::string what = sqlite3_errstr(rc);
+  if (db && what != sqlite3_errmsg(db)) what += std::string(": ") + sqlite3_errmsg(db);
+  if (const int systemError = db ? sqlite3_system_errno(db) : 0) what += std::string(" (") + std::strerror(systemError) + ")";
+  const Verdict verdict = VerdictOf(rc);
+  return Fail(db, verdict, verdict == Verdict::Damaged ? "damaged (" + what + ")" : what);
+}
+
+// Runs a statement that yields one row and hands back its first column as text; the SQLite result on failure.
+int QueryText(sqlite3* db, const char* sql, std::string& out) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(st, 0);
+      out = text ? reinterpret_cast<const char*>(text) : "";
+      rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+      out.clear();
+      rc = SQLITE_OK;
+    }
   }
-  movedTo = ec ? std::string() : target;
-  if (ec) std::filesystem::remove(path, ec);
+  const int finalRc = sqlite3_finalize(st);
+  return rc != SQLITE_OK ? rc : finalRc;
+}
+
+// Our table holds exactly a text key (the primary key), a text value and an integer value.
+int HasOurSettingsTable(sqlite3* db, bool& exists, bool& ours) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('settings')", -1, &st, nullptr);
+  std::vector<std::pair<std::string, int>> columns;
+  if (rc == SQLITE_OK) {
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      const unsigned char* name = sqlite3_column_text(st, 0);
+      columns.emplace_back(name ? reinterpret_cast<const char*>(name) : "", sqlite3_column_int(st, 1));
+    }
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  sqlite3_finalize(st);
+  exists = !columns.empty();
+  const std::vector<std::pair<std::string, int>> expected = {{"key", 1}, {"text_value", 0}, {"int_value", 0}};
+  ours = columns == expected;
+  return rc;
+}
+
+// Opens the file and checks that it is a healthy store of ours (or empty). Nothing is written to a
+// store that already exists, so a store another process holds open for writing can still be read.
+Opened OpenChecked(const std::string& path) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+  if (rc != SQLITE_OK) return FailWith(db, rc);
+  sqlite3_busy_timeout(db, 2000);
+  // SQLite falls back to reading a file it may not write; the game needs both.
+  if (sqlite3_db_readonly(db, "main") == 1) return Fail(db, Verdict::Environment, "read-only: it cannot be written");
+  std::string appId, tables, check;
+  if ((rc = QueryText(db, "PRAGMA application_id", appId)) != SQLITE_OK) return FailWith(db, rc);
+  if ((rc = QueryText(db, "SELECT count(*) FROM sqlite_master", tables)) != SQLITE_OK) return FailWith(db, rc);
+  const bool empty = tables == "0";
+  if (!empty && appId != std::to_string(kApplicationId)) return Fail(db, Verdict::Damaged, "a database of another program");
+  bool exists = false, ours = false;
+  if ((rc = HasOurSettingsTable(db, exists, ours)) != SQLITE_OK) return FailWith(db, rc);
+  if (exists && !ours) return Fail(db, Verdict::Damaged, "marked as ours but holds another settings table");
+  // The full check: the quick one misses rows stored out of key order, which later lose writes.
+  if ((rc = QueryText(db, "PRAGMA integrity_check(1)", check)) != SQLITE_OK) return FailWith(db, rc);
+  if (check != "ok") return Fail(db, Verdict::Damaged, "damaged (" + check + ")");
+  std::string mode;
+  if ((rc = QueryText(db, "PRAGMA journal_mode", mode)) != SQLITE_OK) return FailWith(db, rc);
+  if (mode != "wal" && (rc = QueryText(db, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return FailWith(db, rc);
+  if ((rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) return FailWith(db, rc);
+  if (!exists) {
+    const std::string create =
+        "BEGIN IMMEDIATE;"
+        "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, text_value TEXT, int_value INTEGER,"
+        " CHECK ((text_value IS NULL) <> (int_value IS NULL))) WITHOUT ROWID;"
+        "PRAGMA application_id=" + std::to_string(kApplicationId) + ";COMMIT";
+    if ((rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return FailWith(db, rc);
+    }
+  }
+  return {db, Verdict::Healthy, {}};
+}
+
+// Renames the store and its journal files to "<name>.damaged-<time>[-n]"; never replaces or deletes a file.
+bool MoveAside(const std::string& path, std::string& movedTo, std::string& problem) {
+  namespace fs = std::filesystem;
+  const std::string stem = path + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+  std::error_code ec;
+  std::string target = stem;
+  for (int n = 1; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n) target = stem + "-" + std::to_string(n);
+  fs::rename(path, target, ec);
+  if (ec) {
+    problem = "it cannot be moved aside: " + ec.message();
+    return false;
+  }
+  std::vector<std::string> moved = {""};
+  for (const char* suffix : {"-wal", "-shm"}) {
+    if (!fs::exists(path + suffix, ec)) continue;
+    fs::rename(path + suffix, target + suffix, ec);
+    if (ec) {
+      // A journal left behind would be replayed into the fresh store: put everything back instead.
+      problem = std::string("its ") + suffix + " file cannot be moved aside: " + ec.message();
+      std::error_code ignored;
+      for (const std::string& back : moved) fs::rename(target + back, path + back, ignored);
+      return false;
+    }
+    moved.push_back(suffix);
+  }
+  movedTo = target;
+  return true;
 }
 }  // namespace
 
@@ -114,22 +188,36 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& directory,
   }
   auto store = std::unique_ptr<SettingsStore>(new SettingsStore());
   store->path = directory + "/" + kFileName;
-  std::string reason;
-  store->db = OpenChecked(store->path, reason);
-  if (!store->db) {
-    std::string movedTo;
-    MoveAside(store->path, movedTo);
-    const std::string note = "the settings store " + store->path + " is " + reason + "; " +
-                             (movedTo.empty() ? "it was removed" : "it was moved to " + movedTo) +
-                             " and a fresh store was started";
+  Opened opened;
+  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+    opened = OpenChecked(store->path);
+    if (opened.verdict != Verdict::Busy) break;
+  }
+  if (opened.verdict == Verdict::Busy) {
+    if (message) *message = "the settings store " + store->path + " is in use by another program (" + opened.reason + ")";
+    return nullptr;
+  }
+  if (opened.verdict == Verdict::Environment) {
+    if (message) *message = "the settings store " + store->path + " cannot be used: " + opened.reason + "; it was left as it is";
+    return nullptr;
+  }
+  if (opened.verdict == Verdict::Damaged) {
+    std::string movedTo, problem;
+    if (!MoveAside(store->path, movedTo, problem)) {
+      if (message) *message = "the settings store " + store->path + " is " + opened.reason + ", but " + problem;
+      return nullptr;
+    }
+    const std::string note = "the settings store " + store->path + " is " + opened.reason + "; it was moved to " +
+                             movedTo + " and a fresh store was started";
     Log(LogLevel::Warning, note);
     if (message) *message = note;
-    store->db = OpenChecked(store->path, reason);
-    if (!store->db) {
-      if (message) *message = "cannot create the settings store " + store->path + ": " + reason;
+    opened = OpenChecked(store->path);
+    if (!opened.db) {
+      if (message) *message = note + ", but the fresh store cannot be made: " + opened.reason;
       return nullptr;
     }
   }
+  store->db = opened.db;
   if (!store->Prepare() || !store->LoadAll()) {
     if (message) *message = "cannot read the settings store " + store->path + ": " + sqlite3_errmsg(store->db);
     return nullptr;
@@ -209,8 +297,9 @@ void SettingsStore::DeleteAll() {
   pendingClearAll = true;
 }
 
-bool SettingsStore::Flush() {
+bool SettingsStore::Flush(int busyWaitMs) {
   if (pending.empty() && !pendingClearAll) return true;
+  sqlite3_busy_timeout(db, busyWaitMs);
   std::string error;
   if (!Exec(db, "BEGIN IMMEDIATE", &error)) {
     LogF(LogLevel::Error, "settings store: cannot begin a write: %s", error.c_str());

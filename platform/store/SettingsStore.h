@@ -2,8 +2,10 @@
 // The persistent key-value settings store: text and 64-bit integer values under case-sensitive keys.
 // Reads come from memory; writes are kept until Flush, which commits them in one SQLite transaction
 // (WAL, synchronous FULL), so a crash or kill at any moment loses no flushed value and never leaves
-// a store that cannot be opened. A file that is corrupt or not ours is moved aside and a fresh store
-// started.
+// a store that cannot be opened. Only a file that is damaged (not a database, corrupt, failing the
+// integrity check) or not ours is moved aside, under a new name, and a fresh store started; trouble
+// around a healthy file (no space, no write access, an I/O error, a path that cannot be opened, a lock
+// held longer than the retries) leaves it untouched and Open fails with the reason.
 
 #include <cstdint>
 #include <map>
@@ -23,8 +25,8 @@ class SettingsStore {
  public:
   using StoredValue = std::variant<std::string, std::int64_t>;
 
-  // Opens (or creates) the store in `directory`; nullptr with `message` when even a fresh store cannot be made.
-  // `message` also tells when a damaged file was moved aside.
+  // Opens (or creates) the store in `directory`; nullptr with `message` when the store cannot be used as
+  // it stands (the file is then left as it was). `message` also tells when a damaged file was moved aside.
   static std::unique_ptr<SettingsStore> Open(const std::string& directory, std::string* message = nullptr);
   static std::string DefaultDirectory();  // $XDG_DATA_HOME/plovantix, else ~/.local/share/plovantix
   ~SettingsStore();
@@ -36,7 +38,10 @@ class SettingsStore {
   void SetInt(std::string_view key, std::int64_t value);
   void Delete(std::string_view key);
   void DeleteAll();
-  bool Flush();                           // false (and logged) when the disk refused the transaction
+  // False (and logged) when the disk refused the transaction or another program held the store longer
+  // than `busyWaitMs`; the changes are then kept and go with the next flush.
+  bool Flush(int busyWaitMs = kPlayFlushWaitMs);
+  static constexpr int kPlayFlushWaitMs = 250;  // short: a flush during play must not stall the frame for long
   const std::map<std::string, StoredValue, std::less<>>& Entries() const { return values; }
   const std::string& FilePath() const { return path; }
 

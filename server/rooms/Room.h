@@ -31,6 +31,7 @@ class Room {
   bool CanEnter() const { return open && !IsFull() && nextActor <= platform::kMaxActorNumber; }
   bool IsEmpty() const { return members.empty(); }
   std::uint32_t MasterActor() const { return masterActor; }
+  std::uint32_t NextActor() const { return nextActor; }  // the number the next member gets
   const std::vector<Member>& Members() const { return members; }
   const Member* FindMember(ConnectionId connection) const;
 

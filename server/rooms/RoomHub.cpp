@@ -12,8 +12,15 @@ constexpr std::size_t kMaxVersionCharacters = 16;
 constexpr std::size_t kMaxPlayerNameCharacters = 24;
 }  // namespace
 
+void RoomOutbox::Move(ConnectionId, std::uint32_t, std::unique_ptr<RoomArrival>) {}
+
 RoomHub::RoomHub(const RoomServerSettings& settings, RoomOutbox& outbox, std::uint64_t seed)
-    : settings(settings), outbox(outbox), random(seed) {}
+    : settings(settings), outbox(outbox), random(seed),
+      ownDirectory(std::make_unique<RoomDirectory>(settings.maxRooms)), directory(*ownDirectory) {}
+
+RoomHub::RoomHub(const RoomServerSettings& settings, RoomOutbox& outbox, std::uint64_t seed,
+                 RoomDirectory& directory, std::uint32_t shard)
+    : settings(settings), outbox(outbox), random(seed), directory(directory), shard(shard) {}
 
 void RoomHub::Open(ConnectionId id, Clock::time_point now) {
   clients.emplace(id, Client{false, 0, {}, {}, nullptr,
@@ -89,7 +96,7 @@ void RoomHub::Hello(ConnectionId id, Client& client, const HelloMessage& m) {
     return Reject(id, RoomErrorCode::Malformed, "the game version must be a short plain text");
   client.greeted = true;
   client.gameVersion = version;
-  client.playerId = nextPlayerId++;
+  client.playerId = directory.NextPlayerId();
   client.name = CleanName(m.playerName, kMaxPlayerNameCharacters);
   if (client.name.empty()) client.name = "Player " + std::to_string(client.playerId);
   WelcomeMessage welcome;
@@ -103,13 +110,7 @@ void RoomHub::Hello(ConnectionId id, Client& client, const HelloMessage& m) {
 
 void RoomHub::ListRooms(ConnectionId id, const Client& client) {
   RoomListMessage list;
-  if (const auto lobby = roomsByVersion.find(client.gameVersion); lobby != roomsByVersion.end()) {
-    for (const auto& [sequence, room] : lobby->second) {
-      if (list.rooms.size() >= settings.maxListedRooms) break;
-      if (!room->CanEnter()) continue;
-      list.rooms.push_back({room->Name(), static_cast<std::uint8_t>(room->Members().size()), room->MaxPlayers()});
-    }
-  }
+  list.rooms = directory.List(client.gameVersion, settings.maxListedRooms);
   Send(id, list);
 }
 

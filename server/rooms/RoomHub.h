@@ -2,16 +2,19 @@
 // The relay's logic, free of any socket code: connections say hello with their game version, meet in
 // rooms of at most two, and exchange networked objects, remote calls and stream updates inside their
 // room only. Every message is checked as coming from a hostile client; a malformed one, a flood or a
-// protocol breach closes that connection alone. Runs on one thread.
+// protocol breach closes that connection alone. One hub runs on each thread of the relay and owns the
+// rooms created there; the hubs share the lobby (RoomDirectory), and a connection joining a room of
+// another thread moves to that thread (RoomOutbox::Move, then Arrive there), so that a room's traffic is
+// handled by one thread, in order, without locks.
 
 #include "platform/rooms/RoomProtocol.h"
 #include "server/rooms/RateLimiter.h"
 #include "server/rooms/Room.h"
+#include "server/rooms/RoomDirectory.h"
 #include "server/rooms/RoomOutbox.h"
 #include "server/rooms/RoomServerSettings.h"
 
 #include <chrono>
-#include <map>
 #include <memory>
 #include <random>
 #include <span>
@@ -24,17 +27,22 @@ class RoomHub {
  public:
   using Clock = std::chrono::steady_clock;
 
+  // A hub on its own, with a lobby of its own (tests, fuzzing).
   RoomHub(const RoomServerSettings& settings, RoomOutbox& outbox, std::uint64_t seed);
+  // Hub `shard` of several sharing one lobby.
+  RoomHub(const RoomServerSettings& settings, RoomOutbox& outbox, std::uint64_t seed, RoomDirectory& directory,
+          std::uint32_t shard);
 
   void Open(ConnectionId id, Clock::time_point now);  // a WebSocket handshake completed
   void Receive(ConnectionId id, std::span<const std::uint8_t> data, bool binary, Clock::time_point now);
   // The connection ended: closed cleanly by the client (dropped = false) or broken / timed out (true).
   void Closed(ConnectionId id, bool dropped);
+  // A connection moved here by another hub enters the room whose seat it took.
+  void Arrive(ConnectionId id, std::unique_ptr<RoomArrival> arrival);
 
   std::size_t ConnectionCount() const { return clients.size(); }
-  std::size_t RoomCount() const { return rooms.size(); }
+  std::size_t RoomCount() const { return rooms.size(); }  // the rooms of this hub
 
- private:
   struct Client {
     bool greeted = false;        // Hello was accepted
     std::uint32_t playerId = 0;
@@ -45,12 +53,15 @@ class RoomHub {
     RateLimiter bytes;
   };
 
+ private:
+
   void Dispatch(ConnectionId id, Client& client, platform::RoomMessageType type, std::span<const std::uint8_t> data);
   void Hello(ConnectionId id, Client& client, const platform::HelloMessage& m);
   void ListRooms(ConnectionId id, const Client& client);
   void CreateRoom(ConnectionId id, Client& client, const platform::CreateRoomMessage& m);
   void JoinRoom(ConnectionId id, Client& client, const platform::JoinRoomMessage& m);
   void JoinRandom(ConnectionId id, Client& client);
+  void TakeSeat(ConnectionId id, Client& client, platform::RoomRequest request, const RoomDirectory::Seat& seat);
   void Enter(ConnectionId id, Client& client, Room& room, bool created);
   void LeaveRoom(ConnectionId id, Client& client, bool dropped, bool tellLeaver);
   void SetRoomOpen(ConnectionId id, Client& client, const platform::SetRoomOpenMessage& m);
@@ -74,17 +85,22 @@ class RoomHub {
   void Refuse(ConnectionId id, platform::RoomRequest request, platform::RoomErrorCode code, const char* text);
   void Warn(ConnectionId id, platform::RoomErrorCode code, const char* text);  // tells the client; keeps it
   void Reject(ConnectionId id, platform::RoomErrorCode code, const char* text);  // tells the client and closes it
-  std::string GenerateRoomName(const std::string& gameVersion);
-  static std::string RoomKey(const std::string& gameVersion, const std::string& name);
+  std::string GenerateRoomName();
 
   RoomServerSettings settings;
   RoomOutbox& outbox;
   std::mt19937_64 random;                                   // generated room names
-  std::uint32_t nextPlayerId = 1;
-  std::uint64_t nextRoomSequence = 1;
+  std::unique_ptr<RoomDirectory> ownDirectory;              // when the hub runs alone
+  RoomDirectory& directory;
+  std::uint32_t shard = 0;
   std::unordered_map<ConnectionId, Client> clients;
-  std::unordered_map<std::string, std::unique_ptr<Room>> rooms;            // by version + name
-  std::map<std::string, std::map<std::uint64_t, Room*>> roomsByVersion;    // the lobbies, in creation order
+  std::unordered_map<const Room*, std::unique_ptr<Room>> rooms;  // the rooms this hub owns
+};
+
+// A connection moving between hubs: its client record and the room whose seat it took.
+struct RoomArrival {
+  RoomHub::Client client;
+  Room* room = nullptr;
 };
 
 }  // namespace server

@@ -1,8 +1,6 @@
 // Networked objects, remote calls and stream updates: relayed inside the sender's room only.
 #include "server/rooms/RoomHub.h"
 
-#include "server/rooms/NameCleaner.h"
-
 namespace server {
 
 using namespace platform;
@@ -10,9 +8,15 @@ using namespace platform;
 namespace {
 constexpr std::size_t kMaxIdentifierBytes = 64;  // template and method names
 
-// Template and method names are identifiers of the game: short, and unchanged by cleaning.
+// Template and method names are identifiers of the game's code ("AskJoinRoom", "PreSyncServer"): ASCII
+// letters, digits and '_', not starting with a digit.
 bool IsIdentifier(const std::string& text) {
-  return !text.empty() && text.size() <= kMaxIdentifierBytes && CleanName(text, kMaxIdentifierBytes) == text;
+  if (text.empty() || text.size() > kMaxIdentifierBytes) return false;
+  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  if (!letter(text[0])) return false;
+  for (const char c : text)
+    if (!letter(c) && !(c >= '0' && c <= '9')) return false;
+  return true;
 }
 }  // namespace
 

@@ -13,59 +13,74 @@ namespace {
 constexpr std::size_t kMaxRoomNameCharacters = 32;
 }  // namespace
 
-std::string RoomHub::RoomKey(const std::string& gameVersion, const std::string& name) {
-  return gameVersion + '\n' + name;  // neither part can hold a line break after cleaning
-}
-
-std::string RoomHub::GenerateRoomName(const std::string& gameVersion) {
+std::string RoomHub::GenerateRoomName() {
   static constexpr char kLetters[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-  for (;;) {
-    std::string name = settings.instanceId.empty() ? "Room " : settings.instanceId + " Room ";
-    std::uint64_t bits = random();
-    for (int i = 0; i < 6; ++i, bits >>= 5) name.push_back(kLetters[bits & 31]);
-    if (!rooms.contains(RoomKey(gameVersion, name))) return name;
-  }
+  std::string name = settings.instanceId.empty() ? "Room " : settings.instanceId + " Room ";
+  std::uint64_t bits = random();
+  for (int i = 0; i < 6; ++i, bits >>= 5) name.push_back(kLetters[bits & 31]);
+  return name;
 }
 
 void RoomHub::CreateRoom(ConnectionId id, Client& client, const CreateRoomMessage& m) {
   if (client.room) return Refuse(id, RoomRequest::Create, RoomErrorCode::AlreadyInRoom, "already in a room");
-  if (rooms.size() >= settings.maxRooms)
-    return Refuse(id, RoomRequest::Create, RoomErrorCode::ServerFull, "no more rooms on this server");
-  std::string name = CleanName(m.name, kMaxRoomNameCharacters);
-  if (name.empty()) name = GenerateRoomName(client.gameVersion);
-  const std::string key = RoomKey(client.gameVersion, name);
-  if (rooms.contains(key)) return Refuse(id, RoomRequest::Create, RoomErrorCode::NameTaken, "room name already exists");
+  const std::string cleaned = CleanName(m.name, kMaxRoomNameCharacters);
   const std::uint8_t maxPlayers = m.maxPlayers == 0 ? 2 : std::min<std::uint8_t>(m.maxPlayers, 2);
-  auto room = std::make_unique<Room>(client.gameVersion, name, maxPlayers, nextRoomSequence++);
-  Room& created = *room;
-  rooms.emplace(key, std::move(room));
-  roomsByVersion[client.gameVersion].emplace(created.Sequence(), &created);
-  Enter(id, client, created, true);
+  for (;;) {
+    const std::string name = cleaned.empty() ? GenerateRoomName() : cleaned;
+    auto room = std::make_unique<Room>(client.gameVersion, name, maxPlayers, directory.NextRoomSequence());
+    switch (directory.Add(*room, shard)) {
+      case RoomDirectory::AddResult::ServerFull:
+        return Refuse(id, RoomRequest::Create, RoomErrorCode::ServerFull, "no more rooms on this server");
+      case RoomDirectory::AddResult::NameTaken:
+        if (cleaned.empty()) continue;  // a generated name met another: draw again
+        return Refuse(id, RoomRequest::Create, RoomErrorCode::NameTaken, "room name already exists");
+      case RoomDirectory::AddResult::Added: {
+        Room& created = *room;
+        rooms.emplace(&created, std::move(room));
+        return Enter(id, client, created, true);
+      }
+    }
+  }
 }
 
 void RoomHub::JoinRoom(ConnectionId id, Client& client, const JoinRoomMessage& m) {
   if (client.room) return Refuse(id, RoomRequest::Join, RoomErrorCode::AlreadyInRoom, "already in a room");
-  const auto it = rooms.find(RoomKey(client.gameVersion, CleanName(m.name, kMaxRoomNameCharacters)));
-  if (it == rooms.end()) return Refuse(id, RoomRequest::Join, RoomErrorCode::RoomNotFound, "no such room");
-  Room& room = *it->second;
-  if (!room.IsOpen()) return Refuse(id, RoomRequest::Join, RoomErrorCode::RoomClosed, "the room is closed");
-  if (!room.CanEnter()) return Refuse(id, RoomRequest::Join, RoomErrorCode::RoomFull, "the room is full");
-  Enter(id, client, room, false);
+  TakeSeat(id, client, RoomRequest::Join,
+           directory.TakeSeat(client.gameVersion, CleanName(m.name, kMaxRoomNameCharacters)));
 }
 
 void RoomHub::JoinRandom(ConnectionId id, Client& client) {
   if (client.room) return Refuse(id, RoomRequest::JoinRandom, RoomErrorCode::AlreadyInRoom, "already in a room");
   // The room waiting longest gets the newcomer.
-  if (const auto lobby = roomsByVersion.find(client.gameVersion); lobby != roomsByVersion.end()) {
-    for (const auto& [sequence, room] : lobby->second)
-      if (room->CanEnter()) return Enter(id, client, *room, false);
+  TakeSeat(id, client, RoomRequest::JoinRandom, directory.TakeRandomSeat(client.gameVersion));
+}
+
+void RoomHub::TakeSeat(ConnectionId id, Client& client, RoomRequest request, const RoomDirectory::Seat& seat) {
+  if (seat.refusal) {
+    switch (*seat.refusal) {
+      case RoomErrorCode::RoomNotFound: return Refuse(id, request, *seat.refusal, "no such room");
+      case RoomErrorCode::RoomClosed: return Refuse(id, request, *seat.refusal, "the room is closed");
+      case RoomErrorCode::NoOpenRoom: return Refuse(id, request, *seat.refusal, "no open room");
+      default: return Refuse(id, request, *seat.refusal, "the room is full");
+    }
   }
-  Refuse(id, RoomRequest::JoinRandom, RoomErrorCode::NoOpenRoom, "no open room");
+  if (seat.shard == shard) return Enter(id, client, *seat.room, false);
+  // The room lives on another thread: the connection goes there and enters it on arrival.
+  const auto it = clients.find(id);
+  auto arrival = std::make_unique<RoomArrival>(RoomArrival{std::move(it->second), seat.room});
+  clients.erase(it);
+  outbox.Move(id, seat.shard, std::move(arrival));
+}
+
+void RoomHub::Arrive(ConnectionId id, std::unique_ptr<RoomArrival> arrival) {
+  Client& client = clients.insert_or_assign(id, std::move(arrival->client)).first->second;
+  Enter(id, client, *arrival->room, false);
 }
 
 void RoomHub::Enter(ConnectionId id, Client& client, Room& room, bool created) {
   const Room::Member& member = room.Add(id, client.name);
   client.room = &room;
+  directory.Update(room, 1);
   Send(id, room.DescribeFor(member, created));
   PlayerJoinedMessage joined;
   joined.player = {member.actor, member.name};
@@ -82,13 +97,8 @@ void RoomHub::LeaveRoom(ConnectionId id, Client& client, bool dropped, bool tell
     SendToOthers(room, id, Packet(ObjectDestroyedMessage{view}));
   SendToOthers(room, id, Packet(PlayerLeftMessage{actor, dropped, room.MasterActor()}));
   if (tellLeaver) Send(id, LeftRoomMessage{});
-  if (room.IsEmpty()) {
-    const std::string key = RoomKey(room.GameVersion(), room.Name());
-    auto& lobby = roomsByVersion[room.GameVersion()];
-    lobby.erase(room.Sequence());
-    if (lobby.empty()) roomsByVersion.erase(room.GameVersion());
-    rooms.erase(key);  // destroys `room`
-  }
+  if (!room.IsEmpty()) return directory.Update(room, 0);
+  if (directory.RemoveIfUnused(room)) rooms.erase(&room);  // destroys `room`
 }
 
 void RoomHub::SetRoomOpen(ConnectionId id, Client& client, const SetRoomOpenMessage& m) {
@@ -97,6 +107,7 @@ void RoomHub::SetRoomOpen(ConnectionId id, Client& client, const SetRoomOpenMess
   Room& room = *client.room;
   if (member->actor != room.MasterActor()) return Warn(id, RoomErrorCode::NotAllowed, "only the master opens and closes the room");
   room.SetOpen(m.open);
+  directory.Update(room, 0);
   const RoomPacket packet = Packet(RoomOpenChangedMessage{m.open});
   SendToOthers(room, 0, packet);
 }

@@ -12,7 +12,11 @@ namespace server {
 struct RoomServerSettings {
   std::string address = "127.0.0.1";      // loopback unless told otherwise
   std::uint16_t port = 7350;              // 0: the system picks one (printed on start)
-  std::uint32_t maxConnections = 5000;
+  std::uint32_t maxConnections = 5000;     // established WebSocket connections
+  std::uint32_t maxHandshakes = 1000;      // connections still in their handshake, counted apart
+  std::uint32_t maxHandshakesPerAddress = 32;
+  std::uint32_t threads = 0;               // 0: one per processor the relay may run on (at most 16)
+  std::uint32_t closeGraceMs = 1000;       // a connection being closed is cut off after this, read or not
   std::uint32_t maxRooms = 5000;
   std::uint32_t maxMessageBytes = 65536;  // a live frame is a few kB, the 128 x 128 picture up to ~20 kB
   double messagesPerSecond = 100;         // per connection: ten stream frames, pings and calls fit easily

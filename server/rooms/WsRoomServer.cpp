@@ -1,250 +1,135 @@
 #include "server/rooms/WsRoomServer.h"
 
 #include "platform/base/Log.h"
-#include "server/rooms/RoomHub.h"
+#include "server/rooms/RelayShard.h"
 
-#include <utility>  // Boost 1.74's Asio needs std::exchange declared under C++20
-
-#include <boost/asio.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/websocket.hpp>
-
-#include <deque>
-#include <unordered_map>
+#include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace server {
 
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace websocket = beast::websocket;
-using tcp = asio::ip::tcp;
-
 namespace {
+constexpr std::uint32_t kSpareDescriptors = 32;  // logs, the epoll and wake-up descriptors, a refused accept
 
-class Session;
+// Raises the soft descriptor limit to the hard one and fits the connection limits into it.
+void FitDescriptorLimit(RoomServerSettings& settings) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+  if (limit.rlim_cur < limit.rlim_max) {
+    rlimit raised = limit;
+    raised.rlim_cur = limit.rlim_max;
+    if (setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+  }
+  const std::uint64_t available = limit.rlim_cur > kSpareDescriptors * 2 ? limit.rlim_cur - kSpareDescriptors : 32;
+  if (std::uint64_t{settings.maxConnections} + settings.maxHandshakes <= available) return;
+  const std::uint32_t handshakes =
+      static_cast<std::uint32_t>(std::min<std::uint64_t>(settings.maxHandshakes, std::max<std::uint64_t>(1, available / 4)));
+  const std::uint32_t connections = static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(settings.maxConnections, std::max<std::uint64_t>(1, available - handshakes)));
+  platform::LogF(platform::LogLevel::Warning,
+                 "rooms: the descriptor limit is %llu; serving at most %u connections and %u handshakes "
+                 "(asked for %u and %u)",
+                 static_cast<unsigned long long>(limit.rlim_cur), connections, handshakes, settings.maxConnections,
+                 settings.maxHandshakes);
+  settings.maxConnections = connections;
+  settings.maxHandshakes = handshakes;
+}
 
+std::uint32_t ThreadCount(const RoomServerSettings& settings) {
+  if (settings.threads > 0) return std::min<std::uint32_t>(settings.threads, 64);
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const int usable = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+  return static_cast<std::uint32_t>(std::clamp(usable, 1, 16));
+}
 }  // namespace
 
-struct WsRoomServer::Impl : RoomOutbox {
-  explicit Impl(const RoomServerSettings& settings)
-      : settings(settings), io(1), acceptor(io), signals(io, SIGINT, SIGTERM),
-        hub(settings, *this, std::random_device{}()) {}
-
-  void Send(ConnectionId to, RoomPacket packet) override;
-  void Close(ConnectionId who, std::string_view reason) override;
-  void Accept();
-  void Forget(ConnectionId id, bool dropped);  // a session ended
+struct WsRoomServer::Impl {
+  explicit Impl(const RoomServerSettings& settings) : settings(settings) {}
+  ~Impl() {
+    if (listenFd >= 0) ::close(listenFd);
+  }
 
   RoomServerSettings settings;
-  asio::io_context io;
-  tcp::acceptor acceptor;
-  asio::signal_set signals;
-  RoomHub hub;
-  ConnectionId nextId = 1;
-  std::unordered_map<ConnectionId, std::shared_ptr<Session>> sessions;
+  int listenFd = -1;
+  std::atomic<bool> stopping{false};
 };
-
-namespace {
-
-class Session : public std::enable_shared_from_this<Session> {
- public:
-  Session(WsRoomServer::Impl& server, ConnectionId id, tcp::socket socket)
-      : server(server), id(id), ws(std::move(socket)) {}
-
-  void Start() {
-    beast::get_lowest_layer(ws).socket().set_option(tcp::no_delay(true));
-    websocket::stream_base::timeout timeout;
-    timeout.handshake_timeout = std::chrono::seconds(5);
-    // Clients ping every heartbeat; silence this long means the player dropped.
-    timeout.idle_timeout = std::chrono::milliseconds(server.settings.timeoutMs);
-    timeout.keep_alive_pings = false;
-    ws.set_option(timeout);
-    ws.read_message_max(server.settings.maxMessageBytes);
-    ws.binary(true);
-    ws.set_option(websocket::stream_base::decorator(
-        [](websocket::response_type& res) { res.set(beast::http::field::server, "plovantix-rooms"); }));
-    ws.async_accept([self = shared_from_this()](beast::error_code ec) {
-      if (ec) return self->End(true);
-      self->open = true;
-      self->server.hub.Open(self->id, RoomHub::Clock::now());
-      self->Read();
-    });
-  }
-
-  void Enqueue(RoomPacket packet) {
-    if (closing) return;
-    const std::size_t size = packet.bytes->size();
-    if (packet.streamView != 0) {
-      // Frames are never queued behind one another: a newer update replaces an unsent one of its view.
-      for (std::size_t i = 0; i < queue.size(); ++i) {
-        if (queue[i].streamView != packet.streamView) continue;
-        queuedBytes = queuedBytes - queue[i].bytes->size() + size;
-        queue[i] = std::move(packet);
-        return;
-      }
-    }
-    queuedBytes += size;
-    queue.push_back(std::move(packet));
-    if (queuedBytes > server.settings.maxQueuedBytes) {
-      // A reader this far behind is as good as gone; the logic may be iterating a room right now.
-      closing = true;
-      queue.clear();
-      queuedBytes = 0;
-      asio::post(server.io, [self = shared_from_this()] {
-        platform::Log(platform::LogLevel::Info, "rooms: closing a client that stopped reading");
-        self->server.hub.Closed(self->id, true);
-        self->Abort();
-      });
-      return;
-    }
-    if (!writing) Write();
-  }
-
-  void CloseAfterQueue() {
-    closing = true;
-    if (!writing) Shutdown();
-  }
-
-  void Abort() {
-    beast::error_code ignored;
-    beast::get_lowest_layer(ws).socket().close(ignored);
-  }
-
- private:
-  void Read() {
-    ws.async_read(buffer, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-      if (ec) return self->End(ec != websocket::error::closed);
-      const auto data = self->buffer.cdata();
-      self->server.hub.Receive(self->id, {static_cast<const std::uint8_t*>(data.data()), data.size()},
-                               self->ws.got_binary(), RoomHub::Clock::now());
-      self->buffer.consume(self->buffer.size());
-      self->Read();
-    });
-  }
-
-  void Write() {
-    if (queue.empty()) {
-      writing = false;
-      if (closing) Shutdown();
-      return;
-    }
-    writing = true;
-    inFlight = std::move(queue.front());
-    queue.pop_front();
-    queuedBytes -= inFlight.bytes->size();
-    ws.async_write(asio::buffer(*inFlight.bytes), [self = shared_from_this()](beast::error_code ec, std::size_t) {
-      self->inFlight = {};
-      if (ec) {
-        self->queue.clear();
-        self->writing = false;
-        return self->Abort();  // the pending read fails next and ends the session
-      }
-      self->Write();
-    });
-  }
-
-  void Shutdown() {
-    if (shutDown) return;
-    shutDown = true;
-    ws.async_close(websocket::close_code::policy_error, [self = shared_from_this()](beast::error_code) { self->Abort(); });
-  }
-
-  void End(bool dropped) {
-    if (ended) return;
-    ended = true;
-    if (open) server.Forget(id, dropped);
-    else server.sessions.erase(id);
-  }
-
-  WsRoomServer::Impl& server;
-  ConnectionId id = 0;
-  websocket::stream<beast::tcp_stream> ws;
-  beast::flat_buffer buffer;          // the message being read
-  std::deque<RoomPacket> queue;       // outgoing, not yet handed to the socket
-  RoomPacket inFlight;                // the message being written while `writing`
-  std::size_t queuedBytes = 0;
-  bool open = false;                  // the handshake completed and the hub knows the connection
-  bool writing = false;
-  bool closing = false;               // no more sends; close once the queue is written
-  bool shutDown = false;              // the close frame is under way
-  bool ended = false;
-};
-
-}  // namespace
-
-void WsRoomServer::Impl::Send(ConnectionId to, RoomPacket packet) {
-  if (const auto it = sessions.find(to); it != sessions.end()) it->second->Enqueue(std::move(packet));
-}
-
-void WsRoomServer::Impl::Close(ConnectionId who, std::string_view) {
-  if (const auto it = sessions.find(who); it != sessions.end()) it->second->CloseAfterQueue();
-}
-
-void WsRoomServer::Impl::Forget(ConnectionId id, bool dropped) {
-  hub.Closed(id, dropped);
-  sessions.erase(id);
-}
-
-void WsRoomServer::Impl::Accept() {
-  acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) {
-    if (ec == asio::error::operation_aborted) return;
-    if (!ec) {
-      if (sessions.size() >= settings.maxConnections) {
-        beast::error_code ignored;
-        socket.close(ignored);
-      } else {
-        const ConnectionId id = nextId++;
-        auto session = std::make_shared<Session>(*this, id, std::move(socket));
-        sessions.emplace(id, session);
-        session->Start();
-      }
-    }
-    Accept();
-  });
-}
 
 WsRoomServer::WsRoomServer(const RoomServerSettings& settings) : impl(std::make_unique<Impl>(settings)) {}
 
 WsRoomServer::~WsRoomServer() = default;
 
 bool WsRoomServer::Listen(std::string& error) {
-  beast::error_code ec;
-  const asio::ip::address address = asio::ip::make_address(impl->settings.address, ec);
-  if (ec) {
+  FitDescriptorLimit(impl->settings);
+  sockaddr_storage address{};
+  socklen_t length = 0;
+  auto& v4 = reinterpret_cast<sockaddr_in&>(address);
+  auto& v6 = reinterpret_cast<sockaddr_in6&>(address);
+  if (inet_pton(AF_INET, impl->settings.address.c_str(), &v4.sin_addr) == 1) {
+    v4.sin_family = AF_INET;
+    v4.sin_port = htons(impl->settings.port);
+    length = sizeof v4;
+  } else if (inet_pton(AF_INET6, impl->settings.address.c_str(), &v6.sin6_addr) == 1) {
+    v6.sin6_family = AF_INET6;
+    v6.sin6_port = htons(impl->settings.port);
+    length = sizeof v6;
+  } else {
     error = "bad address " + impl->settings.address;
     return false;
   }
-  const tcp::endpoint endpoint(address, impl->settings.port);
-  impl->acceptor.open(endpoint.protocol(), ec);
-  if (!ec) impl->acceptor.set_option(asio::socket_base::reuse_address(true), ec);
-  if (!ec) impl->acceptor.bind(endpoint, ec);
-  if (!ec) impl->acceptor.listen(asio::socket_base::max_listen_connections, ec);
-  if (ec) {
+  const int fd = ::socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  const int one = 1;
+  if (fd < 0 || setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0 ||
+      ::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd, SOMAXCONN) != 0) {
     error = "cannot listen on " + impl->settings.address + ":" + std::to_string(impl->settings.port) + ": " +
-            ec.message();
+            std::strerror(errno);
+    if (fd >= 0) ::close(fd);
     return false;
   }
+  impl->listenFd = fd;
   return true;
 }
 
 std::uint16_t WsRoomServer::Port() const {
-  beast::error_code ec;
-  const tcp::endpoint endpoint = impl->acceptor.local_endpoint(ec);
-  return ec ? 0 : endpoint.port();
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  if (impl->listenFd < 0 || getsockname(impl->listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
+  if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<sockaddr_in&>(address).sin_port);
+  return ntohs(reinterpret_cast<sockaddr_in6&>(address).sin6_port);
 }
 
 void WsRoomServer::Run() {
-  impl->signals.async_wait([this](beast::error_code, int) { Stop(); });
-  impl->Accept();
-  impl->io.run();
+  // The threads inherit a mask without the stop signals; this thread waits for them.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+  RelayShared shared(impl->settings);
+  std::vector<std::unique_ptr<RelayShard>> shards;
+  const std::uint32_t count = ThreadCount(impl->settings);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    shards.push_back(std::make_unique<RelayShard>(shared, i, i == 0 ? impl->listenFd : -1));
+    shared.shards.push_back(shards.back().get());
+  }
+  for (auto& shard : shards) shard->Start();
+  while (!impl->stopping.load()) {
+    const timespec wait{0, 100'000'000};
+    if (sigtimedwait(&signals, nullptr, &wait) > 0) break;
+  }
+  for (auto& shard : shards) shard->Stop();
+  for (auto& shard : shards) shard->Join();
 }
 
-void WsRoomServer::Stop() {
-  asio::post(impl->io, [impl = impl.get()] {
-    beast::error_code ignored;
-    impl->acceptor.close(ignored);
-    impl->io.stop();
-  });
-}
+void WsRoomServer::Stop() { impl->stopping = true; }
 
 }  // namespace server

@@ -1,6 +1,6 @@
 #pragma once
-// The relay's network side: WebSocket sessions over Boost.Beast on one io_context thread, feeding the
-// room logic (RoomHub). Beast stays inside the .cpp file.
+// The relay's network side: a listening socket and several threads (RelayShard), each serving its
+// connections and owning its rooms, all sharing one lobby.
 
 #include "server/rooms/RoomServerSettings.h"
 
@@ -15,15 +15,17 @@ class WsRoomServer {
   explicit WsRoomServer(const RoomServerSettings& settings);
   ~WsRoomServer();
 
-  bool Listen(std::string& error);  // binds and listens; afterwards Port() is the real port
+  // Raises the descriptor limit, binds and listens; afterwards Port() is the real port. The connection
+  // limits are lowered (with a warning) when the descriptors cannot hold them.
+  bool Listen(std::string& error);
   std::uint16_t Port() const;
   void Run();                       // serves until SIGINT or SIGTERM, or Stop()
   void Stop();                      // from any thread
 
-  struct Impl;                      // defined in the .cpp only (its sessions reach it)
+  struct Impl;
 
  private:
-  std::unique_ptr<Impl> impl;  // the io_context, acceptor, sessions and hub
+  std::unique_ptr<Impl> impl;
 };
 
 }  // namespace server

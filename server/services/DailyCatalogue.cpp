@@ -11,10 +11,12 @@ namespace {
 constexpr int kRewardKinds = 5;        // coins, keys, hoverboards, head starts, score boosters
 constexpr int kLargestAmount = 1000000;
 
+// The game keeps an accepted record in its profile, whose scrambling knows only digits, letters and
+// ";-.,/" (";" and "," separate fields): any other character would make the record read back as "".
 bool IsValidId(const std::string& id) {
   if (id.empty() || id.size() > 16) return false;
   for (char c : id) {
-    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
     if (!ok) return false;
   }
   return true;
@@ -64,7 +66,7 @@ bool ReadId(const platform::Json& entry, const std::string& where, std::string& 
   }
   if (!ReadString(entry, "id", where, id, error)) return false;
   if (!IsValidId(id)) {
-    error = where + ": \"id\" must be 1-16 of A-Z, a-z, 0-9, _ and -";
+    error = where + ": \"id\" must be 1-16 of A-Z, a-z, 0-9 and -, which the game's profile can keep";
     return false;
   }
   return true;

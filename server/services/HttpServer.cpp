@@ -1,8 +1,9 @@
 #include "server/services/HttpServer.h"
 
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/signal_set.hpp>
-#include <boost/asio/strand.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
@@ -31,6 +32,14 @@ namespace {
 constexpr auto kIdleTimeout = std::chrono::seconds(30);
 constexpr auto kShutdownGrace = std::chrono::seconds(10);
 constexpr std::uint32_t kHeaderLimit = 8192;
+// After an accept failed for want of descriptors (or memory), the next try waits this long: the
+// listening socket stays readable meanwhile, and trying again at once would spin a core.
+constexpr auto kAcceptRetry = std::chrono::milliseconds(50);
+
+bool OutOfResources(const beast::error_code& ec) {
+  return ec == asio::error::no_descriptors || ec == beast::errc::too_many_files_open_in_system ||
+         ec == asio::error::no_buffer_space || ec == asio::error::no_memory;
+}
 }  // namespace
 
 class HttpServer::Impl {
@@ -39,18 +48,38 @@ class HttpServer::Impl {
 
   Impl(const RequestHandler& handler, bool accessLog) : handler(handler), accessLog(accessLog) {}
 
+  // Runs on the first context's thread, like everything else that touches the acceptor and its timer.
+  // Each connection goes to the next thread's context in turn and stays there: a thread reads, answers
+  // and writes its own connections, with no lock and no hand-over between threads.
   void Accept() {
-    acceptor.async_accept(asio::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
-      if (ec) {
-        if (ec != asio::error::operation_aborted && acceptor.is_open()) Accept();
-        return;
+    asio::io_context& next = Context(nextContext++ % (more.size() + 1));
+    acceptor.async_accept(next, [this, &next](beast::error_code ec, tcp::socket socket) {
+      if (!ec) {
+        if (atDescriptorLimit) {
+          atDescriptorLimit = false;
+          platform::Log(platform::LogLevel::Info, "accepting connections again");
+        }
+        StartSession(std::move(socket), next);
+        return Accept();
       }
-      StartSession(std::move(socket));
-      Accept();
+      if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
+      if (!OutOfResources(ec)) return Accept();  // e.g. the client gave up before we took it
+      // The open connections are still served; new ones wait in the backlog until a try succeeds.
+      if (!atDescriptorLimit) {
+        atDescriptorLimit = true;
+        platform::LogF(platform::LogLevel::Warning,
+                       "cannot accept connections (%s): serving the open ones, trying again every %d ms",
+                       ec.message().c_str(), static_cast<int>(kAcceptRetry.count()));
+      }
+      acceptRetry.expires_after(kAcceptRetry);
+      acceptRetry.async_wait([this](beast::error_code waited) {
+        if (!waited && acceptor.is_open()) Accept();
+      });
     });
   }
 
-  void StartSession(tcp::socket socket);
+  asio::io_context& Context(std::size_t index) { return index == 0 ? ioc : *more[index - 1]; }
+  void StartSession(tcp::socket socket, asio::io_context& context);
   void Forget(std::uint64_t id) {
     std::lock_guard<std::mutex> lock(sessionsMutex);
     sessions.erase(id);
@@ -59,8 +88,13 @@ class HttpServer::Impl {
 
   const RequestHandler& handler;                              // answers the requests
   const bool accessLog;                                       // one line per request
-  asio::io_context ioc;                                       // shared by the worker threads
+  asio::io_context ioc{1};                                    // the first thread's: acceptor, signals, connections
+  std::vector<std::unique_ptr<asio::io_context>> more;        // one per further thread, for connections
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keepRunning;  // until shutdown
+  std::size_t nextContext = 0;                                // round robin over the contexts
   tcp::acceptor acceptor{ioc};                                // the listening socket
+  asio::steady_timer acceptRetry{ioc};                        // the pause after a failed accept
+  bool atDescriptorLimit = false;                             // the last accept failed for want of resources
   asio::signal_set signals{ioc, SIGTERM, SIGINT};             // graceful shutdown triggers
   std::atomic<bool> stopping{false};                          // no new requests once set
   std::mutex sessionsMutex;                                   // guards sessions and nextId
@@ -74,14 +108,15 @@ class HttpServer::Impl {
 
 class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(Impl& server, tcp::socket socket, std::uint64_t id) : server(server), stream(std::move(socket)), id(id) {}
+  Session(Impl& server, tcp::socket socket, asio::io_context& context, std::uint64_t id)
+      : server(server), context(context), stream(std::move(socket)), id(id) {}
   ~Session() { server.Forget(id); }
 
   void Start() {
     asio::dispatch(stream.get_executor(), [self = shared_from_this()] { self->Read(); });
   }
 
-  // Runs on the session's strand: an idle connection closes now, a busy one after its reply.
+  // Runs on the connection's thread: an idle connection closes now, a busy one after its reply.
   void Stop() {
     asio::dispatch(stream.get_executor(), [self = shared_from_this()] {
       if (!self->handling) {
@@ -122,9 +157,19 @@ class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
     }
     handling = true;
     const auto& request = parser->get();
-    reply = server.handler.Handle(request.method_string(), request.target(), request.body());
-    Send(request.keep_alive() && !server.stopping, request.method() == http::verb::head, request.method_string(),
-         request.target(), started);
+    // The answer may come from the upload writer's thread: it comes back to this connection's thread,
+    // and the tracked executor keeps that thread running until it has.
+    auto executor = asio::require(context.get_executor(), asio::execution::outstanding_work.tracked);
+    server.handler.HandleAsync(
+        request.method_string(), request.target(), request.body(),
+        [self = shared_from_this(), executor, started](HttpReply answer) {
+          asio::dispatch(executor, [self, answer = std::move(answer), started]() mutable {
+            self->reply = std::move(answer);
+            const auto& request = self->parser->get();
+            self->Send(request.keep_alive() && !self->server.stopping, request.method() == http::verb::head,
+                       request.method_string(), request.target(), started);
+          });
+        });
   }
 
   // `method` and `target` point into the parsed request, which stays until the next Read.
@@ -159,7 +204,8 @@ class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
   }
 
   Impl& server;                                                   // owner
-  beast::tcp_stream stream;                                       // the connection, on its strand
+  asio::io_context& context;                                      // the thread this connection lives on
+  beast::tcp_stream stream;                                       // the connection, on its context
   std::uint64_t id = 0;                                           // key in server.sessions
   beast::flat_buffer buffer;                                      // bytes read ahead
   std::optional<http::request_parser<http::string_body>> parser;  // fresh per request (limits reset)
@@ -169,12 +215,12 @@ class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
   bool closedByStop = false;                                      // Stop closed the socket while idle
 };
 
-void HttpServer::Impl::StartSession(tcp::socket socket) {
+void HttpServer::Impl::StartSession(tcp::socket socket, asio::io_context& context) {
   std::shared_ptr<Session> session;
   {
     std::lock_guard<std::mutex> lock(sessionsMutex);
     const std::uint64_t id = nextId++;
-    session = std::make_shared<Session>(*this, std::move(socket), id);
+    session = std::make_shared<Session>(*this, std::move(socket), context, id);
     sessions.emplace(id, session);
   }
   session->Start();
@@ -185,6 +231,7 @@ void HttpServer::Impl::BeginShutdown() {
   platform::Log(platform::LogLevel::Info, "shutting down: finishing the requests in flight");
   beast::error_code ignored;
   acceptor.close(ignored);
+  acceptRetry.cancel();
   std::vector<std::shared_ptr<Session>> open;
   {
     std::lock_guard<std::mutex> lock(sessionsMutex);
@@ -193,12 +240,14 @@ void HttpServer::Impl::BeginShutdown() {
     }
   }
   for (auto& session : open) session->Stop();
+  keepRunning.clear();  // each thread ends once its connections have
   // A client that keeps a request half-sent must not hold the process forever.
   watchdog = std::thread([this] {
     std::unique_lock<std::mutex> lock(doneMutex);
     if (!doneChanged.wait_for(lock, kShutdownGrace, [this] { return done; })) {
       platform::Log(platform::LogLevel::Warning, "shutdown grace time over: closing the remaining connections");
       ioc.stop();
+      for (auto& context : more) context->stop();
     }
   });
 }
@@ -238,9 +287,12 @@ void HttpServer::Run(int threads) {
   impl->signals.async_wait([this](beast::error_code ec, int) {
     if (!ec) impl->BeginShutdown();
   });
+  for (int i = 1; i < threads; ++i) impl->more.push_back(std::make_unique<asio::io_context>(1));
+  impl->keepRunning.push_back(asio::make_work_guard(impl->ioc));
+  for (auto& context : impl->more) impl->keepRunning.push_back(asio::make_work_guard(*context));
   impl->Accept();
   std::vector<std::thread> workers;
-  for (int i = 1; i < threads; ++i) workers.emplace_back([this] { impl->ioc.run(); });
+  for (auto& context : impl->more) workers.emplace_back([&context] { context->run(); });
   impl->ioc.run();
   for (auto& worker : workers) worker.join();
   {

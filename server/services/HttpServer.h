@@ -1,5 +1,5 @@
 #pragma once
-// The HTTP/1.1 front of the service (Boost.Beast, asynchronous, a small pool of worker threads).
+// The HTTP/1.1 front of the service (Boost.Beast, asynchronous; each worker thread serves its own connections).
 // Requests go to RequestHandler; the server itself keeps no state beyond open connections, so any
 // number of instances can stand behind one load balancer.
 

@@ -5,8 +5,12 @@
 namespace services {
 namespace {
 
-// Decodes the code point at `text[i]` and returns its length in bytes. Meant for checked UTF-8; a
-// truncated sequence still never reads past the end (it counts as one byte, U+FFFD).
+constexpr std::uint32_t kInvalid = 0xFFFFFFFFu;  // a byte that starts no well-formed sequence
+
+// Decodes the sequence at `text[i]` and returns its length in bytes. A byte that does not start a
+// well-formed sequence (a stray continuation, a bad lead, a missing or wrong continuation, an overlong
+// form, a surrogate, anything above U+10FFFF, a truncated end) is one byte long and decodes to
+// kInvalid, so a ";" or a line feed after a bad lead byte is always seen as itself.
 std::size_t Decode(std::string_view text, std::size_t i, std::uint32_t& codePoint) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
   const unsigned char lead = byte(0);
@@ -14,21 +18,26 @@ std::size_t Decode(std::string_view text, std::size_t i, std::uint32_t& codePoin
     codePoint = lead;
     return 1;
   }
-  const std::size_t length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
-  if (i + length > text.size()) {
-    codePoint = 0xFFFD;
+  codePoint = kInvalid;
+  std::size_t length = 0;
+  std::uint32_t minimum = 0, value = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, minimum = 0x80, value = lead & 0x1Fu;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, minimum = 0x800, value = lead & 0x0Fu;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, minimum = 0x10000, value = lead & 0x07u;
+  } else {
     return 1;
   }
-  if ((lead & 0xE0) == 0xC0) {
-    codePoint = ((lead & 0x1Fu) << 6) | (byte(1) & 0x3Fu);
-    return 2;
+  if (i + length > text.size()) return 1;
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(k) & 0xC0) != 0x80) return 1;
+    value = (value << 6) | (byte(k) & 0x3Fu);
   }
-  if ((lead & 0xF0) == 0xE0) {
-    codePoint = ((lead & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
-    return 3;
-  }
-  codePoint = ((lead & 0x07u) << 18) | ((byte(1) & 0x3Fu) << 12) | ((byte(2) & 0x3Fu) << 6) | (byte(3) & 0x3Fu);
-  return 4;
+  if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 1;
+  codePoint = value;
+  return length;
 }
 
 bool IsControl(std::uint32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; }
@@ -46,31 +55,10 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }  // namespace
 
 bool PlayerText::IsValidUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    std::uint32_t minimum = 0;
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3, minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4, minimum = 0x10000;
-    } else {
-      return false;
-    }
-    if (i + length > text.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-    }
+  for (std::size_t i = 0; i < text.size();) {
     std::uint32_t codePoint = 0;
-    Decode(text, i, codePoint);
-    if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return false;
-    i += length;
+    i += Decode(text, i, codePoint);
+    if (codePoint == kInvalid) return false;
   }
   return true;
 }
@@ -98,6 +86,8 @@ std::string PlayerText::CleanLabel(std::string_view text) {
       pendingSpace = false;
       if (codePoint == ';') {
         out.push_back(',');
+      } else if (codePoint == kInvalid) {
+        out.append("\xEF\xBF\xBD");  // U+FFFD, the replacement character
       } else {
         out.append(text.substr(i, length));
       }
@@ -114,7 +104,7 @@ std::string PlayerText::CleanAvatar(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     std::uint32_t codePoint = 0;
     const std::size_t length = Decode(text, i, codePoint);
-    if (codePoint == ';' || codePoint == ' ' || IsControl(codePoint)) {
+    if (codePoint == ';' || codePoint == ' ' || codePoint == kInvalid || IsControl(codePoint)) {
       for (std::size_t k = 0; k < length; ++k) {
         const auto byte = static_cast<unsigned char>(text[i + k]);
         out.push_back('%');

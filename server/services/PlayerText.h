@@ -15,12 +15,12 @@ class PlayerText {
   // True when `text` holds a control character: U+0000-U+001F, U+007F-U+009F, U+2028 or U+2029.
   static bool HasControl(std::string_view text);
 
-  // Name or country, from valid UTF-8: ";" becomes ",", every control character becomes a space,
-  // runs of spaces become one and the ends are trimmed.
+  // Name or country: ";" becomes ",", every control character becomes a space, runs of spaces become
+  // one and the ends are trimmed; each byte of a malformed sequence becomes U+FFFD.
   static std::string CleanLabel(std::string_view text);
 
-  // Picture address, from valid UTF-8: "" stays "Null"; ";", spaces and control characters are
-  // percent-encoded byte by byte (so the address still means the same); an address that does not
+  // Picture address: "" stays "Null"; ";", spaces, control characters and the bytes of malformed
+  // sequences are percent-encoded byte by byte (so the address still means the same); an address that does not
   // start with "http://" or "https://" becomes "Null".
   static std::string CleanAvatar(std::string_view text);
 };

@@ -1,15 +1,20 @@
 #include "server/services/PostgresScoreStore.h"
 
 #include <functional>
+#include <span>
 #include <pqxx/pqxx>
 
 
 namespace services {
 namespace {
 
-constexpr const char* kUpsertSql =
+// A whole batch in one statement, so one round trip: every column arrives as one array parameter.
+// The batch holds each player once (a statement may not update the same row twice).
+constexpr const char* kUpsertBatchSql =
     "INSERT INTO scores (board, id_user, name, avatar, country, best, wins, losses, fails) "
-    "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) "
+    "SELECT board, id_user, name, avatar, country, best, wins, losses, fails FROM unnest($1::text[], $2::text[], $3::text[], $4::text[], $5::text[], "
+    "$6::bigint[], $7::bigint[], $8::bigint[], $9::bigint[]) WITH ORDINALITY "
+    "AS batch(board, id_user, name, avatar, country, best, wins, losses, fails, place) ORDER BY place "
     "ON CONFLICT (board, id_user) DO UPDATE SET name = EXCLUDED.name, avatar = EXCLUDED.avatar, "
     "country = EXCLUDED.country, best = GREATEST(scores.best, EXCLUDED.best), "
     "wins = scores.wins + EXCLUDED.wins, losses = scores.losses + EXCLUDED.losses, "
@@ -43,7 +48,7 @@ class PostgresScoreStore::Connection {
   Connection(const std::string& url, const std::string& schema) : link(url) {
     // The schema name was checked against [a-z0-9_]; identifiers cannot be bound as parameters.
     link.set_variable("search_path", link.quote_name(schema));
-    link.prepare("upsert", kUpsertSql);
+    link.prepare("upsert_batch", kUpsertBatchSql);
     link.prepare("list_best", kListBestSql);
     link.prepare("list_country", kListCountrySql);
     link.prepare("list_online", kListOnlineSql);
@@ -144,12 +149,49 @@ StoreResult RunStatement(ConnectionPool<PostgresScoreStore::Connection>& pool, c
   }
 }
 
+// A PostgreSQL array literal of texts: every element quoted, with `"` and `\` escaped. It travels as
+// a bound parameter, never as SQL text.
+void AppendTextArray(std::string& out, std::span<const PlayerUpload> uploads, std::string PlayerUpload::*field) {
+  out.assign("{");
+  for (const PlayerUpload& upload : uploads) {
+    if (out.size() > 1) out.push_back(',');
+    out.push_back('"');
+    for (char c : upload.*field) {
+      if (c == '"' || c == '\\') out.push_back('\\');
+      out.push_back(c);
+    }
+    out.push_back('"');
+  }
+  out.push_back('}');
+}
+
+void AppendNumberArray(std::string& out, std::span<const PlayerUpload> uploads, std::int64_t PlayerUpload::*field) {
+  out.assign("{");
+  for (const PlayerUpload& upload : uploads) {
+    if (out.size() > 1) out.push_back(',');
+    out += std::to_string(upload.*field);
+  }
+  out.push_back('}');
+}
+
 }  // namespace
 
-StoreResult PostgresScoreStore::Upsert(const PlayerUpload& upload) {
+StoreResult PostgresScoreStore::UpsertBatch(std::span<const PlayerUpload> uploads) {
+  if (uploads.empty()) return {true, {}};
+  const std::vector<PlayerUpload> merged = MergeUploads(uploads);
+  std::string board, idUser, name, avatar, country, best, wins, losses, fails;
+  AppendTextArray(board, merged, &PlayerUpload::board);
+  AppendTextArray(idUser, merged, &PlayerUpload::idUser);
+  AppendTextArray(name, merged, &PlayerUpload::name);
+  AppendTextArray(avatar, merged, &PlayerUpload::avatar);
+  AppendTextArray(country, merged, &PlayerUpload::country);
+  AppendNumberArray(best, merged, &PlayerUpload::score);
+  AppendNumberArray(wins, merged, &PlayerUpload::win);
+  AppendNumberArray(losses, merged, &PlayerUpload::lose);
+  AppendNumberArray(fails, merged, &PlayerUpload::fail);
+  // Outside a transaction block the one statement commits on its own: one round trip for the batch.
   return RunStatement(pool, "upsert", [&](pqxx::nontransaction& work) {
-    work.exec_prepared0("upsert", upload.board, upload.idUser, upload.name, upload.avatar, upload.country,
-                        upload.score, upload.win, upload.lose, upload.fail);
+    work.exec_prepared0("upsert_batch", board, idUser, name, avatar, country, best, wins, losses, fails);
   });
 }
 

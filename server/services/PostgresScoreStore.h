@@ -17,10 +17,11 @@ class PostgresScoreStore : public ScoreStore {
                                                   int connections, std::string& error);
   ~PostgresScoreStore() override;
 
-  StoreResult Upsert(const PlayerUpload& upload) override;
+  StoreResult UpsertBatch(std::span<const PlayerUpload> uploads) override;
   StoreResult List(const std::string& board, Ranking ranking, const std::string* country, int limit,
                    std::vector<RankedLine>& out) override;
   StoreResult Ping() override;
+  bool SeesEveryWrite() const override { return false; }  // other instances may write
 
   class Connection;  // one pqxx connection with its prepared statements
 

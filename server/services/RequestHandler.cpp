@@ -1,7 +1,9 @@
 #include "server/services/RequestHandler.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <future>
 #include <optional>
 
 #include "platform/base/Log.h"
@@ -9,6 +11,7 @@
 #include "server/services/FormFields.h"
 #include "server/services/PlayerText.h"
 #include "server/services/ScoreStore.h"
+#include "server/services/UploadWriter.h"
 
 namespace services {
 namespace {
@@ -78,20 +81,33 @@ RequestHandler::RequestHandler(ScoreStore& store, const DailyCatalogue& catalogu
   this->settings.basePath = NormaliseBasePath(this->settings.basePath);
 }
 
-HttpReply RequestHandler::Handle(std::string_view method, std::string_view target, std::string_view body) const {
+void RequestHandler::HandleAsync(std::string_view method, std::string_view target, std::string_view body,
+                                 ReplyFn done) const {
+  std::optional<HttpReply> reply;
   try {
-    return HandleSafely(method, target, body);
+    reply = HandleSafely(method, target, body, done);
   } catch (const std::exception& e) {
     platform::LogF(platform::LogLevel::Error, "request failed: %s", e.what());
+    reply = Error(500, "internal error");
   } catch (...) {
     platform::Log(platform::LogLevel::Error, "request failed");
+    reply = Error(500, "internal error");
   }
-  return Error(500, "internal error");
+  // `done` is empty when it went to the writer, which then answers even when something failed here.
+  if (reply && done) done(std::move(*reply));
 }
 
-HttpReply RequestHandler::HandleSafely(std::string_view method, std::string_view target,
-                                       std::string_view body) const {
-  const std::string_view path = target.substr(0, target.find('?'));
+HttpReply RequestHandler::Handle(std::string_view method, std::string_view target, std::string_view body) const {
+  std::promise<HttpReply> answered;
+  std::future<HttpReply> reply = answered.get_future();
+  HandleAsync(method, target, body, [&answered](HttpReply result) { answered.set_value(std::move(result)); });
+  return reply.get();
+}
+
+std::optional<HttpReply> RequestHandler::HandleSafely(std::string_view method, std::string_view target,
+                                                      std::string_view body, ReplyFn& done) const {
+  const std::string_view origin = OriginForm(target);
+  const std::string_view path = origin.substr(0, origin.find('?'));
   if (path == "/healthz") {
     if (method != "GET" && method != "HEAD") return Error(405, "use GET");
     return Health();
@@ -109,7 +125,7 @@ HttpReply RequestHandler::HandleSafely(std::string_view method, std::string_view
   if (!form) return listReply ? HttpReply{400, "null"} : Error(400, "malformed form");
   if (auto refusal = CheckFields(*form, listReply)) return *refusal;
 
-  if (endpoint == kUploadPath) return Upload(*form);
+  if (endpoint == kUploadPath) return Upload(*form, done);
   if (endpoint == kMissionsPath) return Daily(*form, true);
   if (endpoint == kChallengePath) return Daily(*form, false);
   return List(*form, endpoint);
@@ -132,7 +148,7 @@ bool RequestHandler::IsBoard(const std::string* table) const {
   return false;
 }
 
-HttpReply RequestHandler::Upload(const FormFields& form) const {
+std::optional<HttpReply> RequestHandler::Upload(const FormFields& form, ReplyFn& done) const {
   const std::string* table = form.Find("table");
   if (!IsBoard(table)) return Error(400, "unknown table");
   const std::string* idUser = form.Find("idUser");
@@ -163,11 +179,18 @@ HttpReply RequestHandler::Upload(const FormFields& form) const {
     if (!value || *value > kMaxCounter) return Error(400, std::string(field) + " must be a whole number up to 1000000");
     *target = *value;
   }
-  const StoreResult result = store.Upsert(upload);
+  if (!writer) return Stored(store.Upsert(upload));
+  writer->Submit(std::move(upload), [this, done = std::move(done)](const StoreResult& result) { done(Stored(result)); });
+  return std::nullopt;
+}
+
+// "Done" only for an upload in a committed transaction.
+HttpReply RequestHandler::Stored(const StoreResult& result) const {
   if (!result.ok) {
     platform::LogF(platform::LogLevel::Error, "storing an upload failed: %s", result.error.c_str());
     return Error(503, "storage unavailable");
   }
+  cache.Invalidate();
   return {200, "Done"};
 }
 
@@ -187,13 +210,24 @@ HttpReply RequestHandler::List(const FormFields& form, std::string_view endpoint
     country = PlayerText::CleanLabel(*text);  // stored countries went through the same cleaning
   }
   const Ranking ranking = endpoint == kOnlinePath ? Ranking::OnlineWins : Ranking::BestScore;
+  std::string key;
+  key.reserve(table->size() + (country ? country->size() : 0) + 8);
+  key.append(*table).push_back('\n');
+  key.push_back(ranking == Ranking::OnlineWins ? 'o' : country ? 'c' : 'w');
+  key += country ? *country : std::string();
+  key.push_back('\n');
+  key += std::to_string(limit);
+  // Another instance's uploads would not move this cache on: with a shared database every read asks it.
+  const bool cached = store.SeesEveryWrite();
+  const std::uint64_t seen = cache.Generation();
+  if (std::string reply; cached && cache.Find(key, reply)) return HttpReply{200, std::move(reply)};
+
   std::vector<RankedLine> lines;
   const StoreResult result = store.List(*table, ranking, country ? &*country : nullptr, limit, lines);
   if (!result.ok) {
     platform::LogF(platform::LogLevel::Error, "reading a list failed: %s", result.error.c_str());
     return {503, "null"};
   }
-  if (lines.empty()) return {200, "null"};
   std::string body;
   body.reserve(lines.size() * 64);
   for (const RankedLine& line : lines) {
@@ -205,6 +239,8 @@ HttpReply RequestHandler::List(const FormFields& form, std::string_view endpoint
     body.push_back(';');
     body += std::to_string(line.figure);
   }
+  if (lines.empty()) body = "null";
+  if (cached) cache.Store(key, seen, body);
   return {200, std::move(body)};
 }
 
@@ -217,9 +253,26 @@ HttpReply RequestHandler::Daily(const FormFields& form, bool missions) const {
   return {200, std::move(record)};
 }
 
+std::string_view RequestHandler::OriginForm(std::string_view target) {
+  if (target.empty() || target.front() == '/') return target;
+  const std::size_t schemeEnd = target.find("://");
+  if (schemeEnd == std::string_view::npos) return target;
+  const std::string_view scheme = target.substr(0, schemeEnd);
+  const auto same = [](std::string_view text, std::string_view lower) {
+    return std::equal(text.begin(), text.end(), lower.begin(), lower.end(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  };
+  if (!same(scheme, "http") && !same(scheme, "https")) return target;
+  const std::string_view rest = target.substr(schemeEnd + 3);
+  const std::size_t pathStart = rest.find_first_of("/?");
+  if (pathStart == std::string_view::npos || rest[pathStart] == '?') return "/";
+  return rest.substr(pathStart);
+}
+
 std::string RequestHandler::LogPath(std::string_view target) {
   static constexpr char kHex[] = "0123456789abcdef";
-  const std::string_view path = target.substr(0, target.find('?'));
+  const std::string_view origin = OriginForm(target);
+  const std::string_view path = origin.substr(0, origin.find('?'));
   std::string out;
   for (char c : path.substr(0, 200)) {
     const auto byte = static_cast<unsigned char>(c);

@@ -5,15 +5,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "server/services/ListCache.h"
 
 namespace services {
 
 class DailyCatalogue;
 class FormFields;
+struct StoreResult;
 class ScoreStore;
+class UploadWriter;
 
 struct HttpReply {
   int status = 200;   // HTTP status code
@@ -35,7 +40,21 @@ class RequestHandler {
   RequestHandler(ScoreStore& store, const DailyCatalogue& catalogue, std::function<std::int64_t()> today,
                  Settings settings);
 
+  using ReplyFn = std::function<void(HttpReply reply)>;
+
+  // Answers through `done`: at once for most requests, from the writer's thread once an upload is
+  // committed (when a writer is set). The views need only live until this returns.
+  void HandleAsync(std::string_view method, std::string_view target, std::string_view body, ReplyFn done) const;
+
+  // The same, waiting for the answer.
   HttpReply Handle(std::string_view method, std::string_view target, std::string_view body) const;
+
+  // Uploads go to `writer` (which outlives this handler) instead of straight to the store.
+  void SetWriter(UploadWriter* writer) { this->writer = writer; }
+
+  // A request target in origin form: "http://host/a.php?x" becomes "/a.php?x" (HTTP/1.1 servers
+  // take the absolute form too, which proxies send); other targets are returned as they are.
+  static std::string_view OriginForm(std::string_view target);
 
   // The path of `target` fit for the access log: no query, non-printable bytes as \xNN, at most 200 bytes.
   static std::string LogPath(std::string_view target);
@@ -47,9 +66,12 @@ class RequestHandler {
   static std::int64_t SystemDay(std::int64_t offsetDays);
 
  private:
-  HttpReply HandleSafely(std::string_view method, std::string_view target, std::string_view body) const;
+  // nullopt when `done` was handed on and will be called later.
+  std::optional<HttpReply> HandleSafely(std::string_view method, std::string_view target, std::string_view body,
+                                        ReplyFn& done) const;
   HttpReply Health() const;
-  HttpReply Upload(const FormFields& form) const;
+  std::optional<HttpReply> Upload(const FormFields& form, ReplyFn& done) const;
+  HttpReply Stored(const StoreResult& result) const;
   HttpReply List(const FormFields& form, std::string_view endpoint) const;
   HttpReply Daily(const FormFields& form, bool missions) const;
   bool IsBoard(const std::string* table) const;
@@ -58,6 +80,8 @@ class RequestHandler {
   const DailyCatalogue& catalogue;            // missions and challenges
   std::function<std::int64_t()> today;        // the current day
   Settings settings;                          // paths and table names
+  UploadWriter* writer = nullptr;             // stores uploads in batches; null stores them here
+  mutable ListCache cache;                    // rendered list replies
 };
 
 }  // namespace services

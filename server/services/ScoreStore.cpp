@@ -1,5 +1,9 @@
 #include "server/services/ScoreStore.h"
 
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+
 #include "server/services/PostgresScoreStore.h"
 #include "server/services/SqliteScoreStore.h"
 
@@ -20,6 +24,32 @@ std::unique_ptr<ScoreStore> OpenScoreStore(const StoreSettings& settings, std::s
   }
   error = "unknown database URL (expected sqlite:PATH or postgresql://...): " + RedactDatabaseUrl(url);
   return nullptr;
+}
+
+std::vector<PlayerUpload> MergeUploads(std::span<const PlayerUpload> uploads) {
+  std::vector<PlayerUpload> merged;
+  merged.reserve(uploads.size());
+  std::unordered_map<std::string, std::size_t> index;  // board, NUL, idUser -> place in merged
+  index.reserve(uploads.size());
+  std::string key;
+  for (const PlayerUpload& upload : uploads) {
+    key.assign(upload.board).push_back('\0');
+    key += upload.idUser;
+    const auto [found, fresh] = index.try_emplace(key, merged.size());
+    if (fresh) {
+      merged.push_back(upload);
+      continue;
+    }
+    PlayerUpload& into = merged[found->second];
+    into.name = upload.name;
+    into.avatar = upload.avatar;
+    into.country = upload.country;
+    into.score = std::max(into.score, upload.score);
+    into.win += upload.win;
+    into.lose += upload.lose;
+    into.fail += upload.fail;
+  }
+  return merged;
 }
 
 std::string RedactDatabaseUrl(const std::string& url) {

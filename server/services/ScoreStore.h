@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,11 +40,17 @@ class ScoreStore {
  public:
   virtual ~ScoreStore() = default;
 
-  virtual StoreResult Upsert(const PlayerUpload& upload) = 0;
+  // Stores every upload of the batch in one transaction: all of them or, on failure, none. The same
+  // player may appear more than once; the result is as if the uploads were stored one by one in order.
+  virtual StoreResult UpsertBatch(std::span<const PlayerUpload> uploads) = 0;
+  StoreResult Upsert(const PlayerUpload& upload) { return UpsertBatch({&upload, 1}); }
   // Best first; `country` filters when not null. Ties go to the row stored first.
   virtual StoreResult List(const std::string& board, Ranking ranking, const std::string* country, int limit,
                            std::vector<RankedLine>& out) = 0;
   virtual StoreResult Ping() = 0;  // the database answers a trivial query
+  // True when every write to the rows goes through this instance, so that it may keep rendered lists
+  // until it writes; false when other instances share the database.
+  virtual bool SeesEveryWrite() const = 0;
 };
 
 struct StoreSettings {
@@ -51,6 +58,10 @@ struct StoreSettings {
   int connections = 4;          // connections kept open (one per worker thread is enough)
   std::string postgresSchema = "public";  // PostgreSQL schema holding the tables
 };
+
+// The uploads of a batch with one entry per (board, player), in the order of each player's first
+// upload: the last name, picture and country, the best score and the sums of the counters.
+std::vector<PlayerUpload> MergeUploads(std::span<const PlayerUpload> uploads);
 
 // Opens the database named by the URL and creates or migrates its schema; null with `error` on failure.
 std::unique_ptr<ScoreStore> OpenScoreStore(const StoreSettings& settings, std::string& error);

@@ -5,12 +5,19 @@
 namespace services {
 namespace {
 
-constexpr const char* kUpsertSql =
+// An upload reads the player's row and then changes only what differs: SQLite rewrites the entries
+// of every index whose columns an UPDATE names, so a statement that always set the best score and the
+// country would rewrite two index entries for each upload that changes neither. The writer holds the
+// write lock from the read to the commit, so nothing can change the row in between.
+constexpr const char* kFindSql = "SELECT id, best, country FROM scores WHERE board = ?1 AND id_user = ?2";
+constexpr const char* kInsertSql =
     "INSERT INTO scores (board, id_user, name, avatar, country, best, wins, losses, fails) "
-    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) "
-    "ON CONFLICT (board, id_user) DO UPDATE SET name = excluded.name, avatar = excluded.avatar, "
-    "country = excluded.country, best = MAX(best, excluded.best), wins = wins + excluded.wins, "
-    "losses = losses + excluded.losses, fails = fails + excluded.fails";
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
+// Parameters: the texts first, then the numbers (see Step).
+constexpr const char* kSetProfileSql = "UPDATE scores SET name = ?1, avatar = ?2, fails = fails + ?3 WHERE id = ?4";
+constexpr const char* kSetBestSql = "UPDATE scores SET best = ?1 WHERE id = ?2";
+constexpr const char* kSetCountrySql = "UPDATE scores SET country = ?1 WHERE id = ?2";
+constexpr const char* kAddOnlineSql = "UPDATE scores SET wins = wins + ?1, losses = losses + ?2 WHERE id = ?3";
 constexpr const char* kListBestSql =
     "SELECT name, avatar, best FROM scores WHERE board = ?1 ORDER BY best DESC, id LIMIT ?2";
 constexpr const char* kListCountrySql =
@@ -41,7 +48,10 @@ StoreResult Failed(sqlite3* db, const char* what) {
 class SqliteScoreStore::Connection {
  public:
   ~Connection() {
-    for (sqlite3_stmt* statement : {upsert, listBest, listCountry, listOnline}) sqlite3_finalize(statement);
+    for (sqlite3_stmt* statement :
+         {find, insert, setProfile, setBest, setCountry, addOnline, listBest, listCountry, listOnline}) {
+      sqlite3_finalize(statement);
+    }
     sqlite3_close(db);
   }
 
@@ -58,7 +68,12 @@ class SqliteScoreStore::Connection {
     if (!connection->Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
                           "PRAGMA mmap_size = 268435456; PRAGMA cache_size = -16000;", error)) return nullptr;
     if (!connection->Migrate(error)) return nullptr;
-    for (auto [sql, statement] : {std::pair{kUpsertSql, &connection->upsert}, std::pair{kListBestSql, &connection->listBest},
+    for (auto [sql, statement] : {std::pair{kFindSql, &connection->find}, std::pair{kInsertSql, &connection->insert},
+                                  std::pair{kSetProfileSql, &connection->setProfile},
+                                  std::pair{kSetBestSql, &connection->setBest},
+                                  std::pair{kSetCountrySql, &connection->setCountry},
+                                  std::pair{kAddOnlineSql, &connection->addOnline},
+                                  std::pair{kListBestSql, &connection->listBest},
                                   std::pair{kListCountrySql, &connection->listCountry},
                                   std::pair{kListOnlineSql, &connection->listOnline}}) {
       if (sqlite3_prepare_v3(connection->db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) != SQLITE_OK) {
@@ -100,7 +115,12 @@ class SqliteScoreStore::Connection {
   }
 
   sqlite3* db = nullptr;               // the open file
-  sqlite3_stmt* upsert = nullptr;      // kUpsertSql
+  sqlite3_stmt* find = nullptr;        // kFindSql
+  sqlite3_stmt* insert = nullptr;      // kInsertSql
+  sqlite3_stmt* setProfile = nullptr;  // kSetProfileSql
+  sqlite3_stmt* setBest = nullptr;     // kSetBestSql
+  sqlite3_stmt* setCountry = nullptr;  // kSetCountrySql
+  sqlite3_stmt* addOnline = nullptr;   // kAddOnlineSql
   sqlite3_stmt* listBest = nullptr;    // kListBestSql
   sqlite3_stmt* listCountry = nullptr; // kListCountrySql
   sqlite3_stmt* listOnline = nullptr;  // kListOnlineSql
@@ -117,7 +137,46 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
   return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
 }
 
+// Runs `statement` once to its end with the texts and numbers bound in order, and resets it.
+bool Step(sqlite3_stmt* statement, std::initializer_list<const std::string*> texts,
+          std::initializer_list<std::int64_t> numbers) {
+  int index = 1;
+  for (const std::string* text : texts) BindText(statement, index++, *text);
+  for (std::int64_t number : numbers) sqlite3_bind_int64(statement, index++, number);
+  const int rc = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return rc == SQLITE_DONE;
+}
+
 }  // namespace
+
+// One upload inside the writer's open transaction: false when a statement failed.
+bool SqliteScoreStore::Store(Connection& connection, const PlayerUpload& upload) {
+  sqlite3_stmt* find = connection.find;
+  BindText(find, 1, upload.board);
+  BindText(find, 2, upload.idUser);
+  int rc = sqlite3_step(find);
+  const bool exists = rc == SQLITE_ROW;
+  const std::int64_t id = exists ? sqlite3_column_int64(find, 0) : 0;
+  const std::int64_t best = exists ? sqlite3_column_int64(find, 1) : 0;
+  const bool sameCountry = exists && ColumnText(find, 2) == upload.country;
+  if (exists) rc = sqlite3_step(find);
+  sqlite3_reset(find);
+  sqlite3_clear_bindings(find);
+  if (rc != SQLITE_DONE) return false;
+  if (!exists) {
+    return Step(connection.insert, {&upload.board, &upload.idUser, &upload.name, &upload.avatar, &upload.country},
+                {upload.score, upload.win, upload.lose, upload.fail});
+  }
+  if (!Step(connection.setProfile, {&upload.name, &upload.avatar}, {upload.fail, id})) return false;
+  if (upload.score > best && !Step(connection.setBest, {}, {upload.score, id})) return false;
+  if (!sameCountry && !Step(connection.setCountry, {&upload.country}, {id})) return false;
+  if ((upload.win > 0 || upload.lose > 0) && !Step(connection.addOnline, {}, {upload.win, upload.lose, id})) {
+    return false;
+  }
+  return true;
+}
 
 SqliteScoreStore::SqliteScoreStore(const std::string& path, int connections)
     : path(path), pool(connections, [path](std::string& error) { return Connection::Open(path, error); }) {}
@@ -131,27 +190,28 @@ std::unique_ptr<SqliteScoreStore> SqliteScoreStore::Open(const std::string& path
   return store;
 }
 
-StoreResult SqliteScoreStore::Upsert(const PlayerUpload& upload) {
+StoreResult SqliteScoreStore::UpsertBatch(std::span<const PlayerUpload> uploads) {
   std::lock_guard<std::mutex> lock(writeMutex);
   if (!writer) {
     std::string error;
     writer = Connection::Open(path, error);
     if (!writer) return {false, error};
   }
-  sqlite3_stmt* statement = writer->upsert;
-  BindText(statement, 1, upload.board);
-  BindText(statement, 2, upload.idUser);
-  BindText(statement, 3, upload.name);
-  BindText(statement, 4, upload.avatar);
-  BindText(statement, 5, upload.country);
-  sqlite3_bind_int64(statement, 6, upload.score);
-  sqlite3_bind_int64(statement, 7, upload.win);
-  sqlite3_bind_int64(statement, 8, upload.lose);
-  sqlite3_bind_int64(statement, 9, upload.fail);
-  const int rc = sqlite3_step(statement);
-  sqlite3_reset(statement);
-  sqlite3_clear_bindings(statement);
-  if (rc != SQLITE_DONE) return Failed(writer->db, "upsert");
+  // One transaction, so the whole batch costs one commit (and one sync where the file is synced).
+  std::string error;
+  if (!writer->Exec("BEGIN IMMEDIATE", error)) return {false, "upsert: " + error};
+  for (const PlayerUpload& upload : uploads) {
+    if (!Store(*writer, upload)) {
+      StoreResult failed = Failed(writer->db, "upsert");
+      writer->Exec("ROLLBACK", error);
+      return failed;
+    }
+  }
+  if (!writer->Exec("COMMIT", error)) {
+    StoreResult failed{false, "upsert: commit: " + error};
+    writer->Exec("ROLLBACK", error);  // a failed COMMIT may leave the transaction open
+    return failed;
+  }
   return {true, {}};
 }
 

@@ -19,20 +19,22 @@ class SqliteScoreStore : public ScoreStore {
 
   ~SqliteScoreStore() override;
 
-  StoreResult Upsert(const PlayerUpload& upload) override;
+  StoreResult UpsertBatch(std::span<const PlayerUpload> uploads) override;
   StoreResult List(const std::string& board, Ranking ranking, const std::string* country, int limit,
                    std::vector<RankedLine>& out) override;
   StoreResult Ping() override;
+  bool SeesEveryWrite() const override { return true; }  // one instance per file
 
   class Connection;  // one sqlite3 handle with its prepared statements
 
  private:
   explicit SqliteScoreStore(const std::string& path, int connections);
+  static bool Store(Connection& connection, const PlayerUpload& upload);
 
   std::string path;                    // the database file
   ConnectionPool<Connection> pool;     // one connection per worker at most
-  // All writes go through one connection, one at a time: SQLite allows one writer anyway, its busy
-  // wait sleeps for milliseconds, and a connection that sees no other writer keeps its page cache.
+  // All writes go through one connection, one batch at a time: SQLite allows one writer anyway, its
+  // busy wait sleeps for milliseconds, and a connection that sees no other writer keeps its page cache.
   std::mutex writeMutex;                       // guards writer
   std::unique_ptr<Connection> writer;          // the connection of every upload
 };

@@ -1,5 +1,7 @@
 // plovantix-services: the game's leaderboard, missions and challenges web service.
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "server/services/RequestHandler.h"
 #include "server/services/ScoreStore.h"
 #include "server/services/ServiceConfig.h"
+#include "server/services/UploadWriter.h"
 
 namespace {
 
@@ -36,6 +39,22 @@ bool WritePortFile(const std::string& path, int port, std::string& error) {
   return true;
 }
 
+// Every connection is a descriptor: the soft limit (often 1024) goes up to the hard one, so that the
+// limit is met only where the system sets it.
+void RaiseDescriptorLimit() {
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur >= files.rlim_max) return;
+  const rlim_t before = files.rlim_cur;
+  files.rlim_cur = files.rlim_max;
+  if (setrlimit(RLIMIT_NOFILE, &files) != 0) {
+    platform::LogF(platform::LogLevel::Warning, "cannot raise the descriptor limit above %llu",
+                   static_cast<unsigned long long>(before));
+    return;
+  }
+  platform::LogF(platform::LogLevel::Info, "descriptor limit raised from %llu to %llu",
+                 static_cast<unsigned long long>(before), static_cast<unsigned long long>(files.rlim_cur));
+}
+
 int Fail(const std::string& message, int code) {
   platform::Log(platform::LogLevel::Error, message);
   return code;
@@ -56,6 +75,7 @@ int main(int argc, char** argv) {
   }
   if (!config) return Fail(error, 2);
 
+  RaiseDescriptorLimit();
   std::error_code ec;
   std::filesystem::create_directories(config->dataDir, ec);
   if (ec) return Fail("cannot create the data folder " + config->dataDir + ": " + ec.message(), 3);
@@ -73,8 +93,10 @@ int main(int argc, char** argv) {
   services::RequestHandler::Settings handlerSettings;
   handlerSettings.basePath = config->basePath;
   const std::int64_t offset = config->dayOffset;
-  const services::RequestHandler handler(
+  services::RequestHandler handler(
       *store, *catalogue, [offset] { return services::RequestHandler::SystemDay(offset); }, handlerSettings);
+  services::UploadWriter writer(*store);
+  handler.SetWriter(&writer);
 
   services::HttpServer server(handler, config->accessLog);
   if (!server.Listen(config->listen, config->port, error)) return Fail(error, 5);
@@ -85,6 +107,7 @@ int main(int argc, char** argv) {
                  services::RedactDatabaseUrl(config->databaseUrl).c_str(), catalogue->MissionCount(),
                  catalogue->ChallengeCount());
   server.Run(config->threads);
+  writer.Stop();  // stores and answers what is still queued while the server's sessions exist
   platform::Log(platform::LogLevel::Info, "stopped");
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -53,7 +54,9 @@ class TempDir {
   static inline int counter = 0;
 };
 
-inline RunResult RunPlovantix(const std::vector<std::string>& args, const TempDir& dir) {
+// `inChild` runs in the new process just before the game replaces it (limits, another user).
+inline RunResult RunPlovantix(const std::vector<std::string>& args, const TempDir& dir,
+                              const std::function<void()>& inChild = {}) {
   RunResult result;
   const std::string outFile = dir.File("output.txt");
   const std::string dumpFile = dir.File("dump.jsonl");
@@ -73,6 +76,7 @@ inline RunResult RunPlovantix(const std::vector<std::string>& args, const TempDi
     std::FILE* out = std::freopen(outFile.c_str(), "w", stdout);
     (void)out;
     ::dup2(::fileno(stdout), 2);
+    if (inChild) inChild();
     std::vector<char*> argv;
     for (auto& a : full) argv.push_back(a.data());
     argv.push_back(nullptr);

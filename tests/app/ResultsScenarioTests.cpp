@@ -43,8 +43,7 @@ class ResultsScenarioTest : public ::testing::Test {
 
 // The taps from the new-best page to the results page: on, open, next box, open, on.
 const std::string kThroughTheBoxes = std::string("25 tap ") + kTapPage + "\n27 tap " + kTapPage + "\n29 tap " +
-                                     kTapPage + "\n31 tap " + kTapPage + "\n33 tap " + kTapPage + "\n35 tap " +
-                                     kTapPage + "\n";
+                                     kTapPage + "\n31 tap " + kTapPage + "\n33 tap " + kTapPage + "\n";
 
 TEST_F(ResultsScenarioTest, NewBestThenBoxesThenTheResultsWithTheOwnRowThenPlay) {
   const auto r = Run(kThroughTheBoxes + "45 tap " + kPlay + "\n");
@@ -85,7 +84,7 @@ TEST_F(ResultsScenarioTest, NewBestThenBoxesThenTheResultsWithTheOwnRowThenPlay)
   ASSERT_TRUE(results.contains("results"));
   EXPECT_EQ(results["results"]["country"], (platform::Json::array({{1, "No name", score}})));
 
-  const auto& next = *r.Dump("t50");
+  const auto& next = *r.Dump("t47");  // the run from the resume point ends soon after
   EXPECT_EQ(Pages(next), std::vector<std::string>{"MainPage"});
   const int status = next["Modules"]["statusGame"].get<int>();
   EXPECT_TRUE(status == 1 || status == 2) << "Play starts the next run without another tap; statusGame " << status;
@@ -118,7 +117,7 @@ TEST_F(ResultsScenarioTest, WithNoServiceTheListsHaveNoContentAndPlayStillWorks)
   EXPECT_EQ(results["achievement"]["country"], "noContent");
   EXPECT_EQ(results["achievement"]["multiplayer"], "noContent");
   EXPECT_FALSE(results.contains("results") && !results["results"].is_null()) << "no list was received";
-  const auto& next = *r.Dump("t50");
+  const auto& next = *r.Dump("t47");  // the run from the resume point ends soon after
   EXPECT_EQ(Pages(next), std::vector<std::string>{"MainPage"});
   const int status = next["Modules"]["statusGame"].get<int>();
   EXPECT_TRUE(status == 1 || status == 2) << "Play starts the next run; statusGame " << status;

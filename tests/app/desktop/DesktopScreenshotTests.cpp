@@ -102,6 +102,8 @@ struct Picture {
 bool IsGreen(const std::array<unsigned char, 3>& p) { return p[1] > 170 && p[0] < 110 && p[2] < 120; }
 bool IsBright(const std::array<unsigned char, 3>& p) { return p[0] + p[1] + p[2] > 200; }
 bool IsYellow(const std::array<unsigned char, 3>& p) { return p[0] > 220 && p[1] > 170 && p[2] < 80; }
+bool IsWhite(const std::array<unsigned char, 3>& p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
+bool IsInk(const std::array<unsigned char, 3>& p) { return p[0] + p[1] + p[2] < 250; }
 // The grey of the road under the sun: close to neutral, neither dark nor white.
 bool IsRoadGrey(const std::array<unsigned char, 3>& p) {
   return std::abs(p[0] - p[1]) < 20 && std::abs(p[1] - p[2]) < 20 && p[1] > 90 && p[1] < 180;
@@ -325,6 +327,52 @@ TEST_P(DesktopScreenshot, ACrashStopsTheRunAndOffersAContinuation) {
   EXPECT_GT(crash.Count(x0, y0, x1, y1, dark), (x1 - x0) * (y1 - y0) / 4) << "the offer's panel";
   EXPECT_GT(crash.Count(w / 4, h / 2, w * 3 / 4, h * 3 / 4, IsGreen), 5000) << "the pay-with-keys button";
   EXPECT_EQ(crash.Differences(later, w * 2 / 3, 0, w, h / 12), 0) << "the score stands still after the crash";
+}
+
+// After the crash near 16 s: the run beat the best score (set low), two boxes were picked up; taps
+// go on from the new-best page at 25 s, open and pass the boxes, and reach the results page at 33 s.
+constexpr const char* kPagesScript =
+    "3.5 set Modules.gameGuide NO\n"
+    "3.5 set Modules.bonusFirst 1\n"
+    "3.5 set Modules.totalScore 1\n"
+    "3.5 call PageMainGame.ClickPlayGame true\n"
+    "10 set Modules.totalMysteryBox 2\n"
+    "25 tap 240 400\n27 tap 240 400\n29 tap 240 400\n31 tap 240 400\n33 tap 240 400\n";
+
+TEST_P(DesktopScreenshot, TheNewBestPageShowsItsTitleTheScoreAndTheWayOn) {
+  const Picture page = Shot(1380, kPagesScript);  // 23 s
+  ASSERT_FALSE(page.pixels.empty()) << Output();
+  const int w = page.width;
+  EXPECT_GT(page.Count(0, 140, w, 200, IsYellow), 1500) << "the yellow title";
+  EXPECT_GT(page.Count(0, 260, w, 360, IsWhite), 1500) << "the new best score";
+  EXPECT_GT(page.Count(0, 635, w, 690, IsWhite), 800) << "tap to continue";
+  std::array<unsigned char, 3> background;
+  EXPECT_GT(FlatShare(page, 0, 0, w, page.height, &background), 0.8) << "the page covers the road";
+}
+
+TEST_P(DesktopScreenshot, TheBoxPageShowsTheRewardWithItsNameAndNote) {
+  const Picture page = Shot(1710, kPagesScript);  // 28.5 s: the first box open
+  ASSERT_FALSE(page.pixels.empty()) << Output();
+  const int w = page.width;
+  EXPECT_GT(page.Count(0, 485, w, 540, IsYellow), 150) << "the reward's name and amount";
+  EXPECT_GT(page.Count(0, 560, w, 595, IsWhite), 400) << "its description";
+  EXPECT_GT(page.Count(0, 675, w, 725, IsWhite), 1000) << "tap to continue";
+  EXPECT_GT(page.Count(0, 85, w, 120, IsWhite), 60) << "the boxes left";
+  std::array<unsigned char, 3> background;
+  FlatShare(page, 0, 0, w, 60, &background);
+  EXPECT_GT(page.Count(180, 280, 300, 400, [&](const auto& p) { return p != background; }), 10000) << "the reward itself";
+}
+
+TEST_P(DesktopScreenshot, TheResultsPageShowsTheRunTheListAndItsButtons) {
+  const Picture page = Shot(2280, kPagesScript);  // 38 s
+  ASSERT_FALSE(page.pixels.empty()) << Output();
+  EXPECT_GT(page.Count(160, 100, 320, 160, IsWhite), 300) << "the run's score";
+  EXPECT_GT(page.Count(10, 275, 470, 315, IsWhite), 1200) << "the three tab labels";
+  EXPECT_GT(page.Count(20, 325, 460, 355, IsInk), 300) << "the list's first line: rank, name and score";
+  EXPECT_GT(page.Count(20, 630, 460, 660, IsInk), 300) << "the player's own row";
+  EXPECT_GT(page.Count(305, 700, 475, 770, IsGreen), 6000) << "the Play button";
+  EXPECT_GT(page.Count(330, 715, 450, 755, IsWhite), 500) << "its label";
+  EXPECT_GT(page.Count(30, 715, 150, 755, IsWhite), 500) << "the Home button's label";
 }
 
 TEST_P(DesktopScreenshot, BadOptionsAndUnwritableFilesFailClearly) {

@@ -1,15 +1,19 @@
 #include "RoomServerProcess.h"
 
 #include <csignal>
+#include <fstream>
+#include <sstream>
 #include <cstdio>
 #include <cstring>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace platform::testing {
 
-RoomServerProcess::RoomServerProcess(const std::string& executable, const std::vector<std::string>& extraArgs) {
+RoomServerProcess::RoomServerProcess(const std::string& executable, const std::vector<std::string>& extraArgs,
+                                     unsigned long descriptorLimit) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return;
   std::vector<std::string> args = {executable, "--port", "0", "--quiet"};
@@ -22,6 +26,10 @@ RoomServerProcess::RoomServerProcess(const std::string& executable, const std::v
     dup2(pipeEnds[1], STDOUT_FILENO);
     close(pipeEnds[0]);
     close(pipeEnds[1]);
+    if (descriptorLimit != 0) {
+      const rlimit limit{descriptorLimit, descriptorLimit};
+      setrlimit(RLIMIT_NOFILE, &limit);
+    }
     execv(executable.c_str(), argv.data());
     _exit(127);
   }
@@ -64,6 +72,29 @@ void RoomServerProcess::Kill() {
   int status = 0;
   waitpid(pid, &status, 0);
   pid = -1;
+}
+
+double RoomServerProcess::CpuSeconds(pid_t process) {
+  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  if (line.rfind(')') == std::string::npos) return 0;
+  std::istringstream fields(line.substr(line.rfind(')') + 2));
+  std::string field;
+  unsigned long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stoull(field);
+    if (i == 15) stime = std::stoull(field);
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+long RoomServerProcess::StatusKb(pid_t process, const std::string& key) {
+  std::ifstream status("/proc/" + std::to_string(process) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
+  return 0;
 }
 
 }  // namespace platform::testing

@@ -10,8 +10,10 @@ namespace platform::testing {
 
 class RoomServerProcess {
  public:
-  // `executable` is the plovantix-rooms binary; `--port 0 --quiet` come before `extraArgs`.
-  RoomServerProcess(const std::string& executable, const std::vector<std::string>& extraArgs = {});
+  // `executable` is the plovantix-rooms binary; `--port 0 --quiet` come before `extraArgs`. A non-zero
+  // `descriptorLimit` is the relay's hard and soft limit of open descriptors.
+  RoomServerProcess(const std::string& executable, const std::vector<std::string>& extraArgs = {},
+                    unsigned long descriptorLimit = 0);
   ~RoomServerProcess();  // SIGTERM and wait
 
   bool Started() const { return port != 0; }
@@ -20,6 +22,11 @@ class RoomServerProcess {
   bool Alive() const;
   void Kill();           // SIGKILL: the relay vanishes without closing anything
   pid_t Pid() const { return pid; }
+
+  // From /proc: the CPU seconds (user + system) a process has used, and a line of its status in kB
+  // ("VmRSS", "VmHWM").
+  static double CpuSeconds(pid_t process);
+  static long StatusKb(pid_t process, const std::string& key);
 
  private:
   pid_t pid = -1;

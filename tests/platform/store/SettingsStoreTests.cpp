@@ -1,6 +1,7 @@
 #include "platform/store/SettingsStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <csignal>
 #include <filesystem>
@@ -120,6 +121,34 @@ TEST_F(SettingsStoreTest, ADamagedOrForeignFileIsMovedAsideAndAFreshStoreStarts)
     }
     EXPECT_TRUE(movedAside) << "the damaged file is kept for the player to look at";
   }
+}
+
+TEST_F(SettingsStoreTest, AnotherProgramsWriteLockHoldsWritesBackUntilItIsGoneAndLosesNone) {
+  {
+    auto s = OpenStore();
+    s->SetString("SaveCoin", "5766");
+    ASSERT_TRUE(s->Flush());
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::string message;
+  auto s = OpenStore(&message);
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(message.empty()) << message;
+  EXPECT_EQ(s->GetString("SaveCoin"), "5766") << "a locked store is still read";
+  s->SetString("SaveKey", "12");
+  EXPECT_FALSE(s->Flush(50));
+  s->SetString("SaveSkis", "4");
+  EXPECT_FALSE(s->Flush(50));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(s->Flush()) << "the held-back changes go with the next flush";
+  s.reset();
+  s = OpenStore();
+  EXPECT_EQ(s->GetString("SaveKey"), "12");
+  EXPECT_EQ(s->GetString("SaveSkis"), "4");
+  EXPECT_EQ(s->GetString("SaveCoin"), "5766");
 }
 
 TEST_F(SettingsStoreTest, AProcessKilledWhileWritingLosesNoFlushedValue) {

@@ -19,9 +19,18 @@ class RecordingOutbox : public RoomOutbox {
  public:
   void Send(ConnectionId to, RoomPacket packet) override { sent[to].push_back(packet); }
   void Close(ConnectionId who, std::string_view) override { closed.insert(who); }
+  void Move(ConnectionId who, std::uint32_t shard, std::unique_ptr<RoomArrival> arrival) override {
+    moved.push_back({who, shard, std::move(arrival)});
+  }
 
+  struct Moved {
+    ConnectionId who;
+    std::uint32_t shard;
+    std::unique_ptr<RoomArrival> arrival;
+  };
   std::map<ConnectionId, std::vector<RoomPacket>> sent;
   std::set<ConnectionId> closed;
+  std::vector<Moved> moved;
 };
 
 class RoomHubTest : public ::testing::Test {
@@ -358,6 +367,82 @@ TEST_F(RoomHubTest, AFloodClosesTheConnection) {
   Pair();
   SendMessage(1, RpcMessage{1, "SendImage", RpcTarget::Other, {RoomBytes(3000, 1)}});
   EXPECT_TRUE(outbox.closed.contains(1));
+}
+
+TEST_F(RoomHubTest, MethodAndTemplateNamesArePlainIdentifiers) {
+  Pair();
+  const struct {
+    std::string name;
+    bool relayed;
+  } cases[] = {
+      {"AskJoinRoom", true}, {"_private2", true}, {std::string(64, 'x'), true},
+      {std::string(65, 'x'), false}, {"", false}, {"2fast", false}, {"Send Image", false},
+      {"Send;Image", false}, {"Caf\xc3\xa9", false}, {"Say\n", false},
+  };
+  std::uint32_t view = 1001;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clear();
+    SendMessage(1, RpcMessage{1, c.name, RpcTarget::Other, {}});
+    EXPECT_EQ(Last<RpcEventMessage>(2).has_value(), c.relayed);
+    EXPECT_EQ(Last<ErrorMessage>(1).has_value(), !c.relayed);
+    SendMessage(1, CreateObjectMessage{view, c.name, {}, {}});
+    EXPECT_EQ(Last<ObjectCreatedMessage>(2).has_value(), c.relayed);
+    if (c.relayed) SendMessage(1, DestroyObjectMessage{view++});
+  }
+}
+
+// Two hubs, as two threads of the relay run them, sharing one lobby.
+TEST_F(RoomHubTest, AJoinerMovesToTheThreadOfItsRoom) {
+  RoomDirectory directory(settings.maxRooms);
+  RoomHub first(settings, outbox, 1, directory, 0), second(settings, outbox, 2, directory, 1);
+  const auto greet = [&](RoomHub& hub, ConnectionId id) {
+    hub.Open(id, now);
+    hub.Receive(id, EncodeRoomMessage(HelloMessage{"v1.0", "P" + std::to_string(id)}), true, now);
+  };
+  greet(first, 1);
+  greet(second, 2);
+  greet(second, 3);
+  first.Receive(1, EncodeRoomMessage(CreateRoomMessage{"Race", 2}), true, now);
+  second.Receive(2, EncodeRoomMessage(CreateRoomMessage{"Race", 2}), true, now);
+  EXPECT_EQ(Last<RequestFailedMessage>(2)->code, RoomErrorCode::NameTaken);  // names are unique across threads
+  second.Receive(3, EncodeRoomMessage(ListRoomsMessage{}), true, now);
+  EXPECT_EQ(Last<RoomListMessage>(3)->rooms, (std::vector<RoomListEntry>{{"Race", 1, 2}}));
+
+  second.Receive(2, EncodeRoomMessage(JoinRandomMessage{}), true, now);
+  ASSERT_EQ(outbox.moved.size(), 1u);
+  EXPECT_EQ(outbox.moved[0].who, 2u);
+  EXPECT_EQ(outbox.moved[0].shard, 0u);
+  EXPECT_EQ(second.ConnectionCount(), 1u);
+  // The seat is taken while it moves: the room is full to everyone else.
+  second.Receive(3, EncodeRoomMessage(JoinRoomMessage{"Race"}), true, now);
+  EXPECT_EQ(Last<RequestFailedMessage>(3)->code, RoomErrorCode::RoomFull);
+  second.Receive(3, EncodeRoomMessage(ListRoomsMessage{}), true, now);
+  EXPECT_TRUE(Last<RoomListMessage>(3)->rooms.empty());
+
+  first.Arrive(2, std::move(outbox.moved[0].arrival));
+  const auto entered = Last<RoomEnteredMessage>(2);
+  ASSERT_TRUE(entered);
+  EXPECT_EQ(entered->players.size(), 2u);
+  EXPECT_EQ(Last<PlayerJoinedMessage>(1)->player.name, "P2");
+  first.Receive(2, EncodeRoomMessage(RpcMessage{1, "AskJoinRoom", RpcTarget::Master, {std::string("P2")}}), true, now);
+  EXPECT_EQ(Last<RpcEventMessage>(1)->method, "AskJoinRoom");
+
+  // When the creator leaves while the joiner is still on its way, the room waits for the joiner.
+  greet(second, 4);
+  first.Receive(1, EncodeRoomMessage(LeaveRoomMessage{}), true, now);
+  first.Receive(2, EncodeRoomMessage(LeaveRoomMessage{}), true, now);
+  EXPECT_EQ(first.RoomCount(), 0u);
+  first.Receive(1, EncodeRoomMessage(CreateRoomMessage{"Again", 2}), true, now);
+  second.Receive(4, EncodeRoomMessage(JoinRoomMessage{"Again"}), true, now);
+  ASSERT_EQ(outbox.moved.size(), 2u);
+  first.Receive(1, EncodeRoomMessage(LeaveRoomMessage{}), true, now);
+  EXPECT_EQ(first.RoomCount(), 1u);
+  first.Arrive(4, std::move(outbox.moved[1].arrival));
+  EXPECT_EQ(Last<RoomEnteredMessage>(4)->masterActor, Last<RoomEnteredMessage>(4)->yourActor);
+  first.Closed(4, true);
+  EXPECT_EQ(first.RoomCount(), 0u);
+  EXPECT_EQ(directory.RoomCount(), 0u);
 }
 
 TEST_F(RoomHubTest, NamesAreCleanedBeforeOthersSeeThem) {

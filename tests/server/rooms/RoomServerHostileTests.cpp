@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -67,11 +70,19 @@ class RawClient {
   std::vector<RoomTransport::Event> pending;
 };
 
-// A bare TCP connection, for bytes that are not WebSocket at all.
+// A bare TCP connection, for bytes that are not WebSocket at all. It may come from another loopback
+// address and keep a tiny receive buffer, so that a client that never reads backs up quickly.
 class TcpClient {
  public:
-  explicit TcpClient(std::uint16_t port) {
+  explicit TcpClient(std::uint16_t port, const char* from = nullptr, int receiveBuffer = 0) {
     fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (receiveBuffer > 0) setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    if (from) {
+      sockaddr_in source{};
+      source.sin_family = AF_INET;
+      inet_pton(AF_INET, from, &source.sin_addr);
+      ::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source);
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -80,7 +91,8 @@ class TcpClient {
   }
   ~TcpClient() { ::close(fd); }
 
-  void Write(const std::string& bytes) { (void)!::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+  // False once the relay has closed the connection (the write fails).
+  bool Write(const std::string& bytes) { return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) >= 0; }
   std::string ReadSome() {
     char buffer[4096];
     pollfd p{fd, POLLIN, 0};
@@ -105,9 +117,9 @@ class TcpClient {
           "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
     return ReadSome().find(" 101 ") != std::string::npos;
   }
-  // One binary frame as a client sends it: masked, here with a zero key, which leaves the bytes as they are.
-  void SendFrame(const Bytes& payload) {
-    std::string frame = "\x82";
+  // One frame as a client sends it: masked, here with a zero key, which leaves the bytes as they are.
+  bool SendFrame(const Bytes& payload, std::uint8_t opcode = 0x2, bool fin = true) {
+    std::string frame(1, static_cast<char>((fin ? 0x80 : 0) | opcode));
     if (payload.size() < 126) {
       frame.push_back(static_cast<char>(0x80 | payload.size()));
     } else {
@@ -117,7 +129,21 @@ class TcpClient {
     }
     frame.append(4, '\0');
     frame.append(payload.begin(), payload.end());
-    Write(frame);
+    return Write(frame);
+  }
+  // Whether a binary message of this type arrives within a few seconds (frames of the relay are unmasked).
+  bool Receives(RoomMessageType type) {
+    std::string seen;
+    for (int i = 0; i < 50; ++i) {
+      const std::string got = ReadSome();
+      if (got.empty()) return false;
+      seen += got;
+      for (std::size_t at = 0; at + 3 < seen.size(); ++at)
+        if (seen[at] == '\x82' && static_cast<std::uint8_t>(seen[at + 1]) < 126 && seen[at + 2] == kRoomProtocolVersion &&
+            static_cast<std::uint8_t>(seen[at + 3]) == static_cast<std::uint8_t>(type))
+          return true;
+    }
+    return false;
   }
 
   bool connected = false;
@@ -261,6 +287,33 @@ TEST_F(RoomServerHostileTest, BytesThatAreNotWebSocketCloseTheConnection) {
   ExpectRaceUnharmed();
 }
 
+TEST_F(RoomServerHostileTest, NothingIsReadAfterARejectedMessage) {
+  // The relay starts closing on the first message; whatever follows, a fragmented message included, is
+  // not read at all (reading on would trip the assertions of builds that have them).
+  const std::vector<std::pair<const char*, Bytes>> rejected = {
+      {"unknown type", {kRoomProtocolVersion, 0x55}},
+      {"before hello", EncodeRoomMessage(ListRoomsMessage{})},
+  };
+  for (const auto& [label, message] : rejected) {
+    SCOPED_TRACE(label);
+    TcpClient mallory(server.Port());
+    ASSERT_TRUE(mallory.Handshake());
+    if (std::string(label) != "before hello") {
+      mallory.SendFrame(EncodeRoomMessage(HelloMessage{"v1.0", "Mallory"}));
+      ASSERT_TRUE(mallory.Receives(RoomMessageType::Welcome));
+    }
+    mallory.SendFrame(message);
+    mallory.SendFrame(EncodeRoomMessage(PingMessage{1}));
+    mallory.SendFrame({0x01, 0x02}, 0x9);  // a ping frame
+    const Bytes list = EncodeRoomMessage(ListRoomsMessage{});
+    mallory.SendFrame({list.begin(), list.begin() + 1}, 0x2, false);
+    mallory.SendFrame({list.begin() + 1, list.end()}, 0x0, true);
+    EXPECT_TRUE(mallory.Receives(RoomMessageType::Error));
+    EXPECT_TRUE(mallory.ClosedByPeer());
+  }
+  ExpectRaceUnharmed();
+}
+
 TEST(RoomServerSlowReader, AClientThatStopsReadingIsClosedInsteadOfPilingUpMessages) {
   SetLogQuiet(true);
   RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, {"--max-queued-bytes", "65536", "--bytes-per-second", "100000000",
@@ -288,6 +341,117 @@ TEST(RoomServerSlowReader, AClientThatStopsReadingIsClosedInsteadOfPilingUpMessa
   EXPECT_TRUE(PollUntil({&ann}, [&] { return ann.Saw("dropped Sloth"); }));
   EXPECT_TRUE(server.Alive());
   EXPECT_TRUE(ann.client.InRoom());
+}
+
+// The relay with generous rates, so that only the limit under test stops a client.
+std::vector<std::string> Unlimited(std::vector<std::string> more) {
+  std::vector<std::string> args = {"--messages-per-second", "10000000", "--messages-burst", "10000000",
+                                   "--bytes-per-second", "1000000000", "--bytes-burst", "1000000000",
+                                   "--timeout-ms", "60000", "--threads", "2"};
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+// A frame as TcpClient::Write sends it: masked with a zero key.
+std::string ClientFrame(const Bytes& payload) {
+  std::string frame = {'\x82', static_cast<char>(0x80 | payload.size())};
+  frame.append(4, '\0');
+  frame.append(payload.begin(), payload.end());
+  return frame;
+}
+
+TEST(RoomServerSlowReader, ANeverReadingPingerStaysSmallAndIsDropped) {
+  SetLogQuiet(true);
+  RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, Unlimited({"--max-queued-bytes", "262144"}));
+  ASSERT_TRUE(server.Started());
+  TcpClient pinger(server.Port(), nullptr, 4096);
+  ASSERT_TRUE(pinger.Handshake());
+  ASSERT_TRUE(pinger.SendFrame(EncodeRoomMessage(HelloMessage{"v1.0", "Pinger"})));
+  const long before = RoomServerProcess::StatusKb(server.Pid(), "VmHWM");
+  // Pings in batches, never reading a pong, until the relay hangs up.
+  std::string batch;
+  for (std::uint32_t i = 0; i < 1000; ++i) batch += ClientFrame(EncodeRoomMessage(PingMessage{i}));
+  bool dropped = false;
+  for (int round = 0; round < 2000 && !dropped; ++round) dropped = !pinger.Write(batch);
+  EXPECT_TRUE(dropped);
+  // Each tiny pong is counted with what it really costs: the relay grew by about the cap, not by many
+  // times it.
+  const long grownKb = RoomServerProcess::StatusKb(server.Pid(), "VmHWM") - before;
+  EXPECT_LT(grownKb, 4096) << "the relay grew by " << grownKb << " kB for a never-reading client";
+  EXPECT_TRUE(server.Alive());
+}
+
+TEST(RoomServerSlowReader, ARejectedClientIsClosedWithinItsGraceWhetherItReadsOrNot) {
+  SetLogQuiet(true);
+  RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, Unlimited({"--close-grace-ms", "300", "--max-queued-bytes", "100000000"}));
+  ASSERT_TRUE(server.Started());
+  TcpClient sloth(server.Port(), nullptr, 4096);
+  ASSERT_TRUE(sloth.Handshake());
+  ASSERT_TRUE(sloth.SendFrame(EncodeRoomMessage(HelloMessage{"v1.0", "Sloth"})));
+  // Enough pongs that the relay's writes to it are stuck, then a message that gets it rejected; it goes on
+  // pinging and never reads.
+  std::string batch;
+  for (std::uint32_t i = 0; i < 1000; ++i) batch += ClientFrame(EncodeRoomMessage(PingMessage{i}));
+  for (int round = 0; round < 100; ++round) ASSERT_TRUE(sloth.Write(batch));
+  ASSERT_TRUE(sloth.SendFrame({kRoomProtocolVersion, 0x55}));
+  const auto rejected = std::chrono::steady_clock::now();
+  bool closed = false;
+  while (!closed && std::chrono::steady_clock::now() - rejected < 10s) {
+    closed = !sloth.Write(ClientFrame(EncodeRoomMessage(PingMessage{0})));
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_TRUE(closed);
+  EXPECT_LT(std::chrono::steady_clock::now() - rejected, 3s);
+}
+
+TEST(RoomServerHandshakes, HalfOpenConnectionsFromOneAddressDoNotKeepAnotherOut) {
+  SetLogQuiet(true);
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);  // this test holds 5,000 sockets
+  RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, {"--threads", "2"});
+  ASSERT_TRUE(server.Started());
+  std::vector<std::unique_ptr<TcpClient>> halfOpen;
+  for (int i = 0; i < 5000; ++i) {
+    halfOpen.push_back(std::make_unique<TcpClient>(server.Port()));
+    ASSERT_TRUE(halfOpen.back()->connected) << i;
+  }
+  halfOpen.back()->Write("GET / HTTP/1.1\r\n");  // and never the rest
+  TcpClient newcomer(server.Port(), "127.0.0.2");
+  ASSERT_TRUE(newcomer.connected);
+  ASSERT_TRUE(newcomer.Handshake());
+  ASSERT_TRUE(newcomer.SendFrame(EncodeRoomMessage(HelloMessage{"v1.0", "Newcomer"})));
+  EXPECT_TRUE(newcomer.Receives(RoomMessageType::Welcome));
+  EXPECT_TRUE(server.Alive());
+}
+
+TEST(RoomServerDescriptors, AtTheDescriptorLimitTheRelayServesWhatItHasAndRecovers) {
+  SetLogQuiet(true);
+  RoomServerProcess server(PLOVANTIX_ROOMS_SERVER,
+                           {"--threads", "2", "--max-connections", "5000", "--max-handshakes-per-address", "1000"}, 64);
+  ASSERT_TRUE(server.Started());
+  TcpClient player(server.Port());
+  ASSERT_TRUE(player.Handshake());
+  ASSERT_TRUE(player.SendFrame(EncodeRoomMessage(HelloMessage{"v1.0", "Player"})));
+  ASSERT_TRUE(player.Receives(RoomMessageType::Welcome));
+
+  // Far more connections than descriptors; they sit there without a word.
+  std::vector<std::unique_ptr<TcpClient>> flood;
+  for (int i = 0; i < 300; ++i) flood.push_back(std::make_unique<TcpClient>(server.Port()));
+  std::this_thread::sleep_for(300ms);
+  const double cpuBefore = RoomServerProcess::CpuSeconds(server.Pid());
+  std::this_thread::sleep_for(1s);
+  EXPECT_LT(RoomServerProcess::CpuSeconds(server.Pid()) - cpuBefore, 0.5) << "the relay spins at the limit";
+  // The connection it has is still served.
+  ASSERT_TRUE(player.SendFrame(EncodeRoomMessage(PingMessage{7})));
+  EXPECT_TRUE(player.Receives(RoomMessageType::Pong));
+
+  flood.clear();
+  TcpClient newcomer(server.Port());
+  ASSERT_TRUE(newcomer.Handshake());
+  ASSERT_TRUE(newcomer.SendFrame(EncodeRoomMessage(HelloMessage{"v1.0", "Newcomer"})));
+  EXPECT_TRUE(newcomer.Receives(RoomMessageType::Welcome));
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ TEST(RoomServerSettings, RefusesBadValues) {
   const std::vector<std::vector<std::string>> cases = {
       {"--port", "70000"}, {"--port", "-1"}, {"--port"}, {"--max-message-bytes", "12x"},
       {"--unknown", "1"},  {"--heartbeat-ms", "500", "--timeout-ms", "400"}, {"--messages-per-second", "0"},
+      {"--close-grace-ms", "5"}, {"--max-handshakes-per-address", "0"}, {"--threads", "x"},
   };
   for (const auto& args : cases) {
     const auto parsed = ParseRoomServerSettings(args, nullptr);

@@ -74,8 +74,34 @@ TEST(PlayerTextTest, AvatarsStayAddressesWithoutSeparators) {
 
 TEST(PlayerTextTest, CleanersNeverReadPastATruncatedSequence) {
   // Rows written by other means may hold anything; cleaning them must stay in bounds.
-  EXPECT_EQ(PlayerText::CleanLabel("ab\xE6"), "ab\xE6");
+  EXPECT_EQ(PlayerText::CleanLabel("ab\xE6"), "ab\xEF\xBF\xBD");
   EXPECT_FALSE(PlayerText::HasControl("ab\xF0\x9F"));
+}
+
+TEST(PlayerTextTest, AMalformedSequenceNeverSwallowsTheSeparatorAfterIt) {
+  // A lead byte that promises continuation bytes it does not have is one bad byte, and what follows
+  // it is read as itself: the separator rule then applies to it.
+  const struct {
+    const char* label;
+    std::string text;
+  } leads[] = {
+      {"overlong lead", "\xC1"},         {"two-byte lead", "\xC3"},        {"three-byte lead", "\xE6\x97"},
+      {"four-byte lead", "\xF0\x9F\x98"}, {"invalid lead", "\xF8\x80\x80"}, {"lone continuation", "\x80"},
+  };
+  const char* separators[] = {";", "\n", "\r", "\xE2\x80\xA8"};
+  for (const auto& lead : leads) {
+    for (const char* separator : separators) {
+      SCOPED_TRACE(std::string(lead.label) + " before " + ::testing::PrintToString(std::string(separator)));
+      const std::string text = "Eve" + lead.text + separator + "Null" + separator + "99999";
+      for (const std::string& cleaned : {PlayerText::CleanLabel(text), PlayerText::CleanAvatar("http://a/" + text)}) {
+        EXPECT_EQ(cleaned.find_first_of(";\n\r"), std::string::npos) << ::testing::PrintToString(cleaned);
+        EXPECT_EQ(cleaned.find("\xE2\x80\xA8"), std::string::npos) << ::testing::PrintToString(cleaned);
+        EXPECT_TRUE(PlayerText::IsValidUtf8(cleaned)) << ::testing::PrintToString(cleaned);
+      }
+    }
+  }
+  EXPECT_EQ(PlayerText::CleanLabel("Eve\xC1;Null"), "Eve\xEF\xBF\xBD,Null");
+  EXPECT_EQ(PlayerText::CleanAvatar("http://a/\xC1;b"), "http://a/%C1%3Bb");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "server/services/DailyCatalogue.h"
 #include "server/services/ScoreStore.h"
+#include "server/services/UploadWriter.h"
 #include "tests/server/services/TestDatabase.h"
 
 namespace services {
@@ -218,11 +219,12 @@ TEST_F(RequestHandlerTest, BasePathPrefixesEveryEndpointButHealth) {
 
 class FailingStore : public ScoreStore {
  public:
-  StoreResult Upsert(const PlayerUpload&) override { return {false, "disk full"}; }
+  StoreResult UpsertBatch(std::span<const PlayerUpload>) override { return {false, "disk full"}; }
   StoreResult List(const std::string&, Ranking, const std::string*, int, std::vector<RankedLine>&) override {
     return {false, "disk full"};
   }
   StoreResult Ping() override { return {false, "disk full"}; }
+  bool SeesEveryWrite() const override { return true; }
 };
 
 TEST_F(RequestHandlerTest, StorageFailuresAreNeverReportedAsStored) {
@@ -233,6 +235,48 @@ TEST_F(RequestHandlerTest, StorageFailuresAreNeverReportedAsStored) {
   EXPECT_NE(upload.body, "Done");
   EXPECT_EQ(broken.Handle("POST", "/GetScorePlovantix.php", "table=usePlovantix").body, "null");
   EXPECT_EQ(broken.Handle("GET", "/healthz", "").status, 503);
+}
+
+TEST_F(RequestHandlerTest, AListReadAfterAnUploadThroughTheWriterShowsIt) {
+  UploadWriter writer(*store);
+  handler->SetWriter(&writer);
+  const std::string country = "/GetScoreCountryPlovantix.php";
+  for (int round = 1; round <= 3; ++round) {
+    // Read every list first, so that each has a rendered reply the upload must replace.
+    World();
+    Post(country, "table=usePlovantix&limit=30&country=VN");
+    Post("/GetDataMultiplayerPlovantix.php", "table=usePlovantix&limit=30");
+    Upload upload;
+    upload.score = std::to_string(round * 100);
+    upload.name = "Ann" + std::to_string(round);
+    upload.win = "1";
+    ASSERT_EQ(Send(upload).body, "Done");
+    const std::string line = "Ann" + std::to_string(round) + ";Null;";
+    EXPECT_EQ(World(), line + std::to_string(round * 100));
+    EXPECT_EQ(Post(country, "table=usePlovantix&limit=30&country=VN").body, line + std::to_string(round * 100));
+    EXPECT_EQ(Post("/GetDataMultiplayerPlovantix.php", "table=usePlovantix&limit=30").body, line + std::to_string(round));
+  }
+  handler->SetWriter(nullptr);
+}
+
+TEST_F(RequestHandlerTest, AbsoluteFormTargetsAreServed) {
+  struct Case {
+    std::string_view target, origin;
+  };
+  const Case cases[] = {
+      {"/GetMissions.php", "/GetMissions.php"},
+      {"http://host/GetMissions.php", "/GetMissions.php"},
+      {"HTTPS://host:8443/a/b.php?x=1", "/a/b.php?x=1"},
+      {"http://host", "/"},
+      {"http://host?x=1", "/"},
+      {"ftp://host/GetMissions.php", "ftp://host/GetMissions.php"},
+      {"GetMissions.php", "GetMissions.php"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RequestHandler::OriginForm(c.target), c.origin) << c.target;
+  EXPECT_EQ(Post("http://127.0.0.1:8080/GetMissions.php", "table=MissionsQadu").body, catalogue->MissionOfDay(day));
+  EXPECT_EQ(Post("ftp://127.0.0.1/GetMissions.php", "table=MissionsQadu").status, 404);
+  EXPECT_EQ(RequestHandler::LogPath("http://secret-host/GetMissions.php?q=1"), "/GetMissions.php");
 }
 
 TEST(RequestHandlerLogTest, LogPathDropsQueryAndEscapes) {

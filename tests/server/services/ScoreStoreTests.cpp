@@ -141,6 +141,67 @@ TEST_P(ScoreStoreTest, ConcurrentUploadsOfOnePlayerAllCount) {
   EXPECT_EQ(List(Ranking::BestScore)[0].figure, (kThreads - 1) * 100 + kEach - 1);
 }
 
+TEST_P(ScoreStoreTest, ABatchStoresEveryUploadAsIfOneByOne) {
+  // Quotes, backslashes, braces and commas are what an array literal would trip over.
+  const std::vector<std::string> names = {"a\"b", "c\\d", "{e,f}", "NULL", "g h", "\xE6\x97\xA5"};
+  std::vector<PlayerUpload> batch;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    PlayerUpload upload = Player("id" + names[i], 100 + static_cast<std::int64_t>(i));
+    upload.name = names[i];
+    upload.avatar = "https://x/" + names[i];
+    batch.push_back(upload);
+  }
+  PlayerUpload again = batch[1];  // the same player twice in one batch
+  again.name = "renamed";
+  again.score = 50;
+  again.win = 3;
+  again.lose = 1;
+  batch.push_back(again);
+  PlayerUpload third = again;
+  third.win = 2;
+  batch.push_back(third);
+  ASSERT_TRUE(store->UpsertBatch(batch).ok);
+
+  const auto best = List(Ranking::BestScore);
+  ASSERT_EQ(best.size(), names.size());
+  std::vector<std::string> shown;
+  for (const auto& line : best) shown.push_back(line.name + "|" + line.avatar + "|" + std::to_string(line.figure));
+  EXPECT_EQ(shown, (std::vector<std::string>{"\xE6\x97\xA5|https://x/\xE6\x97\xA5|105", "g h|https://x/g h|104",
+                                             "NULL|https://x/NULL|103", "{e,f}|https://x/{e,f}|102",
+                                             "renamed|https://x/c\\d|101", "a\"b|https://x/a\"b|100"}));
+  const auto online = List(Ranking::OnlineWins);
+  ASSERT_EQ(online.size(), 1u);
+  EXPECT_EQ(online[0].figure, 5);
+  EXPECT_TRUE(store->UpsertBatch({}).ok);
+}
+
+TEST(MergeUploadsTest, OneEntryPerPlayerInFirstOrder) {
+  const auto upload = [](const char* board, const char* id, const char* name, std::int64_t score, std::int64_t win) {
+    PlayerUpload u;
+    u.board = board;
+    u.idUser = id;
+    u.name = name;
+    u.country = name;
+    u.score = score;
+    u.win = win;
+    u.lose = 1;
+    return u;
+  };
+  const std::vector<PlayerUpload> merged = MergeUploads(std::vector<PlayerUpload>{
+      upload("b1", "x", "first", 500, 1), upload("b1", "y", "y", 10, 0), upload("b2", "x", "other board", 1, 0),
+      upload("b1", "x", "last", 200, 2)});
+  ASSERT_EQ(merged.size(), 3u);
+  EXPECT_EQ(merged[0].idUser, "x");
+  EXPECT_EQ(merged[0].name, "last");
+  EXPECT_EQ(merged[0].country, "last");
+  EXPECT_EQ(merged[0].score, 500);
+  EXPECT_EQ(merged[0].win, 3);
+  EXPECT_EQ(merged[0].lose, 2);
+  EXPECT_EQ(merged[1].idUser, "y");
+  EXPECT_EQ(merged[2].board, "b2");
+  EXPECT_EQ(merged[2].win, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ScoreStoreTest,
                          ::testing::Values(TestDatabase::Kind::Sqlite, TestDatabase::Kind::Postgres),
                          [](const auto& info) {

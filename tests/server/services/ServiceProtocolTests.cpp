@@ -3,9 +3,15 @@
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
+#include <sqlite3.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -55,8 +61,8 @@ std::string Escape(const std::string& text) {
   return out;
 }
 
-// Raw bytes to the server and whatever comes back until it closes (for requests curl will not send).
-std::string RawExchange(int port, const std::string& bytes) {
+// A connection to the server on loopback with a 5 s read timeout; -1 when it cannot connect.
+int Connect(int port) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -64,15 +70,85 @@ std::string RawExchange(int port, const std::string& bytes) {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   timeval timeout{5, 0};
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-  std::string reply;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-    send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = recv(fd, buffer, sizeof buffer, 0)) > 0) reply.append(buffer, static_cast<std::size_t>(got));
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
   }
+  return fd;
+}
+
+// Raw bytes to the server and whatever comes back until it closes (for requests curl will not send).
+std::string RawExchange(int port, const std::string& bytes) {
+  const int fd = Connect(port);
+  std::string reply;
+  if (fd < 0) return reply;
+  send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  char buffer[4096];
+  ssize_t got = 0;
+  while ((got = recv(fd, buffer, sizeof buffer, 0)) > 0) reply.append(buffer, static_cast<std::size_t>(got));
   close(fd);
   return reply;
+}
+
+// One request on a kept-alive connection; the reply's status line and body, or "" when none came.
+std::string KeptAliveRequest(int fd, const std::string& path, const std::string& body) {
+  const std::string request = "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " +
+                              std::to_string(body.size()) + "\r\n\r\n" + body;
+  if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) return "";
+  std::string reply;
+  char buffer[4096];
+  for (;;) {
+    const std::size_t headerEnd = reply.find("\r\n\r\n");
+    if (headerEnd != std::string::npos) {
+      const std::size_t field = reply.find("Content-Length: ");
+      const std::size_t length = field < headerEnd ? std::stoul(reply.substr(field + 16)) : 0;
+      if (reply.size() >= headerEnd + 4 + length) {
+        return reply.substr(0, reply.find("\r\n")) + "\n" + reply.substr(headerEnd + 4, length);
+      }
+    }
+    const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+    if (got <= 0) return "";
+    reply.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+// User and system CPU time of a process so far, in seconds.
+double CpuSeconds(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14 || i == 15) ticks += std::stod(field);  // utime, stime
+  }
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+std::size_t OpenDescriptors(pid_t pid) {
+  std::error_code ec;
+  std::size_t count = 0;
+  for (auto it = std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    ++count;
+  }
+  return count;
+}
+
+std::size_t CountOf(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// The wins of every player in the online list, by name.
+std::map<std::string, long> WinsByName(const std::string& list) {
+  std::map<std::string, long> wins;
+  std::istringstream lines(list);
+  for (std::string line; std::getline(lines, line);) {
+    wins[line.substr(0, line.find(';'))] = std::stol(line.substr(line.rfind(';') + 1));
+  }
+  return wins;
 }
 
 std::string ReadFile(const std::string& path) {
@@ -186,6 +262,24 @@ TEST_P(ServiceProtocolTest, HostileInputIsRefusedOrCleanedAndTheServerGoesOn) {
   EXPECT_EQ(Post("GetScorePlovantix.php", "table=usePlovantix&limit=1").body, "', DROP TABLE scores, --;Null;10");
 }
 
+TEST_P(ServiceProtocolTest, ARowWithMalformedTextWrittenBehindTheServiceCannotSplitTheList) {
+  if (GetParam() != TestDatabase::Kind::Sqlite) GTEST_SKIP() << "the row is written with SQLite";
+  EXPECT_EQ(Upload("d1", "Ann", 500, "VN"), "Done");  // the service has made its tables
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(database->Url().substr(std::string("sqlite:").size()).c_str(), &db), SQLITE_OK);
+  sqlite3_busy_timeout(db, 5000);
+  // A lead byte that promises a continuation byte, followed by the list separators.
+  const char* insert =
+      "INSERT INTO scores (board, id_user, name, avatar, country, best) VALUES"
+      " ('usePlovantix', 'd2', 'Eve\xC1;Null;99999\xC3\nMallory', 'http://a/\xC1;b', 'VN', 900)";
+  EXPECT_EQ(sqlite3_exec(db, insert, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+  const std::string list = Post("GetScorePlovantix.php", "table=usePlovantix&limit=30").body;
+  EXPECT_EQ(list, "Eve\xEF\xBF\xBD,Null,99999\xEF\xBF\xBD Mallory;http://a/%C1%3Bb;900\nAnn;Null;500")
+      << ::testing::PrintToString(list);
+  EXPECT_EQ(Post("GetScoreCountryPlovantix.php", "table=usePlovantix&limit=30&country=VN").body, list);
+}
+
 TEST_P(ServiceProtocolTest, AccessLogHoldsPathAndStatusOnly) {
   EXPECT_EQ(Upload("secret-device-id", "SecretName", 5, "VN"), "Done");
   EXPECT_EQ(Request(service->BaseUrl() + "healthz?token=hidden", nullptr).status, 200);
@@ -212,6 +306,14 @@ TEST_P(ServiceProtocolTest, StartUpErrorsAreClear) {
   auto noCatalogue = Launch("nocat", {"--catalogue", database->Dir() + "/missing.json"});
   EXPECT_FALSE(noCatalogue);
   EXPECT_NE(ReadFile(database->Dir() + "/nocat.log").find("catalogue"), std::string::npos);
+  // An id the game's profile cannot keep (it would read back as "" at the next start of the game).
+  std::ofstream(database->Dir() + "/underscore.json")
+      << R"({"missionItemKinds": 2, "missions": [{"id": "M_1", "item": 0, "count": 5, "reward": 0, "amount": 100}],)"
+         R"( "challenges": [{"id": "C1", "word": "RUN", "reward": 1, "min": 1, "max": 3}]})";
+  auto underscore = Launch("underscore", {"--catalogue", database->Dir() + "/underscore.json"});
+  EXPECT_FALSE(underscore);
+  const std::string underscoreLog = ReadFile(database->Dir() + "/underscore.log");
+  EXPECT_NE(underscoreLog.find("mission 0: \"id\" must be"), std::string::npos) << underscoreLog;
 }
 
 TEST_P(ServiceProtocolTest, SigtermEndsCleanlyWhileClientsHoldIdleConnections) {
@@ -273,6 +375,150 @@ TEST_P(ServiceProtocolTest, EveryUploadAnsweredDoneDuringShutdownIsStored) {
   std::istringstream lines(list);
   for (std::string line; std::getline(lines, line);) stored += std::stol(line.substr(line.rfind(';') + 1));
   EXPECT_EQ(stored, done.load()) << list;
+}
+
+TEST_P(ServiceProtocolTest, ConcurrentBurstsOfManyPlayersAndOfOneAreAllStored) {
+  constexpr int kClients = 16, kEach = 24;
+  std::atomic<int> refused{0};
+  std::vector<std::thread> clients;
+  const std::string base = service->BaseUrl();
+  for (int c = 0; c < kClients; ++c) {
+    clients.emplace_back([&, c] {
+      for (int i = 0; i < kEach; ++i) {
+        // Every other upload is of the one player everybody shares.
+        const std::string who = i % 2 ? "same" : "p" + std::to_string(c);
+        const std::string body = "table=usePlovantix&idUser=" + who + "&name=" + who + "&avatar=Null&score=" +
+                                 std::to_string(c * 100 + i) + "&country=VN&win=1&lose=0&fail=0";
+        if (Request(base + "PostScorePlovantix.php", &body).body != "Done") ++refused;
+      }
+    });
+  }
+  for (auto& client : clients) client.join();
+  EXPECT_EQ(refused.load(), 0);
+  const auto wins = WinsByName(Post("GetDataMultiplayerPlovantix.php", "table=usePlovantix&limit=100").body);
+  EXPECT_EQ(wins.size(), kClients + 1u);
+  for (const auto& [name, count] : wins) EXPECT_EQ(count, name == "same" ? kClients * kEach / 2 : kEach / 2) << name;
+  EXPECT_EQ(Post("GetScorePlovantix.php", "table=usePlovantix&limit=1").body,
+            "same;Null;" + std::to_string((kClients - 1) * 100 + kEach - 1));
+}
+
+TEST_P(ServiceProtocolTest, AKillDuringABurstLosesNoUploadAnsweredDone) {
+  constexpr int kClients = 12;
+  std::vector<std::atomic<long>> done(kClients), sent(kClients);
+  std::atomic<long> total{0};
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> clients;
+  const int port = service->Port();
+  for (int c = 0; c < kClients; ++c) {
+    clients.emplace_back([&, c] {
+      // Three clients share one player; the others have one each.
+      const std::string who = c < 3 ? "shared" : "k" + std::to_string(c);
+      const std::string body = "table=usePlovantix&idUser=" + who + "&name=" + who +
+                               "&avatar=Null&score=1&country=VN&win=1&lose=0&fail=0";
+      const int fd = Connect(port);
+      while (!stop && fd >= 0) {
+        ++sent[c];
+        if (KeptAliveRequest(fd, "/PostScorePlovantix.php", body) != "HTTP/1.1 200 OK\nDone") break;
+        ++done[c];
+        ++total;
+      }
+      if (fd >= 0) close(fd);
+    });
+  }
+  while (total.load() < 400) std::this_thread::yield();
+  kill(service->Pid(), SIGKILL);
+  stop = true;
+  for (auto& client : clients) client.join();
+  EXPECT_EQ(service->Stop(), 128 + SIGKILL);
+
+  service = Launch("after-kill", {});
+  ASSERT_TRUE(service) << error;
+  std::map<std::string, long> answered, tried;
+  for (int c = 0; c < kClients; ++c) {
+    const std::string who = c < 3 ? "shared" : "k" + std::to_string(c);
+    answered[who] += done[c];
+    tried[who] += sent[c];
+  }
+  auto stored = WinsByName(Post("GetDataMultiplayerPlovantix.php", "table=usePlovantix&limit=100").body);
+  for (const auto& [who, count] : answered) {
+    EXPECT_GE(stored[who], count) << who << ": an upload answered Done was lost";
+    EXPECT_LE(stored[who], tried[who]) << who;
+  }
+}
+
+TEST_P(ServiceProtocolTest, AtTheDescriptorLimitOpenConnectionsAreServedAndNewOnesWaitWithoutSpinning) {
+  // Started with a low soft limit, the service raises it to the hard one.
+  service.reset();
+  rlimit ours{};
+  getrlimit(RLIMIT_NOFILE, &ours);
+  rlimit low = ours;
+  low.rlim_cur = std::min<rlim_t>(ours.rlim_max, 256);
+  setrlimit(RLIMIT_NOFILE, &low);
+  service = Launch("limit", {});
+  setrlimit(RLIMIT_NOFILE, &ours);
+  ASSERT_TRUE(service) << error;
+  const pid_t pid = service->Pid();
+  rlimit theirs{};
+  ASSERT_EQ(prlimit(pid, RLIMIT_NOFILE, nullptr, &theirs), 0);
+  EXPECT_EQ(theirs.rlim_cur, theirs.rlim_max);
+
+  const int kept = Connect(service->Port());
+  ASSERT_GE(kept, 0);
+  EXPECT_EQ(KeptAliveRequest(kept, "/GetMissions.php", "table=ChallengeQadu"), "HTTP/1.1 400 Bad Request\nnull");
+  // Now the service can open only a few more descriptors, and far more clients come.
+  const rlimit tight{OpenDescriptors(pid) + 8, OpenDescriptors(pid) + 8};
+  ASSERT_EQ(prlimit(pid, RLIMIT_NOFILE, &tight, nullptr), 0);
+  std::vector<int> crowd;
+  for (int i = 0; i < 60; ++i) {
+    const int fd = Connect(service->Port());
+    if (fd >= 0) crowd.push_back(fd);
+  }
+  for (int i = 0; i < 100 && OpenDescriptors(pid) < tight.rlim_cur; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const double before = CpuSeconds(pid);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const double stalled = CpuSeconds(pid) - before;
+  EXPECT_LT(stalled, 0.2) << "the service spins while it cannot accept";
+  EXPECT_EQ(KeptAliveRequest(kept, "/GetMissions.php", "table=MissionsQadu").substr(0, 15), "HTTP/1.1 200 OK");
+
+  for (int fd : crowd) close(fd);
+  const auto released = std::chrono::steady_clock::now();
+  EXPECT_TRUE(StillAnswers());
+  EXPECT_LT(std::chrono::steady_clock::now() - released, std::chrono::seconds(1));
+  close(kept);
+  EXPECT_EQ(service->Stop(), 0);
+  const std::string log = ReadFile(database->Dir() + "/limit.log");
+  // One line when accepting stops and one when it resumes, not one per try (about 20 a second).
+  // Taking the closed crowd from the backlog may meet the limit once more.
+  const std::size_t stalls = CountOf(log, "cannot accept connections");
+  EXPECT_GE(stalls, 1u) << log;
+  EXPECT_LE(stalls, 3u) << log;
+  EXPECT_EQ(CountOf(log, "accepting connections again"), stalls) << log;
+}
+
+TEST_P(ServiceProtocolTest, InstancesSharingADatabaseShowEachOthersUploadsAtOnce) {
+  if (GetParam() == TestDatabase::Kind::Sqlite) GTEST_SKIP() << "one instance per SQLite file";
+  auto other = Launch("other", {});
+  ASSERT_TRUE(other) << error;
+  const std::string list = "table=usePlovantix&limit=30";
+  for (int round = 1; round <= 3; ++round) {
+    EXPECT_EQ(Post("GetScorePlovantix.php", list).status, 200);  // rendered here before the upload there
+    const std::string body = "table=usePlovantix&idUser=u&name=U&avatar=Null&score=" + std::to_string(round) +
+                             "&country=VN&win=0&lose=0&fail=0";
+    ASSERT_EQ(Request(other->BaseUrl() + "PostScorePlovantix.php", &body).body, "Done");
+    EXPECT_EQ(Post("GetScorePlovantix.php", list).body, "U;Null;" + std::to_string(round));
+  }
+}
+
+TEST_P(ServiceProtocolTest, AbsoluteFormTargetIsServed) {
+  const std::string body = "table=MissionsQadu";
+  const std::string reply =
+      RawExchange(service->Port(), "POST http://127.0.0.1:" + std::to_string(service->Port()) +
+                                       "/GetMissions.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                                       "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  EXPECT_EQ(reply.substr(0, 15), "HTTP/1.1 200 OK") << reply;
+  EXPECT_EQ(reply.substr(reply.find("\r\n\r\n") + 4), Post("GetMissions.php", body).body);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ServiceProtocolTest,

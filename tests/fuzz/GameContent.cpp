@@ -1,0 +1,54 @@
+#include "tests/fuzz/GameContent.h"
+
+#include "core/GameStartup.h"
+#include "core/Modules.h"
+#include "core/SaveLoadData.h"
+#include "meta/AllLanguages.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/data/Json.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/MaterialLibrary.h"
+#include "tests/fuzz/FuzzInput.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace fuzz {
+
+namespace {
+[[noreturn]] void Stop(const std::string& error) {
+  std::fprintf(stderr, "%s\n", error.c_str());
+  std::abort();
+}
+
+const platform::Json& Clips() {
+  static const platform::Json clips = [] {
+    std::string error;
+    auto json = platform::ReadJsonFile(std::string(ContentDir()) + "/animation/game.json", &error);
+    if (!json) Stop(error);
+    return *json;
+  }();
+  return clips;
+}
+
+bool LoadOnce() {
+  QuietLogs();
+  std::string error;
+  if (!SaveLoadData::LoadSettings(ContentDir(), &error) ||
+      !AllLanguages::Load(ContentDir(), Modules::coinBonusInvite, &error) ||
+      !engine::MaterialLibrary::Shared().LoadFile(std::string(ContentDir()) + "/render/materials.json", &error)) {
+    Stop(error);
+  }
+  GameStartup::RegisterClasses();
+  return true;
+}
+}  // namespace
+
+void PrepareGameEngine(engine::Engine& engine) {
+  static const bool loaded = LoadOnce();
+  (void)loaded;
+  std::string error;
+  if (!engine.GetSystem<engine::AnimationSystem>().Library().LoadJson(Clips(), &error)) Stop(error);
+}
+
+}  // namespace fuzz

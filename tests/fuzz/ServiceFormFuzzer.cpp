@@ -1,0 +1,43 @@
+// A form body as the web service decodes it, and the cleaning of the texts a player chooses: a
+// cleaned name or picture address made from valid UTF-8 never holds the list separators ";" or a
+// line break, nor a control character. (Any bytes at all go through the whole service in
+// ServiceRequestFuzzer.)
+#include "server/services/FormFields.h"
+#include "server/services/PlayerText.h"
+#include "tests/fuzz/FuzzInput.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+void CheckClean(const std::string& cleaned, const char* what, std::string_view from) {
+  if (!services::PlayerText::IsValidUtf8(from)) return;
+  if (cleaned.find_first_of(";\n\r") != std::string::npos || !services::PlayerText::IsValidUtf8(cleaned) ||
+      services::PlayerText::HasControl(cleaned)) {
+    std::string shown;
+    for (unsigned char c : from) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      shown += hex;
+    }
+    std::fprintf(stderr, "a cleaned %s lets a separator or control through: %s\n", what, shown.c_str());
+    std::abort();
+  }
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view body(reinterpret_cast<const char*>(data), size);
+  const auto form = services::FormFields::Parse(body, 8);
+  if (form) {
+    for (const char* name : {"name", "avatar", "country", "table"}) {
+      if (const std::string* value = form->Find(name)) {
+        CheckClean(services::PlayerText::CleanLabel(*value), "label", *value);
+        CheckClean(services::PlayerText::CleanAvatar(*value), "picture address", *value);
+      }
+    }
+  }
+  CheckClean(services::PlayerText::CleanLabel(body), "label", body);
+  CheckClean(services::PlayerText::CleanAvatar(body), "picture address", body);
+  return 0;
+}
