@@ -46,11 +46,12 @@ class MenuScenarioTest : public ::testing::Test {
     std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
   }
   // One start of the game on this test's profile.
-  apptest::RunResult Start(const std::string& script, const std::string& language = "English") {
-    return RunPlovantix({"--headless", "--profile", dir.File("profile"), "--device-language", language, "--device-id",
-                         "7c1e0a9b44", "--today", "2026-12-22", "--browser", browser, "--script",
-                         dir.Write("script" + std::to_string(++starts) + ".txt", script)},
-                        dir);
+  apptest::RunResult Start(const std::string& script, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"--headless", "--profile", dir.File("profile"), "--device-language", "English",
+                                     "--device-id", "7c1e0a9b44", "--today", "2026-12-22", "--browser", browser,
+                                     "--script", dir.Write("script" + std::to_string(++starts) + ".txt", script)};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunPlovantix(args, dir);
   }
   std::vector<std::string> Opened() const {
     std::vector<std::string> lines;
@@ -119,6 +120,17 @@ TEST_F(MenuScenarioTest, TheBackKeyOpensAndClosesTheSettingsAndAClosedDialogTake
   EXPECT_TRUE((*tappedOpen)["settings"]["shown"].get<bool>()) << "the cog opens it";
   EXPECT_FALSE((*tappedClosed)["settings"]["shown"].get<bool>()) << "the cross closes it";
   EXPECT_EQ((*tappedClosed)["Modules"]["statusGame"], 0) << "still in the menu";
+}
+
+TEST_F(MenuScenarioTest, TheRankingButtonShowsTheResultsPageWithoutARun) {
+  const auto r = Start("4 dump menu\n4.1 tap 405 630\n5 dump ranking\n5 quit\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ASSERT_TRUE(r.Dump("menu") && r.Dump("ranking")) << r.output;
+  EXPECT_EQ(TextOf(*r.Dump("menu"), "MainGame/Canvas/MainPage/Menu/Ranking"), AllLanguages::menuTopRun[0]);
+  const auto& ranking = *r.Dump("ranking");
+  EXPECT_EQ(ranking["pages"], platform::Json::array({"Achievement"}));
+  EXPECT_FALSE(ranking["Modules"]["showScorePlay"].get<bool>());
+  EXPECT_EQ(ranking["Modules"]["statusGame"], 0);
 }
 
 TEST_F(MenuScenarioTest, TheBackKeyClosesOnlyTheDialogOnTop) {
@@ -253,18 +265,29 @@ TEST_F(MenuScenarioTest, TheRatingDialogIsOfferedUntilRatedAndClosingItKeepsItAw
   EXPECT_TRUE(Shown(*fifth.Dump("asked"), "MainGame/Canvas/RateBox/Title")) << "the menu's button still opens it";
 }
 
-// Without the missions service nothing is offered: the dialog says so and its button closes it.
-TEST_F(MenuScenarioTest, TheMissionsButtonOpensItsDialogAndItsButtonClosesIt) {
-  const auto r = Start(std::string("4 tap ") + kMissionsButton + "\n4.5 dump opened\n4.6 tap 240 210\n5.2 dump closed\n"
-                       "5.3 tap " + kMissionsButton + "\n5.8 dump again\n5.8 quit\n");
-  ASSERT_EQ(r.exitCode, 0) << r.output;
-  const auto *opened = r.Dump("opened"), *closed = r.Dump("closed"), *again = r.Dump("again");
-  ASSERT_TRUE(opened && closed && again) << r.output;
-  EXPECT_EQ(TextOf(*opened, "MainGame/Canvas/MissionsBox/Title"), AllLanguages::menuMissions[0]);
+// Without the missions service nothing is offered: the dialog says so and its button closes it. With
+// the service it offers the day's mission, and the cross closes it either way.
+TEST_F(MenuScenarioTest, TheMissionsAndChallengeDialogsOpenFromTheMenuAndClose) {
+  const std::string title = "MainGame/Canvas/MissionsBox/Title";
+  const auto none = Start(std::string("4 tap ") + kMissionsButton + "\n4.5 dump opened\n4.6 tap 240 210\n5.2 dump closed\n"
+                          "5.3 tap " + kMissionsButton + "\n5.8 dump again\n5.8 quit\n",
+                          {"--service", "http://127.0.0.1:9/"});
+  ASSERT_EQ(none.exitCode, 0) << none.output;
+  const auto *opened = none.Dump("opened"), *closed = none.Dump("closed"), *again = none.Dump("again");
+  ASSERT_TRUE(opened && closed && again) << none.output;
+  EXPECT_EQ(TextOf(*opened, title), AllLanguages::menuMissions[0]);
   EXPECT_EQ(TextOf(*opened, "MainGame/Canvas/MissionsBox/NoContent"), AllLanguages::menuNoMissions[0]);
-  EXPECT_FALSE(Shown(*closed, "MainGame/Canvas/MissionsBox/Title"));
-  EXPECT_FALSE(Shown(*closed, "MainGame/Canvas/ChallengeBox/Title")) << "the other dialog stays shut";
-  EXPECT_TRUE(Shown(*again, "MainGame/Canvas/MissionsBox/Title")) << "and it opens again";
+  EXPECT_FALSE(Shown(*closed, title));
+  EXPECT_TRUE(Shown(*again, title)) << "and it opens again";
+
+  const auto served = Start(std::string("4 tap ") + kMissionsButton + "\n5.5 dump opened\n5.6 tap 422 632\n6.2 dump closed\n"
+                            "6.3 tap 75 564\n6.8 dump challenge\n6.9 tap 422 632\n7.5 dump challengeClosed\n7.5 quit\n");
+  ASSERT_EQ(served.exitCode, 0) << served.output;
+  ASSERT_TRUE(served.Dump("opened") && served.Dump("closed") && served.Dump("challenge") && served.Dump("challengeClosed"));
+  EXPECT_TRUE(Shown(*served.Dump("opened"), title));
+  EXPECT_FALSE(Shown(*served.Dump("closed"), title)) << "the cross closes it";
+  EXPECT_EQ(TextOf(*served.Dump("challenge"), "MainGame/Canvas/ChallengeBox/Title"), AllLanguages::menuChallenge[0]);
+  EXPECT_FALSE(Shown(*served.Dump("challengeClosed"), "MainGame/Canvas/ChallengeBox/Title"));
 }
 
 // The first run of an installation ends in the continuation offer; asking for it without keys opens
