@@ -226,7 +226,6 @@ TEST_P(DesktopScreenshot, TheMenuShowsTheRoadAndItsPlayButton) {
   EXPECT_GT(menu.Count(0, h / 2, w, h, IsRoadGrey), w * h / 10) << "the road under the button";
 }
 
-bool IsWhite(const std::array<unsigned char, 3>& p) { return p[0] > 215 && p[1] > 215 && p[2] > 215; }
 
 // A button of the canvas (centre and size in canvas units, y up from the centre of the 480 x 800
 // screen) as a box of the picture (from the top row).
