@@ -126,6 +126,31 @@ std::vector<Layer> Recipe(const std::string& name) {
             {[](float x, float y) { return Rectangle(x, y, 0, -8, 18, 14); }, kWhite},
             {[](float x, float y) { return Circle(x, y, 0, -6, 4); }, {40, 40, 50, 255}}};
   }
+  if (name == "Settings") {  // a cog: a toothed ring round a hole
+    return {{[](float x, float y) {
+               const float angle = std::atan2(y, x);
+               const float tooth = std::cos(angle * 8) > 0.3f ? 25.0f : 19.0f;
+               return std::max(std::hypot(x, y) - tooth, -Circle(x, y, 0, 0, 8));
+             },
+             kWhite}};
+  }
+  if (name == "Record") {  // a filled dot in a ring
+    return {{[](float x, float y) { return std::fabs(Circle(x, y, 0, 0, kHalf - 5)) - 3; }, kWhite},
+            {[](float x, float y) { return Circle(x, y, 0, 0, kHalf - 14); }, kWhite}};
+  }
+  if (name == "Stop") {  // a square in a ring
+    return {{[](float x, float y) { return std::fabs(Circle(x, y, 0, 0, kHalf - 5)) - 3; }, kWhite},
+            {[](float x, float y) { return Rectangle(x, y, 0, 0, 11, 11); }, kWhite}};
+  }
+  if (name == "Close") {  // a cross on a dark disc
+    auto bar = [](float x, float y, float turn) {
+      const float c = std::cos(turn), s = std::sin(turn);
+      return Rectangle(x * c - y * s, x * s + y * c, 0, 0, 18, 4.5f);
+    };
+    return {{[](float x, float y) { return Circle(x, y, 0, 0, kHalf - 1); }, {20, 24, 40, 220}},
+            {[bar](float x, float y) { return bar(x, y, 0.785398f); }, kWhite},
+            {[bar](float x, float y) { return bar(x, y, -0.785398f); }, kWhite}};
+  }
   if (name == "Avatar") {  // the empty player picture: a head and shoulders
     return {{[](float x, float y) { return Circle(x, y, 0, 0, kHalf - 1); }, {90, 110, 150, 255}},
             {[](float x, float y) { return Circle(x, y, 0, 8, 11); }, {225, 230, 240, 255}},
@@ -145,7 +170,7 @@ SpriteLibrary& SpriteLibrary::Shared() {
 std::vector<std::string> SpriteLibrary::Names() {
   return {"IconHoverboard", "IconSneaker", "IconMagnet", "IconJetpack", "IconXPoint", "IconHoverbike",
           "Pause",          "Arrow",       "HeadStart",  "ScoreBooster", "Lock",      "Avatar",
-          "Play",           "Key"};
+          "Play",           "Settings",    "Record",     "Stop",         "Close",     "Key"};
 }
 
 std::shared_ptr<Sprite> SpriteLibrary::Find(const std::string& name) {
