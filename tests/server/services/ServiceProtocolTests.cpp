@@ -482,6 +482,11 @@ TEST_P(ServiceProtocolTest, AtTheDescriptorLimitOpenConnectionsAreServedAndNewOn
   EXPECT_LT(stalled, 0.2) << "the service spins while it cannot accept";
   EXPECT_EQ(KeptAliveRequest(kept, "/GetMissions.php", "table=MissionsQadu").substr(0, 15), "HTTP/1.1 200 OK");
 
+  // A second of failed tries (about 20) has written one line.
+  const std::string stalledLog = ReadFile(database->Dir() + "/limit.log");
+  EXPECT_EQ(CountOf(stalledLog, "cannot accept connections"), 1u) << stalledLog;
+  EXPECT_EQ(CountOf(stalledLog, "accepting connections again"), 0u) << stalledLog;
+
   for (int fd : crowd) close(fd);
   const auto released = std::chrono::steady_clock::now();
   EXPECT_TRUE(StillAnswers());
@@ -489,12 +494,9 @@ TEST_P(ServiceProtocolTest, AtTheDescriptorLimitOpenConnectionsAreServedAndNewOn
   close(kept);
   EXPECT_EQ(service->Stop(), 0);
   const std::string log = ReadFile(database->Dir() + "/limit.log");
-  // One line when accepting stops and one when it resumes, not one per try (about 20 a second).
-  // Taking the closed crowd from the backlog may meet the limit once more.
-  const std::size_t stalls = CountOf(log, "cannot accept connections");
-  EXPECT_GE(stalls, 1u) << log;
-  EXPECT_LE(stalls, 3u) << log;
-  EXPECT_EQ(CountOf(log, "accepting connections again"), stalls) << log;
+  // Taking the closed crowd from the backlog may meet the limit again, briefly: each stall has its
+  // line when accepting stops and one when it resumes.
+  EXPECT_EQ(CountOf(log, "accepting connections again"), CountOf(log, "cannot accept connections")) << log;
 }
 
 TEST_P(ServiceProtocolTest, InstancesSharingADatabaseShowEachOthersUploadsAtOnce) {
