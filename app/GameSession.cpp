@@ -35,6 +35,8 @@ GameSession::~GameSession() {
   }
 }
 
+bool GameSession::QuitRequested() const { return device && device->QuitRequested(); }
+
 bool GameSession::Start(const Options& options, std::string* error) {
   std::string message;
   const std::string profile = options.profile.empty() ? platform::SettingsStore::DefaultDirectory() : options.profile;
@@ -48,6 +50,9 @@ bool GameSession::Start(const Options& options, std::string* error) {
   device = std::make_unique<platform::LinuxDevice>(profile);
   if (!options.deviceLanguage.empty()) device->SetLanguageOverride(options.deviceLanguage);
   if (!options.deviceId.empty()) device->SetIdentifierOverride(options.deviceId);
+  // A scripted run without a window opens no browser unless it names one.
+  if (options.browser) device->SetBrowserCommand(*options.browser);
+  else if (options.headless) device->SetBrowserCommand("");
   if (options.todayYear > 0) {
     clock = std::make_unique<platform::FixedClock>(options.todayYear, options.todayMonth, options.todayDay, 12);
     device->SetClock(clock.get());

@@ -32,6 +32,7 @@ class GameSession {
 
   engine::Engine& GetEngine() { return *engine; }
   platform::SettingsStore& Store() { return *store; }
+  bool QuitRequested() const;  // the game asked to end (its quit button)
   const std::string& ServiceAddress() const { return serviceAddress; }  // "" when no service is set up
 
   // The web service's base address: --service, else the store's "ServiceUrl" setting, else the

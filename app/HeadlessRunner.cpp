@@ -11,6 +11,9 @@
 #include "platform/engine/StateReport.h"
 #include "platform/net/HttpClient.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,6 +87,7 @@ int HeadlessRunner::Run() {
     // holds a frame up for a moment at most, and a silent one is left to its own timeouts.
     platform::HttpClient::FinishAll(kNetworkWaitMs);
     engine->Frame(kFrameSeconds);
+    if (session.QuitRequested()) quitRequested = true;  // the game's own quit button
     if (!GameStartup::sceneError.empty()) {
       std::fprintf(stderr, "plovantix: %s\n", GameStartup::sceneError.c_str());
       return 2;
@@ -206,6 +210,22 @@ platform::Json HeadlessRunner::BuildDump(const std::string& label) const {
   platform::Json roots = platform::Json::array();
   for (size_t i = 0; i < engine->RootCount(); ++i) roots.push_back(engine->Root(i)->Name());
   dump["roots"] = std::move(roots);
+  // Every text on show, by the path of its object (a repeated path gets "#2", "#3" ...).
+  platform::Json texts = platform::Json::object();
+  std::vector<std::pair<const engine::Object*, std::string>> open;
+  for (size_t i = engine->RootCount(); i-- > 0;) open.emplace_back(engine->Root(i), engine->Root(i)->Name());
+  while (!open.empty()) {
+    auto [object, path] = open.back();
+    open.pop_back();
+    if (!object->ActiveInHierarchy()) continue;
+    if (const auto* text = object->GetComponent<engine::Text>(); text && text->Enabled()) {
+      std::string key = path;
+      for (int n = 2; texts.contains(key); ++n) key = path + "#" + std::to_string(n);
+      texts[key] = text->GetText();
+    }
+    for (size_t i = object->ChildCount(); i-- > 0;) open.emplace_back(object->Child(i), path + "/" + object->Child(i)->Name());
+  }
+  dump["texts"] = std::move(texts);
   platform::Json entries = platform::Json::object();
   for (const auto& [key, value] : store->Entries()) {
     if (auto* s = std::get_if<std::string>(&value)) entries[key] = *s;
@@ -218,6 +238,23 @@ platform::Json HeadlessRunner::BuildDump(const std::string& label) const {
     if (page && page->ActiveInHierarchy()) pages.push_back(page->Name());
   }
   dump["pages"] = std::move(pages);
+  // What the interface shows, by each object's path: the texts on show, and the pictures on show with
+  // the name of their sprite ("" for none: a plain rectangle of the picture's colour).
+  platform::Json texts = platform::Json::object();
+  platform::Json pictures = platform::Json::object();
+  engine->ForEachObject([&](engine::Object& o) {
+    if (!o.ActiveInHierarchy()) return;
+    const auto* text = o.GetComponent<engine::Text>();
+    const auto* image = o.GetComponent<engine::Image>();
+    const bool showsText = text && text->IsActiveAndEnabled(), showsPicture = image && image->IsActiveAndEnabled();
+    if (!showsText && !showsPicture) return;
+    std::string path = o.Name();
+    for (const engine::Object* p = o.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+    if (showsText) texts[path] = text->GetText();
+    if (showsPicture) pictures[path] = image->GetSprite() ? image->GetSprite()->name : std::string();
+  });
+  dump["texts"] = std::move(texts);
+  dump["pictures"] = std::move(pictures);
   engine::StateReport::AddTo(dump);
   return dump;
 }

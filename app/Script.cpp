@@ -65,7 +65,8 @@ std::optional<Script> Script::Parse(const std::string& text, const std::string& 
       if (!ParseNumber(xs, x) || !ParseNumber(ys, y) || !extra.empty()) return false;
       c.x = static_cast<float>(x);
       c.y = static_cast<float>(y);
-      return true;
+      // A place beyond what a float holds would reach the touch input as an infinity.
+      return std::isfinite(c.x) && std::isfinite(c.y);
     };
     if (verb == "press" || verb == "move" || verb == "tap") {
       c.verb = verb == "press" ? ScriptVerb::Press : verb == "move" ? ScriptVerb::Move : ScriptVerb::Tap;

@@ -26,6 +26,8 @@
 #include "meta/ButtonItemBuy.h"
 #include "meta/ChallengeController.h"
 #include "meta/MessageListLanguage.h"
+#include "meta/MessageRate.h"
+#include "meta/MessageSetting.h"
 #include "meta/ItemBonusInformation.h"
 #include "meta/MissionsController.h"
 #include "meta/PageOpenMysteryBox.h"
@@ -150,6 +152,8 @@ void GameStartup::RegisterClasses() {
   engine::RegisterClass<ItemAddHero>();
   engine::RegisterClass<SkisController>();
   engine::RegisterClass<MessageListLanguage>();
+  engine::RegisterClass<MessageSetting>();
+  engine::RegisterClass<MessageRate>();
   engine::RegisterClass<ADSController>();
   engine::RegisterClass<Recorder>();
   engine::RegisterClass<ButtonItemBuy>();

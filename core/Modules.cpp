@@ -190,6 +190,7 @@ void Modules::Register(engine::ClassBuilder<Modules>& b) {
   b.StaticField("linkChange", &linkChange);
   b.StaticField("linkStoreGame", &linkStoreGame);
   b.StaticField("linkIconGame", &linkIconGame);
+  b.StaticField("linkPrivacyPolicy", &linkPrivacyPolicy);
 
   b.StaticMethod("ResetGame", &Modules::ResetGame);
   b.StaticMethod("LoadDataSave", &Modules::LoadDataSave);

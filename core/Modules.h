@@ -183,6 +183,8 @@ class Modules : public engine::Behaviour<Modules> {
   static inline int valueSensitivity = 60;
   static inline int countryEnemy = 1;
   static inline int curvedWorld = 1;
+  // A stored setting outside its values (an edited or damaged profile) is read as its default.
+  static int SettingInRange(int value, int lowest, int highest, int fallback);
 
   // ---- values kept while the game runs ----
   static inline int totalUseGame = 0;
@@ -254,6 +256,7 @@ class Modules : public engine::Behaviour<Modules> {
   // ---- service addresses (settings; the embedded service fills them at start-up) ----
   static inline std::string linkPost, linkGet, linkGetCountry, linkGetDataMultiplayer, linkGetMissions,
       linkGetChallenge, linkChange, linkStoreGame, linkIconGame;
+  static inline std::string linkPrivacyPolicy = "https://plovantix.example/privacy";  // the settings' privacy link
   // Points the six web-service addresses at the service under `base` ("http://host:port/"); "" leaves
   // them empty, so every request fails at once and the pages show their no-content states.
   static void SetServiceAddress(const std::string& base);

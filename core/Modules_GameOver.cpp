@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "runner/HeroController.h"
+#include "scenery/Gradient.h"
 #include "track/EnemyController.h"
 
 #include <algorithm>
@@ -195,8 +196,11 @@ void Modules::ShowMessageBonusRoad(int typeMessage) {
   if (panelTextEffectBonus->ActiveInHierarchy() && (oldTypeMessage == 0 || oldTypeMessage == 1)) return;
   panelTextEffectBonus->SetActive(true);
   engine::Object* content = ChildOf(panelTextEffectBonus, 1);
-  LanguageText::Set(TextOf(ChildOf(content, 0)), AllLanguages::playBonus, true);
-  LanguageText::Set(TextOf(ChildOf(content, 1)), AllLanguages::playRoad, true);
+  for (size_t line = 0; line < 2; ++line) {
+    engine::Object* o = ChildOf(content, line);
+    LanguageText::Set(TextOf(o), line == 0 ? AllLanguages::playBonus : AllLanguages::playRoad, true);
+    if (auto* gradient = o ? o->GetComponent<Gradient>() : nullptr) gradient->SetEndColor({1, 0.59f, 0, 1});
+  }
   if (auto* animation = panelTextEffectBonus->GetComponent<engine::Animation>()) animation->Play("TextEffectBonusRoadRun");
   oldTypeMessage = typeMessage;
 }
@@ -207,7 +211,10 @@ void Modules::ShowMessageWinLose(int typeMessage, const std::string& textTitle, 
   engine::Object* content = ChildOf(panelTextEffectWinLose, 1);
   if (engine::Text* result = TextOf(ChildOf(content, 0))) {
     LanguageText::Set(result, typeMessage == 1 ? AllLanguages::playYouLose : AllLanguages::playYouWin, true);
-    result->SetColor(typeMessage == 1 ? engine::Color{1, 0, 0, 1} : engine::Color{0, 1, 0, 1});
+    const engine::Color colour = typeMessage == 1 ? engine::Color{1, 0, 0, 1} : engine::Color{0, 1, 0, 1};
+    // The result's gradient ends in the result's colour; a plain text takes the colour itself.
+    if (auto* gradient = result->GetObject().GetComponent<Gradient>()) gradient->SetEndColor(colour);
+    else result->SetColor(colour);
   }
   engine::Object* title = ChildOf(content, 1);
   engine::Object* bonus = ChildOf(content, 2);

@@ -75,6 +75,10 @@ std::vector<std::string> Modules::SplitList(const std::string& text, char separa
 
 // ---- loading ----
 
+int Modules::SettingInRange(int value, int lowest, int highest, int fallback) {
+  return value < lowest || value > highest ? fallback : value;
+}
+
 void Modules::LoadDataSave() {
   platform::SettingsStore* store = SaveLoadData::Store();
   if (!store) return;
@@ -127,12 +131,12 @@ void Modules::LoadDataSave() {
   if (fbName == "Null" && !AllLanguages::topNoName.empty()) fbName = AllLanguages::Pick(AllLanguages::topNoName, indexLanguage);
 
   // 9. Settings.
-  volumeBackground = IntParseFast(Load("SaveSetVolumeBG", "1"));
-  volumeAction = IntParseFast(Load("SaveSetVolumeAT", "1"));
-  reducedEffect = IntParseFast(Load("SaveReducedEffect", "0"));
-  valueSensitivity = IntParseFast(Load("SaveSensitivity", "60"));
-  countryEnemy = IntParseFast(Load("SaveCountryEnemy", "1"));
-  curvedWorld = IntParseFast(Load("SaveCurvedWorld", "1"));
+  volumeBackground = SettingInRange(IntParseFast(Load("SaveSetVolumeBG", "1")), 0, 1, 1);
+  volumeAction = SettingInRange(IntParseFast(Load("SaveSetVolumeAT", "1")), 0, 1, 1);
+  reducedEffect = SettingInRange(IntParseFast(Load("SaveReducedEffect", "0")), 0, 2, 0);
+  valueSensitivity = SettingInRange(IntParseFast(Load("SaveSensitivity", "60")), 0, 100, 60);
+  countryEnemy = SettingInRange(IntParseFast(Load("SaveCountryEnemy", "1")), 0, 1, 1);
+  curvedWorld = SettingInRange(IntParseFast(Load("SaveCurvedWorld", "1")), 0, 1, 1);
   clickRate = IntParseFast(Load("SaveRateGame", "0"));
   coinMaxInvite = IntParseFast(Load("SaveCheckInviteFB", "5000"));
 

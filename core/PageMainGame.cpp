@@ -8,6 +8,7 @@
 #include "meta/AllLanguages.h"
 #include "meta/ChallengeController.h"
 #include "meta/LanguageText.h"
+#include "meta/MessageRate.h"
 #include "meta/MissionsController.h"
 #include "meta/Recorder.h"
 #include "meta/SkisController.h"
@@ -45,6 +46,21 @@ void PageMainGame::Register(engine::ClassBuilder<PageMainGame>& b) {
   b.Method("HideCarPolice", &PageMainGame::HideCarPolice);
   b.Method("ButtonPauseClick", &PageMainGame::ButtonPauseClick);
   b.Method("ChangeAllLanguage", &PageMainGame::ChangeAllLanguage);
+  b.Method("ButtonRankingClick", &PageMainGame::ButtonRankingClick);
+  b.Method("ButtonHeroClick", &PageMainGame::ButtonHeroClick);
+  b.Method("ButtonShopClick", &PageMainGame::ButtonShopClick);
+  b.Method("ButtonOnlineClick", &PageMainGame::ButtonOnlineClick);
+  b.Method("ButtonSkisMenuClick", &PageMainGame::ButtonSkisMenuClick);
+  b.Method("ButtonKeyMenuClick", &PageMainGame::ButtonKeyMenuClick);
+  b.Method("ButtonMissionsClick", &PageMainGame::ButtonMissionsClick);
+  b.Method("ButtonChallengeClick", &PageMainGame::ButtonChallengeClick);
+  b.Method("ButtonSettingClick", &PageMainGame::ButtonSettingClick);
+  b.Method("ButtonRateClick", &PageMainGame::ButtonRateClick);
+  b.Method("ButtonShareFacebook", &PageMainGame::ButtonShareFacebook);
+  b.Method("ButtonInviteFacebook", &PageMainGame::ButtonInviteFacebook);
+  b.Method("ButtonRecord", &PageMainGame::ButtonRecord);
+  b.Method("ButtonUploadVideo", &PageMainGame::ButtonUploadVideo);
+  b.Method("UpdateMenuControls", &PageMainGame::UpdateMenuControls);
   b.Method("InputButtonDown", &PageMainGame::InputButtonDown);
   b.Method("InputButtonStay", &PageMainGame::InputButtonStay);
   b.Method("InputButtonUp", &PageMainGame::InputButtonUp);
@@ -97,6 +113,32 @@ void PageMainGame::Register(engine::ClassBuilder<PageMainGame>& b) {
   b.Ref("textTapToPlay", &PageMainGame::textTapToPlay);
   b.Ref("textButMission", &PageMainGame::textButMission);
   b.Ref("textButChallenge", &PageMainGame::textButChallenge);
+  b.Ref("textButTopRun", &PageMainGame::textButTopRun);
+  b.Ref("textButHero", &PageMainGame::textButHero);
+  b.Ref("textButShop", &PageMainGame::textButShop);
+  b.Ref("textButOnline", &PageMainGame::textButOnline);
+  b.Ref("textButApply", &PageMainGame::textButApply);
+  b.Ref("textButCancel", &PageMainGame::textButCancel);
+  b.Ref("textButUpVideo", &PageMainGame::textButUpVideo);
+  b.Ref("textFindOpponents", &PageMainGame::textFindOpponents);
+  b.Ref("textTitleBonusFirst", &PageMainGame::textTitleBonusFirst);
+  b.Ref("textContentBonusFirst", &PageMainGame::textContentBonusFirst);
+  b.Ref("textButtonBonusFirst", &PageMainGame::textButtonBonusFirst);
+  b.Ref("textNoteGetFree", &PageMainGame::textNoteGetFree);
+  b.Ref("textNeedKeys", &PageMainGame::textNeedKeys);
+  b.Ref("textButRate", &PageMainGame::textButRate);
+  b.Ref("textButShare", &PageMainGame::textButShare);
+  b.Ref("textButInvite", &PageMainGame::textButInvite);
+  b.Ref("textButGetSkis", &PageMainGame::textButGetSkis);
+  b.Ref("textButGetKeys", &PageMainGame::textButGetKeys);
+  b.Ref("findOpponentsBox", &PageMainGame::findOpponentsBox);
+  b.Ref("getSkisBox", &PageMainGame::getSkisBox);
+  b.Ref("getKeysBox", &PageMainGame::getKeysBox);
+  b.Ref("missionsBox", &PageMainGame::missionsBox);
+  b.Ref("challengeBox", &PageMainGame::challengeBox);
+  b.Ref("mesSetting", &PageMainGame::mesSetting);
+  b.Ref("shareFBBox", &PageMainGame::shareFBBox);
+  b.Ref("inviteFBBox", &PageMainGame::inviteFBBox);
   b.Ref("containUIMenu", &PageMainGame::containUIMenu);
   b.Ref("containUIPlay", &PageMainGame::containUIPlay);
   b.Ref("buttonPause", &PageMainGame::buttonPause);
@@ -209,12 +251,6 @@ bool PageMainGame::CheckNoMessageShow() const {
   return true;
 }
 
-void PageMainGame::ChangeAllLanguage() {
-  LanguageText::Set(textTapToPlay, AllLanguages::menuTapToPlay, true);
-  LanguageText::Set(textButMission, AllLanguages::menuMissions, true);
-  LanguageText::Set(textButChallenge, AllLanguages::menuChallenge, true);
-}
-
 // ---- preparing a run ----
 
 void PageMainGame::ButtonStopRecord() {
@@ -250,6 +286,7 @@ void PageMainGame::ResetGame() {
   if (auto* challenge = GetComponent<ChallengeController>()) challenge->StartShowMessage(false);
   if (textTotalSkis) textTotalSkis->SetText(std::to_string(Modules::totalSkis));
   if (textTotalKeys) textTotalKeys->SetText(std::to_string(Modules::totalKey));
+  UpdateMenuControls();
   Modules::ResetGame();
   if (Modules::panelGameGuide && Modules::gameGuide == "YES") {
     Modules::stepGuide = 0;
@@ -337,9 +374,11 @@ void PageMainGame::CheckTapNow() {
 }
 
 void PageMainGame::ShowRateBox() {
-  if (Modules::statusGame != StatusGame::menu || !rateBox) return;
+  if (Modules::statusGame != StatusGame::menu || !rateBox || MessageRate::closedThisStart) return;
   if (!Modules::containMainGame || !Modules::containMainGame->ActiveInHierarchy()) return;
   if (!containUIMenu || !containUIMenu->ActiveInHierarchy() || !CheckNoMessageShow()) return;
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
   rateBox->SetActive(true);
+  rateBox->SendMessage("StartShowMessage", {}, false);
   if (auto* animator = rateBox->GetComponent<engine::Animator>()) animator->SetTrigger("TriOpen");
 }

@@ -42,6 +42,26 @@ class PageMainGame : public engine::Behaviour<PageMainGame> {
   bool CheckNoMessageShow() const;  // no dialog is open
   void ChangeAllLanguage();         // the menu texts in the current language
 
+  // ---- the menu's buttons (each plays the button sound first) ----
+  void ButtonRankingClick();        // the results page without a run to show
+  void ButtonHeroClick();
+  void ButtonShopClick();
+  void ButtonOnlineClick();
+  void ButtonSkisMenuClick();       // free hoverboards
+  void ButtonKeyMenuClick();        // free keys
+  void ButtonMissionsClick();
+  void ButtonChallengeClick();
+  void ButtonSettingClick();        // also the back key in the menu
+  void ButtonRateClick();
+  void ButtonShareFacebook();
+  void ButtonInviteFacebook();
+  void ButtonRecord();              // start, pause or resume a gameplay recording
+  void ButtonUploadVideo();
+  // Shows the menu's buttons whose page or dialog is in this build and hides the others, so that no
+  // button does nothing. The buttons are the children of containUIMenu named as below.
+  void UpdateMenuControls();
+  static bool PageAvailable(engine::Object* page);  // the page's controller (on its "MainCamera") answers CallStart
+
   // ---- touch (the run's touch surface calls the three Input operations) ----
   void InputButtonDown();           // a finger goes down: maybe a double tap, and a new press
   void InputButtonStay();           // while held: at most one swipe per press
@@ -98,6 +118,16 @@ class PageMainGame : public engine::Behaviour<PageMainGame> {
   // Display objects
   engine::Text *textSkis = nullptr, *textKey = nullptr, *textTotalSkis = nullptr, *textTotalKeys = nullptr;
   engine::Text *textTapToPlay = nullptr, *textButMission = nullptr, *textButChallenge = nullptr;
+  engine::Text *textButTopRun = nullptr, *textButHero = nullptr, *textButShop = nullptr, *textButOnline = nullptr,
+               *textButApply = nullptr, *textButCancel = nullptr, *textButUpVideo = nullptr,
+               *textFindOpponents = nullptr, *textTitleBonusFirst = nullptr, *textContentBonusFirst = nullptr,
+               *textButtonBonusFirst = nullptr, *textNoteGetFree = nullptr, *textNeedKeys = nullptr;
+  // Labels of the buttons that lead to dialogs of their own.
+  engine::Text *textButRate = nullptr, *textButShare = nullptr, *textButInvite = nullptr, *textButGetSkis = nullptr,
+               *textButGetKeys = nullptr;
+  // The dialogs the menu opens (a missing one hides its button).
+  engine::Object *findOpponentsBox = nullptr, *getSkisBox = nullptr, *getKeysBox = nullptr, *missionsBox = nullptr,
+                 *challengeBox = nullptr, *mesSetting = nullptr, *shareFBBox = nullptr, *inviteFBBox = nullptr;
   engine::Object *containUIMenu = nullptr, *containUIPlay = nullptr, *buttonPause = nullptr,
                  *butShareVideo = nullptr, *rateBox = nullptr, *countTimeResume = nullptr;
   engine::Object* effectCount = nullptr;     // the count-down's number template

@@ -209,6 +209,11 @@ void PageMainGame::UpdateValueMissions() {
   if (index >= 0 && static_cast<size_t>(index) < Modules::listMissions.size()) {
     SetChildPicture(panel, "IconMissions", Modules::listMissions[static_cast<size_t>(index)].icon);
   }
+  // An icon without a picture (no catalogue yet, or a kind listed without one) is not shown: a
+  // picture-less image draws a white square.
+  if (engine::Object* icon = Modules::GetChildObject(panel, "IconMissions")) {
+    if (const auto* image = icon->GetComponent<engine::Image>()) icon->SetActive(image->GetSprite() != nullptr);
+  }
   engine::Object* outer = Modules::GetChildObject(panel, "TextMissions");
   engine::Object* inner = outer ? outer->FindChild("TextMissions") : nullptr;
   engine::Object* holder = inner ? inner : outer;

@@ -111,9 +111,14 @@ void PageMainGame::Update() {
       }
     }
   }
-  // The back key: the pause dialog in a run, nothing else here while a dialog is open.
+  // The back key: the pause dialog in a run, the settings in the menu, nothing else here while a
+  // dialog is open.
   if (engine::Input::Current().KeyDown(engine::KeyCode::Escape) && CheckNoMessageShow()) {
-    if (Modules::statusGame == StatusGame::play && engine::Time::TimeScale() > 0) ButtonPauseClick();
+    if (Modules::statusGame == StatusGame::play && engine::Time::TimeScale() > 0) {
+      ButtonPauseClick();
+    } else if (Modules::statusGame == StatusGame::menu && containUIMenu && containUIMenu->ActiveInHierarchy()) {
+      ButtonSettingClick();
+    }
   }
   InputKeys();
   // While paused the press under way is dropped, so a finger down during the pause never swipes after

@@ -8,6 +8,7 @@
 #include "platform/engine/Time.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "runner/HeroController.h"
 
@@ -226,8 +227,17 @@ int PanelShowUseItem::ChooseSlot() {
   return first;
 }
 
+// The columns stand against the container's left and right edges, the container spanning the
+// canvas's width on this screen, so every panel is wholly on screen.
 engine::Vector3 PanelShowUseItem::SlotPosition(int slot) {
-  return {slot % 2 == 0 ? kLeftX : kRightX, RowHeight(slot), 0};
+  const bool left = slot % 2 == 0;
+  const auto* area = Modules::containMesItems ? Modules::containMesItems->GetComponent<engine::RectTransform>() : nullptr;
+  const engine::Object* original = PanelTemplate(left);
+  const auto* panel = original ? original->GetComponent<engine::RectTransform>() : nullptr;
+  const float width = area ? area->Width() : kReferenceWidth;
+  const float panelWidth = panel ? panel->Width() : kPanelWidth;
+  const float x = 0.5f * width - kColumnMargin - 0.5f * panelWidth;
+  return {left ? -x : x, RowHeight(slot), 0};
 }
 
 PanelShowUseItem* PanelShowUseItem::SetPanelShowItem(TypeItems codeItem, engine::Sprite* icon) {

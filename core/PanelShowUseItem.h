@@ -1,10 +1,10 @@
 #pragma once
 // A power-up's timer panel on the in-run screen, one per power-up in use, a child of containMesItems.
-// Panels stand in two columns (even slots left, odd slots right, row = slot / 2); while the player
-// owns head starts or score boosters their buttons hold the left column, and new timers take the
-// right one. The panel counts its duration in physics steps, shows the remaining share on its
-// "RunTime" fill, and at the end closes and ends its power-up on the runner; the panels above it in
-// its column then move down one row.
+// Panels stand in two columns against the container's edges (even slots left, odd slots right,
+// row = slot / 2); while the player owns head starts or score boosters their buttons hold the left
+// column, and new timers take the right one. The panel counts its duration in physics steps, shows
+// the remaining share on its "RunTime" fill, and at the end closes and ends its power-up on the
+// runner; the panels above it in its column then move down one row.
 //
 // The panels are a pool built with the scene (BuildPool, kPoolPerColumn hidden copies of each column's
 // template under containMesItems): a timer takes a hidden panel of its column and an ended one is
@@ -54,7 +54,9 @@ class PanelShowUseItem : public engine::Behaviour<PanelShowUseItem> {
   static float RowHeight(int slot) { return static_cast<float>(slot / 2) * kRowHeight; }
 
   static constexpr float kRowHeight = 60;
-  static constexpr float kLeftX = -490, kRightX = 250;
+  static constexpr float kColumnMargin = 5;      // reference pixels between a column and the screen's edge
+  static constexpr float kReferenceWidth = 480;  // the container's width when it has no rectangle
+  static constexpr float kPanelWidth = 230;      // a panel's width when its template has no rectangle
   static constexpr float kCloseTime = 0.3f;
   static constexpr int kPoolPerColumn = 6;  // one panel for each timed power-up, in either column
 

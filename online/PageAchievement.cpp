@@ -135,7 +135,10 @@ void PageAchievement::OnDestroy() {
   engine::StateReport::RemoveSection("results");
 }
 
-void PageAchievement::OnDisable() { CancelInvoke(); }
+void PageAchievement::OnDisable() {
+  CancelInvoke();
+  uploading = false;  // hiding the page stopped its routines; an upload in flight is settled by the next one
+}
 
 void PageAchievement::Update() {
   http.Poll();

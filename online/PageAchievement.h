@@ -38,7 +38,7 @@ class PageAchievement : public engine::Behaviour<PageAchievement> {
 
   void Awake() override;      // the page appears in the state dump as "achievement", its lists as "results"
   void OnDestroy() override;
-  void OnDisable() override;  // leaving the page cancels its delayed calls
+  void OnDisable() override;  // leaving the page cancels its delayed calls and routines
   void Update() override;     // the HTTP client and the back key
 
   void CallStart();           // opens the page

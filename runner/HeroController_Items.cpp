@@ -413,12 +413,14 @@ void HeroController::UseSkis() {
   const bool summon = aniHero && !aniCallSkis.empty() && aniHero->State(aniCallSkis);
   if (!summon) {
     RemoveSpeedSlow();
+    // The board's run clip loops for the whole ride, as every run clip does: it counts as the run
+    // clip, so nothing comes back to replace it once it has played.
     if (typeAniRun == TypeAniRun::runMagnet) {
       typeAniRun = TypeAniRun::runSkisMagnet;
-      CallAniNew(aniRunSkisMagnet, TypeAniRun::runSkisMagnet, false, 1.0f, 0, -1);
+      PlayRunClip(typeAniRun);
     } else if (typeAniRun == TypeAniRun::runNormal) {
       typeAniRun = TypeAniRun::runSkis;
-      CallAniNew(aniRunSkis, TypeAniRun::runSkis, false, 1.0f, 0, -1);
+      PlayRunClip(typeAniRun);
     }
   } else {
     if (typeAniRun == TypeAniRun::runNormal) typeAniRun = TypeAniRun::runSkis;

@@ -9,6 +9,8 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Random.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "runner/HeroController.h"
 #include "runner/ItemInformation.h"
 #include "runner/PlayParticle.h"
 #include "track/TerrainController.h"
@@ -29,6 +31,7 @@ engine::ParticleSystem* ParticlesOf(const engine::Object* o) {
 void HighItemsController::Register(engine::ClassBuilder<HighItemsController>& b) {
   b.Method("ResetAllItems", &HighItemsController::ResetAllItems);
   b.Field("heighItems", &HighItemsController::heighItems);
+  b.Field("heighOverFlight", &HighItemsController::heighOverFlight);
   b.Field("farMaxItems", &HighItemsController::farMaxItems);
   b.Field("rangeChange", &HighItemsController::rangeChange);
   b.Field("percentItems", &HighItemsController::percentItems);
@@ -79,8 +82,14 @@ platform::Json HighItemsController::ItemsReport(const engine::Engine& engine) {
       magnets.push_back({{"on", o.Name()}, {"typeMagnet", static_cast<int>(magnet->typeMagnet)}, {"scans", magnet->scans}});
     }
     if (const auto* panel = o.GetComponent<PanelShowUseItem>(); panel && o.ActiveSelf()) {
-      panels.push_back({{"kind", static_cast<int>(panel->codeItemNow)}, {"slot", panel->numberSlot},
-                        {"totalTime", panel->totalTime}, {"runTimeCool", panel->runTimeCool}});
+      platform::Json entry{{"kind", static_cast<int>(panel->codeItemNow)}, {"slot", panel->numberSlot},
+                           {"totalTime", panel->totalTime}, {"runTimeCool", panel->runTimeCool}};
+      // Where the panel shows on the screen, in pixels from the bottom-left corner: x, y, width, height.
+      if (const auto* rect = o.GetComponent<engine::RectTransform>()) {
+        const engine::Rect r = rect->ScreenRect();
+        entry["screen"] = {r.x, r.y, r.width, r.height};
+      }
+      panels.push_back(std::move(entry));
     }
   });
   return platform::Json{{"coins", coins}, {"items", items}, {"pulled", pulled}, {"magnets", std::move(magnets)},
@@ -115,6 +124,7 @@ void HighItemsController::FixedUpdate() {
   engine::Object* last = listCoins[oldIndexCoins];
   if (!last) return;
   if (!last->ActiveSelf()) {
+    FollowFlightHeight();
     PlaceTrailObject(last, 5.0f * static_cast<float>(indexLane));
     DrawRunLength();
     return;
@@ -145,6 +155,17 @@ void HighItemsController::FixedUpdate() {
     indexLane = indexLane != 0 ? 0 : (engine::Random::RangeInt(0, 2) == 0 ? -1 : 1);
     DrawRunLength();
   }
+}
+
+// A trail lies where the flight under way holds the runner (the character's jetpack, hoverbike or
+// trampoline height), heighOverFlight above its feet, so the runner's body passes through the coins.
+void HighItemsController::FollowFlightHeight() {
+  const auto* hero = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+  if (!hero) return;
+  const float flight = Modules::useRocket ? hero->jumpRocketHeight
+                       : Modules::useCable ? hero->jumpCableHeight
+                                           : hero->jumpJumperHeight;
+  heighItems = flight + heighOverFlight;
 }
 
 void HighItemsController::DrawRunLength() {

@@ -33,7 +33,8 @@ class HighItemsController : public engine::Behaviour<HighItemsController> {
   void PlayEffectEatCoins(engine::Vector3 point);  // a coin pickup effect at a point
   void PlayEffectEatItems(engine::Vector3 point);  // an item pickup effect at a point
 
-  float heighItems = 27;             // height of the trail
+  float heighItems = 27;             // height of the trail; each trail takes it from the flight under way
+  float heighOverFlight = 1;         // the trail's height over the flying runner's feet (its waist)
   float farMaxItems = 50;            // z at which trail objects are placed
   engine::Vector2 rangeChange{15, 30};  // range of the number of coins in one straight run
   int percentItems = 5;              // chance in percent of power-ups beside a run
@@ -53,6 +54,7 @@ class HighItemsController : public engine::Behaviour<HighItemsController> {
  private:
   void PlaceTrailObject(engine::Object* o, float x);  // shown, set up and riding on the last segment
   void DrawRunLength();
+  void FollowFlightHeight();  // heighItems from the runner's flight height, when there is a runner
   void PlaceItemsBeside();
   engine::Object* LastSegment();
   engine::Object* LiveGlint(size_t index) const;  // a glint of the pool, unless it has gone

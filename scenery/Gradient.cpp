@@ -44,3 +44,8 @@ void Gradient::ModifyMesh(engine::VertexHelper& helper) {
     v.color = engine::Color32::Lerp(end, start, std::clamp(along - Offset, 0.0f, 1.0f));
   }
 }
+
+void Gradient::SetEndColor(engine::Color value) {
+  EndColor = value;
+  MarkWidgetDirty();
+}

@@ -17,6 +17,7 @@ class Gradient : public engine::Behaviour<Gradient>, public engine::VertexModifi
   void OnDisable() override;
 
   void ModifyMesh(engine::VertexHelper& helper) override;
+  void SetEndColor(engine::Color value);  // and has the widget built again with it
 
   Type GradientType = Type::Vertical;             // axis of the gradient
   float Offset = 0;                               // shift of the blend factor

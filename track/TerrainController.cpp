@@ -6,6 +6,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/StateReport.h"
 #include "platform/engine/Time.h"
+#include "runner/HeroController.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/TerrainInformation.h"
 
@@ -169,13 +170,7 @@ void TerrainController::ReverseAtBonusStart(bool handleSafe) {
   ShowBonusRoadCaption();
 }
 
-void TerrainController::ShowBonusRoadCaption() {
-  engine::Object* panel = Modules::panelTextEffectBonus;
-  if (!panel) return;
-  if (panel->ActiveSelf() && (Modules::oldTypeMessage == 0 || Modules::oldTypeMessage == 1)) return;
-  panel->SetActive(true);
-  Modules::oldTypeMessage = 2;
-}
+void TerrainController::ShowBonusRoadCaption() { Modules::ShowMessageBonusRoad(2); }
 
 // ---- per frame ----
 
@@ -320,7 +315,10 @@ TerrainController::ResumePoint TerrainController::GetPointRunTerrain() {
   int index = runCodeTerrain - maxShowTerrainFront;
   if (index < 0) index += Modules::gameGuide == "YES" ? maxShowTerrainFront : static_cast<int>(CodeCount());
   point.ground = Modules::pointHeroTerrain;
-  if (Modules::mainCharacter) point.ground = Modules::mainCharacter->Position().y;
+  // The road under the runner, not the runner: left in the air it would come back standing on nothing.
+  if (const auto* hero = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr) {
+    point.ground = hero->GetGroundNear();
+  }
   listCodeTerrain.clear();
   auto takeShown = [&] {
     point.z = listShowTerrain.empty() ? 0 : listShowTerrain.front()->GetObject().LocalPosition().z;

@@ -268,6 +268,7 @@ int DesktopRunner::Run() {
     // the frame after their request.
     if (screenshot) platform::HttpClient::FinishAll(2000);
     engine.Frame(frame == 0 || screenshot ? kFrameSeconds : elapsed);
+    if (session.QuitRequested()) quit = true;  // the game's own quit button: this frame is still drawn
     if (!GameStartup::sceneError.empty()) {
       std::fprintf(stderr, "plovantix: %s\n", GameStartup::sceneError.c_str());
       status = 2;

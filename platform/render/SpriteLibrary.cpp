@@ -111,10 +111,45 @@ std::vector<Layer> Recipe(const std::string& name) {
     }
     return layers;
   }
+  if (name == "Play") {  // a triangle pointing right: go on
+    return {{[](float x, float y) { return Triangle(x, y, -14, 20, -14, -20, 22, 0); }, kWhite}};
+  }
+  if (name == "Key") {  // a golden key lying flat, bow on the left
+    const Color32 gold{250, 200, 40, 255};
+    return {{[](float x, float y) { return std::fabs(Circle(x, y, -16, 0, 10)) - 3.5f; }, gold},
+            {[](float x, float y) { return Rectangle(x, y, 8, 0, 16, 3.5f); }, gold},
+            {[](float x, float y) { return Rectangle(x, y, 16, -7, 2.5f, 5); }, gold},
+            {[](float x, float y) { return Rectangle(x, y, 23, -6, 2.5f, 4); }, gold}};
+  }
   if (name == "Lock") {
     return {{[](float x, float y) { return std::fabs(Circle(x, y, 0, 6, 12)) - 4; }, kWhite},
             {[](float x, float y) { return Rectangle(x, y, 0, -8, 18, 14); }, kWhite},
             {[](float x, float y) { return Circle(x, y, 0, -6, 4); }, {40, 40, 50, 255}}};
+  }
+  if (name == "Settings") {  // a cog: a toothed ring round a hole
+    return {{[](float x, float y) {
+               const float angle = std::atan2(y, x);
+               const float tooth = std::cos(angle * 8) > 0.3f ? 25.0f : 19.0f;
+               return std::max(std::hypot(x, y) - tooth, -Circle(x, y, 0, 0, 8));
+             },
+             kWhite}};
+  }
+  if (name == "Record") {  // a filled dot in a ring
+    return {{[](float x, float y) { return std::fabs(Circle(x, y, 0, 0, kHalf - 5)) - 3; }, kWhite},
+            {[](float x, float y) { return Circle(x, y, 0, 0, kHalf - 14); }, kWhite}};
+  }
+  if (name == "Stop") {  // a square in a ring
+    return {{[](float x, float y) { return std::fabs(Circle(x, y, 0, 0, kHalf - 5)) - 3; }, kWhite},
+            {[](float x, float y) { return Rectangle(x, y, 0, 0, 11, 11); }, kWhite}};
+  }
+  if (name == "Close") {  // a cross on a dark disc
+    auto bar = [](float x, float y, float turn) {
+      const float c = std::cos(turn), s = std::sin(turn);
+      return Rectangle(x * c - y * s, x * s + y * c, 0, 0, 18, 4.5f);
+    };
+    return {{[](float x, float y) { return Circle(x, y, 0, 0, kHalf - 1); }, {20, 24, 40, 220}},
+            {[bar](float x, float y) { return bar(x, y, 0.785398f); }, kWhite},
+            {[bar](float x, float y) { return bar(x, y, -0.785398f); }, kWhite}};
   }
   if (name == "Avatar") {  // the empty player picture: a head and shoulders
     return {{[](float x, float y) { return Circle(x, y, 0, 0, kHalf - 1); }, {90, 110, 150, 255}},
@@ -134,7 +169,8 @@ SpriteLibrary& SpriteLibrary::Shared() {
 
 std::vector<std::string> SpriteLibrary::Names() {
   return {"IconHoverboard", "IconSneaker", "IconMagnet", "IconJetpack", "IconXPoint", "IconHoverbike",
-          "Pause",          "Arrow",       "HeadStart",  "ScoreBooster", "Lock",      "Avatar"};
+          "Pause",          "Arrow",       "HeadStart",  "ScoreBooster", "Lock",      "Avatar",
+          "Play",           "Settings",    "Record",     "Stop",         "Close",     "Key"};
 }
 
 std::shared_ptr<Sprite> SpriteLibrary::Find(const std::string& name) {

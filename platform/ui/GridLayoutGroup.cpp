@@ -1,5 +1,6 @@
 #include "platform/ui/GridLayoutGroup.h"
 
+#include "platform/base/CheckedNumber.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
@@ -34,7 +35,8 @@ void GridLayoutGroup::CellCounts(int n, int& columns, int& rows) const {
   const Vector2 size = rt ? rt->GetRect().Size() : Vector2{};
   const auto fit = [](float space, float cell, float gap) {
     if (cell + gap <= 0) return 1 << 20;
-    return std::max(1, static_cast<int>(std::floor((space + gap + 0.001f) / (cell + gap))));
+    // Cell sizes come from scene data: a tiny one must not overflow the count.
+    return std::max(1, platform::ClampedToInt<int>(std::floor((space + gap + 0.001f) / (cell + gap))));
   };
   if (startAxis == GridAxis::Horizontal) {
     columns = std::clamp(fit(size.x - padding.Horizontal(), cellSize.x, spacing.x), 1, std::max(1, n));

@@ -16,6 +16,7 @@ void Slider::Register(ClassBuilder<Slider>& b) {
   b.Ref("fillRect", &Slider::fillRect);
   b.Ref("handleRect", &Slider::handleRect);
   b.RefList("onValueChangedTargets", &Slider::onValueChangedTargets);
+  b.Field("onValueChangedCalls", &Slider::onValueChangedCalls);
   b.Method("SetValue", &Slider::SetValue);
 }
 

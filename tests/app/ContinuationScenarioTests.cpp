@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-using apptest::RunPlovantix;
 using apptest::TempDir;
 
 namespace {
@@ -28,9 +27,7 @@ constexpr const char* kStart =
     "3.5 call PageMainGame.ClickPlayGame true\n";
 
 apptest::RunResult RunFromStart(const std::string& script, const TempDir& dir) {
-  return RunPlovantix({"--headless", "--profile", dir.File("profile"), "--device-id", "4f3a9c0d2e", "--today",
-                       "2026-12-22", "--script", dir.Write("script.txt", std::string(kStart) + script)},
-                      dir);
+  return apptest::RunScript(std::string(kStart) + script, dir);
 }
 
 // The first dump time at which the offer counts down, or -1.

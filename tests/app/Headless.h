@@ -97,4 +97,13 @@ inline RunResult RunPlovantix(const std::vector<std::string>& args, const TempDi
   return result;
 }
 
+// The executable on the folder's profile, with the test device and day, playing `script`; `extra`
+// goes after the script (a screen size, a seed).
+inline RunResult RunScript(const std::string& script, const TempDir& dir, const std::vector<std::string>& extra = {}) {
+  std::vector<std::string> args = {"--headless", "--profile", dir.File("profile"), "--device-id", "4f3a9c0d2e",
+                                   "--today", "2026-12-22", "--script", dir.Write("script.txt", script)};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return RunPlovantix(args, dir);
+}
+
 }  // namespace apptest

@@ -14,6 +14,9 @@ TEST(HeadlessRunnerTest, BadOptionsAndUnreadableScriptsExitWithTwo) {
       {"--headless", "--screen", "480by800"},
       {"--headless", "--seed"},
       {"--headless", "--what"},
+      {"--headless", "--service", "ftp://127.0.0.1/"},
+      {"--headless", "--service", "http://"},
+      {"--headless", "--service"},
       {"--headless", "--script", dir.File("missing.txt"), "--profile", dir.File("p")},
   };
   for (const auto& args : cases) {

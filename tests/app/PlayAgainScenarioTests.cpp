@@ -7,7 +7,6 @@
 
 #include <string>
 
-using apptest::RunPlovantix;
 using apptest::TempDir;
 
 namespace {
@@ -32,9 +31,7 @@ TEST(PlayAgainScenarioTest, APreparedRunWithAnAutomaticTapStartsWithoutATouch) {
     TempDir dir{"play-again"};
     const std::string script = std::string("3.5 set Modules.gameGuide NO\n3.5 set Modules.bonusFirst 1\n") + c.script +
                                "9 dump later\n9 quit\n";
-    const auto r = RunPlovantix({"--headless", "--profile", dir.File("profile"), "--device-id", "4f3a9c0d2e", "--today",
-                                 "2026-12-22", "--script", dir.Write("script.txt", script)},
-                                dir);
+    const auto r = apptest::RunScript(script, dir);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto* later = r.Dump("later");
     ASSERT_NE(later, nullptr) << r.output;

@@ -58,6 +58,8 @@ TEST(ScriptTest, BadLinesAreRefusedWithTheirLineNumber) {
       {"1 dump\n", "s:1: dump needs one label"},
       {"1 quit now\n", "s:1: quit takes no arguments"},
       {"1 tap 1 2 3\n", "s:1: tap needs two numbers"},
+      {"1 tap 240 4e40\n", "s:1: tap needs two numbers"},
+      {"1 move -1e39 10\n", "s:1: move needs two numbers"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -154,7 +154,8 @@ TEST_F(PowerUps, NewTimersTakeTheRightColumnWhileHeadStartsOrBoostersAreOwned) {
       ASSERT_NE(p, nullptr);
       EXPECT_EQ(p->numberSlot, c.slots[i]) << c.headStarts << "/" << c.boosters << " timer " << i;
       const engine::Vector3 at = p->GetObject().LocalPosition();
-      EXPECT_FLOAT_EQ(at.x, c.slots[i] % 2 == 0 ? -490.0f : 250.0f);
+      // Against the edges of the 480-wide screen: 5 px in from each, panels 230 wide.
+      EXPECT_FLOAT_EQ(at.x, c.slots[i] % 2 == 0 ? -120.0f : 120.0f);
       EXPECT_FLOAT_EQ(at.y, static_cast<float>(c.slots[i] / 2) * 60.0f);
     }
   }

@@ -1,6 +1,6 @@
 // Screenshots of the real executable (--screenshot FILE --frames N), each checked for what it claims to
-// show: the loading bar filling, the menu's play button, a run with its HUD, the pause dialog and the
-// continuation offer after a crash. Every picture is taken twice: without any display (SDL's
+// show: the loading bar filling, the menu's play button and its labelled buttons, the settings dialog,
+// a run with its HUD, the pause dialog and the continuation offer after a crash. Every picture is taken twice: without any display (SDL's
 // off-screen driver over EGL) and under an X server the test starts itself (Xvfb). Skipped, with the
 // reason, where neither gives an OpenGL 3.3 context.
 
@@ -224,6 +224,59 @@ TEST_P(DesktopScreenshot, TheMenuShowsTheRoadAndItsPlayButton) {
   std::array<unsigned char, 3> colour;
   EXPECT_LT(FlatShare(menu, 0, 0, w, h / 4, &colour), 0.9);
   EXPECT_GT(menu.Count(0, h / 2, w, h, IsRoadGrey), w * h / 10) << "the road under the button";
+}
+
+
+// A button of the canvas (centre and size in canvas units, y up from the centre of the 480 x 800
+// screen) as a box of the picture (from the top row).
+struct Box {
+  int x0, y0, x1, y1;
+  Box(int cx, int cy, int w, int h) : x0(240 + cx - w / 2), y0(400 - cy - h / 2), x1(240 + cx + w / 2), y1(400 - cy + h / 2) {}
+  int Area() const { return (x1 - x0) * (y1 - y0); }
+};
+template <class Test>
+int CountIn(const Picture& p, const Box& b, Test test) { return p.Count(b.x0, b.y0, b.x1, b.y1, test); }
+
+TEST_P(DesktopScreenshot, TheMenusButtonsCarryTheirLabels) {
+  const Picture menu = Shot(420);
+  ASSERT_FALSE(menu.pixels.empty()) << Output();
+  // Each labelled button: mostly its own colour, with white letters across it.
+  struct Button {
+    const char* name;
+    Box box;
+    bool (*background)(const std::array<unsigned char, 3>&);
+  };
+  const auto orange = [](const std::array<unsigned char, 3>& p) { return p[0] > 200 && p[1] > 100 && p[1] < 180 && p[2] < 90; };
+  const Button buttons[] = {
+      {"missions", Box(-165, 230, 130, 56), IsGreen},
+      {"challenge", Box(-165, 164, 130, 56), IsGreen},
+      {"rate", Box(-105, -340, 100, 52), orange},
+  };
+  for (const Button& b : buttons) {
+    EXPECT_GT(CountIn(menu, b.box, b.background), b.box.Area() / 2) << b.name << ": the button";
+    EXPECT_GT(CountIn(menu, b.box, IsWhite), 60) << b.name << ": its label";
+  }
+  EXPECT_GT(CountIn(menu, Box(-195, -340, 64, 64), IsWhite), 600) << "the settings cog";
+  EXPECT_GT(CountIn(menu, Box(0, -220, 320, 90), IsYellow), 10000) << "the play button";
+}
+
+TEST_P(DesktopScreenshot, TheSettingsDialogShowsItsLabelsValuesAndSlider) {
+  const Picture menu = Shot(420), settings = Shot(420, "6 key escape\n");
+  ASSERT_FALSE(menu.pixels.empty()) << Output();
+  ASSERT_FALSE(settings.pixels.empty()) << Output();
+  const Box panel(0, 0, 440, 700), labels(-75, 80, 230, 330), values(130, 136, 130, 220), title(0, 300, 320, 56);
+  EXPECT_GT(settings.Differences(menu, panel.x0, panel.y0, panel.x1, panel.y1), panel.Area() / 2) << "it covers the menu";
+  const auto dark = [](const std::array<unsigned char, 3>& p) { return p[0] + p[1] + p[2] < 150; };
+  EXPECT_GT(CountIn(settings, panel, dark), panel.Area() / 3) << "its dark panel";
+  EXPECT_GT(CountIn(settings, title, IsWhite), 300) << "the title";
+  EXPECT_GT(CountIn(settings, labels, IsWhite), 1500) << "the labels down the left";
+  const auto blue = [](const std::array<unsigned char, 3>& p) { return p[2] > 170 && p[0] < 90 && p[1] > 80 && p[1] < 150; };
+  EXPECT_GT(CountIn(settings, values, blue), values.Area() / 3) << "the value buttons down the right";
+  EXPECT_GT(CountIn(settings, values, IsWhite), 300) << "with their values";
+  // The sensitivity track, filled from its left end up to the handle at 60 %.
+  const Box filled(-68, -96, 190, 20), empty(108, -96, 120, 20);
+  EXPECT_GT(CountIn(settings, filled, IsGreen), filled.Area() * 8 / 10) << "the slider's fill";
+  EXPECT_LT(CountIn(settings, empty, IsGreen), empty.Area() / 20) << "and the rest of its track";
 }
 
 TEST_P(DesktopScreenshot, ARunMovesTheRoadAndCountsTheScoreInTheHud) {

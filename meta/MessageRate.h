@@ -1,0 +1,29 @@
+#pragma once
+// The rate-the-game dialog: its button opens the game's store page and remembers for good that the
+// player rated; closing it keeps the menu from offering it again until the game is started again
+// (the menu's rate button still opens it at any time).
+
+#include "platform/engine/Behaviour.h"
+
+namespace engine {
+class Text;
+}
+
+class MessageRate : public engine::Behaviour<MessageRate> {
+ public:
+  static constexpr const char* kClassName = "MessageRate";
+  static void Register(engine::ClassBuilder<MessageRate>& b);
+
+  void Update() override;  // the back key closes the dialog
+
+  void StartShowMessage();   // the texts in the current language
+  void ButtonRateClick();
+  void ButtonCloseClick();
+
+  static inline bool closedThisStart = false;  // closed since the game started: not offered again
+
+  engine::Text *textTitle = nullptr, *textNote = nullptr, *textButton = nullptr;
+
+ private:
+  void Close();
+};

@@ -1,0 +1,58 @@
+#pragma once
+// The settings dialog: language, background music, game sounds, the level of effects, the swipe
+// sensitivity, where competitors come from and the curved-world look, each stored as soon as it
+// changes; a privacy-policy link and a button that quits the game. The back key closes it (while the
+// language list over it is not shown).
+
+#include "platform/engine/Behaviour.h"
+
+#include <cstdint>
+
+namespace engine {
+class Image;
+class Slider;
+class Text;
+}  // namespace engine
+
+class MessageSetting : public engine::Behaviour<MessageSetting> {
+ public:
+  static constexpr const char* kClassName = "MessageSetting";
+  static void Register(engine::ClassBuilder<MessageSetting>& b);
+
+  void Awake() override;
+  void OnDestroy() override;
+  void Update() override;
+
+  void StartShowMessage();      // labels, values and the slider from the record
+  void ButtonLanguageClick();
+  void ButtonVolumeBGClick();
+  void ButtonVolumeATClick();
+  void ButtonReducedEffects();
+  void SliderSensitivity();     // the slider moved: stored only when its whole percentage changes
+  void ButtonCountryEnemy();
+  void ButtonCurvedWorld();
+  void ButtonCloseMessage();
+  void ButtonPrivacyPolicy();
+  void ButtonQuitGame();
+
+  static int SliderToSensitivity(float sliderValue);  // 0..1 to the nearest whole 0..100, halves to even
+  static int NextReducedEffect(int reducedEffect);    // high 0 -> low 2 -> medium 1 -> high 0
+
+  engine::Text *valueLanguage = nullptr, *valueVolumeBG = nullptr, *valueVolumeAT = nullptr,
+               *valueReducedEffect = nullptr, *valueSkyEffect = nullptr, *valueCountryEnemy = nullptr,
+               *valueCurvedWorld = nullptr;
+  engine::Image* iconFlag = nullptr;
+  engine::Slider* sliderSensitivity = nullptr;
+  engine::Object* listLanguages = nullptr;  // the language list dialog
+  engine::Object* curvedWorld = nullptr;    // the object that bends the world
+  engine::Object* pageMain = nullptr;       // the main page, whose swipe thresholds follow the sensitivity
+  engine::Text *textTitle = nullptr, *textLanguage = nullptr, *textBGMusic = nullptr, *textAGMusic = nullptr,
+               *textLevelEffect = nullptr, *textSkyEffect = nullptr, *textSensitivity = nullptr,
+               *textCompetitor = nullptr, *textCurvedWorld = nullptr, *textButtonPrivacyPolicy = nullptr,
+               *textButtonQuitGame = nullptr;
+
+ private:
+  void UpdateValues();  // the value texts
+  void Changed();       // button sound, then every setting stored
+  std::int64_t shownFrame = -1;  // the frame it was last prepared in: the key that opened it does not close it
+};

@@ -1,0 +1,192 @@
+// The settings dialog on a small scene: the slider's rounding and the swipe thresholds it sets, a
+// drag stored only when its whole percentage changes, the level-of-effects cycle, each toggle stored
+// as it changes, and the labels in the language and font of the moment.
+
+#include "core/Modules.h"
+#include "core/PageMainGame.h"
+#include "core/SaveLoadData.h"
+#include "meta/AllLanguages.h"
+#include "meta/MessageSetting.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+using engine::Object;
+
+namespace {
+
+class SettingDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(AllLanguages::Load(PLOVANTIX_TEST_CONTENT, 300, &error)) << error;
+    ASSERT_TRUE(SaveLoadData::LoadSettings(PLOVANTIX_TEST_CONTENT, &error)) << error;
+    dir = std::filesystem::temp_directory_path() / ("plovantix-setting-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    store = platform::SettingsStore::Open(dir.string());
+    platform::SettingsStore::SetCurrent(store.get());
+    Modules::indexLanguage = 0;
+    Modules::volumeBackground = Modules::volumeAction = 1;
+    Modules::reducedEffect = Modules::skyEffect = 0;
+    Modules::valueSensitivity = 50;
+    Modules::countryEnemy = Modules::curvedWorld = 1;
+
+    Object* camera = e.CreateObject("Main Camera");
+    page = camera->AddComponent<PageMainGame>();
+    page->minSwipeDistX = page->originSwipeDistX = 50;
+    page->minSwipeDistY = page->originSwipeDistY = 40;
+    bend = e.CreateObject("CurvedWorld");
+    Object* box = e.CreateObject("Setting");
+    dialog = box->AddComponent<MessageSetting>();
+    dialog->pageMain = camera;
+    dialog->curvedWorld = bend;
+    for (engine::Text** label :
+         {&dialog->valueLanguage, &dialog->valueVolumeBG, &dialog->valueVolumeAT, &dialog->valueReducedEffect,
+          &dialog->valueSkyEffect, &dialog->valueCountryEnemy, &dialog->valueCurvedWorld, &dialog->textTitle,
+          &dialog->textLanguage, &dialog->textBGMusic, &dialog->textAGMusic, &dialog->textLevelEffect,
+          &dialog->textSkyEffect, &dialog->textSensitivity, &dialog->textCompetitor, &dialog->textCurvedWorld,
+          &dialog->textButtonPrivacyPolicy, &dialog->textButtonQuitGame}) {
+      *label = e.CreateObject("Label", box)->AddComponent<engine::Text>();
+    }
+    dialog->iconFlag = e.CreateObject("Flag", box)->AddComponent<engine::Image>();
+    slider = e.CreateObject("Sensitivity", box)->AddComponent<engine::Slider>();
+    slider->AddOnValueChanged(box, "SliderSensitivity");
+    dialog->sliderSensitivity = slider;
+    dialog->StartShowMessage();
+  }
+  void TearDown() override {
+    platform::SettingsStore::SetCurrent(nullptr);
+    store.reset();
+    std::filesystem::remove_all(dir);
+  }
+  static std::string Stored(const char* key) { return SaveLoadData::LoadData(key, true); }
+
+  std::filesystem::path dir;
+  std::unique_ptr<platform::SettingsStore> store;
+  engine::Engine e;
+  PageMainGame* page = nullptr;
+  MessageSetting* dialog = nullptr;
+  engine::Slider* slider = nullptr;
+  Object* bend = nullptr;
+};
+
+TEST_F(SettingDialogTest, TheSliderRoundsToAWholePercentageAndMovesTheSwipeThresholds) {
+  struct Case {
+    float slider;
+    int sensitivity;
+    int offset;  // reference pixels added to the scene's thresholds
+  };
+  const Case cases[] = {{0.345f, 34, 3}, {0.0f, 0, 10}, {0.6f, 60, -2}, {1.0f, 100, -10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("slider at " + std::to_string(c.slider));
+    slider->SetValue(0.5f);
+    slider->SetValue(c.slider);
+    EXPECT_EQ(Modules::valueSensitivity, c.sensitivity);
+    EXPECT_EQ(MessageSetting::SliderToSensitivity(c.slider), c.sensitivity);
+    EXPECT_EQ(page->minSwipeDistX, 50 + c.offset);
+    EXPECT_EQ(page->minSwipeDistY, 40 + c.offset);
+    EXPECT_EQ(Stored("SaveSensitivity"), std::to_string(c.sensitivity));
+  }
+}
+
+TEST_F(SettingDialogTest, ADragIsStoredOnlyWhenItsWholePercentageChanges) {
+  slider->SetValue(0.30f);
+  ASSERT_EQ(Stored("SaveSensitivity"), "30");
+  SaveLoadData::SaveData("SaveSensitivity", "77", true);  // marks the store: a new write would replace it
+  for (float v : {0.301f, 0.302f, 0.303f, 0.304f}) slider->SetValue(v);
+  EXPECT_EQ(Stored("SaveSensitivity"), "77") << "the same percentage frame after frame writes nothing";
+  EXPECT_EQ(Modules::valueSensitivity, 30);
+  slider->SetValue(0.31f);
+  EXPECT_EQ(Stored("SaveSensitivity"), "31");
+  // Opening the dialog shows the stored value without storing it again.
+  SaveLoadData::SaveData("SaveSensitivity", "77", true);
+  Modules::valueSensitivity = 45;
+  dialog->StartShowMessage();
+  EXPECT_FLOAT_EQ(slider->GetValue(), 0.45f);
+  EXPECT_EQ(Stored("SaveSensitivity"), "77");
+}
+
+TEST_F(SettingDialogTest, TheLevelOfEffectsCyclesFromHighToLowToMediumAndBack) {
+  struct Step {
+    int reducedEffect;
+    const std::vector<std::string>& shown;
+  };
+  const Step steps[] = {{2, AllLanguages::menuLow}, {1, AllLanguages::menuMedium}, {0, AllLanguages::menuHigh}};
+  EXPECT_EQ(dialog->valueReducedEffect->GetText(), AllLanguages::menuHigh[0]);
+  for (const Step& step : steps) {
+    dialog->ButtonReducedEffects();
+    EXPECT_EQ(Modules::reducedEffect, step.reducedEffect);
+    EXPECT_EQ(MessageSetting::NextReducedEffect((step.reducedEffect + 1) % 3), step.reducedEffect);
+    EXPECT_EQ(dialog->valueReducedEffect->GetText(), step.shown[0]);
+    EXPECT_EQ(Stored("SaveReducedEffect"), std::to_string(step.reducedEffect));
+  }
+}
+
+TEST_F(SettingDialogTest, EachToggleFlipsItsSettingShowsItAndStoresIt) {
+  struct Toggle {
+    const char* name;
+    void (MessageSetting::*press)();
+    int* setting;
+    const char* key;
+    engine::Text* MessageSetting::*value;
+    const std::vector<std::string>& whenOff;
+  };
+  const Toggle toggles[] = {
+      {"music", &MessageSetting::ButtonVolumeBGClick, &Modules::volumeBackground, "SaveSetVolumeBG",
+       &MessageSetting::valueVolumeBG, AllLanguages::menuOff},
+      {"sounds", &MessageSetting::ButtonVolumeATClick, &Modules::volumeAction, "SaveSetVolumeAT",
+       &MessageSetting::valueVolumeAT, AllLanguages::menuOff},
+      {"competitor", &MessageSetting::ButtonCountryEnemy, &Modules::countryEnemy, "SaveCountryEnemy",
+       &MessageSetting::valueCountryEnemy, AllLanguages::menuFriend},
+      {"curved world", &MessageSetting::ButtonCurvedWorld, &Modules::curvedWorld, "SaveCurvedWorld",
+       &MessageSetting::valueCurvedWorld, AllLanguages::menuOff},
+  };
+  for (const Toggle& t : toggles) {
+    SCOPED_TRACE(t.name);
+    (dialog->*t.press)();
+    EXPECT_EQ(*t.setting, 0);
+    EXPECT_EQ((dialog->*t.value)->GetText(), t.whenOff[0]);
+    EXPECT_EQ(Stored(t.key), "0");
+    (dialog->*t.press)();
+    EXPECT_EQ(*t.setting, 1);
+    EXPECT_EQ(Stored(t.key), "1");
+  }
+  dialog->ButtonCurvedWorld();
+  EXPECT_FALSE(bend->ActiveSelf()) << "the bend goes at once";
+  dialog->ButtonCurvedWorld();
+  EXPECT_TRUE(bend->ActiveSelf());
+}
+
+TEST_F(SettingDialogTest, TheLabelsAreInTheCurrentLanguageAndItsTitleFont) {
+  for (int language : {0, 6, 8}) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    Modules::indexLanguage = language;
+    dialog->StartShowMessage();
+    const std::pair<engine::Text*, const std::vector<std::string>*> labels[] = {
+        {dialog->textTitle, &AllLanguages::menuSetting},         {dialog->textLanguage, &AllLanguages::menuLanguage},
+        {dialog->textBGMusic, &AllLanguages::menuBGMusic},       {dialog->textAGMusic, &AllLanguages::menuActionSound},
+        {dialog->textLevelEffect, &AllLanguages::menuLevelEffect}, {dialog->textSkyEffect, &AllLanguages::menuSkyEffect},
+        {dialog->textSensitivity, &AllLanguages::menuSensitivity}, {dialog->textCompetitor, &AllLanguages::menuCompititor},
+        {dialog->textCurvedWorld, &AllLanguages::menuCurvedWorld},
+        {dialog->textButtonPrivacyPolicy, &AllLanguages::menuPrivacyPolicy},
+        {dialog->textButtonQuitGame, &AllLanguages::menuQuitGame},   {dialog->valueVolumeBG, &AllLanguages::menuOn},
+        {dialog->valueSkyEffect, &AllLanguages::menuOff},         {dialog->valueCountryEnemy, &AllLanguages::menuCountry},
+    };
+    for (const auto& [label, list] : labels) {
+      EXPECT_EQ(label->GetText(), (*list)[static_cast<size_t>(language)]);
+      EXPECT_EQ(label->GetFont().path, AllLanguages::listFontLangA[static_cast<size_t>(language)].path);
+    }
+    EXPECT_EQ(dialog->valueLanguage->GetText(), AllLanguages::listLangShort[static_cast<size_t>(language)]);
+    EXPECT_NE(dialog->iconFlag->GetSprite(), nullptr);
+  }
+}
+
+}  // namespace
