@@ -210,8 +210,11 @@ platform::Json HeadlessRunner::BuildDump(const std::string& label) const {
   platform::Json roots = platform::Json::array();
   for (size_t i = 0; i < engine->RootCount(); ++i) roots.push_back(engine->Root(i)->Name());
   dump["roots"] = std::move(roots);
-  // Every text on show, by the path of its object (a repeated path gets "#2", "#3" ...).
+  // What the interface shows, by the path of each object (a repeated path gets "#2", "#3" ...): the
+  // texts on show, and the pictures on show with the name of their sprite ("" for none: a plain
+  // rectangle of the picture's colour).
   platform::Json texts = platform::Json::object();
+  platform::Json pictures = platform::Json::object();
   std::vector<std::pair<const engine::Object*, std::string>> open;
   for (size_t i = engine->RootCount(); i-- > 0;) open.emplace_back(engine->Root(i), engine->Root(i)->Name());
   while (!open.empty()) {
@@ -222,6 +225,11 @@ platform::Json HeadlessRunner::BuildDump(const std::string& label) const {
       std::string key = path;
       for (int n = 2; texts.contains(key); ++n) key = path + "#" + std::to_string(n);
       texts[key] = text->GetText();
+    }
+    if (const auto* image = object->GetComponent<engine::Image>(); image && image->Enabled()) {
+      std::string key = path;
+      for (int n = 2; pictures.contains(key); ++n) key = path + "#" + std::to_string(n);
+      pictures[key] = image->GetSprite() ? image->GetSprite()->name : std::string();
     }
     for (size_t i = object->ChildCount(); i-- > 0;) open.emplace_back(object->Child(i), path + "/" + object->Child(i)->Name());
   }
@@ -238,22 +246,6 @@ platform::Json HeadlessRunner::BuildDump(const std::string& label) const {
     if (page && page->ActiveInHierarchy()) pages.push_back(page->Name());
   }
   dump["pages"] = std::move(pages);
-  // What the interface shows, by each object's path: the texts on show, and the pictures on show with
-  // the name of their sprite ("" for none: a plain rectangle of the picture's colour).
-  platform::Json texts = platform::Json::object();
-  platform::Json pictures = platform::Json::object();
-  engine->ForEachObject([&](engine::Object& o) {
-    if (!o.ActiveInHierarchy()) return;
-    const auto* text = o.GetComponent<engine::Text>();
-    const auto* image = o.GetComponent<engine::Image>();
-    const bool showsText = text && text->IsActiveAndEnabled(), showsPicture = image && image->IsActiveAndEnabled();
-    if (!showsText && !showsPicture) return;
-    std::string path = o.Name();
-    for (const engine::Object* p = o.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
-    if (showsText) texts[path] = text->GetText();
-    if (showsPicture) pictures[path] = image->GetSprite() ? image->GetSprite()->name : std::string();
-  });
-  dump["texts"] = std::move(texts);
   dump["pictures"] = std::move(pictures);
   engine::StateReport::AddTo(dump);
   return dump;
