@@ -133,29 +133,29 @@ TEST_F(SettingDialogTest, TheLevelOfEffectsCyclesFromHighToLowToMediumAndBack) {
 TEST_F(SettingDialogTest, EachToggleFlipsItsSettingShowsItAndStoresIt) {
   struct Toggle {
     const char* name;
-    void (MessageSetting::*press)();
+    void (*press)(MessageSetting&);
     int* setting;
     const char* key;
     engine::Text* MessageSetting::*value;
     const std::vector<std::string>& whenOff;
   };
   const Toggle toggles[] = {
-      {"music", &MessageSetting::ButtonVolumeBGClick, &Modules::volumeBackground, "SaveSetVolumeBG",
+      {"music", [](MessageSetting& d) { d.ButtonVolumeBGClick(); }, &Modules::volumeBackground, "SaveSetVolumeBG",
        &MessageSetting::valueVolumeBG, AllLanguages::menuOff},
-      {"sounds", &MessageSetting::ButtonVolumeATClick, &Modules::volumeAction, "SaveSetVolumeAT",
+      {"sounds", [](MessageSetting& d) { d.ButtonVolumeATClick(); }, &Modules::volumeAction, "SaveSetVolumeAT",
        &MessageSetting::valueVolumeAT, AllLanguages::menuOff},
-      {"competitor", &MessageSetting::ButtonCountryEnemy, &Modules::countryEnemy, "SaveCountryEnemy",
+      {"competitor", [](MessageSetting& d) { d.ButtonCountryEnemy(); }, &Modules::countryEnemy, "SaveCountryEnemy",
        &MessageSetting::valueCountryEnemy, AllLanguages::menuFriend},
-      {"curved world", &MessageSetting::ButtonCurvedWorld, &Modules::curvedWorld, "SaveCurvedWorld",
+      {"curved world", [](MessageSetting& d) { d.ButtonCurvedWorld(); }, &Modules::curvedWorld, "SaveCurvedWorld",
        &MessageSetting::valueCurvedWorld, AllLanguages::menuOff},
   };
   for (const Toggle& t : toggles) {
     SCOPED_TRACE(t.name);
-    (dialog->*t.press)();
+    t.press(*dialog);
     EXPECT_EQ(*t.setting, 0);
     EXPECT_EQ((dialog->*t.value)->GetText(), t.whenOff[0]);
     EXPECT_EQ(Stored(t.key), "0");
-    (dialog->*t.press)();
+    t.press(*dialog);
     EXPECT_EQ(*t.setting, 1);
     EXPECT_EQ(Stored(t.key), "1");
   }
