@@ -88,6 +88,11 @@ class HttpServer::Impl {
 
   const RequestHandler& handler;                              // answers the requests
   const bool accessLog;                                       // one line per request
+  // Declared before the contexts, so destroyed after them: a session still held by a handler the
+  // contexts drop when they go takes itself off this list as it dies.
+  std::mutex sessionsMutex;                                   // guards sessions and nextId
+  std::map<std::uint64_t, std::weak_ptr<Session>> sessions;   // open connections
+  std::uint64_t nextId = 1;                                   // key of the next session
   asio::io_context ioc{1};                                    // the first thread's: acceptor, signals, connections
   std::vector<std::unique_ptr<asio::io_context>> more;        // one per further thread, for connections
   std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keepRunning;  // until shutdown
@@ -97,9 +102,6 @@ class HttpServer::Impl {
   bool atDescriptorLimit = false;                             // the last accept failed for want of resources
   asio::signal_set signals{ioc, SIGTERM, SIGINT};             // graceful shutdown triggers
   std::atomic<bool> stopping{false};                          // no new requests once set
-  std::mutex sessionsMutex;                                   // guards sessions and nextId
-  std::map<std::uint64_t, std::weak_ptr<Session>> sessions;   // open connections
-  std::uint64_t nextId = 1;                                   // key of the next session
   std::mutex doneMutex;                                       // guards done
   std::condition_variable doneChanged;                        // the workers have finished
   bool done = false;                                          // set when Run's workers return
