@@ -2,6 +2,7 @@
 // A store in a fresh folder, a device whose identifier, language and date the test sets, and the
 // language tables: what loading and saving the profile needs.
 
+#include "core/GameIdentity.h"
 #include "core/Modules.h"
 #include "core/SaveLoadData.h"
 #include "meta/AllLanguages.h"
@@ -56,7 +57,7 @@ class ProfileFixture : public ::testing::Test {
   void Reopen() {
     platform::SettingsStore::SetCurrent(nullptr);
     store.reset();
-    store = platform::SettingsStore::Open(dir.string());
+    store = platform::SettingsStore::Open(dir.string(), GameIdentity::kStoreApplicationId);
     ASSERT_NE(store, nullptr);
     platform::SettingsStore::SetCurrent(store.get());
   }

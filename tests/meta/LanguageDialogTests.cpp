@@ -1,3 +1,4 @@
+#include "core/GameIdentity.h"
 #include "core/Modules.h"
 #include "core/SaveLoadData.h"
 #include "meta/AllLanguages.h"
@@ -42,7 +43,7 @@ class LanguageDialogTest : public ::testing::Test {
     ASSERT_TRUE(SaveLoadData::LoadSettings(PLOVANTIX_TEST_CONTENT, &error)) << error;
     dir = std::filesystem::temp_directory_path() / ("plovantix-lang-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    store = platform::SettingsStore::Open(dir.string());
+    store = platform::SettingsStore::Open(dir.string(), GameIdentity::kStoreApplicationId);
     platform::SettingsStore::SetCurrent(store.get());
     Modules::indexLanguage = 0;
   }

@@ -3,12 +3,14 @@
 // game's settings and texts, and the run page's timer panels (their container and the two column
 // templates), every upgrade at level 0 and five boards in stock.
 
+#include "core/GameIdentity.h"
 #include "core/PanelShowUseItem.h"
 #include "core/SaveLoadData.h"
 #include "meta/AllLanguages.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "tests/assets/GameTestLayers.h"
 #include "tests/runner/HeroControllerTests.h"
 
 #include <filesystem>
@@ -29,7 +31,7 @@ class PowerUpScene : public HeroScene {
           ("plovantix-powerups-" + std::to_string(::getpid()) + "-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
-    store = platform::SettingsStore::Open(dir.string());
+    store = platform::SettingsStore::Open(dir.string(), GameIdentity::kStoreApplicationId);
     ASSERT_NE(store, nullptr);
     platform::SettingsStore::SetCurrent(store.get());
 

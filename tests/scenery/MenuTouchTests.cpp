@@ -10,6 +10,7 @@
 #include "scenery/DisableMe.h"
 #include "scenery/PlayAudioOnEnable.h"
 #include "scenery/RotateZModels.h"
+#include "tests/assets/GameTestLayers.h"
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,7 @@ using platform::SettingsStore;
 namespace fs = std::filesystem;
 
 namespace {
+constexpr std::int32_t kOurs = 0x54455354;  // "TEST": the mark of the stores these tests make
 
 class SettingsStoreTest : public ::testing::Test {
  protected:
@@ -24,7 +25,7 @@ class SettingsStoreTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
   std::unique_ptr<SettingsStore> OpenStore(std::string* message = nullptr) {
-    auto s = SettingsStore::Open(dir.string(), message);
+    auto s = SettingsStore::Open(dir.string(), kOurs, message);
     EXPECT_NE(s, nullptr) << (message ? *message : "");
     return s;
   }
@@ -83,7 +84,7 @@ TEST_F(SettingsStoreTest, ADamagedOrForeignFileIsMovedAsideAndAFreshStoreStarts)
        }},
       {"a truncated store", [](const fs::path& file) {
          {
-           auto s = SettingsStore::Open(file.parent_path().string());
+           auto s = SettingsStore::Open(file.parent_path().string(), kOurs);
            for (int i = 0; i < 200; ++i) s->SetString("k" + std::to_string(i), std::string(200, 'x'));
            s->Flush();
          }
@@ -158,7 +159,7 @@ TEST_F(SettingsStoreTest, AProcessKilledWhileWritingLosesNoFlushedValue) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     ::close(fds[0]);
-    auto s = SettingsStore::Open(dir.string());
+    auto s = SettingsStore::Open(dir.string(), kOurs);
     if (!s) ::_exit(3);
     for (std::int64_t i = 1;; ++i) {
       s->SetInt("counter", i);
