@@ -3,6 +3,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshLibrary.h"
+#include "tests/platform/render/MeshChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 
 namespace engine {
 namespace {
+
+using namespace meshtest;
 
 TEST(MeshLibrary, OneSharedMeshPerNameAndAFallbackForUnknownNames) {
   MeshLibrary& library = MeshLibrary::Shared();

@@ -102,6 +102,11 @@ TEST_F(SettingsStoreTest, ADamagedOrForeignFileIsMovedAsideAndAFreshStoreStarts)
            for (int i = 0; i < 4080; ++i) out.put('\x01');
          }
        }},
+      {"a store of another program built on this store (its own mark)", [](const fs::path& file) {
+         auto s = SettingsStore::Open(file.parent_path().string(), kOurs + 1);
+         s->SetString("before", "theirs");
+         s->Flush();
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
