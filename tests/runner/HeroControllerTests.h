@@ -17,7 +17,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "runner/CameraController.h"
 #include "runner/HeroController.h"
-#include "tests/assets/GameTestLayers.h"
+#include "tests/assets/GameTestAssets.h"
 #include "tests/platform/testing/Frames.h"
 
 #include <gtest/gtest.h>

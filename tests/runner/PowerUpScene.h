@@ -10,7 +10,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "tests/assets/GameTestLayers.h"
+#include "tests/assets/GameTestAssets.h"
 #include "tests/runner/HeroControllerTests.h"
 
 #include <filesystem>

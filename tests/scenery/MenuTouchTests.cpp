@@ -10,7 +10,7 @@
 #include "scenery/DisableMe.h"
 #include "scenery/PlayAudioOnEnable.h"
 #include "scenery/RotateZModels.h"
-#include "tests/assets/GameTestLayers.h"
+#include "tests/assets/GameTestAssets.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "platform/engine/Layers.h"
 #include "platform/physics/BoxCollider.h"
 #include "scenery/ShadowFixed.h"
-#include "tests/assets/GameTestLayers.h"
+#include "tests/assets/GameTestAssets.h"
 
 #include <gtest/gtest.h>
 

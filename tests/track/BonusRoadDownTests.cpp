@@ -9,7 +9,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "track/BonusRoadDown.h"
-#include "tests/assets/GameTestLayers.h"
+#include "tests/assets/GameTestAssets.h"
 #include "tests/platform/testing/Frames.h"
 
 #include <gtest/gtest.h>

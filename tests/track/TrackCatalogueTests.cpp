@@ -15,7 +15,7 @@
 #include "track/TerrainController.h"
 #include "track/TerrainInformation.h"
 #include "track/TrackCatalogue.h"
-#include "tests/assets/GameTestLayers.h"
+#include "tests/assets/GameTestAssets.h"
 
 #include <gtest/gtest.h>
 
