@@ -1,17 +1,14 @@
 // The PNG decoder on any bytes (a player's picture named by a leaderboard line), in both row orders.
 #include "platform/data/Png.h"
+#include "tests/fuzz/PictureLimits.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static platform::JpegImage image;
-  platform::JpegLimits limits;
-  limits.maxWidth = 512;
-  limits.maxHeight = 512;
-  limits.maxPixels = 256 * 256;
-  limits.maxInputBytes = 256 * 1024;
-  const bool flip = size > 0 && (data[size - 1] & 1);
+  const platform::JpegLimits limits = fuzz::PictureLimits();
+  const bool flip = fuzz::BottomRowFirst(data, size);
   if (!platform::Png::Decode({data, size}, image, limits, nullptr, flip)) {
     if (image.width != 0 || image.height != 0 || !image.rgba.empty()) {
       std::fprintf(stderr, "a refused picture left pixels behind\n");
