@@ -1,6 +1,7 @@
 #include "online/RegisterOnlineClasses.h"
 
 #include "online/GetCountryPlayer.h"
+#include "online/HeroShowcase.h"
 #include "online/LoadListEnemy.h"
 #include "online/PageAchievement.h"
 #include "online/PageHighScore.h"
@@ -11,4 +12,5 @@ void RegisterOnlineClasses() {
   engine::RegisterClass<GetCountryPlayer>();
   engine::RegisterClass<PageAchievement>();
   engine::RegisterClass<PageHighScore>();
+  engine::RegisterClass<HeroShowcase>();
 }
