@@ -7,6 +7,7 @@ namespace platform {
 namespace {
 std::atomic<bool> quietLog{false};
 std::atomic<int> errorCount{0};
+std::atomic<LogObserver> observer{nullptr};
 
 const char* LevelName(LogLevel level) {
   switch (level) {
@@ -21,6 +22,7 @@ const char* LevelName(LogLevel level) {
 
 void Log(LogLevel level, std::string_view message) {
   if (level == LogLevel::Error) errorCount.fetch_add(1, std::memory_order_relaxed);
+  if (LogObserver watch = observer.load(std::memory_order_acquire)) watch(level, message);
   if (quietLog.load(std::memory_order_relaxed) && level < LogLevel::Warning) return;
   std::fprintf(stderr, "plovantix %s: %.*s\n", LevelName(level), static_cast<int>(message.size()),
                message.data());
@@ -36,6 +38,8 @@ void LogF(LogLevel level, const char* format, ...) {
 }
 
 void SetLogQuiet(bool quiet) { quietLog.store(quiet, std::memory_order_relaxed); }
+
+void SetLogObserver(LogObserver watch) { observer.store(watch, std::memory_order_release); }
 
 int LoggedErrorCount() { return errorCount.load(std::memory_order_relaxed); }
 

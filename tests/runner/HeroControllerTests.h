@@ -18,6 +18,7 @@
 #include "runner/CameraController.h"
 #include "runner/HeroController.h"
 #include "tests/platform/testing/Frames.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,7 @@ inline void ApplyTemplateValues(HeroController& hero) {
   }
 }
 
-class HeroScene : public ::testing::Test {
+class HeroScene : public GameFixture {
  public:
   void SetUp() override {
     Modules::ResetGame();
@@ -115,7 +116,6 @@ class HeroScene : public ::testing::Test {
   void TearDown() override {
     Modules::mainCharacter = nullptr;
     Modules::panelGameGuide = nullptr;
-    Modules::statusGame = StatusGame::menu;
   }
 
   void BuildRoad() {

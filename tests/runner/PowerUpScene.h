@@ -58,7 +58,6 @@ class PowerUpScene : public HeroScene {
     Modules::containMesItems = nullptr;
     Modules::panelShowEatItemsLeft = Modules::panelShowEatItemsRight = nullptr;
     Modules::textXPointPlay = nullptr;
-    Modules::useRocket = Modules::useCable = Modules::useJumper = false;
     platform::SettingsStore::SetCurrent(nullptr);
     store.reset();
     std::filesystem::remove_all(dir);
