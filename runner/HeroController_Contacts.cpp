@@ -2,7 +2,6 @@
 // and a bounce back, or a wall ride on the hoverboard), frontal crashes and the continuation offer
 // that follows them, the chaser's distance steps, and the hoverboard that absorbs a crash.
 
-#include "core/MessageSaveMe.h"
 #include "core/Modules.h"
 #include "core/PageMainGame.h"
 #include "core/TypeItems.h"
@@ -264,7 +263,7 @@ void HeroController::ShowBoxSaveMe() {
   if (!box) return;
   box->SetActive(true);
   if (auto* animator = box->GetComponent<engine::Animator>()) animator->SetTrigger("TriOpen");
-  if (auto* offer = box->GetComponent<MessageSaveMe>()) offer->StartShowMessage();
+  box->SendMessage("StartShowMessage", {}, false);  // the offer dialog on the box (MessageSaveMe)
 }
 
 void HeroController::SetStopGame() {

@@ -2,7 +2,8 @@
 // A small run for the runner's tests: a road of kinematic tiles sliding towards the runner at a
 // playable speed, the runner built like the character template (a body on the root, its collision
 // volume a child sized by scale, the ray point at its knees, the game's clips) with the tuning values
-// of the template record "Hero001", and helpers that step frames of 0.02 s (one physics step each).
+// of the template record "Hero001", a settings store of its own (a run that ends is settled and
+// saved), and helpers that step frames of 0.02 s (one physics step each).
 
 #include "core/Modules.h"
 #include "platform/animation/Animation.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/store/SettingsStore.h"
 #include "runner/CameraController.h"
 #include "runner/HeroController.h"
 #include "tests/platform/testing/Frames.h"
@@ -22,8 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace herotest {
@@ -95,6 +100,13 @@ inline void ApplyTemplateValues(HeroController& hero) {
 class HeroScene : public GameFixture {
  public:
   void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("plovantix-runner-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    store = platform::SettingsStore::Open(dir.string());
+    ASSERT_NE(store, nullptr);
+    platform::SettingsStore::SetCurrent(store.get());
     Modules::ResetGame();
     Modules::gameGuide = "NO";
     Modules::stepGuide = 0;
@@ -116,6 +128,9 @@ class HeroScene : public GameFixture {
   void TearDown() override {
     Modules::mainCharacter = nullptr;
     Modules::panelGameGuide = nullptr;
+    platform::SettingsStore::SetCurrent(nullptr);
+    store.reset();
+    std::filesystem::remove_all(dir);
   }
 
   void BuildRoad() {
@@ -174,6 +189,8 @@ class HeroScene : public GameFixture {
     }
   }
 
+  std::filesystem::path dir;
+  std::unique_ptr<platform::SettingsStore> store;
   engine::Engine e;
   CameraController* camera = nullptr;
   Road* road = nullptr;

@@ -3,6 +3,7 @@
 
 #include "AudioTestClips.h"
 #include "tests/platform/testing/AllocationCounter.h"
+#include "tests/platform/testing/ExpectErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,8 @@ TEST(SoftwareMixer, SilenceCases) {
   for (const Case& c : cases) {
     SoftwareMixer mixer(c.voices);
     mixer.SetMasterVolume(c.master);
+    // A mixer without voices refuses the voice it is given.
+    platform::test::ExpectErrors noVoice("IsValidVoice", c.voices == 0 ? 1 : 0);
     if (c.play) mixer.Play(0, clip, c.volume, 1, false);
     if (c.stop) mixer.Stop(0);
     EXPECT_EQ(Rms(RenderSeconds(mixer, 0.1)), 0.0) << c.name;
@@ -121,6 +124,7 @@ TEST(SoftwareMixer, FullPoolCutsOffTheVoiceTheCallerPicks) {
 
 TEST(SoftwareMixer, BadCallsAreIgnoredSafely) {
   SoftwareMixer mixer(2);
+  platform::test::ExpectErrors badVoice("check failed: IsValidVoice\\(voice\\)", 2);
   mixer.Play(5, SineClip(441, 1), 1, 1, false);
   mixer.Play(-1, SineClip(441, 1), 1, 1, false);
   mixer.Play(0, nullptr, 1, 1, false);

@@ -68,6 +68,7 @@ TEST(ObjectTest, ReparentingKeepsOrResetsTheWorldPlacement) {
   EXPECT_NEAR(c->Position().x, 11, 1e-4);
   a->SetParent(c);  // fine: c is no longer under a
   EXPECT_EQ(a->Parent(), c);
+  platform::test::ExpectErrors cycle("C cannot become a child of its own descendant");
   c->SetParent(a);  // refused: a is now c's child
   EXPECT_EQ(c->Parent(), nullptr);
 }
