@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -77,8 +78,8 @@ TEST(SoftwareMixer, SilenceCases) {
   for (const Case& c : cases) {
     SoftwareMixer mixer(c.voices);
     mixer.SetMasterVolume(c.master);
-    // A mixer without voices refuses the voice it is given.
-    platform::test::ExpectErrors noVoice("IsValidVoice", c.voices == 0 ? 1 : 0);
+    std::optional<platform::test::ExpectErrors> noVoice;
+    if (c.voices == 0) noVoice.emplace("IsValidVoice");  // a mixer without voices refuses the one it is given
     if (c.play) mixer.Play(0, clip, c.volume, 1, false);
     if (c.stop) mixer.Stop(0);
     EXPECT_EQ(Rms(RenderSeconds(mixer, 0.1)), 0.0) << c.name;
