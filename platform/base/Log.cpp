@@ -10,6 +10,7 @@ namespace {
 std::atomic<bool> quietLog{false};
 std::atomic<int> errorCount{0};
 char programName[64] = "";  // written once at start-up, before any thread logs
+std::atomic<LogObserver> observer{nullptr};
 
 const char* LevelName(LogLevel level) {
   switch (level) {
@@ -24,6 +25,7 @@ const char* LevelName(LogLevel level) {
 
 void Log(LogLevel level, std::string_view message) {
   if (level == LogLevel::Error) errorCount.fetch_add(1, std::memory_order_relaxed);
+  if (LogObserver watch = observer.load(std::memory_order_acquire)) watch(level, message);
   if (quietLog.load(std::memory_order_relaxed) && level < LogLevel::Warning) return;
   std::fprintf(stderr, "%s%s%s: %.*s\n", programName, *programName ? " " : "", LevelName(level),
                static_cast<int>(message.size()), message.data());
@@ -45,6 +47,7 @@ void SetLogName(std::string_view name) {
   name.copy(programName, length);
   programName[length] = '\0';
 }
+void SetLogObserver(LogObserver watch) { observer.store(watch, std::memory_order_release); }
 
 int LoggedErrorCount() { return errorCount.load(std::memory_order_relaxed); }
 

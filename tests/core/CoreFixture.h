@@ -9,6 +9,7 @@
 #include "platform/device/Device.h"
 #include "platform/device/NoLocationService.h"
 #include "platform/store/SettingsStore.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ class TestDevice : public platform::Device {
   platform::NoLocationService location;
 };
 
-class ProfileFixture : public ::testing::Test {
+class ProfileFixture : public GameFixture {
  protected:
   void SetUp() override {
     std::string error;

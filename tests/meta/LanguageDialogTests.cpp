@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ class RefreshProbe : public engine::Behaviour<RefreshProbe> {
   int settings = 0, pause = 0, page = 0;
 };
 
-class LanguageDialogTest : public ::testing::Test {
+class LanguageDialogTest : public GameFixture {
  protected:
   void SetUp() override {
     std::string error;

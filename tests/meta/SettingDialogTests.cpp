@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ using engine::Object;
 
 namespace {
 
-class SettingDialogTest : public ::testing::Test {
+class SettingDialogTest : public GameFixture {
  protected:
   void SetUp() override {
     std::string error;

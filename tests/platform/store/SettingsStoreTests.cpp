@@ -1,5 +1,7 @@
 #include "platform/store/SettingsStore.h"
 
+#include "tests/platform/testing/ExpectErrors.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -189,10 +191,13 @@ TEST_F(SettingsStoreTest, AnotherProgramsWriteLockHoldsWritesBackUntilItIsGoneAn
   ASSERT_NE(s, nullptr);
   EXPECT_TRUE(message.empty()) << message;
   EXPECT_EQ(s->GetString("SaveCoin"), "5766") << "a locked store is still read";
-  s->SetString("SaveKey", "12");
-  EXPECT_FALSE(s->Flush(50));
-  s->SetString("SaveSkis", "4");
-  EXPECT_FALSE(s->Flush(50));
+  {
+    platform::test::ExpectErrors locked("settings store: cannot begin a write: database is locked", 2);
+    s->SetString("SaveKey", "12");
+    EXPECT_FALSE(s->Flush(50));
+    s->SetString("SaveSkis", "4");
+    EXPECT_FALSE(s->Flush(50));
+  }
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   EXPECT_TRUE(s->Flush()) << "the held-back changes go with the next flush";
