@@ -3,7 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/desktop/DesktopRunner.h"
-#include "app/desktop/DesktopWindow.h"
+#include "platform/window/SdlWindow.h"
 
 #include <cstdio>
 
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText(), stdout);
     return 0;
   }
-  if (options->hasDesktopQuery) return app::DesktopWindow::CanOpen() ? 0 : 1;
+  if (options->hasDesktopQuery) return platform::SdlWindow::CanOpen() ? 0 : 1;
   if (!options->headless) {
     app::DesktopRunner desktop(*options);
     if (desktop.Open(&error)) return desktop.Run();
