@@ -1,16 +1,12 @@
 #pragma once
 // What the autoplay bot's hands do, for every program that lets it play: a gesture as the timed
-// pointer events a finger makes on the screen, and a button press as the call of a method by name.
-// Nothing here allocates, so the bot can play inside a measured frame loop.
+// pointer events a finger makes on the screen (its button presses are calls by name, CallByName in
+// app/ScriptPlayer.h). Nothing here allocates, so the bot can play inside a measured frame loop.
 
 #include "app/AutoPlayer.h"
-#include "platform/engine/ClassInfo.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 
 #include <array>
-#include <string>
-#include <string_view>
 
 namespace app {
 
@@ -55,21 +51,6 @@ inline int BotGestureSteps(BotGesture gesture, float width, float height, Gestur
   }
   steps[n++] = {4, K::PointerUp, {centre.x + dx * length, centre.y + dy * length}};
   return n;
-}
-
-// Presses the button the bot asks for: `call` is "Type.Method", `argument` its one argument or "".
-// False when no such method or component exists or the argument does not fit.
-inline bool CallByName(engine::Engine& engine, const std::string& call, const std::string& argument) {
-  const auto dot = call.find('.');
-  if (dot == std::string::npos) return false;
-  const std::string_view whole = call, type = whole.substr(0, dot);
-  const engine::ClassInfo* info = engine::ClassInfo::Find(type);
-  const engine::MethodInfo* method = info ? info->FindMethod(whole.substr(dot + 1)) : nullptr;
-  if (!method) return false;
-  engine::Component* target = method->isStatic ? nullptr : engine.FindComponentByClass(type);
-  if (!method->isStatic && !target) return false;
-  if (method->arity == 1 && argument.empty()) return false;
-  return method->invoke(target, argument.empty() ? engine::Value() : engine::Value::FromText(argument));
 }
 
 }  // namespace app

@@ -9,20 +9,17 @@ namespace app {
 void DemoCounter::Register(engine::ClassBuilder<DemoCounter>& b) {
   b.Method("Pulse", &DemoCounter::Pulse);
   b.Method("SetTimeScale", &DemoCounter::SetTimeScale);
-  b.Field("frames", &DemoCounter::frames);
-  b.Field("steps", &DemoCounter::steps);
-  b.Field("pulses", &DemoCounter::pulses);
-  b.Field("halfSeconds", &DemoCounter::halfSeconds);
-  b.Field("spin", &DemoCounter::spin);
+  b.ReportedField("frames", &DemoCounter::frames);
+  b.ReportedField("steps", &DemoCounter::steps);
+  b.ReportedField("pulses", &DemoCounter::pulses);
+  b.ReportedField("halfSeconds", &DemoCounter::halfSeconds);
+  b.ReportedField("spin", &DemoCounter::spin);
 }
 
 void DemoCounter::Start() {
   InvokeRepeating(&DemoCounter::Pulse, 1.0f, 1.0f);
   StartRoutine(CountHalfSeconds());
-  engine::StateReport::SetSection("demo", [this] {
-    return platform::Json{{"frames", frames}, {"steps", steps}, {"pulses", pulses},
-                          {"halfSeconds", halfSeconds}, {"spin", spin}};
-  });
+  engine::StateReport::SetSection("demo", [this] { return engine::StateReport::Fields(*this); });
 }
 
 void DemoCounter::Update() {

@@ -6,8 +6,8 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/Script.h"
+#include "app/ScriptPlayer.h"
 #include "platform/data/Json.h"
-#include "platform/engine/Input.h"
 
 #include <cstdio>
 #include <memory>
@@ -30,17 +30,6 @@ class HeadlessRunner {
   int Run();  // the process exit code: 0 fine, 1 a script command failed, 2 bad set-up
 
  private:
-  struct TimedEvent {
-    long long frame = 0;
-    engine::InputEvent event;
-  };
-
-  bool Execute(const ScriptCommand& c);
-  bool CallMethod(const ScriptCommand& c);
-  void QueueGesture(const ScriptCommand& c);
-  void QueueGesture(BotGesture gesture, float x, float y);  // the timed pointer events of a finger
-  void QueueAt(long long frame, engine::InputEventKind kind, float x, float y,
-               engine::KeyCode key = engine::KeyCode::Escape);
   void WriteDump(const std::string& label);
   platform::Json BuildDump(const std::string& label) const;
 
@@ -51,9 +40,8 @@ class HeadlessRunner {
   GameSession session;
   engine::Engine* engine = nullptr;          // the session's, once it has started
   platform::SettingsStore* store = nullptr;
-  std::vector<TimedEvent> pendingEvents;
+  std::unique_ptr<ScriptPlayer> player;      // the script's and the bot's input, once the session has started
   long long frame = 0;
-  bool quitRequested = false;
   std::FILE* dumpFile = nullptr;
   bool dumpToStdout = false;
 };

@@ -3,11 +3,11 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/desktop/DesktopRunner.h"
-#include "app/desktop/DesktopWindow.h"
 #include "core/GameIdentity.h"
 #include "platform/base/Log.h"
 #include "platform/base/LogName.h"
 #include "platform/net/HttpClient.h"
+#include "platform/window/SdlWindow.h"
 
 #include <cstdio>
 
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText(), stdout);
     return 0;
   }
-  if (options->hasDesktopQuery) return app::DesktopWindow::CanOpen() ? 0 : 1;
+  if (options->hasDesktopQuery) return platform::SdlWindow::CanOpen() ? 0 : 1;
   if (!options->headless) {
     app::DesktopRunner desktop(*options);
     if (desktop.Open(&error)) return desktop.Run();

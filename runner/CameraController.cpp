@@ -78,7 +78,7 @@ void CameraController::Register(engine::ClassBuilder<CameraController>& b) {
   b.Method("ResetTimeFollow", &CameraController::ResetTimeFollow);
   b.Method("ResetDeltaPoint", &CameraController::ResetDeltaPoint);
   b.Method("SetObjectFollow", &CameraController::SetObjectFollow);
-  b.Field("timeFollow", &CameraController::timeFollow);
+  b.ReportedField("timeFollow", &CameraController::timeFollow);
   b.Field("originTimeFollow", &CameraController::originTimeFollow);
   b.Field("originDeltaPoint", &CameraController::originDeltaPoint);
   b.Field("originPoint", &CameraController::originPoint);
@@ -101,11 +101,12 @@ void CameraController::Start() {
   allowFollow = true;
   reportOwner = this;
   engine::StateReport::SetSection("camera", [this] {
+    platform::Json out = engine::StateReport::Fields(*this);
     const engine::Vector3 p = GetObject().Position();
     const engine::Object* followed = Followed();
-    return platform::Json{{"position", {p.x, p.y, p.z}},
-                          {"timeFollow", timeFollow},
-                          {"objectFollow", followed ? followed->Name() : std::string()}};
+    out["position"] = platform::Json::array({p.x, p.y, p.z});
+    out["objectFollow"] = followed ? followed->Name() : std::string();
+    return out;
   });
 }
 

@@ -64,9 +64,9 @@ void HeroController::Register(engine::ClassBuilder<HeroController>& b) {
   b.Field("aniMoveDown", &HeroController::aniMoveDown);
   b.Field("aniRunBonus", &HeroController::aniRunBonus);
   b.Field("speedFlying", &HeroController::speedFlying);
-  b.Field("runTimeFlying", &HeroController::runTimeFlying);
-  b.Field("isFlying", &HeroController::isFlying);
-  b.Field("mesFlyBalloon", &HeroController::mesFlyBalloon);
+  b.ReportedField("runTimeFlying", &HeroController::runTimeFlying);
+  b.ReportedField("isFlying", &HeroController::isFlying);
+  b.ReportedField("mesFlyBalloon", &HeroController::mesFlyBalloon);
   // power-ups
   b.Method("UpdateXPoint", &HeroController::UpdateXPoint);
   b.Method("SetLaneFollowItem", &HeroController::SetLaneFollowItem);
@@ -197,40 +197,40 @@ void HeroController::Register(engine::ClassBuilder<HeroController>& b) {
   b.Field("aniDieCatch", &HeroController::aniDieCatch);
   b.Field("aniIdleMenu", &HeroController::aniIdleMenu);
 
-  b.Field("statusHero", &HeroController::statusHero);
-  b.Field("numberLaneOld", &HeroController::numberLaneOld);
-  b.Field("numberLaneNew", &HeroController::numberLaneNew);
-  b.Field("mesStartMove", &HeroController::mesStartMove);
-  b.Field("doneMoveLeftRight", &HeroController::doneMoveLeftRight);
-  b.Field("stopMoveLeftRight", &HeroController::stopMoveLeftRight);
-  b.Field("speedMove", &HeroController::speedMove);
-  b.Field("sightCheckMove", &HeroController::sightCheckMove);
-  b.Field("mesStartJump", &HeroController::mesStartJump);
-  b.Field("doneJumpHero", &HeroController::doneJumpHero);
-  b.Field("checkFalling", &HeroController::checkFalling);
-  b.Field("speedJump", &HeroController::speedJump);
-  b.Field("timeBeginJump", &HeroController::timeBeginJump);
-  b.Field("maxHeightJump", &HeroController::maxHeightJump);
-  b.Field("timeLerpJump", &HeroController::timeLerpJump);
-  b.Field("countTimeFallNormal", &HeroController::countTimeFallNormal);
-  b.Field("countTimeFallPower", &HeroController::countTimeFallPower);
-  b.Field("countTimeFallJumper", &HeroController::countTimeFallJumper);
-  b.Field("isDown", &HeroController::isDown);
-  b.Field("mesStartBack", &HeroController::mesStartBack);
-  b.Field("doneBackHero", &HeroController::doneBackHero);
-  b.Field("speedBack", &HeroController::speedBack);
-  b.Field("sightCheckBack", &HeroController::sightCheckBack);
-  b.Field("oldPointBefore", &HeroController::oldPointBefore);
-  b.Field("handleJumpSkisWall", &HeroController::handleJumpSkisWall);
-  b.Field("addMoreMove", &HeroController::addMoreMove);
-  b.Field("mesAniRunNow", &HeroController::mesAniRunNow);
-  b.Field("typeAniRun", &HeroController::typeAniRun);
-  b.Field("onlyShowMenu", &HeroController::onlyShowMenu);
-  b.Field("overBonusRoad", &HeroController::overBonusRoad);
-  b.Field("hideMeshBonus", &HeroController::hideMeshBonus);
+  b.ReportedField("statusHero", &HeroController::statusHero);
+  b.ReportedField("numberLaneOld", &HeroController::numberLaneOld);
+  b.ReportedField("numberLaneNew", &HeroController::numberLaneNew);
+  b.ReportedField("mesStartMove", &HeroController::mesStartMove);
+  b.ReportedField("doneMoveLeftRight", &HeroController::doneMoveLeftRight);
+  b.ReportedField("stopMoveLeftRight", &HeroController::stopMoveLeftRight);
+  b.ReportedField("speedMove", &HeroController::speedMove);
+  b.ReportedField("sightCheckMove", &HeroController::sightCheckMove);
+  b.ReportedField("mesStartJump", &HeroController::mesStartJump);
+  b.ReportedField("doneJumpHero", &HeroController::doneJumpHero);
+  b.ReportedField("checkFalling", &HeroController::checkFalling);
+  b.ReportedField("speedJump", &HeroController::speedJump);
+  b.ReportedField("timeBeginJump", &HeroController::timeBeginJump);
+  b.ReportedField("maxHeightJump", &HeroController::maxHeightJump);
+  b.ReportedField("timeLerpJump", &HeroController::timeLerpJump);
+  b.ReportedField("countTimeFallNormal", &HeroController::countTimeFallNormal);
+  b.ReportedField("countTimeFallPower", &HeroController::countTimeFallPower);
+  b.ReportedField("countTimeFallJumper", &HeroController::countTimeFallJumper);
+  b.ReportedField("isDown", &HeroController::isDown);
+  b.ReportedField("mesStartBack", &HeroController::mesStartBack);
+  b.ReportedField("doneBackHero", &HeroController::doneBackHero);
+  b.ReportedField("speedBack", &HeroController::speedBack);
+  b.ReportedField("sightCheckBack", &HeroController::sightCheckBack);
+  b.ReportedField("oldPointBefore", &HeroController::oldPointBefore);
+  b.ReportedField("handleJumpSkisWall", &HeroController::handleJumpSkisWall);
+  b.ReportedField("addMoreMove", &HeroController::addMoreMove);
+  b.ReportedField("mesAniRunNow", &HeroController::mesAniRunNow);
+  b.ReportedField("typeAniRun", &HeroController::typeAniRun);
+  b.ReportedField("onlyShowMenu", &HeroController::onlyShowMenu);
+  b.ReportedField("overBonusRoad", &HeroController::overBonusRoad);
+  b.ReportedField("hideMeshBonus", &HeroController::hideMeshBonus);
   b.RefList("listCollCheck", &HeroController::listCollCheck);
-  b.Field("typeCollider", &HeroController::typeCollider);
-  b.Field("checkEnterExitCol", &HeroController::checkEnterExitCol);
+  b.ReportedField("typeCollider", &HeroController::typeCollider);
+  b.ReportedField("checkEnterExitCol", &HeroController::checkEnterExitCol);
 }
 
 void HeroController::Awake() {
@@ -255,50 +255,16 @@ void HeroController::Start() {
     engine::StateReport::SetSection("hero", [] {
       const HeroController* h = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
       if (!h) return platform::Json::object();
+      // The reported fields, and what the runner shows beside them.
+      platform::Json out = engine::StateReport::Fields(*h);
       const engine::Vector3 p = h->GetObject().Position();
-      const engine::Vector3 scale = h->myCollider ? h->myCollider->LocalScale() : engine::Vector3::One();
-      return platform::Json{{"position", {p.x, p.y, p.z}},
-                            {"statusHero", static_cast<int>(h->statusHero)},
-                            {"numberLaneOld", h->numberLaneOld},
-                            {"numberLaneNew", h->numberLaneNew},
-                            {"mesStartMove", h->mesStartMove},
-                            {"doneMoveLeftRight", h->doneMoveLeftRight},
-                            {"stopMoveLeftRight", h->stopMoveLeftRight},
-                            {"speedMove", h->speedMove},
-                            {"sightCheckMove", h->sightCheckMove},
-                            {"mesStartJump", h->mesStartJump},
-                            {"doneJumpHero", h->doneJumpHero},
-                            {"checkFalling", h->checkFalling},
-                            {"speedJump", h->speedJump},
-                            {"timeBeginJump", h->timeBeginJump},
-                            {"maxHeightJump", h->maxHeightJump},
-                            {"timeLerpJump", h->timeLerpJump},
-                            {"countTimeFallNormal", h->countTimeFallNormal},
-                            {"countTimeFallPower", h->countTimeFallPower},
-                            {"countTimeFallJumper", h->countTimeFallJumper},
-                            {"isDown", h->isDown},
-                            {"colliderScaleY", scale.y},
-                            {"mesStartBack", h->mesStartBack},
-                            {"doneBackHero", h->doneBackHero},
-                            {"speedBack", h->speedBack},
-                            {"sightCheckBack", h->sightCheckBack},
-                            {"oldPointBefore", {h->oldPointBefore.x, h->oldPointBefore.y, h->oldPointBefore.z}},
-                            {"handleJumpSkisWall", h->handleJumpSkisWall},
-                            {"addMoreMove", h->addMoreMove},
-                            {"mesAniRunNow", static_cast<int>(h->mesAniRunNow)},
-                            {"typeAniRun", static_cast<int>(h->typeAniRun)},
-                            {"clip", h->nameAniNow},
-                            {"onlyShowMenu", h->onlyShowMenu},
-                            {"overBonusRoad", h->overBonusRoad},
-                            {"hideMeshBonus", h->hideMeshBonus},
-                            {"mesFlyBalloon", h->mesFlyBalloon},
-                            {"isFlying", h->isFlying},
-                            {"runTimeFlying", h->runTimeFlying},
-                            {"balloon", h->myHotAirBalloon != nullptr},
-                            {"useBonus", Modules::useBonus},
-                            {"listCollCheck", h->listCollCheck.size()},
-                            {"typeCollider", static_cast<int>(h->typeCollider)},
-                            {"checkEnterExitCol", h->checkEnterExitCol}};
+      out["position"] = platform::Json::array({p.x, p.y, p.z});
+      out["colliderScaleY"] = h->myCollider ? h->myCollider->LocalScale().y : 1.0f;
+      out["clip"] = h->nameAniNow;
+      out["balloon"] = h->myHotAirBalloon != nullptr;
+      out["useBonus"] = Modules::useBonus;
+      out["listCollCheck"] = h->listCollCheck.size();
+      return out;
     });
   }
 }

@@ -29,6 +29,67 @@ bool CastDown(const engine::Object& from, engine::Vector3 origin, engine::Raycas
                          engine::QueryTriggers::Ignore);
 }
 
+// How a jump goes in each mode. The first mode that applies wins; when none does, the jump is the
+// normal one: jumpNormalHeight above the take-off at speedJumpNormal, camera follow time 1.
+struct JumpMode {
+  bool (*applies)(const HeroController& hero);
+  float HeroController::*speed;         // times numSpeedAct
+  float HeroController::*height;        // absolute, or above the take-off
+  bool aboveTakeOff;                    // and only where the roof leaves room (else the normal jump)
+  bool kinematic;                       // the body is moved by the jump alone
+  float timeLerp;                       // the camera's follow time (times the height in a flight)
+  bool flight;                          // the runner stays up until the power-up's flight ends
+  float HeroController::*hangCounter;   // the hang time counted at the top (nullptr: the normal one only)
+  float HeroController::*hangTime;
+  const platform::AudioClip* const* sound;  // played at the take-off (nullptr: none)
+  void (*alsoAtTakeOff)();              // anything else the take-off does (nullptr: nothing)
+};
+
+// The jump onto the bonus road: the curtain closes over the track while the road is built below.
+void CloseBonusCurtain() {
+  Modules::startBonusRoad = false;
+  if (engine::Object* panel = Modules::panelBGEffectBonus) {
+    panel->SetActive(true);
+    if (auto* animator = panel->GetComponent<engine::Animator>()) animator->SetTrigger("TriOpen");
+  }
+}
+
+using H = HeroController;
+const JumpMode kJumpModes[] = {
+    {[](const H& h) { return Modules::statusGame == StatusGame::bonusEffect && !h.overBonusRoad; }, &H::speedJumpBonus,
+     &H::jumpBonusHeight, false, true, 0.02f, false, nullptr, nullptr, nullptr, &CloseBonusCurtain},
+    {[](const H&) { return Modules::useJumper; }, &H::speedJumpJumper, &H::jumpJumperHeight, false, true, 0.03f, true,
+     &H::countTimeFallJumper, &H::timeFallJumper, &Modules::audioTrapoline, nullptr},
+    {[](const H&) { return Modules::useRocket; }, &H::speedJumpRocket, &H::jumpRocketHeight, false, true, 0.02f, true,
+     nullptr, nullptr, &Modules::audioRocket, nullptr},
+    {[](const H&) { return Modules::useCable; }, &H::speedJumpCable, &H::jumpCableHeight, false, true, 0.02f, true,
+     nullptr, nullptr, &Modules::audioCable, nullptr},
+    {[](const H&) { return Modules::usePower; }, &H::speedJumpPower, &H::jumpPowerHeight, true, false, 1.0f, false,
+     &H::countTimeFallPower, &H::timeFallPower, nullptr, nullptr},
+};
+
+// The first of the modes `among` picks that applies now; nullptr when none does.
+template <class Pick>
+const JumpMode* FindJumpMode(const HeroController& hero, Pick among) {
+  for (const JumpMode& mode : kJumpModes) {
+    if (among(mode) && mode.applies(hero)) return &mode;
+  }
+  return nullptr;
+}
+
+bool AnyMode(const JumpMode&) { return true; }
+bool FlightMode(const JumpMode& mode) { return mode.flight; }
+bool OwnHangTime(const JumpMode& mode) { return mode.hangCounter != nullptr; }
+
+// True when a ray straight up from `origin` hits nothing, or hits above `height`.
+bool RoomAbove(const engine::Object& runner, engine::Vector3 origin, float height) {
+  engine::RaycastHit hit;
+  auto& physics = runner.GetEngine().GetSystem<engine::PhysicsWorld>();
+  const bool roof = physics.Raycast(origin, {0, 1, 0}, engine::PhysicsWorld::kInfinity, engine::Layers::kDefaultRaycastMask,
+                                    &hit, engine::QueryTriggers::Ignore);
+  return !roof || hit.point.y > height;
+}
+
 }  // namespace
 
 void HeroController::MoveUp(bool checkMoreMove) {
@@ -74,52 +135,23 @@ void HeroController::JumpHero() {
     oldPointBefore = {moveLeftRight * static_cast<float>(numberLaneOld), y, 0};
   }
   engine::Rigidbody* body = Body();
-  bool kinematic = false;
   speedJump = numSpeedAct * speedJumpNormal;
   countTimeFallNormal = 0;
   timeLerpJump = 1.0f;
   maxHeightJump = y + jumpNormalHeight;
-  if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad) {
-    speedJump = numSpeedAct * speedJumpBonus;
-    kinematic = true;
-    timeLerpJump = 0.02f;
-    maxHeightJump = jumpBonusHeight;
-    Modules::startBonusRoad = false;
-    if (engine::Object* panel = Modules::panelBGEffectBonus) {
-      panel->SetActive(true);
-      if (auto* animator = panel->GetComponent<engine::Animator>()) animator->SetTrigger("TriOpen");
-    }
-  } else if (Modules::useJumper) {
-    speedJump = numSpeedAct * speedJumpJumper;
-    kinematic = true;
-    timeLerpJump = 0.03f;
-    maxHeightJump = jumpJumperHeight;
-    countTimeFallJumper = 0;
-    Modules::PlayAudioClipFree(Modules::audioTrapoline, false);
-  } else if (Modules::useRocket) {
-    speedJump = numSpeedAct * speedJumpRocket;
-    kinematic = true;
-    timeLerpJump = 0.02f;
-    maxHeightJump = jumpRocketHeight;
-    Modules::PlayAudioClipFree(Modules::audioRocket, false);
-  } else if (Modules::useCable) {
-    speedJump = numSpeedAct * speedJumpCable;
-    kinematic = true;
-    timeLerpJump = 0.02f;
-    maxHeightJump = jumpCableHeight;
-    Modules::PlayAudioClipFree(Modules::audioCable, false);
-  } else if (Modules::usePower) {
+  const JumpMode* mode = FindJumpMode(*this, AnyMode);
+  const bool kinematic = mode && mode->kinematic;
+  if (mode) {
     // Under a low roof the sneakers give only the normal jump (the hang time stays theirs).
-    engine::RaycastHit hit;
-    auto& physics = o.GetEngine().GetSystem<engine::PhysicsWorld>();
-    const engine::Vector3 from = (pointCheckRay ? pointCheckRay : &o)->Position();
-    const bool roof = physics.Raycast(from, {0, 1, 0}, engine::PhysicsWorld::kInfinity, engine::Layers::kDefaultRaycastMask,
-                                      &hit, engine::QueryTriggers::Ignore);
-    if (!roof || hit.point.y > y + jumpPowerHeight + 3.6f) {
-      speedJump = numSpeedAct * speedJumpPower;
-      maxHeightJump = y + jumpPowerHeight;
+    if (!mode->aboveTakeOff ||
+        RoomAbove(o, (pointCheckRay ? pointCheckRay : &o)->Position(), y + (this->*mode->height) + 3.6f)) {
+      speedJump = numSpeedAct * (this->*mode->speed);
+      maxHeightJump = mode->aboveTakeOff ? y + (this->*mode->height) : this->*mode->height;
     }
-    countTimeFallPower = 0;
+    timeLerpJump = mode->timeLerp;
+    if (mode->hangCounter) this->*mode->hangCounter = 0;
+    if (mode->alsoAtTakeOff) mode->alsoAtTakeOff();
+    if (mode->sound) Modules::PlayAudioClipFree(*mode->sound, false);
   }
   if (body) {
     body->SetIsKinematic(kinematic);
@@ -148,10 +180,8 @@ void HeroController::RunJumpHero() {
   const engine::Vector3 next = engine::Vector3::MoveTowards(p, target, speedJump / timeBeginJump * dt);
   o.SetPosition(next);
   if (target.y > next.y) {
-    const bool climbing = (Modules::useJumper && next.y < jumpJumperHeight) ||
-                          (!Modules::useJumper && Modules::useRocket && next.y < jumpRocketHeight) ||
-                          (!Modules::useJumper && !Modules::useRocket && Modules::useCable && next.y < jumpCableHeight);
-    if (climbing) {
+    const JumpMode* flight = FindJumpMode(*this, FlightMode);
+    if (flight && next.y < this->*flight->height) {  // climbing to the flight's height
       if (CameraController* c = Camera()) {
         c->timeFollow = timeLerpJump * next.y;
         engine::Object& view = c->GetObject();
@@ -183,16 +213,9 @@ void HeroController::SetFallJumpHero() {
   // The bonus road is built while the runner holds at the top; then it falls onto the road.
   if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad && !BuildBonusRoad()) return;
   const float dt = engine::Time::DeltaTime();
-  if (Modules::useJumper) {
-    if (countTimeFallJumper < timeFallJumper) {
-      countTimeFallJumper += dt;
-      return;
-    }
-  } else if (Modules::usePower) {
-    if (countTimeFallPower < timeFallPower) {
-      countTimeFallPower += dt;
-      return;
-    }
+  if (const JumpMode* mode = FindJumpMode(*this, OwnHangTime); mode && this->*mode->hangCounter < this->*mode->hangTime) {
+    this->*mode->hangCounter += dt;
+    return;
   }
   if (countTimeFallNormal < timeFallNormal) {
     countTimeFallNormal += dt;

@@ -32,7 +32,7 @@ void EnemyController::Register(engine::ClassBuilder<EnemyController>& b) {
   b.Field("aniAttack", &EnemyController::aniAttack);
   b.Field("aniIdleStart", &EnemyController::aniIdleStart);
   b.Field("numEditSpeed", &EnemyController::numEditSpeed);
-  b.Field("mesRunAniNow", &EnemyController::mesRunAniNow);
+  b.ReportedField("mesRunAniNow", &EnemyController::mesRunAniNow);
   b.Field("mesRunAniOld", &EnemyController::mesRunAniOld);
   b.Field("detalPoint", &EnemyController::detalPoint);
   b.Field("timeDelayFollow", &EnemyController::timeDelayFollow);
@@ -43,9 +43,9 @@ void EnemyController::Register(engine::ClassBuilder<EnemyController>& b) {
   b.Field("pointZNear", &EnemyController::pointZNear);
   b.Field("pointZFar", &EnemyController::pointZFar);
   b.Field("pointX", &EnemyController::pointX);
-  b.Field("oldDistanceEnemy", &EnemyController::oldDistanceEnemy);
+  b.ReportedField("oldDistanceEnemy", &EnemyController::oldDistanceEnemy);
   b.Field("mesMoveNearFar", &EnemyController::mesMoveNearFar);
-  b.Field("overGame", &EnemyController::overGame);
+  b.ReportedField("overGame", &EnemyController::overGame);
   b.Ref("myHero", &EnemyController::myHero);
   b.Field("pointNewEnemy", &EnemyController::pointNewEnemy);
   b.Field("speedMove", &EnemyController::speedMove);
@@ -64,11 +64,10 @@ void EnemyController::Start() {
   if (aniEnemy && aniEnemy->State(aniIdleStart)) CallAniNew(aniIdleStart, StatusHero::idle, true, 1, 0, -1);
   reportOwner = this;
   engine::StateReport::SetSection("enemy", [this] {
+    platform::Json out = engine::StateReport::Fields(*this);
     const engine::Vector3 p = GetObject().Position();
-    return platform::Json{{"position", {p.x, p.y, p.z}},
-                          {"mesRunAniNow", static_cast<int>(mesRunAniNow)},
-                          {"oldDistanceEnemy", oldDistanceEnemy},
-                          {"overGame", overGame}};
+    out["position"] = platform::Json::array({p.x, p.y, p.z});
+    return out;
   });
 }
 

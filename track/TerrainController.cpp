@@ -20,15 +20,15 @@ void TerrainController::Register(engine::ClassBuilder<TerrainController>& b) {
   b.Method("UpdateSpeedMap", &TerrainController::UpdateSpeedMap);
   b.Method("UpdateSpeedBack", &TerrainController::UpdateSpeedBack);
   b.Method("GetListCodeTerrainNow", &TerrainController::GetListCodeTerrainNow);
-  b.Field("indexScenesNow", &TerrainController::indexScenesNow);
+  b.ReportedField("indexScenesNow", &TerrainController::indexScenesNow);
   b.Field("listIndexScenesNormal", &TerrainController::listIndexScenesNormal);
   b.Field("listIndexScenesBonus", &TerrainController::listIndexScenesBonus);
   b.Field("maxShowTerrainFront", &TerrainController::maxShowTerrainFront);
   b.Field("maxShowTerrainBack", &TerrainController::maxShowTerrainBack);
-  b.Field("runFront", &TerrainController::runFront);
-  b.Field("runCodeTerrain", &TerrainController::runCodeTerrain);
+  b.ReportedField("runFront", &TerrainController::runFront);
+  b.ReportedField("runCodeTerrain", &TerrainController::runCodeTerrain);
   b.Field("pointCodeTerrain", &TerrainController::pointCodeTerrain);
-  b.Field("listCodeTerrain", &TerrainController::listCodeTerrain);
+  b.ReportedField("listCodeTerrain", &TerrainController::listCodeTerrain);
   b.Field("numEditSpeed", &TerrainController::numEditSpeed);
   b.Field("pointBySpeed", &TerrainController::pointBySpeed);
   b.Field("timeChangeSpeed", &TerrainController::timeChangeSpeed);
@@ -64,9 +64,10 @@ void TerrainController::Start() {
     for (const TerrainInformation* t : listShowTerrain) {
       shown.push_back({{"code", t->codeTerrain}, {"z", t->GetObject().LocalPosition().z}, {"length", t->lengthTerrain}});
     }
-    return platform::Json{{"indexScenesNow", indexScenesNow}, {"runCodeTerrain", runCodeTerrain},
-                          {"runFront", runFront},           {"listCodeTerrain", listCodeTerrain},
-                          {"scoreText", ScoreText()},       {"segments", shown}};
+    platform::Json out = engine::StateReport::Fields(*this);
+    out["scoreText"] = ScoreText();
+    out["segments"] = std::move(shown);
+    return out;
   });
 }
 

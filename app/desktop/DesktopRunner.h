@@ -13,19 +13,21 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/Script.h"
-#include "platform/engine/Input.h"
+#include "app/ScriptPlayer.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace gl {
 class GlRenderer;
 }
+namespace platform {
+class SdlWindow;
+}
 
 namespace app {
-
-class DesktopWindow;
 
 class DesktopRunner {
  public:
@@ -36,19 +38,27 @@ class DesktopRunner {
   int Run();  // after Open: 0 fine, 1 a script command failed, 2 bad set-up
 
  private:
-  struct TimedEvent {
-    long long frame = 0;
-    engine::InputEvent event;
-  };
-  bool Execute(const ScriptCommand& c, long long frame, bool& quit);
-  void QueueGesture(const ScriptCommand& c, long long frame);
-  void QueueAt(long long frame, engine::InputEventKind kind, float x, float y, engine::KeyCode key = engine::KeyCode::Escape);
+  // The parts of Run: the start, then each frame's steps in this order, then the statistics.
+  bool StartGame();                   // the session, its sound and the script; false on bad set-up
+  bool HandleWindowEvents();          // the window's events into the game; false once it is closed
+  bool StepGame(long long frame);     // one frame of the game; false when a scene could not be built
+  bool Draw(long long frame);         // draws the frame (and the screenshot); false when that fails
+  void WaitForNextFrame();            // paces the loop to 60 frames per second of real time
+  void PrintStatistics() const;       // frames drawn, draw calls and drawing time per frame
 
-  std::vector<TimedEvent> pendingEvents;
   Options options;
   GameSession session;                       // destroyed last: the engine outlives the window's loop
-  std::unique_ptr<DesktopWindow> window;
+  std::unique_ptr<platform::SdlWindow> window;
   std::unique_ptr<gl::GlRenderer> renderer;  // destroyed before the window (its context)
+  std::optional<Script> script;
+  std::unique_ptr<ScriptPlayer> player;
+  bool screenshot = false;                   // frames of game time, drawn off-screen as fast as possible
+  int width = 0, height = 0;                 // the frame buffer's pixels
+  // Pacing, in ticks of SDL's performance counter.
+  std::uint64_t frequency = 1, ticksPerFrame = 1, lastFrameStart = 0, nextFrameDue = 0;
+  // Drawing statistics.
+  std::uint64_t drawTicks = 0;
+  long long drawCalls = 0, framesDrawn = 0;
 };
 
 }  // namespace app

@@ -7,6 +7,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/BotControls.h"
+#include "app/ScriptPlayer.h"
 #include "bench/game/BenchGame.h"
 #include "bench/support/AllocationCounter.h"
 #include "core/Modules.h"

@@ -8,7 +8,7 @@
 // uploads, and when it compiles a shader variant for state it meets the first time). Without a
 // display the window is SDL's off-screen one (EGL).
 
-#include "app/desktop/DesktopWindow.h"
+#include "platform/window/SdlWindow.h"
 #include "bench/game/BenchGame.h"
 #include "bench/support/AllocationCounter.h"
 #include "core/Modules.h"
@@ -37,7 +37,7 @@ class RenderedRun {
  public:
   RenderedRun() {
     std::string error;
-    if (!window.Open(kWidth, kHeight, false, &error) || !renderer.Initialize(&error)) {
+    if (!window.Open("bench_render_frame", kWidth, kHeight, false, &error) || !renderer.Initialize(&error)) {
       std::fprintf(stderr, "bench_render_frame: %s\n", error.c_str());
       return;
     }
@@ -74,7 +74,7 @@ class RenderedRun {
     renderer.Render(*game->engine, kWidth, kHeight);
   }
 
-  app::DesktopWindow window;  // destroyed last: its context outlives the renderer
+  platform::SdlWindow window;  // destroyed last: its context outlives the renderer
   gl::GlRenderer renderer;
   std::unique_ptr<benchgame::BenchGame> game;
   PageMainGame* page = nullptr;

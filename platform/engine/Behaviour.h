@@ -109,14 +109,13 @@ class ClassBuilder {
 
   template <class F>
   void Field(std::string name, F T::*member) {
-    static_assert(FieldTraits<F>::kSupported, "field type has no JSON form");
-    FieldInfo f;
-    f.name = std::move(name);
-    f.get = [member](const Component* c) { return FieldTraits<F>::ToJson(static_cast<const T*>(c)->*member); };
-    f.set = [member](Component* c, const platform::Json& j) {
-      return FieldTraits<F>::FromJson(j, static_cast<T*>(c)->*member);
-    };
-    info.AddField(std::move(f));
+    MemberField(std::move(name), member, false);
+  }
+
+  // A field that is also part of its component's section of the state dump (StateReport::Fields).
+  template <class F>
+  void ReportedField(std::string name, F T::*member) {
+    MemberField(std::move(name), member, true);
   }
 
   template <class F>
@@ -179,6 +178,19 @@ class ClassBuilder {
   }
 
  private:
+  template <class F>
+  void MemberField(std::string name, F T::*member, bool reported) {
+    static_assert(FieldTraits<F>::kSupported, "field type has no JSON form");
+    FieldInfo f;
+    f.name = std::move(name);
+    f.reported = reported;
+    f.get = [member](const Component* c) { return FieldTraits<F>::ToJson(static_cast<const T*>(c)->*member); };
+    f.set = [member](Component* c, const platform::Json& j) {
+      return FieldTraits<F>::FromJson(j, static_cast<T*>(c)->*member);
+    };
+    info.AddField(std::move(f));
+  }
+
   ClassInfo& info;
 };
 

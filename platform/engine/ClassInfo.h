@@ -39,6 +39,7 @@ struct FieldInfo {
   std::string name;
   bool isStatic = false;                                      // a class-wide field (read without an instance)
   bool isReference = false;                                   // an object or component pointer (or a list of them)
+  bool reported = false;                                      // shown in its component's state dump section
   std::function<platform::Json(const Component*)> get;        // value for dumps
   std::function<bool(Component*, const platform::Json&)> set; // false when the value does not fit the field
   std::function<void(Component*, const Remapper&)> remap;     // reference fields only

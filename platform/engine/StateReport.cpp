@@ -1,5 +1,8 @@
 #include "platform/engine/StateReport.h"
 
+#include "platform/engine/ClassInfo.h"
+#include "platform/engine/Component.h"
+
 #include <map>
 
 namespace engine {
@@ -25,6 +28,14 @@ std::vector<std::string> StateReport::SectionNames() {
   std::vector<std::string> names;
   for (const auto& [name, section] : Sections()) names.push_back(name);
   return names;
+}
+
+platform::Json StateReport::Fields(const Component& component) {
+  platform::Json out = platform::Json::object();
+  for (const FieldInfo& f : component.Class().Fields()) {
+    if (f.reported && f.get) out[f.name] = f.get(&component);
+  }
+  return out;
 }
 
 }  // namespace engine

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class Component;
+
 class StateReport {
  public:
   using Section = std::function<platform::Json()>;
@@ -19,6 +21,8 @@ class StateReport {
   static void RemoveSection(std::string_view name);
   static void AddTo(platform::Json& dump);                   // every section under its name
   static std::vector<std::string> SectionNames();
+  // The fields `component`'s class registers as reported, by name: the start of its section.
+  static platform::Json Fields(const Component& component);
 };
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 // (EGL, no display) otherwise. Skipped where neither gives an OpenGL 3.3 context. The pictures of the
 // game's screens are checked in DesktopScreenshotTests.cpp.
 
-#include "app/desktop/DesktopWindow.h"
+#include "platform/window/SdlWindow.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -34,7 +34,7 @@ int RunGame(const std::string& arguments, const std::string& environment = "") {
 TEST(DesktopGame, HasDesktopAnswersWhetherAWindowCanOpen) {
   const char* display = std::getenv("DISPLAY");
   if (!(display && *display)) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  const bool canOpen = DesktopWindow::CanOpen();
+  const bool canOpen = platform::SdlWindow::CanOpen();
   EXPECT_EQ(RunGame("--has-desktop"), canOpen ? 0 : 1);
 }
 

@@ -1,17 +1,20 @@
-#include "app/desktop/DesktopWindow.h"
+#include "platform/window/SdlWindow.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/ui/UISystem.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-namespace app {
+namespace platform {
 
-DesktopWindow::~DesktopWindow() {
+SdlWindow::~SdlWindow() {
   if (context) SDL_GL_DeleteContext(context);
   if (window) SDL_DestroyWindow(window);
   if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool DesktopWindow::Open(int width, int height, bool hidden, std::string* error) {
+bool SdlWindow::Open(const std::string& title, int width, int height, bool hidden, std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = std::string("no display: ") + SDL_GetError();
     return false;
@@ -24,7 +27,7 @@ bool DesktopWindow::Open(int width, int height, bool hidden, std::string* error)
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  window = SDL_CreateWindow("Plovantix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -43,21 +46,38 @@ bool DesktopWindow::Open(int width, int height, bool hidden, std::string* error)
   return true;
 }
 
-void DesktopWindow::ToggleFullscreen() {
+void SdlWindow::ToggleFullscreen() {
   fullscreen = !fullscreen;
   SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void DesktopWindow::Swap() { SDL_GL_SwapWindow(window); }
+void SdlWindow::Swap() { SDL_GL_SwapWindow(window); }
 
-void DesktopWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window, &width, &height); }
+void SdlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window, &width, &height); }
 
-void DesktopWindow::WindowSize(int& width, int& height) const { SDL_GetWindowSize(window, &width, &height); }
+void SdlWindow::WindowSize(int& width, int& height) const { SDL_GetWindowSize(window, &width, &height); }
 
-bool DesktopWindow::CanOpen() {
-  DesktopWindow probe;
-  std::string error;
-  return probe.Open(64, 64, true, &error);
+WindowEvents SdlWindow::PollEvents(engine::Engine& engine) {
+  WindowGeometry geometry;
+  DrawableSize(geometry.drawableWidth, geometry.drawableHeight);
+  WindowSize(geometry.windowWidth, geometry.windowHeight);
+  engine::UISystem* ui = engine.FindSystem<engine::UISystem>();
+  WindowEvents events;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    input.Translate(event, geometry, engine.GetInput(), ui, events);
+    if (events.toggleFullscreen) {
+      ToggleFullscreen();
+      events.toggleFullscreen = false;
+    }
+  }
+  return events;
 }
 
-}  // namespace app
+bool SdlWindow::CanOpen() {
+  SdlWindow probe;
+  std::string error;
+  return probe.Open("probe", 64, 64, true, &error);
+}
+
+}  // namespace platform
