@@ -137,8 +137,9 @@ struct Player : std::enable_shared_from_this<Player> {
     if (!writing) WriteNext();
   }
 
+  // What was queued before sending stopped still goes out (it counts as sent).
   void WriteNext() {
-    if (outgoing.empty() || stopping) {
+    if (outgoing.empty()) {
       writing = false;
       return;
     }
