@@ -4,6 +4,7 @@
 #include "core/Modules.h"
 
 #include "core/MessageSaveMe.h"
+#include "core/PageMainGame.h"
 #include "meta/AllLanguages.h"
 #include "meta/LanguageText.h"
 #include "platform/animation/Animation.h"
@@ -70,7 +71,7 @@ void Modules::Revive() { ContinueRun(); }
 
 void Modules::ContinueRun() {
   auto* hero = mainCharacter ? mainCharacter->GetComponent<HeroController>() : nullptr;
-  if (mainCharacter) mainCharacter->SendMessage("ResetItemUse", {}, false);
+  if (hero) hero->ResetItemUse();
   RebornGame();
   if (hero) hero->ReStart();
   if (parReborn) parReborn->Play();
@@ -175,9 +176,7 @@ void Modules::BonusMissionsChallenge(int indexBonus, const std::string& title, i
   }
   if (rebuildButtons) {
     if (engine::Engine* engine = engine::Engine::CurrentOrNull()) {
-      if (engine::Component* page = engine->FindComponentByClass("PageMainGame")) {
-        page->CallMethod("ReCreateButtonItemBuys");
-      }
+      if (auto* page = engine->FindComponentOfType<PageMainGame>(true)) page->ReCreateButtonItemBuys();
     }
   }
   if (engine::Object* icon = ChildOf(content, 0); icon && indexBonus >= 0 &&

@@ -1,0 +1,32 @@
+#include "meta/RegisterMetaClasses.h"
+
+#include "meta/ADSController.h"
+#include "meta/AutoScaleUILabel.h"
+#include "meta/ButtonItemBuy.h"
+#include "meta/ButtonLanguage.h"
+#include "meta/ChallengeController.h"
+#include "meta/ItemBonusInformation.h"
+#include "meta/MessageListLanguage.h"
+#include "meta/MessageRate.h"
+#include "meta/MessageSetting.h"
+#include "meta/MissionsController.h"
+#include "meta/PageOpenMysteryBox.h"
+#include "meta/Recorder.h"
+#include "meta/SkisController.h"
+#include "platform/engine/Behaviour.h"
+
+void RegisterMetaClasses() {
+  engine::RegisterClass<SkisController>();
+  engine::RegisterClass<MessageListLanguage>();
+  engine::RegisterClass<MessageSetting>();
+  engine::RegisterClass<MessageRate>();
+  engine::RegisterClass<ADSController>();
+  engine::RegisterClass<Recorder>();
+  engine::RegisterClass<ButtonItemBuy>();
+  engine::RegisterClass<MissionsController>();
+  engine::RegisterClass<ChallengeController>();
+  engine::RegisterClass<ButtonLanguage>();
+  engine::RegisterClass<AutoScaleUILabel>();
+  engine::RegisterClass<PageOpenMysteryBox>();
+  engine::RegisterClass<ItemBonusInformation>();
+}
