@@ -69,12 +69,14 @@ struct Player : std::enable_shared_from_this<Player> {
   bool Setup(std::uint16_t port, const std::string& room, bool create) {
     beast::error_code ec;
     tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), port);
-    beast::get_lowest_layer(ws).socket().connect(endpoint, ec);
+    ws.next_layer().connect(endpoint, ec);
     if (ec) return false;
-    beast::get_lowest_layer(ws).socket().set_option(tcp::no_delay(true));
+    ws.next_layer().set_option(tcp::no_delay(true));
     ws.handshake("127.0.0.1", "/", ec);
     if (ec) return false;
     ws.binary(true);
+    // A picture goes out masked in one piece, not in 4 kB writes.
+    ws.write_buffer_bytes(64 * 1024);
     if (!Exchange(EncodeRoomMessage(HelloMessage{"bench", "p"}), RoomMessageType::Welcome)) return false;
     if (create) {
       if (!Exchange(EncodeRoomMessage(CreateRoomMessage{room, 2}), RoomMessageType::RoomEntered)) return false;
@@ -102,9 +104,13 @@ struct Player : std::enable_shared_from_this<Player> {
     positionTimer.expires_at(nextPosition);
     positionTimer.async_wait([self = shared_from_this()](beast::error_code ec) {
       if (ec || self->stopping) return;
+      const std::int64_t sent = NowNs();
+      // How late the timer fired: the time this thread was busy elsewhere, which its reads wait as well.
+      if (self->measuring->load())
+        self->timerLateUs.push_back(static_cast<double>(sent - std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                                     self->nextPosition.time_since_epoch()).count()) / 1000.0);
       self->nextPosition += self->positionInterval;
       RoomBytes position(32, 1);
-      const std::int64_t sent = NowNs();
       std::memcpy(position.data(), &sent, sizeof sent);
       self->Queue(EncodeRoomMessage(StreamMessage{self->view, {position}}));
       ++self->sentPositions;
@@ -131,8 +137,9 @@ struct Player : std::enable_shared_from_this<Player> {
     if (!writing) WriteNext();
   }
 
+  // What was queued before sending stopped still goes out (it counts as sent).
   void WriteNext() {
-    if (outgoing.empty() || stopping) {
+    if (outgoing.empty()) {
       writing = false;
       return;
     }
@@ -191,7 +198,7 @@ struct Player : std::enable_shared_from_this<Player> {
     return false;
   }
 
-  websocket::stream<beast::tcp_stream> ws;
+  websocket::stream<tcp::socket> ws;  // a plain socket: no timer or rate policy on every operation
   asio::steady_timer positionTimer, pictureTimer;
   beast::flat_buffer buffer;
   std::vector<std::uint8_t> lastReply;
@@ -204,6 +211,7 @@ struct Player : std::enable_shared_from_this<Player> {
   bool stopping = false;
   const std::atomic<bool>* measuring = nullptr;
   std::vector<double> positionUs, pictureUs;  // delivery times while measuring
+  std::vector<double> timerLateUs;            // how late the position timer fired, while measuring
   long sentPositions = 0, receivedPositions = 0, sentPictures = 0, receivedPictures = 0;
 };
 
@@ -280,8 +288,8 @@ std::vector<double> RelayRoundTripsUs(std::uint16_t port, int samples) {
   }
   echo.join();
   beast::error_code ignored;
-  beast::get_lowest_layer(ann->ws).socket().close(ignored);
-  beast::get_lowest_layer(bob->ws).socket().close(ignored);
+  ann->ws.next_layer().close(ignored);
+  bob->ws.next_layer().close(ignored);
   return rtts;
 }
 
@@ -293,6 +301,18 @@ void Pin(pid_t pid, const std::string& cpus) {
   for (std::string cpu; std::getline(list, cpu, ',');) CPU_SET(std::stoi(cpu), &set);
   for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
     sched_setaffinity(std::stoi(task.path().filename().string()), sizeof set, &set);
+}
+
+// The CPU seconds of each thread of a process, by thread id.
+std::vector<std::pair<int, double>> ThreadCpuSeconds(pid_t pid) {
+  std::vector<std::pair<int, double>> threads;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    const int tid = std::stoi(task.path().filename().string());
+    threads.emplace_back(tid, RoomServerProcess::CpuSeconds(pid, tid));
+  }
+  std::sort(threads.begin(), threads.end());
+  return threads;
 }
 
 void Report(const char* what, const std::vector<double>& us) {
@@ -366,10 +386,12 @@ int main(int argc, char** argv) {
   std::this_thread::sleep_for(std::chrono::seconds(2));  // warm up
   measuring = true;
   const double cpuStart = RoomServerProcess::CpuSeconds(relay.Pid()), ownCpuStart = RoomServerProcess::CpuSeconds(getpid());
+  const auto threadCpuStart = ThreadCpuSeconds(relay.Pid());
   const auto wallStart = Clock::now();
   std::this_thread::sleep_for(std::chrono::seconds(options.seconds));
   const double cpu = RoomServerProcess::CpuSeconds(relay.Pid()) - cpuStart, ownCpu = RoomServerProcess::CpuSeconds(getpid()) - ownCpuStart;
   const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+  const auto threadCpuEnd = ThreadCpuSeconds(relay.Pid());
   const long rssKb = RoomServerProcess::StatusKb(relay.Pid(), "VmRSS");
 
   // Sending stops; what the relay still holds has three seconds to arrive.
@@ -386,16 +408,17 @@ int main(int argc, char** argv) {
   for (auto& player : players) {
     asio::post(player->ws.get_executor(), [player] {
       beast::error_code ignored;
-      beast::get_lowest_layer(player->ws).socket().close(ignored);
+      player->ws.next_layer().close(ignored);
     });
   }
   for (auto& thread : threads) thread.join();
 
-  std::vector<double> positions, pictures;
+  std::vector<double> positions, pictures, timerLate;
   long sentPositions = 0, receivedPositions = 0, sentPictures = 0, receivedPictures = 0;
   for (auto& player : players) {
     positions.insert(positions.end(), player->positionUs.begin(), player->positionUs.end());
     pictures.insert(pictures.end(), player->pictureUs.begin(), player->pictureUs.end());
+    timerLate.insert(timerLate.end(), player->timerLateUs.begin(), player->timerLateUs.end());
     sentPositions += player->sentPositions;
     receivedPositions += player->receivedPositions;
     sentPictures += player->sentPictures;
@@ -405,6 +428,15 @@ int main(int argc, char** argv) {
               options.rooms, options.positionRate, options.pictureBytes, wall);
   std::printf("relay CPU: %.1f %% of one core; the load generator's: %.1f %% of one core (%d threads)\n",
               100.0 * cpu / wall, 100.0 * ownCpu / wall, options.threads);
+  std::printf("relay CPU by thread (the main thread first, then one per relay thread):");
+  for (const auto& [tid, seconds] : threadCpuEnd) {
+    double start = 0;
+    for (const auto& [startTid, startSeconds] : threadCpuStart)
+      if (startTid == tid) start = startSeconds;
+    std::printf(" %.1f %%", 100.0 * (seconds - start) / wall);
+  }
+  std::printf("\n");
+  Report("load generator's position timers fired late by", timerLate);
   std::printf("relay memory: %ld kB resident idle, %ld kB under load, %ld kB peak\n", idleRssKb, rssKb, peakKb);
   Report("positions", positions);
   Report("pictures", pictures);

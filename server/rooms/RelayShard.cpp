@@ -117,7 +117,9 @@ struct RelayShard::Impl : RoomOutbox {
     if (c.state != Connection::State::Open || c.moving) return;
     std::uint8_t header[10];
     const std::size_t headerBytes = ws::WriteFrameHeader(header, ws::kBinary, packet.bytes->size());
-    c.output.Push(pool, {header, headerBytes}, *packet.bytes, packet.streamView);
+    // A stream update replaces an older one of its view only while the client is behind (its socket took
+    // no more last time): two updates that merely arrived in one turn both go out at its end.
+    c.output.Push(pool, {header, headerBytes}, *packet.bytes, packet.streamView, c.writeArmed);
     if (c.output.ChargedBytes() > settings.maxQueuedBytes) {
       // A reader this far behind is as good as gone; the hub may be walking a room right now, so it
       // hears of it at the end of this turn.

@@ -31,7 +31,8 @@ struct RelayShared {
   std::mutex handshakeMutex;
   std::unordered_map<std::string, std::uint32_t> handshakesByAddress;
 
-  explicit RelayShared(const RoomServerSettings& settings) : settings(settings), directory(settings.maxRooms) {}
+  RelayShared(const RoomServerSettings& settings, std::uint32_t threads)
+      : settings(settings), directory(settings.maxRooms, threads) {}
   // Counts a new connection's handshake; false when the relay or that address has too many under way.
   bool BeginHandshake(const std::string& address);
   void EndHandshake(const std::string& address);

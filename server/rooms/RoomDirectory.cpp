@@ -34,6 +34,21 @@ RoomDirectory::Seat RoomDirectory::Claim(Entry& entry) {
   return {std::nullopt, entry.shard, entry.room};
 }
 
+std::uint32_t RoomDirectory::PlaceRoom(std::uint32_t own) {
+  const std::lock_guard lock(mutex);
+  if (own >= roomsOnShard.size()) roomsOnShard.resize(own + 1, 0);  // a hub it was not told of
+  std::uint32_t chosen = own;
+  for (std::uint32_t s = 0; s < roomsOnShard.size(); ++s)
+    if (roomsOnShard[s] < roomsOnShard[chosen]) chosen = s;
+  ++roomsOnShard[chosen];
+  return chosen;
+}
+
+void RoomDirectory::Unplace(std::uint32_t shard) {
+  const std::lock_guard lock(mutex);
+  if (shard < roomsOnShard.size() && roomsOnShard[shard] > 0) --roomsOnShard[shard];
+}
+
 RoomDirectory::AddResult RoomDirectory::Add(Room& room, std::uint32_t shard) {
   const std::lock_guard lock(mutex);
   if (rooms.size() >= maxRooms) return AddResult::ServerFull;
@@ -98,6 +113,7 @@ bool RoomDirectory::RemoveIfUnused(const Room& room) {
     entry.open = false;  // takes it out of the index
     Reindex(entry);
   }
+  if (entry.shard < roomsOnShard.size() && roomsOnShard[entry.shard] > 0) --roomsOnShard[entry.shard];
   byRoom.erase(it);
   rooms.erase(Key(entry.gameVersion, entry.name));
   return true;

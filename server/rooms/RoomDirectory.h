@@ -3,10 +3,12 @@
 // lives (the thread that owns it) and, indexed apart, the rooms a newcomer may enter, oldest first. A room's
 // own state is touched only by its thread; the directory is the one place the threads meet, under one
 // mutex, and only lobby requests (create, join, list) and membership changes reach it, never room traffic.
-// Listing and random joins cost the same however many rooms are full or closed.
+// Listing and random joins cost the same however many rooms are full or closed. It also spreads new rooms
+// over the threads: a room is made on the thread that holds the fewest.
 
 #include "platform/rooms/RoomProtocol.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -22,7 +24,9 @@ class Room;
 
 class RoomDirectory {
  public:
-  explicit RoomDirectory(std::uint32_t maxRooms) : maxRooms(maxRooms) {}
+  // `shards`: the threads whose rooms it lists.
+  explicit RoomDirectory(std::uint32_t maxRooms, std::uint32_t shards = 1)
+      : maxRooms(maxRooms), roomsOnShard(std::max<std::uint32_t>(shards, 1), 0) {}
 
   // A seat taken for a newcomer: the room and its thread, or why there is none.
   struct Seat {
@@ -31,8 +35,13 @@ class RoomDirectory {
     Room* room = nullptr;  // only the owning thread may touch it
   };
 
+  // The thread a new room should be made on: the one with the fewest rooms, `own` when it is one of those.
+  // The room is counted there from now on; `Unplace` takes it back when it is not made after all.
+  std::uint32_t PlaceRoom(std::uint32_t own);
+  void Unplace(std::uint32_t shard);
+
   enum class AddResult { Added, NameTaken, ServerFull };
-  // Registers a room just created on `shard`; its creator's seat is taken (entered with `Entered`).
+  // Registers a room just created on `shard` (placed there by `PlaceRoom`); its creator's seat is taken.
   AddResult Add(Room& room, std::uint32_t shard);
   Seat TakeSeat(const std::string& gameVersion, const std::string& name);  // join by name
   Seat TakeRandomSeat(const std::string& gameVersion);                     // the open room waiting longest
@@ -72,6 +81,7 @@ class RoomDirectory {
   std::unordered_map<std::string, Entry> rooms;                                // by version + name
   std::unordered_map<const Room*, Entry*> byRoom;
   std::map<std::string, std::map<std::uint64_t, Entry*>> enterable;            // per version, oldest first
+  std::vector<std::uint32_t> roomsOnShard;                                     // placed and not yet gone
   std::atomic<std::uint32_t> nextPlayerId{1};
   std::atomic<std::uint64_t> nextRoomSequence{1};
 };

@@ -5,7 +5,9 @@
 // protocol breach closes that connection alone. One hub runs on each thread of the relay and owns the
 // rooms created there; the hubs share the lobby (RoomDirectory), and a connection joining a room of
 // another thread moves to that thread (RoomOutbox::Move, then Arrive there), so that a room's traffic is
-// handled by one thread, in order, without locks.
+// handled by one thread, in order, without locks. A new room is made on the thread with the fewest rooms,
+// its creator moving there first when that is another thread, so that the rooms spread evenly whichever
+// thread their players happened to be accepted on.
 
 #include "platform/rooms/RoomProtocol.h"
 #include "server/rooms/RateLimiter.h"
@@ -16,6 +18,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -58,7 +61,8 @@ class RoomHub {
   void Dispatch(ConnectionId id, Client& client, platform::RoomMessageType type, std::span<const std::uint8_t> data);
   void Hello(ConnectionId id, Client& client, const platform::HelloMessage& m);
   void ListRooms(ConnectionId id, const Client& client);
-  void CreateRoom(ConnectionId id, Client& client, const platform::CreateRoomMessage& m);
+  // `placed`: the directory already chose this thread for the room (the creator moved here for it).
+  void CreateRoom(ConnectionId id, Client& client, const platform::CreateRoomMessage& m, bool placed = false);
   void JoinRoom(ConnectionId id, Client& client, const platform::JoinRoomMessage& m);
   void JoinRandom(ConnectionId id, Client& client);
   void TakeSeat(ConnectionId id, Client& client, platform::RoomRequest request, const RoomDirectory::Seat& seat);
@@ -97,10 +101,12 @@ class RoomHub {
   std::unordered_map<const Room*, std::unique_ptr<Room>> rooms;  // the rooms this hub owns
 };
 
-// A connection moving between hubs: its client record and the room whose seat it took.
+// A connection moving between hubs: its client record and the room whose seat it took, or the room it
+// is to create there.
 struct RoomArrival {
   RoomHub::Client client;
   Room* room = nullptr;
+  std::optional<platform::CreateRoomMessage> create;
 };
 
 }  // namespace server

@@ -21,8 +21,18 @@ std::string RoomHub::GenerateRoomName() {
   return name;
 }
 
-void RoomHub::CreateRoom(ConnectionId id, Client& client, const CreateRoomMessage& m) {
+void RoomHub::CreateRoom(ConnectionId id, Client& client, const CreateRoomMessage& m, bool placed) {
   if (client.room) return Refuse(id, RoomRequest::Create, RoomErrorCode::AlreadyInRoom, "already in a room");
+  if (!placed) {
+    const std::uint32_t target = directory.PlaceRoom(shard);
+    if (target != shard) {
+      // The room is made on the quieter thread: the creator goes there and creates it on arrival.
+      const auto it = clients.find(id);
+      auto arrival = std::make_unique<RoomArrival>(RoomArrival{std::move(it->second), nullptr, m});
+      clients.erase(it);
+      return outbox.Move(id, target, std::move(arrival));
+    }
+  }
   const std::string cleaned = CleanName(m.name, kMaxRoomNameCharacters);
   const std::uint8_t maxPlayers = m.maxPlayers == 0 ? 2 : std::min<std::uint8_t>(m.maxPlayers, 2);
   for (;;) {
@@ -30,9 +40,11 @@ void RoomHub::CreateRoom(ConnectionId id, Client& client, const CreateRoomMessag
     auto room = std::make_unique<Room>(client.gameVersion, name, maxPlayers, directory.NextRoomSequence());
     switch (directory.Add(*room, shard)) {
       case RoomDirectory::AddResult::ServerFull:
+        directory.Unplace(shard);
         return Refuse(id, RoomRequest::Create, RoomErrorCode::ServerFull, "no more rooms on this server");
       case RoomDirectory::AddResult::NameTaken:
         if (cleaned.empty()) continue;  // a generated name met another: draw again
+        directory.Unplace(shard);
         return Refuse(id, RoomRequest::Create, RoomErrorCode::NameTaken, "room name already exists");
       case RoomDirectory::AddResult::Added: {
         Room& created = *room;
@@ -67,13 +79,14 @@ void RoomHub::TakeSeat(ConnectionId id, Client& client, RoomRequest request, con
   if (seat.shard == shard) return Enter(id, client, *seat.room, false);
   // The room lives on another thread: the connection goes there and enters it on arrival.
   const auto it = clients.find(id);
-  auto arrival = std::make_unique<RoomArrival>(RoomArrival{std::move(it->second), seat.room});
+  auto arrival = std::make_unique<RoomArrival>(RoomArrival{std::move(it->second), seat.room, std::nullopt});
   clients.erase(it);
   outbox.Move(id, seat.shard, std::move(arrival));
 }
 
 void RoomHub::Arrive(ConnectionId id, std::unique_ptr<RoomArrival> arrival) {
   Client& client = clients.insert_or_assign(id, std::move(arrival->client)).first->second;
+  if (arrival->create) return CreateRoom(id, client, *arrival->create, true);
   Enter(id, client, *arrival->room, false);
 }
 

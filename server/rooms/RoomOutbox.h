@@ -10,7 +10,7 @@ namespace server {
 
 using ConnectionId = std::uint64_t;
 
-struct RoomArrival;  // a connection on its way to the thread of the room it joins (RoomHub.h)
+struct RoomArrival;  // a connection on its way to the thread of the room it joins or creates (RoomHub.h)
 
 struct RoomPacket {
   std::shared_ptr<const std::vector<std::uint8_t>> bytes;  // shared by every receiver of a relayed message
@@ -23,9 +23,9 @@ class RoomOutbox {
   virtual void Send(ConnectionId to, RoomPacket packet) = 0;
   // Ends the connection once what is queued for it has gone out; the logic has already forgotten it.
   virtual void Close(ConnectionId who, std::string_view reason) = 0;
-  // Hands the connection to the hub of thread `shard`, which owns the room it joins: the connection's
-  // unread input and unsent output go with it, and that hub's Arrive takes `arrival`. Only hubs that
-  // share a directory with others ask for this.
+  // Hands the connection to the hub of thread `shard`, which owns the room it joins (or is to make the room
+  // it creates): the connection's unread input and unsent output go with it, and that hub's Arrive takes
+  // `arrival`. Only hubs that share a directory with others ask for this.
   virtual void Move(ConnectionId who, std::uint32_t shard, std::unique_ptr<RoomArrival> arrival);
 };
 

@@ -20,15 +20,12 @@ void SendQueue::PopFront(BufferPool& pool) {
 }
 
 void SendQueue::Push(BufferPool& pool, std::span<const std::uint8_t> header, std::span<const std::uint8_t> payload,
-                     std::uint32_t streamView) {
-  if (streamView != 0) {
-    // The front frame may be half written; any other unsent frame of the view gives way.
+                     std::uint32_t streamView, bool replaceStale) {
+  if (streamView != 0 && replaceStale) {
+    // The front frame may be half written; every other unsent frame of the view gives way.
     for (std::size_t i = count; i-- > (frontSent > 0 ? 1u : 0u);) {
       Item& item = At(i);
-      if (item.streamView == streamView && item.buffer.data) {
-        Release(pool, item);
-        break;
-      }
+      if (item.streamView == streamView && item.buffer.data) Release(pool, item);
     }
   }
   if (count == ring.size()) {

@@ -16,9 +16,9 @@ namespace server {
 class SendQueue {
  public:
   // Queues one frame: `header` then `payload`. A frame with a non-zero `streamView` replaces an unsent
-  // earlier frame of the same view (that one is dropped; the newer one goes to the end).
+  // earlier frame of the same view when `replaceStale` (that one is dropped; the newer one goes to the end).
   void Push(BufferPool& pool, std::span<const std::uint8_t> header, std::span<const std::uint8_t> payload,
-            std::uint32_t streamView = 0);
+            std::uint32_t streamView = 0, bool replaceStale = true);
   // Fills `out` with the unsent bytes in order; returns how many entries it used.
   int Gather(iovec* out, int max) const;
   void Consumed(BufferPool& pool, std::size_t bytes);  // that many bytes went to the socket

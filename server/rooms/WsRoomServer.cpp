@@ -114,9 +114,9 @@ void WsRoomServer::Run() {
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-  RelayShared shared(impl->settings);
-  std::vector<std::unique_ptr<RelayShard>> shards;
   const std::uint32_t count = ThreadCount(impl->settings);
+  RelayShared shared(impl->settings, count);
+  std::vector<std::unique_ptr<RelayShard>> shards;
   for (std::uint32_t i = 0; i < count; ++i) {
     shards.push_back(std::make_unique<RelayShard>(shared, i, i == 0 ? impl->listenFd : -1));
     shared.shards.push_back(shards.back().get());

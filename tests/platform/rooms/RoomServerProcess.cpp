@@ -74,8 +74,9 @@ void RoomServerProcess::Kill() {
   pid = -1;
 }
 
-double RoomServerProcess::CpuSeconds(pid_t process) {
-  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+namespace {
+double CpuSecondsOf(const std::string& statPath) {
+  std::ifstream stat(statPath);
   std::string line;
   std::getline(stat, line);
   if (line.rfind(')') == std::string::npos) return 0;
@@ -87,6 +88,13 @@ double RoomServerProcess::CpuSeconds(pid_t process) {
     if (i == 15) stime = std::stoull(field);
   }
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+}  // namespace
+
+double RoomServerProcess::CpuSeconds(pid_t process) { return CpuSecondsOf("/proc/" + std::to_string(process) + "/stat"); }
+
+double RoomServerProcess::CpuSeconds(pid_t process, pid_t thread) {
+  return CpuSecondsOf("/proc/" + std::to_string(process) + "/task/" + std::to_string(thread) + "/stat");
 }
 
 long RoomServerProcess::StatusKb(pid_t process, const std::string& key) {

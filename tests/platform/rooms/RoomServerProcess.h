@@ -26,6 +26,7 @@ class RoomServerProcess {
   // From /proc: the CPU seconds (user + system) a process has used, and a line of its status in kB
   // ("VmRSS", "VmHWM").
   static double CpuSeconds(pid_t process);
+  static double CpuSeconds(pid_t process, pid_t thread);  // of one of its threads
   static long StatusKb(pid_t process, const std::string& key);
 
  private:

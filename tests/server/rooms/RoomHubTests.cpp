@@ -445,6 +445,72 @@ TEST_F(RoomHubTest, AJoinerMovesToTheThreadOfItsRoom) {
   EXPECT_EQ(directory.RoomCount(), 0u);
 }
 
+// Creators accepted on one thread: their rooms still spread over both, each room made on the thread with
+// the fewest (rooms on their way to a thread count there already).
+TEST_F(RoomHubTest, NewRoomsSpreadOverTheThreadsWhereverTheirCreatorsWereAccepted) {
+  RoomDirectory directory(settings.maxRooms, 2);
+  RoomHub first(settings, outbox, 1, directory, 0), second(settings, outbox, 2, directory, 1);
+  for (ConnectionId id = 1; id <= 5; ++id) {
+    first.Open(id, now);
+    first.Receive(id, EncodeRoomMessage(HelloMessage{"v1.0", "P" + std::to_string(id)}), true, now);
+  }
+  first.Receive(1, EncodeRoomMessage(CreateRoomMessage{"A", 2}), true, now);
+  EXPECT_TRUE(Last<RoomEnteredMessage>(1)->created);
+  EXPECT_TRUE(outbox.moved.empty());
+
+  first.Receive(3, EncodeRoomMessage(CreateRoomMessage{"B", 2}), true, now);
+  ASSERT_EQ(outbox.moved.size(), 1u);
+  EXPECT_EQ(outbox.moved[0].who, 3u);
+  EXPECT_EQ(outbox.moved[0].shard, 1u);
+  EXPECT_FALSE(Last<RoomEnteredMessage>(3));  // nothing is made before it arrives
+  EXPECT_EQ(first.ConnectionCount(), 4u);
+  first.Receive(5, EncodeRoomMessage(CreateRoomMessage{"C", 2}), true, now);  // B counts on thread 1 already
+  EXPECT_TRUE(Last<RoomEnteredMessage>(5));
+  EXPECT_EQ(outbox.moved.size(), 1u);
+  EXPECT_EQ(first.RoomCount(), 2u);
+
+  second.Arrive(3, std::move(outbox.moved[0].arrival));
+  const auto created = Last<RoomEnteredMessage>(3);
+  ASSERT_TRUE(created);
+  EXPECT_TRUE(created->created);
+  EXPECT_EQ(created->name, "B");
+  EXPECT_EQ(created->players, (std::vector<RoomPlayer>{{1, "P3"}}));  // its hello went with it
+  EXPECT_EQ(created->masterActor, created->yourActor);
+  EXPECT_EQ(second.RoomCount(), 1u);
+
+  // A joiner follows the room to its thread; the room's traffic flows there.
+  first.Receive(2, EncodeRoomMessage(JoinRoomMessage{"B"}), true, now);
+  ASSERT_EQ(outbox.moved.size(), 2u);
+  EXPECT_EQ(outbox.moved[1].shard, 1u);
+  second.Arrive(2, std::move(outbox.moved[1].arrival));
+  EXPECT_EQ(Last<PlayerJoinedMessage>(3)->player.name, "P2");
+  second.Receive(2, EncodeRoomMessage(RpcMessage{1, "AskJoinRoom", RpcTarget::Master, {std::string("P2")}}), true, now);
+  EXPECT_EQ(Last<RpcEventMessage>(3)->method, "AskJoinRoom");
+
+  // A creation refused on arrival (the name was taken meanwhile) gives its place back.
+  first.Receive(4, EncodeRoomMessage(CreateRoomMessage{"A", 2}), true, now);
+  ASSERT_EQ(outbox.moved.size(), 3u);
+  EXPECT_EQ(outbox.moved[2].shard, 1u);
+  second.Arrive(4, std::move(outbox.moved[2].arrival));
+  EXPECT_EQ(Last<RequestFailedMessage>(4)->code, RoomErrorCode::NameTaken);
+  second.Receive(4, EncodeRoomMessage(CreateRoomMessage{"D", 2}), true, now);  // 2 rooms here, 1 there: stays
+  EXPECT_TRUE(Last<RoomEnteredMessage>(4));
+  EXPECT_EQ(outbox.moved.size(), 3u);
+  EXPECT_EQ(second.RoomCount(), 2u);
+  EXPECT_EQ(directory.RoomCount(), 4u);
+
+  // Rooms that empty leave their thread's count: the next room goes where there are fewest.
+  second.Closed(2, false);
+  second.Closed(3, false);
+  second.Closed(4, false);
+  EXPECT_EQ(second.RoomCount(), 0u);
+  first.Open(6, now);
+  first.Receive(6, EncodeRoomMessage(HelloMessage{"v1.0", "P6"}), true, now);
+  first.Receive(6, EncodeRoomMessage(CreateRoomMessage{"E", 2}), true, now);
+  ASSERT_EQ(outbox.moved.size(), 4u);
+  EXPECT_EQ(outbox.moved[3].shard, 1u);
+}
+
 TEST_F(RoomHubTest, NamesAreCleanedBeforeOthersSeeThem) {
   Connect(1, "v1.0", "\x1b[31mEve\u202Eevil\u202C ");
   Connect(2);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -119,6 +121,9 @@ class TcpClient {
   }
   // One frame as a client sends it: masked, here with a zero key, which leaves the bytes as they are.
   bool SendFrame(const Bytes& payload, std::uint8_t opcode = 0x2, bool fin = true) {
+    return Write(Frame(payload, opcode, fin));
+  }
+  static std::string Frame(const Bytes& payload, std::uint8_t opcode = 0x2, bool fin = true) {
     std::string frame(1, static_cast<char>((fin ? 0x80 : 0) | opcode));
     if (payload.size() < 126) {
       frame.push_back(static_cast<char>(0x80 | payload.size()));
@@ -129,7 +134,41 @@ class TcpClient {
     }
     frame.append(4, '\0');
     frame.append(payload.begin(), payload.end());
-    return Write(frame);
+    return frame;
+  }
+  // The payloads of the whole binary frames the relay sent (unmasked), reading until it has been quiet for
+  // `quiet`; a partial frame stays for the next call.
+  std::vector<Bytes> ReadMessages(std::chrono::milliseconds quiet) {
+    for (;;) {
+      char chunk[65536];
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(quiet.count())) <= 0) break;
+      const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+      if (got <= 0) break;
+      unread.append(chunk, static_cast<std::size_t>(got));
+    }
+    std::vector<Bytes> messages;
+    std::size_t at = 0;
+    for (;;) {
+      if (unread.size() - at < 2) break;
+      std::size_t length = static_cast<std::uint8_t>(unread[at + 1]) & 0x7F, header = 2;
+      if (length == 126) {
+        if (unread.size() - at < 4) break;
+        length = static_cast<std::size_t>(static_cast<std::uint8_t>(unread[at + 2]) << 8 | static_cast<std::uint8_t>(unread[at + 3]));
+        header = 4;
+      } else if (length == 127) {
+        if (unread.size() - at < 10) break;
+        length = 0;
+        for (int i = 0; i < 8; ++i) length = length << 8 | static_cast<std::uint8_t>(unread[at + 2 + i]);
+        header = 10;
+      }
+      if (unread.size() - at < header + length) break;
+      if (unread[at] == '\x82') messages.emplace_back(unread.begin() + static_cast<std::ptrdiff_t>(at + header),
+                                                      unread.begin() + static_cast<std::ptrdiff_t>(at + header + length));
+      at += header + length;
+    }
+    unread.erase(0, at);
+    return messages;
   }
   // Whether a binary message of this type arrives within a few seconds (frames of the relay are unmasked).
   bool Receives(RoomMessageType type) {
@@ -150,6 +189,7 @@ class TcpClient {
 
  private:
   int fd = -1;
+  std::string unread;  // bytes of ReadMessages not yet a whole frame
 };
 
 class RoomServerHostileTest : public ::testing::Test {
@@ -402,6 +442,59 @@ TEST(RoomServerSlowReader, ARejectedClientIsClosedWithinItsGraceWhetherItReadsOr
   }
   EXPECT_TRUE(closed);
   EXPECT_LT(std::chrono::steady_clock::now() - rejected, 3s);
+}
+
+// The sequence numbers of the room view's stream updates among `messages`.
+std::vector<std::int32_t> StreamedNumbers(const std::vector<Bytes>& messages) {
+  std::vector<std::int32_t> numbers;
+  for (const Bytes& message : messages) {
+    StreamEventMessage event;
+    if (DecodeRoomMessage(message, event) && !event.values.empty() && std::holds_alternative<std::int32_t>(event.values[0]))
+      numbers.push_back(std::get<std::int32_t>(event.values[0]));
+  }
+  return numbers;
+}
+
+// Stream updates are dropped for a client only while it is behind: a burst that reaches the relay at once
+// is relayed whole to a client that keeps up, while one that stopped reading is left only the newest of
+// those it could not take (it is neither flooded nor closed).
+TEST(RoomServerStream, ABurstReachesAReaderThatKeepsUpAndOneThatFellBehindGetsTheNewest) {
+  SetLogQuiet(true);
+  RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, Unlimited({}));
+  ASSERT_TRUE(server.Started());
+  TcpClient master(server.Port()), reader(server.Port(), nullptr, 4096);
+  ASSERT_TRUE(master.Handshake() && reader.Handshake());
+  ASSERT_TRUE(master.SendFrame(EncodeRoomMessage(HelloMessage{"v1.0", "Master"})));
+  ASSERT_TRUE(master.SendFrame(EncodeRoomMessage(CreateRoomMessage{"Stream", 2})));
+  ASSERT_TRUE(master.Receives(RoomMessageType::RoomEntered));
+  ASSERT_TRUE(reader.SendFrame(EncodeRoomMessage(HelloMessage{"v1.0", "Reader"})));
+  ASSERT_TRUE(reader.SendFrame(EncodeRoomMessage(JoinRoomMessage{"Stream"})));
+  ASSERT_TRUE(master.Receives(RoomMessageType::PlayerJoined));
+  reader.ReadMessages(100ms);
+  const auto update = [](std::int32_t number, std::size_t padding) {
+    return EncodeRoomMessage(StreamMessage{1, {number, RoomBytes(padding, 1)}});
+  };
+
+  std::string burst;  // twenty updates of the room view in one write
+  for (std::int32_t i = 0; i < 20; ++i) burst += TcpClient::Frame(update(i, 100));
+  ASSERT_TRUE(master.Write(burst));
+  std::vector<std::int32_t> expected(20);
+  std::iota(expected.begin(), expected.end(), 0);
+  EXPECT_EQ(StreamedNumbers(reader.ReadMessages(300ms)), expected);
+
+  // The reader stops reading; 16 MB of updates come, far more than the sockets hold or the relay lets
+  // a client fall behind (1 MB).
+  constexpr std::int32_t kMany = 1000;
+  for (std::int32_t i = 100; i < 100 + kMany; ++i) ASSERT_TRUE(master.SendFrame(update(i, 16000)));
+  std::this_thread::sleep_for(300ms);
+  const std::vector<std::int32_t> late = StreamedNumbers(reader.ReadMessages(300ms));
+  ASSERT_FALSE(late.empty());
+  EXPECT_LT(late.size(), static_cast<std::size_t>(kMany / 2));
+  EXPECT_TRUE(std::is_sorted(late.begin(), late.end()));
+  EXPECT_EQ(late.back(), 100 + kMany - 1);  // the newest always arrives
+  ASSERT_TRUE(reader.SendFrame(EncodeRoomMessage(PingMessage{5})));
+  EXPECT_TRUE(reader.Receives(RoomMessageType::Pong));  // still served
+  EXPECT_TRUE(server.Alive());
 }
 
 TEST(RoomServerHandshakes, HalfOpenConnectionsFromOneAddressDoNotKeepAnotherOut) {

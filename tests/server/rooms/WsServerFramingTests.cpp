@@ -117,6 +117,14 @@ TEST(SendQueue, GathersFramesReplacesStaleStreamUpdatesAndCountsWhatItHolds) {
   EXPECT_TRUE(queue.Empty());
   EXPECT_EQ(queue.ChargedBytes(), 0u);
 
+  // Updates queued while the client keeps up (both go out at the end of the turn) are all kept.
+  queue.Push(pool, Text("<"), Text("pos4"), 1001, false);
+  queue.Push(pool, Text("<"), Text("pos5"), 1001, false);
+  EXPECT_EQ(Pending(queue), "<pos4<pos5");
+  queue.Push(pool, Text("<"), Text("pos6"), 1001);  // it fell behind: the newest replaces all that wait
+  EXPECT_EQ(Pending(queue), "<pos6");
+  queue.Clear(pool);
+
   const Bytes picture(20000, 7);
   queue.Push(pool, Text("<"), picture);
   EXPECT_GE(queue.ChargedBytes(), picture.size());
