@@ -34,6 +34,7 @@
 #include "meta/Recorder.h"
 #include "meta/SkisController.h"
 #include "online/GetCountryPlayer.h"
+#include "online/HeroShowcase.h"
 #include "online/PageAchievement.h"
 #include "online/PageHighScore.h"
 #include "online/LoadListEnemy.h"
@@ -166,6 +167,7 @@ void GameStartup::RegisterClasses() {
   engine::RegisterClass<GetCountryPlayer>();
   engine::RegisterClass<PageAchievement>();
   engine::RegisterClass<PageHighScore>();
+  engine::RegisterClass<HeroShowcase>();
   engine::RegisterClass<PageOpenMysteryBox>();
   engine::RegisterClass<ItemBonusInformation>();
   engine::RegisterClass<HeroController>();
