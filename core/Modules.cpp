@@ -1,6 +1,7 @@
 #include "core/Modules.h"
 
 #include "core/ItemAddHero.h"
+#include "core/PageMainGame.h"
 #include "core/PanelShowUseItem.h"
 #include "meta/ADSController.h"
 #include "online/LoadListEnemy.h"
@@ -337,7 +338,12 @@ void Modules::ResetGame() {
   // The timer panels are a pool kept for the whole scene: hidden, not destroyed (and built the first time).
   PanelShowUseItem::BuildPool();
   PanelShowUseItem::HideAll();
-  if (auto* trail = poolOthers ? poolOthers->GetComponent<HighItemsController>() : nullptr) trail->ResetAllItems();
+  if (containMainGame) ParkModelsUseItem(containMainGame->GetEngine());
+  PageMainGame::BuildEffectAddPointPool(containEffectAddPoint);
+  if (auto* trail = poolOthers ? poolOthers->GetComponent<HighItemsController>() : nullptr) {
+    trail->ResetAllItems();
+    trail->PrepareTrail();
+  }
   startViewOnline = false;
 }
 
@@ -405,14 +411,18 @@ engine::Object* Modules::GetChildObject(engine::Object* obj, const std::string& 
 namespace {
 
 // Worn models taken off during a run wait, hidden, under one holder of the scene, named after the
-// template they were copied from, and are put on again instead of being copied anew: a pickup
-// allocates nothing once each kind has been worn once.
+// template they were copied from, and are put on again instead of being copied anew. The game reset
+// parks a copy of each power-up model before the run (ParkModelsUseItem), so no pickup allocates.
+constexpr size_t kParkedRoom = 16;  // the power-up models and the boards, with room to spare
+
 engine::Object* ParkedModels(engine::Engine& engine) {
   static int holderId = 0;
   engine::Object* holder = holderId ? engine.FindObjectById(holderId) : nullptr;
-  if (holder) return holder;
+  // The id is the holder's only in the engine that made it (another engine counts its own ids).
+  if (holder && !holder->Parent() && holder->Name() == "ParkedModels") return holder;
   holder = engine.CreateObject("ParkedModels");
   holder->SetActive(false);
+  holder->ReserveChildren(kParkedRoom);
   holderId = holder->InstanceId();
   return holder;
 }
@@ -432,6 +442,32 @@ engine::Object* TakeParkedModel(engine::Engine& engine, const engine::Object& so
 }
 
 }  // namespace
+
+void Modules::ParkModelsUseItem(engine::Engine& engine) {
+  for (engine::Object* model : {itemShoeLeft, itemShoeRight, itemMagnet, itemRocket, itemCable}) {
+    if (!model || !model->GetComponent<ItemAddHero>() || TakeParkedModel(engine, *model)) continue;
+    engine::Object* copy = engine.Instantiate(*model, ParkedModels(engine));
+    copy->SetActive(false);
+    if (auto* worn = copy->GetComponent<ItemAddHero>()) worn->sourceId = model->InstanceId();
+    char name[16];
+    ParkedName(model->InstanceId(), name);
+    copy->SetName(name);
+  }
+}
+
+void Modules::ReserveRoomUseItem(engine::Object* tran, const std::string& codeBody, engine::Object* board) {
+  if (!tran) return;
+  constexpr size_t kModels = 6;  // the five power-up models and the board
+  for (engine::Object* model : {itemShoeLeft, itemShoeRight, itemMagnet, itemRocket, itemCable, board}) {
+    const auto* placements = model ? model->GetComponent<ItemAddHero>() : nullptr;
+    if (!placements) continue;
+    for (const auto& s : placements->setupItem) {
+      if (s.codeBody != codeBody) continue;
+      if (engine::Object* bone = GetChildObject(tran, s.nameBoneAdd)) bone->ReserveChildren(bone->ChildCount() + kModels);
+      break;
+    }
+  }
+}
 
 void Modules::RemoveModelUseItem(engine::Object* tran, const std::string& nameItem) {
   engine::Object* found = GetChildObject(tran, nameItem);

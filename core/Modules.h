@@ -133,6 +133,9 @@ class Modules : public engine::Behaviour<Modules> {
   static engine::Object* SetModelUseItem(engine::Object* tran, const std::string& codeBody, engine::Object* itemAdd,
                                          const std::string& nameItem, bool autoScale);
   static void RemoveModelUseItem(engine::Object* tran, const std::string& nameItem);
+  static void ParkModelsUseItem(engine::Engine& engine);  // a hidden copy of each power-up model, ready to wear
+  // Room on the runner's bones for the power-up models and the board, so that wearing one allocates nothing.
+  static void ReserveRoomUseItem(engine::Object* tran, const std::string& codeBody, engine::Object* board);
   static engine::Object* HideModelUseItem(engine::Object* tran, const std::string& nameItem);
   static void SetAllRenderer(engine::Object* tran, const std::vector<std::string>& nameStop, bool status);
   static void SetLayer(engine::Object* parent, const std::string& layerName, bool includeChildren);

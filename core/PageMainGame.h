@@ -86,6 +86,9 @@ class PageMainGame : public engine::Behaviour<PageMainGame> {
   static void SetAllowHoverbike(bool valueSet);  // the head start allowed or locked, with the lock shown
   static void ShowPanelEffectAddPoint(int pointAdd, engine::Vector3 location, engine::Object* parent,
                                       float timeDestroy);  // a "+N" that goes after timeDestroy seconds
+  // Hidden "+N" effects under `parent` for ShowPanelEffectAddPoint to show (kEffectAddPointPool of them).
+  static void BuildEffectAddPointPool(engine::Object* parent);
+  static constexpr int kEffectAddPointPool = 4;
   static void UpdateValueMissions();   // the mission panel's icon and count
   static void UpdateValueChallenge();  // the challenge panel's letters, the collected ones yellow
   static void SetStatusButShareVideo(engine::Object* objButton);  // enabled when a recorded video exists

@@ -16,7 +16,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <memory>
 #include <string_view>
 
@@ -109,16 +111,52 @@ void PageMainGame::SetAllowHoverbike(bool valueSet) {
 
 // ---- "+N" effects and the menu totals ----
 
+// The "+N" effects are a pool under each parent: hidden copies of the template, the same as the copy
+// each effect would make, shown for their time and hidden again.
+namespace {
+
+bool IsEffectAddPoint(const engine::Object& o) {
+  if (o.IsDestroyed() || !Modules::panelEffectAddPoint) return false;
+  const std::string_view name = o.Name(), original = Modules::panelEffectAddPoint->Name(), clone = "(Clone)";
+  return name.size() == original.size() + clone.size() && name.substr(0, original.size()) == original &&
+         name.substr(original.size()) == clone;
+}
+
+}  // namespace
+
+void PageMainGame::BuildEffectAddPointPool(engine::Object* parent) {
+  engine::Object* effectTemplate = Modules::panelEffectAddPoint;
+  if (!effectTemplate || !parent) return;
+  int pooled = 0;
+  for (size_t i = 0; i < parent->ChildCount(); ++i) pooled += IsEffectAddPoint(*parent->Child(i)) ? 1 : 0;
+  parent->ReserveChildren(parent->ChildCount() + kEffectAddPointPool - std::min(pooled, kEffectAddPointPool));
+  for (; pooled < kEffectAddPointPool; ++pooled) {
+    parent->GetEngine().Instantiate(*effectTemplate, parent)->SetActive(false);
+  }
+}
+
 void PageMainGame::ShowPanelEffectAddPoint(int pointAdd, engine::Vector3 location, engine::Object* parent,
                                            float timeDestroy) {
   engine::Object* effectTemplate = Modules::panelEffectAddPoint;
   if (!effectTemplate || !parent) return;
   engine::Engine& engine = parent->GetEngine();
-  engine::Object* effect = engine.Instantiate(*effectTemplate, parent);
+  engine::Object* effect = nullptr;
+  for (size_t i = 0; i < parent->ChildCount() && !effect; ++i) {
+    engine::Object* child = parent->Child(i);
+    if (!child->ActiveSelf() && IsEffectAddPoint(*child)) effect = child;
+  }
+  if (effect) {
+    effect->SetSiblingIndex(static_cast<int>(parent->ChildCount()) - 1);  // drawn over the ones on show, as a new copy is
+    effect->SetActive(true);
+  } else {
+    effect = engine.Instantiate(*effectTemplate, parent);  // more at once than the pool holds
+  }
   effect->SetLocalPosition(location);
   effect->SetLocalRotation(engine::Quaternion::Identity());
-  SetChildText(effect, "TextXPoint", "+" + std::to_string(pointAdd));
-  engine.Destroy(effect, timeDestroy);
+  char text[16];
+  std::snprintf(text, sizeof text, "+%d", pointAdd);
+  SetChildText(effect, "TextXPoint", text);
+  engine.HideLater(effect, timeDestroy);
 }
 
 void PageMainGame::EffectAddSkisKeys() {

@@ -248,6 +248,7 @@ void HeroController::Start() {
     originPointY = myCollider->LocalPosition().y;
   }
   camera = GetObject().GetEngine().FindComponentOfType<CameraController>();
+  Modules::ReserveRoomUseItem(&GetObject(), codeBody, mySkis);
   // One "hero" section for every runner alive: it shows the run's runner, whichever started last.
   if (counted.on) return;
   counted.on = true;

@@ -9,10 +9,13 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Random.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/RectTransform.h"
 #include "runner/HeroController.h"
 #include "runner/ItemInformation.h"
 #include "runner/PlayParticle.h"
+#include "track/CreatePoolTerrains.h"
 #include "track/TerrainController.h"
 #include "track/TerrainInformation.h"
 
@@ -103,6 +106,29 @@ void HighItemsController::ResetAllItems() {
       if (auto* info = item->GetComponent<ItemInformation>()) info->ResetItem();
       item->SetParent(&GetObject(), false);  // back on the pool, off whatever segment carried it
       item->SetActive(false);
+    }
+  }
+}
+
+// Room for a flight in play: every segment of the pools can carry the whole trail, and the trail's
+// colliders have their place in the physics world before their first showing.
+void HighItemsController::PrepareTrail() {
+  const size_t trail = listCoins.size() + listItems.size();
+  if (const auto* pools = Modules::poolTerrains ? Modules::poolTerrains->GetComponent<CreatePoolTerrains>() : nullptr) {
+    for (const ListUseTerrain& scene : pools->listUseTerrain) {
+      for (TerrainInformation* segment : scene.listTerrain) {
+        if (segment) segment->GetObject().ReserveChildren(segment->GetObject().ChildCount() + trail);
+      }
+    }
+  }
+  auto& physics = GetObject().GetEngine().GetSystem<engine::PhysicsWorld>();
+  std::vector<engine::Collider*> colliders;
+  for (const auto* list : {&listCoins, &listItems}) {
+    for (engine::Object* item : *list) {
+      if (!item) continue;
+      colliders.clear();
+      item->GetComponentsInChildren<engine::Collider>(colliders, true);
+      for (engine::Collider* collider : colliders) physics.PrepareCollider(*collider);
     }
   }
 }

@@ -29,6 +29,7 @@ class HighItemsController : public engine::Behaviour<HighItemsController> {
   static platform::Json ItemsReport(const engine::Engine& engine);
 
   void ResetAllItems();  // hides every trail coin and trail power-up
+  void PrepareTrail();   // with the scene: room on the segments and in the physics world for the trail
   void PlayEffectCoin(engine::Object* parent);     // a glint on a coin
   void PlayEffectEatCoins(engine::Vector3 point);  // a coin pickup effect at a point
   void PlayEffectEatItems(engine::Vector3 point);  // an item pickup effect at a point

@@ -41,11 +41,9 @@ void MagnetController::Scan() {
   if (typeMagnet != TypeMagnet::magnet && !runner) return;
   engine::Object& me = GetObject();
   auto& physics = me.GetEngine().GetSystem<engine::PhysicsWorld>();
-  // Room for a crowded scan at once, with the first scan of the pull, instead of growing over later ones.
-  if (overlaps.capacity() < kScanRoom) overlaps.reserve(kScanRoom);
-  physics.OverlapSphere(me.Position(), radiusMagnet, engine::Layers::kEverything, overlaps,
+  physics.OverlapSphere(me.Position(), radiusMagnet, engine::Layers::kEverything, overlaps.list,
                         engine::QueryTriggers::Collide);
-  for (engine::Collider* collider : overlaps) {
+  for (engine::Collider* collider : overlaps.list) {
     engine::Object& coin = collider->GetObject();
     auto* item = coin.GetComponent<ItemInformation>();
     if (!item || item->typeItem != TypeItems::coin || coin.GetComponent<MoveToMagnet>() || !item->FirstChildShown()) {

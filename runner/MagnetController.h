@@ -32,5 +32,13 @@ class MagnetController : public engine::Behaviour<MagnetController> {
   int scans = 0;                           // scans made
 
  private:
-  std::vector<engine::Collider*> overlaps;  // scratch of a scan
+  // The scratch of a scan, with its room made with the component (a copy makes its own), so that a
+  // model worn for the first time in play scans without allocating.
+  struct ScanScratch {
+    std::vector<engine::Collider*> list;
+    ScanScratch() { list.reserve(kScanRoom); }
+    ScanScratch(const ScanScratch&) : ScanScratch() {}
+    ScanScratch& operator=(const ScanScratch&) { return *this; }
+  };
+  ScanScratch overlaps;
 };

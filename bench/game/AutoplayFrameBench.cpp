@@ -32,9 +32,16 @@ constexpr long long kSessionFrames = 600 * 60;  // ten minutes of game time afte
 constexpr long long kSteadyFrom = 1800;         // frames before this one are the session settling in
 constexpr int kPlayFrame = 1, kOtherFrame = 2;  // the kinds of frame an allocation trace names
 
+// PLOVANTIX_BENCH_SEED=N plays the session on another seed (default 1), to look for what other
+// sessions allocate.
+std::uint64_t SeedFromEnvironment() {
+  const char* text = std::getenv("PLOVANTIX_BENCH_SEED");
+  return text && *text ? std::strtoull(text, nullptr, 10) : 1;
+}
+
 class AutoplayGame : public benchgame::BenchGame {
  public:
-  AutoplayGame() : BenchGame("bench_game_autoplay", static_cast<int>(kWidth), static_cast<int>(kHeight)) {
+  AutoplayGame() : BenchGame("bench_game_autoplay", static_cast<int>(kWidth), static_cast<int>(kHeight), SeedFromEnvironment()) {
     if (!started) return;
     Modules::gameGuide = "NO";  // the bot plays free runs, not the guided first one
     pending.reserve(64);

@@ -1,11 +1,12 @@
 #pragma once
 // The game as the benchmarks start it: a fresh profile in a temporary folder, a fixed device and
-// date, seed 1, the loading scene played until the main menu shows. Built on the same start-up as
-// the executables (app::GameSession).
+// date, seed 1 unless told otherwise, the loading scene played until the main menu shows. Built on
+// the same start-up as the executables (app::GameSession).
 
 #include "app/GameSession.h"
 #include "platform/engine/Engine.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -19,7 +20,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class BenchGame {
  public:
-  BenchGame(const char* name, int width = 480, int height = 800) : name(name) {
+  BenchGame(const char* name, int width = 480, int height = 800, std::uint64_t seed = 1) : name(name) {
     folder = std::filesystem::temp_directory_path() / ("plovantix-" + std::string(name) + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     app::Options options;
@@ -29,6 +30,7 @@ class BenchGame {
     options.deviceLanguage = "English";
     options.todayYear = 2026, options.todayMonth = 12, options.todayDay = 22;
     options.screenWidth = width, options.screenHeight = height;
+    options.seed = seed;
     std::string error;
     if (!session->Start(options, &error)) {
       Fail(error);

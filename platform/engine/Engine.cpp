@@ -44,6 +44,7 @@ Engine::Engine() : previous(currentEngine) {
   destroyQueue.reserve(256);
   componentDestroyQueue.reserve(64);
   delayedDestroys.reserve(256);
+  destroySubtree.reserve(256);
 }
 
 Engine::~Engine() {
@@ -162,6 +163,11 @@ void Engine::Destroy(Component* component, float delaySeconds) {
   }
   component->destroyQueued = true;
   componentDestroyQueue.push_back(component);
+}
+
+void Engine::HideLater(Object* object, float delaySeconds) {
+  if (!object || object->destroyQueued) return;
+  delayedDestroys.push_back({object->instanceId, nullptr, time.gameTime + std::max(delaySeconds, 0.0f), true});
 }
 
 void Engine::DestroyImmediate(Object* object) {

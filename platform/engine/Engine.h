@@ -54,6 +54,9 @@ class Engine {
   // may destroy children while it walks them. FinishFrame ends it at once for tools and tests.
   void Destroy(Object* object, float delaySeconds = 0);
   void Destroy(Component* component, float delaySeconds = 0);
+  // Hides the object after the delay, at the end of the frame in which a delayed destruction would
+  // come: a pooled object that stands for a short-lived copy goes the way the copy would.
+  void HideLater(Object* object, float delaySeconds);
   void FinishFrame() { EndOfFrame(); }
   void DestroyImmediate(Object* object);                       // for tools and scene building, never in play
   void DontDestroyOnLoad(Object* object);                      // a root survives scene loads
@@ -121,6 +124,7 @@ class Engine {
     int objectId = 0;                 // the object, or the owner of the component
     Component* component = nullptr;   // nullptr: the object itself
     double due = 0;
+    bool hideOnly = false;            // HideLater: the object is hidden, not destroyed
   };
 
   void RefreshHierarchyActive(Object* object, bool parentActive);
@@ -166,6 +170,8 @@ class Engine {
   Routine::Handle runningRoutine;
   std::vector<Component*> componentDestroyQueue;
   std::vector<DelayedDestroy> delayedDestroys;
+  std::vector<Object*> destroySubtree;    // DestroyNow's list, kept so that a destruction in play allocates nothing
+  bool destroySubtreeBusy = false;        // a destruction inside a destruction uses a list of its own
   bool inFrame = false;
   double accumulator = 0;
 

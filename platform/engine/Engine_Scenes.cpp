@@ -27,7 +27,9 @@ void Engine::EndOfFrame() {
     delayedDestroys.erase(delayedDestroys.begin() + static_cast<long>(i));
     Object* o = FindObjectById(d.objectId);
     if (!o) continue;
-    if (!d.component) {
+    if (d.hideOnly) {
+      o->SetActive(false);
+    } else if (!d.component) {
       o->destroyQueued = true;
       destroyQueue.push_back(d.objectId);
     } else if (OwnsComponent(o, d.component) && !d.component->IsDestroyed()) {
@@ -88,7 +90,11 @@ void Engine::DestroyComponentNow(Component* c) {
 }
 
 void Engine::DestroyNow(Object* object) {
-  std::vector<Object*> subtree;
+  std::vector<Object*> own;
+  std::vector<Object*>& subtree = destroySubtreeBusy ? own : destroySubtree;
+  const bool outermost = !destroySubtreeBusy;
+  destroySubtreeBusy = true;
+  subtree.clear();
   ForSubtree(object, [&](Object* o) { subtree.push_back(o); });
   for (Object* o : subtree) o->destroyQueued = true;
   for (Object* o : subtree) {
@@ -122,6 +128,8 @@ void Engine::DestroyNow(Object* object) {
       break;
     }
   }
+  subtree.clear();
+  if (outermost) destroySubtreeBusy = false;
 }
 
 void Engine::RegisterScene(std::string name, std::function<void(Engine&)> build) {

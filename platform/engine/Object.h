@@ -46,6 +46,9 @@ class Object {
   void SetSiblingIndex(int index);
   bool IsChildOf(const Object* ancestor) const;                 // true for itself too
   void SetParent(Object* newParent, bool keepWorldPlacement = true);  // nullptr: a root of the scene
+  // Room for `count` children in all, so that objects parented here later (pooled objects riding on
+  // a pooled one) take no memory when they arrive.
+  void ReserveChildren(size_t count) { children.reserve(count); }
 
   // Transform: local values relative to the parent, world values through the hierarchy
   Vector3 LocalPosition() const { return localPosition; }

@@ -2,6 +2,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdlib>
@@ -19,6 +20,10 @@ constexpr std::size_t kUnit = 16;
 constexpr std::size_t kLargestPooled = 4096;               // bigger blocks (grown arrays) go straight to malloc
 constexpr std::size_t kClasses = kLargestPooled / kUnit;   // class c holds blocks of (c + 1) * kUnit bytes
 constexpr std::uint32_t kLarge = 0xffffffffu;
+// A class that runs dry takes this much at once (at least kChunkMinimum blocks), so the pool grows in
+// a few steps while the scene is built and the first runs go, not one block at a time in play.
+constexpr std::size_t kChunkBytes = 16384;
+constexpr std::size_t kChunkMinimum = 8;
 
 struct Header {
   std::uint32_t sizeClass;  // kLarge: the block came from malloc alone and goes back to free
@@ -91,8 +96,27 @@ void* BulletMemoryPool::Allocate(std::size_t size, int alignment) {
       return MemoryOf(header);
     }
   }
-  Header* header = TakeFromHeap((sizeClass + 1) * kUnit, kUnit, static_cast<std::uint32_t>(sizeClass));
-  return header ? MemoryOf(header) : nullptr;
+  // One malloc for a chunk of blocks of the class: the first is handed out, the others wait on its list.
+  const std::size_t block = kUnit + (sizeClass + 1) * kUnit;
+  const std::size_t count = std::max(kChunkMinimum, kChunkBytes / block);
+  heapAllocations.fetch_add(1, std::memory_order_relaxed);
+  auto* chunk = static_cast<unsigned char*>(std::malloc(block * count));
+  if (!chunk) return nullptr;
+  for (std::size_t i = 0; i < count; ++i) {
+    auto* header = reinterpret_cast<Header*>(chunk + i * block);
+    header->sizeClass = static_cast<std::uint32_t>(sizeClass);
+    header->padding = 0;
+    header->next = nullptr;
+  }
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    for (std::size_t i = count; i-- > 1;) {
+      auto* header = reinterpret_cast<Header*>(chunk + i * block);
+      header->next = freeLists[sizeClass];
+      freeLists[sizeClass] = header;
+    }
+  }
+  return MemoryOf(reinterpret_cast<Header*>(chunk));
 }
 
 void BulletMemoryPool::Free(void* memory) {

@@ -98,8 +98,10 @@ PhysicsWorld::PhysicsWorld(Engine& owner) : engine(owner) {
 
 PhysicsWorld::~PhysicsWorld() {
   // Objects are gone by now; whatever is left must not point back at this world.
-  for (auto& c : colliders) {
-    if (c->collider) c->collider->handle.state = nullptr;
+  for (auto* list : {&colliders, &preparedColliders}) {
+    for (auto& c : *list) {
+      if (c->collider) c->collider->handle.state = nullptr;
+    }
   }
   for (auto& b : bodies) {
     if (b->rigidbody) b->rigidbody->handle.state = nullptr;
@@ -147,19 +149,43 @@ Rigidbody* PhysicsWorld::BodyOf(const Collider& collider) const {
 
 // ---- colliders and bodies coming and going ----
 
+namespace {
+std::unique_ptr<ColliderState> MakeColliderState(Collider& collider) {
+  auto made = std::make_unique<ColliderState>();
+  ColliderState* state = made.get();
+  state->collider = &collider;
+  state->shape.setUserPointer(state);
+  state->object.setUserPointer(state);
+  state->object.setUserIndex(physics::kLoneCollider);
+  state->object.setCollisionShape(&state->shape);
+  return made;
+}
+}  // namespace
+
+void PhysicsWorld::PrepareCollider(Collider& collider) {
+  if (collider.handle.state) return;
+  auto made = MakeColliderState(collider);
+  collider.handle.state = made.get();
+  preparedColliders.push_back(std::move(made));
+}
+
 void PhysicsWorld::AddCollider(Collider& collider) {
   ColliderState* state = collider.handle.state;
   if (!state) {
-    auto made = std::make_unique<ColliderState>();
+    auto made = MakeColliderState(collider);
     state = made.get();
-    state->collider = &collider;
     state->serial = nextSerial++;
-    state->shape.setUserPointer(state);
-    state->object.setUserPointer(state);
-    state->object.setUserIndex(physics::kLoneCollider);
-    state->object.setCollisionShape(&state->shape);
     colliders.push_back(std::move(made));
     collider.handle.state = state;
+  } else if (state->serial == 0) {
+    // A prepared collider becomes live for the first time: it takes its place in creation order now.
+    auto it = std::find_if(preparedColliders.begin(), preparedColliders.end(),
+                           [state](const std::unique_ptr<ColliderState>& c) { return c.get() == state; });
+    if (it != preparedColliders.end()) {
+      state->serial = nextSerial++;
+      colliders.push_back(std::move(*it));
+      preparedColliders.erase(it);
+    }
   }
   if (state->enabled) return;
   state->enabled = true;
@@ -188,6 +214,7 @@ void PhysicsWorld::ForgetCollider(Collider& collider) {
   }
   collider.handle.state = nullptr;
   std::erase_if(colliders, [state](const std::unique_ptr<ColliderState>& c) { return c.get() == state; });
+  std::erase_if(preparedColliders, [state](const std::unique_ptr<ColliderState>& c) { return c.get() == state; });
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rigidbody) {

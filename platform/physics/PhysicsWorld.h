@@ -87,6 +87,11 @@ class PhysicsWorld : public EngineSystem {
   void FixedStep() override;
   void ComponentRemoved(Component* component) override;
 
+  // Makes the world's bookkeeping of a collider that is not live yet (a pooled object's), so that
+  // showing it later takes no memory; it joins the world, and the order of reports, only when it
+  // first becomes live, as one made then would.
+  void PrepareCollider(Collider& collider);
+
   // Called by Collider and Rigidbody.
   void AddCollider(Collider& collider);
   void RemoveCollider(Collider& collider);
@@ -131,6 +136,7 @@ class PhysicsWorld : public EngineSystem {
   std::array<std::uint32_t, 32> layerMatrix{};   // bit b of row a: layers a and b meet
   std::unique_ptr<physics::BulletWorld> bullet;  // the Bullet objects, built and torn down together
   std::vector<std::unique_ptr<ColliderState>> colliders;  // every collider that has been enabled, until destroyed
+  std::vector<std::unique_ptr<ColliderState>> preparedColliders;  // made by PrepareCollider, never enabled yet
   std::vector<std::unique_ptr<BodyState>> bodies;         // every body that has been enabled, until destroyed
   std::vector<ColliderState*> pendingColliders;  // to (re)attach before the next step or query
   std::vector<BodyState*> pendingBodies;         // compounds to rebuild

@@ -268,6 +268,8 @@ bool SettingsStore::LoadAll() {
   if (foreign > 0) {
     LogF(LogLevel::Warning, "settings store: %d entries of a shape this store never writes were left unread", foreign);
   }
+  // Every stored key has its entry in the write list from the start, with nothing to write yet.
+  for (const auto& [key, value] : values) pending.emplace(key, PendingWrite::None);
   return rc == SQLITE_DONE;
 }
 
@@ -297,28 +299,40 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
   } else {
     it->second = std::string(value);
   }
-  pending[std::string(key)] = StoredValue(std::string(value));
+  MarkPending(key, PendingWrite::Save);
 }
 
 void SettingsStore::SetInt(std::string_view key, std::int64_t value) {
-  values[std::string(key)] = value;
-  pending[std::string(key)] = StoredValue(value);
+  auto it = values.find(key);
+  if (it == values.end()) values.emplace(std::string(key), value);
+  else it->second = value;
+  MarkPending(key, PendingWrite::Save);
 }
 
 void SettingsStore::Delete(std::string_view key) {
   auto it = values.find(key);
   if (it != values.end()) values.erase(it);
-  pending[std::string(key)] = std::nullopt;
+  MarkPending(key, PendingWrite::Erase);
 }
 
 void SettingsStore::DeleteAll() {
   values.clear();
-  pending.clear();
+  for (auto& [key, write] : pending) write = PendingWrite::None;
+  pendingCount = 0;
   pendingClearAll = true;
 }
 
+// The entry of a key written before stays in the list with nothing to write after a flush, so that
+// saving it again takes no memory.
+void SettingsStore::MarkPending(std::string_view key, PendingWrite write) {
+  auto it = pending.find(key);
+  if (it == pending.end()) it = pending.emplace(std::string(key), PendingWrite::None).first;
+  if (it->second == PendingWrite::None) ++pendingCount;
+  it->second = write;
+}
+
 bool SettingsStore::Flush(int busyWaitMs) {
-  if (pending.empty() && !pendingClearAll) return true;
+  if (pendingCount == 0 && !pendingClearAll) return true;
   sqlite3_busy_timeout(db, busyWaitMs);
   std::string error;
   if (!Exec(db, "BEGIN IMMEDIATE", &error)) {
@@ -327,25 +341,28 @@ bool SettingsStore::Flush(int busyWaitMs) {
   }
   bool ok = !pendingClearAll || Exec(db, "DELETE FROM settings", &error);
   for (auto it = pending.begin(); ok && it != pending.end(); ++it) {
+    if (it->second == PendingWrite::None) continue;
     const std::string& key = it->first;
-    sqlite3_stmt* st = it->second ? upsert : erase;
+    const auto value = it->second == PendingWrite::Save ? values.find(key) : values.end();
+    sqlite3_stmt* st = value != values.end() ? upsert : erase;
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (it->second) {
-      if (auto* s = std::get_if<std::string>(&*it->second)) {
+    if (value != values.end()) {
+      if (auto* s = std::get_if<std::string>(&value->second)) {
         sqlite3_bind_text(st, 2, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
         sqlite3_bind_null(st, 3);
       } else {
         sqlite3_bind_null(st, 2);
-        sqlite3_bind_int64(st, 3, std::get<std::int64_t>(*it->second));
+        sqlite3_bind_int64(st, 3, std::get<std::int64_t>(value->second));
       }
     }
     ok = sqlite3_step(st) == SQLITE_DONE;
     if (!ok) error = sqlite3_errmsg(db);
   }
   if (ok && Exec(db, "COMMIT", &error)) {
-    pending.clear();
+    for (auto& [key, write] : pending) write = PendingWrite::None;
+    pendingCount = 0;
     pendingClearAll = false;
     return true;
   }

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -63,7 +62,12 @@ class SettingsStore {
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* erase = nullptr;
   std::map<std::string, StoredValue, std::less<>> values;
-  std::map<std::string, std::optional<StoredValue>, std::less<>> pending;  // nullopt: delete
+  // What the next flush writes for each key written since the store opened (and each stored key):
+  // entries are kept once made, so that writing a key again during play allocates nothing.
+  enum class PendingWrite : std::uint8_t { None, Save, Erase };
+  void MarkPending(std::string_view key, PendingWrite write);
+  std::map<std::string, PendingWrite, std::less<>> pending;
+  std::size_t pendingCount = 0;  // entries with something to write
   bool pendingClearAll = false;
 };
 

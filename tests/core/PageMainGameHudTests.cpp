@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using engine::Engine;
 using engine::Object;
@@ -76,6 +77,14 @@ class HudFixture : public GameFixture {
   static std::string TextOf(const Object& o, const char* child) {
     return o.FindChild(child)->GetComponent<engine::Text>()->GetText();
   }
+  // The "+N" effects on show under a parent (the pool keeps the others there, hidden).
+  static std::vector<const Object*> Shown(const Object& parent) {
+    std::vector<const Object*> shown;
+    for (size_t i = 0; i < parent.ChildCount(); ++i) {
+      if (parent.Child(i)->ActiveSelf()) shown.push_back(parent.Child(i));
+    }
+    return shown;
+  }
 
   Engine e;
   PageMainGame* page = nullptr;
@@ -132,26 +141,54 @@ TEST_F(HudFixture, AChangedMenuTotalShowsPlusNAndThenTheNewTotal) {
   // The totals are checked every 2 s from 2 s after the page started.
   page->oldValueSkis = 5;
   Wait(2.1);  // the first check, with nothing changed
-  EXPECT_EQ(page->parentSkis->ChildCount(), 0u);
+  EXPECT_TRUE(Shown(*page->parentSkis).empty());
   Modules::totalSkis = 8;
   Wait(2.0);  // 0.1 s after the second check
-  ASSERT_EQ(page->parentSkis->ChildCount(), 1u);
-  EXPECT_EQ(TextOf(*page->parentSkis->Child(0), "TextXPoint"), "+3");
+  ASSERT_EQ(Shown(*page->parentSkis).size(), 1u);
+  EXPECT_EQ(TextOf(*Shown(*page->parentSkis)[0], "TextXPoint"), "+3");
   EXPECT_NE(page->textSkis->GetText(), "8") << "the total changes once the +3 has shown";
   Wait(0.35);
   EXPECT_EQ(page->textSkis->GetText(), "8");
-  EXPECT_EQ(page->parentSkis->ChildCount(), 0u) << "the effect is gone after 0.3 s";
+  EXPECT_TRUE(Shown(*page->parentSkis).empty()) << "the effect is gone after 0.3 s";
   Modules::totalSkis = 6;
   Wait(1.6);
-  ASSERT_EQ(page->parentSkis->ChildCount(), 1u);
-  EXPECT_EQ(TextOf(*page->parentSkis->Child(0), "TextXPoint"), "+-2") << "a decrease shows its negative difference";
+  ASSERT_EQ(Shown(*page->parentSkis).size(), 1u);
+  EXPECT_EQ(TextOf(*Shown(*page->parentSkis)[0], "TextXPoint"), "+-2") << "a decrease shows its negative difference";
   Wait(0.5);
   Modules::statusGame = StatusGame::play;
   Modules::totalSkis = 9;
   Wait(2.0);
-  EXPECT_EQ(page->parentSkis->ChildCount(), 0u) << "only the menu refreshes its totals";
+  EXPECT_TRUE(Shown(*page->parentSkis).empty()) << "only the menu refreshes its totals";
   EXPECT_EQ(page->oldValueSkis, 6);
   Modules::statusGame = StatusGame::menu;
+}
+
+TEST_F(HudFixture, PlusNEffectsComeFromAPoolAndEachGoesAfterItsOwnTime) {
+  Object* parent = e.CreateObject("EffectParent");
+  PageMainGame::BuildEffectAddPointPool(parent);
+  PageMainGame::BuildEffectAddPointPool(parent);  // built once, whoever asks again
+  const size_t pool = PageMainGame::kEffectAddPointPool;
+  ASSERT_EQ(parent->ChildCount(), pool);
+  EXPECT_TRUE(Shown(*parent).empty());
+  PageMainGame::ShowPanelEffectAddPoint(2, {10, 0, 0}, parent, 0.3f);
+  Wait(0.1);
+  for (int i = 0; i < static_cast<int>(pool); ++i) PageMainGame::ShowPanelEffectAddPoint(10 + i, {0, 0, 0}, parent, 1.0f);
+  auto shown = Shown(*parent);
+  ASSERT_EQ(shown.size(), pool + 1);
+  EXPECT_EQ(parent->ChildCount(), pool + 1) << "one more than the pool holds is made";
+  EXPECT_EQ(TextOf(*shown.front(), "TextXPoint"), "+2");
+  EXPECT_EQ(shown.front()->LocalPosition().x, 10);
+  EXPECT_EQ(TextOf(*shown.back(), "TextXPoint"), "+" + std::to_string(10 + pool - 1)) << "the newest is drawn last";
+  Wait(0.25);
+  shown = Shown(*parent);
+  ASSERT_EQ(shown.size(), pool) << "the first went after its 0.3 s";
+  EXPECT_EQ(TextOf(*shown.front(), "TextXPoint"), "+10");
+  Wait(0.8);
+  EXPECT_TRUE(Shown(*parent).empty());
+  PageMainGame::ShowPanelEffectAddPoint(7, {0, 0, 0}, parent, 0.3f);
+  EXPECT_EQ(parent->ChildCount(), pool + 1) << "shown again from the pool";
+  ASSERT_EQ(Shown(*parent).size(), 1u);
+  EXPECT_EQ(TextOf(*Shown(*parent)[0], "TextXPoint"), "+7");
 }
 
 TEST_F(HudFixture, TheRivalPanelWaitsUpToFiveSecondsForTheRivalList) {

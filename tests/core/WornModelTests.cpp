@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/MeshRenderer.h"
 #include "tests/core/GameFixture.h"
+#include "tests/platform/testing/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,37 @@ TEST_F(WornModelTest, TwoWornAtOnceAreTwoCopiesAndEachComesBack) {
   engine::Object* c = Wear();
   engine::Object* d = Wear();
   EXPECT_TRUE((c == a && d == b) || (c == b && d == a)) << "both parked copies are used before a new one is made";
+}
+
+// The game reset parks a copy of each power-up model and makes room on the bones, so the first
+// pickup of a run takes no memory for its model.
+TEST_F(WornModelTest, ModelsParkedAtTheResetAreWornWithoutANewCopy) {
+  Modules::itemShoeLeft = shoe;
+  Modules::itemMagnet = e.CreateObject("NoPlacements");  // not a wearable model: nothing parked for it
+  Modules::ParkModelsUseItem(e);
+  Modules::ParkModelsUseItem(e);  // once per template, whoever asks again
+  Modules::ReserveRoomUseItem(runner, "N01", nullptr);
+  const engine::Object* holder = nullptr;  // a hidden root
+  for (size_t i = 0; i < e.RootCount(); ++i) {
+    if (e.Root(i)->Name() == "ParkedModels") holder = e.Root(i);
+  }
+  ASSERT_NE(holder, nullptr);
+  ASSERT_EQ(holder->ChildCount(), 1u);
+  const int parked = holder->Child(0)->InstanceId();
+  // The renderers' list of a fresh engine grows with its first few; a game's has long had room.
+  for (int i = 0; i < 4; ++i) e.CreateObject("Warm")->AddComponent<engine::MeshRenderer>()->GetObject().SetActive(false);
+  engine::Object* worn = nullptr;
+  {
+    platform::test::AllocationCounter counter;
+    worn = Wear();
+    EXPECT_EQ(counter.Count(), 0) << "worn from the parked copy, on a bone with room for it";
+  }
+  ASSERT_NE(worn, nullptr);
+  EXPECT_EQ(worn->InstanceId(), parked);
+  EXPECT_EQ(worn->Parent(), bone);
+  EXPECT_TRUE(worn->ActiveInHierarchy());
+  EXPECT_NEAR(worn->LocalScale().x, 1.0f, 1e-5f);
+  Modules::itemShoeLeft = Modules::itemMagnet = nullptr;
 }
 
 TEST_F(WornModelTest, AModelWhoseTemplateIsGoneIsDestroyedNotKept) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace engine;
 using namespace enginetest;
 
@@ -13,6 +15,14 @@ class Killer : public Behaviour<Killer> {
   static constexpr const char* kClassName = "Killer";
   void Update() override { GetObject().GetEngine().Destroy(victim); }
   Object* victim = nullptr;
+};
+
+// Takes another object down at once from its own OnDestroy (a destruction inside a destruction).
+class Taker : public Behaviour<Taker> {
+ public:
+  static constexpr const char* kClassName = "Taker";
+  void OnDestroy() override { GetObject().GetEngine().DestroyImmediate(other); }
+  Object* other = nullptr;
 };
 
 class LifecycleTest : public ::testing::Test {
@@ -128,6 +138,57 @@ TEST_F(LifecycleTest, DestroyAfterADelayUsesGameTime) {
   Time::SetTimeScale(1);
   Tick(e, 2);
   EXPECT_EQ(e.FindObjectById(id), nullptr);
+}
+
+TEST_F(LifecycleTest, HideLaterHidesWhenADelayedDestructionWouldComeAndKeepsTheObject) {
+  Object* o = e.CreateObject("O");
+  Object* child = e.CreateObject("C", o);
+  Add(o, "o");
+  Tick(e);
+  Take();
+  e.HideLater(o, 0.5f);
+  Tick(e, 29);
+  EXPECT_TRUE(o->ActiveSelf());
+  Time::SetTimeScale(0);
+  Tick(e, 100);
+  EXPECT_TRUE(o->ActiveSelf()) << "a paused game holds it up too";
+  Time::SetTimeScale(1);
+  Tick(e, 2);
+  EXPECT_FALSE(o->ActiveSelf());
+  EXPECT_EQ(e.FindObjectById(o->InstanceId()), o) << "hidden, not destroyed";
+  EXPECT_EQ(child->Parent(), o);
+  const auto got = Take();
+  EXPECT_NE(std::find(got.begin(), got.end(), "o.OnDisable"), got.end());
+  EXPECT_EQ(std::find(got.begin(), got.end(), "o.OnDestroy"), got.end());
+
+  o->SetActive(true);
+  e.HideLater(o, 0);
+  e.Frame(0.01);
+  EXPECT_FALSE(o->ActiveSelf()) << "no delay: hidden at the end of this frame";
+  Object* gone = e.CreateObject("Gone");
+  e.HideLater(gone, 0.1f);
+  e.Destroy(gone);
+  Tick(e, 10);  // the hide of an object that went is forgotten
+}
+
+TEST_F(LifecycleTest, ADestructionInsideADestructionTakesBothSubtrees) {
+  Object* first = e.CreateObject("First");
+  e.CreateObject("FirstChild", first);
+  Object* second = e.CreateObject("Second");
+  e.CreateObject("SecondChild", second);
+  Add(second, "s");
+  first->AddComponent<Taker>()->other = second;
+  const int firstId = first->InstanceId(), secondId = second->InstanceId();
+  Tick(e);
+  Take();
+  e.Destroy(first);
+  e.Frame(0.01);
+  EXPECT_EQ(e.FindObjectById(firstId), nullptr);
+  EXPECT_EQ(e.FindObjectById(secondId), nullptr);
+  EXPECT_EQ(e.FindObject("FirstChild"), nullptr);
+  EXPECT_EQ(e.FindObject("SecondChild"), nullptr);
+  const auto got = Take();
+  EXPECT_NE(std::find(got.begin(), got.end(), "s.OnDestroy"), got.end());
 }
 
 TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {

@@ -77,5 +77,24 @@ TEST(PoolBlocks, LiveBlocksNeverShareMemory) {
   BulletMemoryPool::Free(nullptr);  // as free(nullptr)
 }
 
+TEST(PoolBlocks, ADryClassGrowsByWholeChunks) {
+  BulletMemoryPool::Install();
+  // A size no other case asks for: its class starts empty, and a hundred blocks of it come from a
+  // few mallocs, not one each.
+  std::vector<void*> live;
+  const std::uint64_t heapBefore = BulletMemoryPool::HeapAllocations();
+  for (int i = 0; i < 100; ++i) live.push_back(BulletMemoryPool::Allocate(1000, 16));
+  const std::uint64_t taken = BulletMemoryPool::HeapAllocations() - heapBefore;
+  EXPECT_GE(taken, 1u);
+  EXPECT_LE(taken, 100u / 8 + 1) << "a class that runs dry takes a chunk of blocks at once";
+  std::vector<void*> sorted = live;
+  std::sort(sorted.begin(), sorted.end());
+  for (size_t i = 1; i < sorted.size(); ++i) {
+    EXPECT_GE(static_cast<unsigned char*>(sorted[i]) - static_cast<unsigned char*>(sorted[i - 1]), 1000)
+        << "two blocks of one chunk overlap";
+  }
+  for (void* block : live) BulletMemoryPool::Free(block);
+}
+
 }  // namespace
 }  // namespace physicstest

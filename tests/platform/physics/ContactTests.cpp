@@ -153,6 +153,46 @@ TEST(Contacts, TriggerPassingThroughEntersAndLeavesOnce) {
   EXPECT_NEAR(s.r.root->Position().z, 0, 1e-3) << "and never pushes";
 }
 
+// A pooled object's collider made ready before it is first shown (PrepareCollider): it is out of the
+// world until shown, its first showing takes no memory, and its reports come in the order of that
+// first showing, as if it had been made then.
+TEST(Contacts, APreparedColliderJoinsWhenFirstShownInTheOrderOfThatShowing) {
+  StandingRunner s;
+  auto& physics = s.e.GetSystem<engine::PhysicsWorld>();
+  engine::Object* early = s.e.CreateObject("Early");
+  early->SetActive(false);
+  early->SetLayer(engine::Layers::NameToLayer("ZOD-Item"));
+  auto* earlyBox = early->AddComponent<engine::BoxCollider>();
+  earlyBox->isTrigger = true;
+  early->AddComponent<Slide>()->step = -0.8f;
+  physics.PrepareCollider(*earlyBox);
+  EXPECT_FALSE(earlyBox->InWorld());
+  engine::Object* late = MakeBox(s.e, "Late", {0, 1, 10}, {1, 1, 0.2f}, "ZOD-Item");
+  late->GetComponent<engine::BoxCollider>()->isTrigger = true;
+  late->AddComponent<Slide>()->step = -0.8f;
+  ContactLog* pickupLog = s.r.pickup->AddComponent<ContactLog>();
+  // A prepared collider that never shows goes quietly with its object.
+  engine::Object* never = s.e.CreateObject("Never");
+  never->SetActive(false);
+  physics.PrepareCollider(*never->AddComponent<engine::BoxCollider>());
+  s.e.Destroy(never);
+  Tick(s.e);
+
+  early->SetPosition(late->Position());
+  {
+    platform::test::AllocationCounter counter;
+    early->SetActive(true);
+    Tick(s.e);
+    EXPECT_EQ(counter.Count(), 0) << "the first showing of a prepared collider";
+  }
+  EXPECT_TRUE(earlyBox->InWorld());
+  Tick(s.e, 15);
+  const std::vector<std::string> enters(pickupLog->log.begin(),
+                                        std::find(pickupLog->log.begin(), pickupLog->log.end(), "texit:Late"));
+  EXPECT_EQ(enters, (std::vector<std::string>{"tenter:Late", "tenter:Early"}))
+      << "the one shown first reports first, whichever was made first";
+}
+
 TEST(Contacts, TriggerHiddenByItsOwnPickupEndsWithoutExit) {
   StandingRunner s;
   engine::Object* coin = MakeBox(s.e, "Coin", {0, 1, 3}, {1, 1, 0.2f}, "TestItem");

@@ -1,4 +1,5 @@
 #include "platform/store/SettingsStore.h"
+#include "tests/platform/testing/AllocationCounter.h"
 
 #include "tests/platform/testing/ExpectErrors.h"
 
@@ -72,6 +73,54 @@ TEST_F(SettingsStoreTest, TypesDefaultsAndDeletes) {
   ASSERT_TRUE(s->Flush());
   s.reset();
   EXPECT_TRUE(OpenStore()->Entries().empty());
+}
+
+TEST_F(SettingsStoreTest, EachFlushWritesWhatChangedSinceTheLastOneInTheOrderItLastChanged) {
+  {
+    auto s = OpenStore();
+    s->SetString("SaveSkis", "3");
+    s->SetInt("Count", 1);
+    s->SetString("Gone", "x");
+    ASSERT_TRUE(s->Flush());
+    // After a flush: written again, deleted, deleted and written back, written and then deleted.
+    s->SetString("SaveSkis", "2");
+    s->Delete("Gone");
+    s->SetInt("Count", 5);
+    s->Delete("Count");
+    s->SetInt("Count", 6);
+    s->SetString("New", "n");
+    s->Delete("New");
+    ASSERT_TRUE(s->Flush());
+    ASSERT_TRUE(s->Flush()) << "nothing left to write";
+    s->SetString("SaveSkis", "1");
+    s->DeleteAll();
+    s->SetString("After", "a");
+    ASSERT_TRUE(s->Flush());
+  }
+  auto s = OpenStore();
+  EXPECT_FALSE(s->Has("SaveSkis")) << "a write before DeleteAll goes with it";
+  EXPECT_FALSE(s->Has("Count"));
+  EXPECT_EQ(s->GetString("After"), "a");
+  EXPECT_EQ(s->Entries().size(), 1u);
+}
+
+TEST_F(SettingsStoreTest, SavingAKeyAgainTakesNoMemory) {
+  {
+    auto s = OpenStore();
+    s->SetString("SaveSkisHeroLongName", "0012");
+    s->SetInt("TotalUseGameLongName", 7);
+    ASSERT_TRUE(s->Flush());
+  }
+  auto s = OpenStore();  // keys read from the file, as the game's are when it starts
+  s->SetString("SaveSkisHeroLongName", "0011");
+  s->SetInt("TotalUseGameLongName", 8);
+  ASSERT_TRUE(s->Flush());
+  platform::test::AllocationCounter counter;
+  for (int i = 0; i < 20; ++i) {
+    s->SetString("SaveSkisHeroLongName", i % 2 ? "0010" : "0009");
+    s->SetInt("TotalUseGameLongName", i);
+  }
+  EXPECT_EQ(counter.Count(), 0) << "a key written before keeps its entries (SQLite's own work at a flush is not counted here)";
 }
 
 TEST_F(SettingsStoreTest, ADamagedOrForeignFileIsMovedAsideAndAFreshStoreStarts) {
