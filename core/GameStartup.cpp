@@ -24,6 +24,12 @@
 #include "meta/AutoScaleUILabel.h"
 #include "meta/ButtonLanguage.h"
 #include "meta/ButtonItemBuy.h"
+#include "meta/BuyItemController.h"
+#include "meta/ButtonBuyItem.h"
+#include "meta/ButtonDownItem.h"
+#include "meta/ButtonUpgradesItem.h"
+#include "meta/CooldownKey.h"
+#include "meta/CooldownSkis.h"
 #include "meta/ChallengeController.h"
 #include "meta/MessageListLanguage.h"
 #include "meta/MessageRate.h"
@@ -31,8 +37,11 @@
 #include "meta/ItemBonusInformation.h"
 #include "meta/MissionsController.h"
 #include "meta/PageOpenMysteryBox.h"
+#include "meta/PageShopItems.h"
+#include "meta/ProductButton.h"
 #include "meta/Recorder.h"
 #include "meta/SkisController.h"
+#include "meta/UpgradesController.h"
 #include "online/GetCountryPlayer.h"
 #include "online/PageAchievement.h"
 #include "online/PageHighScore.h"
@@ -168,6 +177,15 @@ void GameStartup::RegisterClasses() {
   engine::RegisterClass<PageHighScore>();
   engine::RegisterClass<PageOpenMysteryBox>();
   engine::RegisterClass<ItemBonusInformation>();
+  engine::RegisterClass<PageShopItems>();
+  engine::RegisterClass<UpgradesController>();
+  engine::RegisterClass<ButtonUpgradesItem>();
+  engine::RegisterClass<BuyItemController>();
+  engine::RegisterClass<ButtonBuyItem>();
+  engine::RegisterClass<ButtonDownItem>();
+  engine::RegisterClass<ProductButton>();
+  engine::RegisterClass<CooldownKey>();
+  engine::RegisterClass<CooldownSkis>();
   engine::RegisterClass<HeroController>();
   engine::RegisterClass<CameraController>();
   engine::RegisterClass<CheckUseSkis>();

@@ -114,9 +114,12 @@ class Modules : public engine::Behaviour<Modules> {
   static void SaveNetworkNamePlay();
   static void SaveNetworkNameRoom();
   static void SaveBonusWinFirst();
-  static void SaveNewDateTime(const std::string& firstSave);  // the local date and time as six integer entries
+  // The local date and time as six integer entries, and beside them (firstSave + "Offset") the local
+  // time's distance from UTC in seconds, which makes the stored moment unambiguous.
+  static void SaveNewDateTime(const std::string& firstSave);
   struct DateTime {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    int utcOffsetSeconds = 0;
   };
   static DateTime LoadOldDateTime(const std::string& firstSave);  // missing parts take the current time's
 
@@ -143,6 +146,7 @@ class Modules : public engine::Behaviour<Modules> {
   static std::string DeviceLanguage();
   struct Today {
     int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    int utcOffsetSeconds = 0;
   };
   static Today LocalNow();
 
