@@ -28,7 +28,7 @@ class ButtonDownItem : public engine::Behaviour<ButtonDownItem> {
   void TurnOffEffectScroll();   // neither, while a row moves
 
   engine::Object* listItems = nullptr;  // its children are the rows
-  float minHeightItem = 84, maxHeightItem = 150;
+  float minHeightItem = 84, maxHeightItem = 160;
   int timeRun = 10;
   bool statusOpen = false;
   engine::Object* objParent = nullptr;   // moved with the row when it opens upwards
