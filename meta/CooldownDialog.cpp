@@ -74,9 +74,9 @@ void CooldownDialog::ShowMessageBox() {
   LanguageText::Set(textTitle, *kind.title, true);
   LanguageText::Set(textInfo, *kind.note, false);
   ShowStatus(fill >= 1 ? AllLanguages::menuClickView : AllLanguages::menuPleaseWait);
-  UpdateTime();
   CancelInvoke("UpdateTime");
   InvokeRepeating("UpdateTime", 1.0f, 1.0f);
+  UpdateTime();  // may close the dialog at once, which stops the tick again
 }
 
 void CooldownDialog::UpdateTime() {

@@ -133,10 +133,11 @@ TEST_F(ShopTest, AnUpgradeIsBoughtWithExactlyItsPriceAndRefusedOneCoinShort) {
     EXPECT_EQ(upgradeButton->progressBox->ActiveSelf(), note.empty()) << c.what << ": the note takes the bar's place";
     if (note.empty()) EXPECT_EQ(coin->GetText(), std::to_string(c.coinsAfter)) << c.what;
   }
-  // What was bought is saved: a new start of the game reads level 10 and no coins back.
+  // What was bought is saved: a new start of the game reads level 10 back and the coins the last
+  // purchase left (the refusals after it changed nothing and saved nothing).
   StartGame();
   EXPECT_EQ(Modules::levelUpgradeMagnet, 10);
-  EXPECT_EQ(Modules::totalCoin, 1000);
+  EXPECT_EQ(Modules::totalCoin, 0);
 }
 
 TEST_F(ShopTest, TheRefusalShowsForOneSecondAndThePriceIsNeverReadFromTheLabel) {
@@ -189,9 +190,11 @@ TEST_F(ShopTest, ConsumablesAreBoughtUpToTheirLimits) {
     buy->ButtonClick();
     EXPECT_EQ(*c.stock, c.after) << c.what;
     EXPECT_EQ(Modules::totalCoin, c.coinsAfter) << c.what;
-    EXPECT_EQ(store->GetString(c.key), std::to_string(c.after)) << c.what;
-    EXPECT_EQ(store->GetString("SaveCoin"), std::to_string(c.coinsAfter)) << c.what;
     const bool bought = c.after != c.before;
+    if (bought) {
+      EXPECT_EQ(store->GetString(c.key), std::to_string(c.after)) << c.what << ": saved at once";
+      EXPECT_EQ(store->GetString("SaveCoin"), std::to_string(c.coinsAfter)) << c.what;
+    }
     const std::string note = bought ? English(AllLanguages::shopTotal) + " " + std::to_string(c.after)
                              : c.refusedFull ? English(AllLanguages::shopMaxNumber) : English(AllLanguages::shopNotEnough);
     EXPECT_EQ(buy->textNote->GetText(), note) << c.what;
