@@ -280,9 +280,10 @@ TEST_P(DesktopScreenshot, TheSettingsDialogShowsItsLabelsValuesAndSlider) {
   EXPECT_LT(CountIn(settings, empty, IsGreen), empty.Area() / 20) << "and the rest of its track";
 }
 
-// The shop from the menu's button (4 s), its first panel of consumables, then the upgrades tab (5 s).
+// The shop from the menu's button (4 s) with 12345 coins, its first panel of consumables, then the
+// upgrades tab (5 s).
 TEST_P(DesktopScreenshot, TheShopShowsBothPanelsWithTheirLabelsPricesAndButtons) {
-  const std::string open = "4 tap 405 498\n";
+  const std::string open = "3.5 set Modules.totalCoin 12345\n4 tap 405 498\n";
   const Picture items = Shot(360, open), upgrades = Shot(400, open + "5 tap 350 685\n");
   ASSERT_FALSE(items.pixels.empty()) << Output();
   ASSERT_FALSE(upgrades.pixels.empty()) << Output();
@@ -292,7 +293,7 @@ TEST_P(DesktopScreenshot, TheShopShowsBothPanelsWithTheirLabelsPricesAndButtons)
       EXPECT_GT(CountIn(*page, tab, blue), tab.Area() / 2) << "a tab";
       EXPECT_GT(CountIn(*page, tab, IsWhite), 150) << "its label";
     }
-    EXPECT_GT(CountIn(*page, Box(160, 370, 120, 40), IsYellow), 80) << "the coins on top";
+    EXPECT_GT(CountIn(*page, Box(160, 370, 120, 40), IsYellow), 200) << "the coins on top";
     EXPECT_GT(CountIn(*page, Box(160, -350, 140, 64), IsGreen), 4000) << "the Play button";
     EXPECT_GT(CountIn(*page, Box(160, -350, 130, 56), IsWhite), 300) << "its label";
   }
