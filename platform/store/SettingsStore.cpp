@@ -244,11 +244,20 @@ bool SettingsStore::LoadAll() {
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db, "SELECT key, text_value, int_value FROM settings", -1, &st, nullptr) != SQLITE_OK) return false;
   int rc;
+  int foreign = 0;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    // The store writes text keys with either a text or an integer value. A row of any other shape
+    // (a blob key, a real or text in the integer column) was not written here: read as text it could
+    // shadow the game's own row of the same name, so it is left in the file and not read.
+    const bool textValue = sqlite3_column_type(st, 1) != SQLITE_NULL;
+    if (sqlite3_column_type(st, 0) != SQLITE_TEXT || (!textValue && sqlite3_column_type(st, 2) != SQLITE_INTEGER)) {
+      ++foreign;
+      continue;
+    }
     const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     if (!key) continue;
     std::string k(key, static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-    if (sqlite3_column_type(st, 1) != SQLITE_NULL) {
+    if (textValue) {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
       values[k] = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, 1)));
     } else {
@@ -256,6 +265,9 @@ bool SettingsStore::LoadAll() {
     }
   }
   sqlite3_finalize(st);
+  if (foreign > 0) {
+    LogF(LogLevel::Warning, "settings store: %d entries of a shape this store never writes were left unread", foreign);
+  }
   return rc == SQLITE_DONE;
 }
 

@@ -123,6 +123,52 @@ TEST_F(SettingsStoreTest, ADamagedOrForeignFileIsMovedAsideAndAFreshStoreStarts)
   }
 }
 
+TEST_F(SettingsStoreTest, RowsOfAShapeTheStoreNeverWritesShadowNoEntryAndStayInTheFile) {
+  {
+    auto s = OpenStore();
+    s->SetString("SaveCoin", "120");
+    s->SetInt("SaveKey", 3);
+    ASSERT_TRUE(s->Flush());
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &other), SQLITE_OK);
+  // A blob key spelt like the game's own key, and text or a real in the integer column.
+  ASSERT_EQ(sqlite3_exec(other,
+                         "INSERT INTO settings VALUES(CAST('SaveCoin' AS BLOB), NULL, 7);"
+                         "INSERT INTO settings VALUES(CAST('SaveName' AS BLOB), 'blob', NULL);"
+                         "INSERT INTO settings VALUES('SaveSkis', NULL, 'eCoin121');"
+                         "INSERT INTO settings VALUES('SaveBoost', NULL, 2.5);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(other);
+  sqlite3_close(other);
+
+  auto s = OpenStore();
+  EXPECT_EQ(s->GetString("SaveCoin"), "120") << "the blob row does not replace the game's row";
+  EXPECT_EQ(s->GetInt("SaveKey"), 3);
+  EXPECT_FALSE(s->Has("SaveName"));
+  EXPECT_FALSE(s->Has("SaveSkis"));
+  EXPECT_FALSE(s->Has("SaveBoost"));
+  s->SetString("SaveName", "written by the game");
+  s->SetInt("SaveSkis", 4);
+  ASSERT_TRUE(s->Flush());
+  s.reset();
+
+  s = OpenStore();
+  EXPECT_EQ(s->GetString("SaveName"), "written by the game");
+  EXPECT_EQ(s->GetInt("SaveSkis"), 4);
+  EXPECT_EQ(s->GetString("SaveCoin"), "120");
+  s.reset();
+  ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &other), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT count(*) FROM settings WHERE typeof(key) = 'blob'", -1, &st, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), 2) << "rows that are not read are not deleted either";
+  sqlite3_finalize(st);
+  sqlite3_close(other);
+}
+
 TEST_F(SettingsStoreTest, AnotherProgramsWriteLockHoldsWritesBackUntilItIsGoneAndLosesNone) {
   {
     auto s = OpenStore();
