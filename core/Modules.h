@@ -64,6 +64,9 @@ class Modules : public engine::Behaviour<Modules> {
   static void ShowBonusFirst();        // the once-per-installation welcome bonus and its dialog
   static void HandleGameOver();        // banks the run and opens the page that follows it
   static void OpenPage(engine::Object* page);  // hides the main page, shows `page` and starts its controller
+  // Leaves `page` for the menu: after a run the menu is prepared afresh (ResetGame); from the menu the
+  // prepared run waits, or starts at once when `play` (the pages' Play buttons).
+  static void BackToMenu(engine::Object* page, bool play);
   static int RoundCoinBonus(int valueBonus);  // at least 100, to the nearest hundred (halves to even)
   static void BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, engine::Vector3 pointShow);
   static void ShowMessageBonusRoad(int typeMessage);

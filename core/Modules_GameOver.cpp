@@ -4,6 +4,7 @@
 #include "core/Modules.h"
 
 #include "core/MessageSaveMe.h"
+#include "meta/ADSController.h"
 #include "meta/AllLanguages.h"
 #include "meta/LanguageText.h"
 #include "platform/animation/Animation.h"
@@ -53,6 +54,21 @@ void Modules::OpenPage(engine::Object* page) {
   page->SetActive(true);
   engine::Object* controller = page->FindChild("MainCamera");
   (controller ? controller : page)->SendMessage("CallStart", {}, false);
+}
+
+void Modules::BackToMenu(engine::Object* page, bool play) {
+  if (play) autoTapPlay = true;
+  if (containMainGame) containMainGame->SetActive(true);
+  if (page) page->SetActive(false);
+  engine::Object* any = containMainGame ? containMainGame : page;
+  engine::Component* main = any ? any->GetEngine().FindComponentByClass("PageMainGame") : nullptr;
+  if (!main) return;
+  if (statusGame == StatusGame::over) {
+    main->CallMethod("ResetGame");  // which also preloads an interstitial
+    return;
+  }
+  if (ADSController::Instance) ADSController::Instance->RequestInterstitial(false);
+  if (play) main->CallMethod("CheckTapNow");
 }
 
 // ---- continuing after a crash ----

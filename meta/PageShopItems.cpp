@@ -193,17 +193,7 @@ void PageShopItems::ButtonGoHomeClick() {
   BackToMenu(false);
 }
 
-void PageShopItems::BackToMenu(bool play) {
-  if (play) Modules::autoTapPlay = true;
-  SetActive(Modules::containShopItem, false);
-  SetActive(Modules::containMainGame, true);
-  engine::Component* page = GetObject().GetEngine().FindComponentByClass("PageMainGame");
-  if (!page) return;
-  // After a run the menu is built afresh; from the menu the run is prepared already.
-  if (Modules::statusGame == StatusGame::over) page->CallMethod("ResetGame");
-  else if (play) page->CallMethod("CheckTapNow");
-  else if (ADSController::Instance) ADSController::Instance->RequestInterstitial(false);
-}
+void PageShopItems::BackToMenu(bool play) { Modules::BackToMenu(Modules::containShopItem, play); }
 
 void PageShopItems::ButtonRankClick() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);

@@ -253,18 +253,7 @@ void PageAchievement::ButtonHome() {
   BackToMenu(false);
 }
 
-void PageAchievement::BackToMenu(bool play) {
-  if (play) Modules::autoTapPlay = true;
-  SetActive(Modules::containMainGame, true);
-  SetActive(Modules::containAchievement, false);
-  engine::Component* page = GetObject().GetEngine().FindComponentByClass("PageMainGame");
-  if (!page) return;
-  if (Modules::statusGame == StatusGame::over) {
-    page->CallMethod("ResetGame");
-  } else if (play) {
-    page->CallMethod("CheckTapNow");
-  }
-}
+void PageAchievement::BackToMenu(bool play) { Modules::BackToMenu(Modules::containAchievement, play); }
 
 void PageAchievement::ButtonShop() {
   if (!Modules::containShopItem || Modules::containShopItem->ChildCount() == 0) return;  // no shop page yet

@@ -131,7 +131,9 @@ TEST_F(ShopTest, AnUpgradeIsBoughtWithExactlyItsPriceAndRefusedOneCoinShort) {
                              : c.note == std::string("shopMaxLevel") ? English(AllLanguages::shopMaxLevel) : "";
     EXPECT_EQ(upgrade->textNote->GetText(), note) << c.what;
     EXPECT_EQ(upgradeButton->progressBox->ActiveSelf(), note.empty()) << c.what << ": the note takes the bar's place";
-    if (note.empty()) EXPECT_EQ(coin->GetText(), std::to_string(c.coinsAfter)) << c.what;
+    if (note.empty()) {
+      EXPECT_EQ(coin->GetText(), std::to_string(c.coinsAfter)) << c.what;
+    }
   }
   // What was bought is saved: a new start of the game reads level 10 back and the coins the last
   // purchase left (the refusals after it changed nothing and saved nothing).
