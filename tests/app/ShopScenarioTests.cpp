@@ -24,6 +24,8 @@ constexpr const char* kBuyMagnet = "410 386";
 constexpr const char* kShopHome = "80 50";
 constexpr const char* kMenuFreeKeys = "75 432";
 constexpr const char* kViewVideo = "240 260";
+constexpr const char* kBuyChestBox = "410 444";
+constexpr const char* kTapPage = "240 400";
 constexpr int kMagnet = 3;            // the magnet's item kind
 constexpr int kStepsPerSecond = 50;
 
@@ -116,6 +118,27 @@ TEST(ShopScenarioTest, AMagnetLevelBoughtWithTapsIsSavedAndTheNextRunsMagnetLast
   const int plain = MagnetSteps(seed, control, control.File("profile"));
   ASSERT_GT(plain, 0) << "seed " << seed << ": the same road takes the same magnet";
   EXPECT_EQ(longer - plain, 3 * kStepsPerSecond) << "seed " << seed << ": one level adds three seconds";
+}
+
+TEST(ShopScenarioTest, AChestBoxBoughtInTheShopIsOpenedOnTheBoxPageWhichLeadsBackToTheShop) {
+  TempDir dir{"chest-box"};
+  std::ostringstream s;
+  s << "3.5 set Modules.totalCoin 2000\n4 tap " << kMenuShop << "\n5 tap " << kBuyChestBox << "\n5.5 dump box\n"
+    << "6 tap " << kTapPage << "\n7.5 dump opened\n8 tap " << kTapPage << "\n8.5 dump back\n9 quit\n";
+  const auto r = RunPlovantix({"--headless", "--profile", dir.File("profile"), "--device-id", "4f3a9c0d2e", "--today",
+                               "2026-12-22", "--script", dir.Write("box.txt", s.str())},
+                              dir);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const auto& box = *r.Dump("box");
+  EXPECT_EQ(box["pages"], platform::Json::array({"OpenBox"}));
+  EXPECT_EQ(box["shop"]["coins"], 500) << "the chest box's 1500 coins paid";
+  EXPECT_EQ(box["store"]["SaveCoin"], "500");
+  EXPECT_EQ(box["openBox"]["textStatus"], "Tap to open!");
+  EXPECT_TRUE((*r.Dump("opened"))["openBox"]["openDone"].get<bool>());
+  const auto& back = *r.Dump("back");
+  EXPECT_EQ(back["pages"], platform::Json::array({"ShopItem"})) << "the shop again";
+  EXPECT_TRUE(back["shop"]["shown"].get<bool>());
+  EXPECT_EQ(back["shop"]["textCoin"], std::to_string(back["shop"]["coins"].get<int>())) << "with the coins after the reward";
 }
 
 TEST(ShopScenarioTest, TheFreeKeyDialogOpensFromTheMenuAndSaysWhenNoVideoCanBeHad) {

@@ -9,6 +9,7 @@
 #include "meta/ADSController.h"
 #include "meta/BuyItemController.h"
 #include "meta/ButtonBuyItem.h"
+#include "meta/ButtonDownItem.h"
 #include "meta/ButtonUpgradesItem.h"
 #include "meta/CooldownKey.h"
 #include "meta/CooldownSkis.h"
@@ -16,6 +17,8 @@
 #include "platform/ads/NoAdNetwork.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
@@ -228,6 +231,46 @@ TEST_F(ShopTest, TheChestBoxIsPaidAndOpensTheBoxPageAndAPriceOfZeroSellsNothing)
     EXPECT_EQ(Modules::totalSkis, 5) << price;
     EXPECT_EQ(Modules::totalCoin, 1000) << price;
   }
+}
+
+TEST_F(ShopTest, ARowOpensOverTenStepsClosesTheOpenOneAndIgnoresPressesWhileMoving) {
+  engine::Object* list = e.CreateObject("Content");
+  auto* scroll = e.CreateObject("List")->AddComponent<engine::ScrollRect>();
+  scroll->elasticity = 0.1f;
+  ButtonDownItem* rows[2] = {};
+  engine::LayoutElement* heights[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    engine::Object* row = e.CreateObject("Row" + std::to_string(i), list);
+    heights[i] = row->AddComponent<engine::LayoutElement>();
+    heights[i]->preferredHeight = 84;
+    engine::Object* button = e.CreateObject("ButDown", e.CreateObject("AllElements", row));
+    rows[i] = button->AddComponent<ButtonDownItem>();
+    rows[i]->listItems = list;
+    rows[i]->myScrollrect = scroll;
+    rows[i]->pointWorld = -1;  // never low on the screen: no pull up
+  }
+  Frame();
+  rows[0]->ButtonClick();
+  EXPECT_TRUE(rows[0]->mesRun);
+  EXPECT_FLOAT_EQ(scroll->elasticity, 0) << "the view holds still while the row moves";
+  rows[0]->ButtonClick();  // ignored: it is moving
+  EXPECT_EQ(rows[0]->typeRun, 1);
+  Seconds(0.5);  // more than ten physics steps
+  EXPECT_TRUE(rows[0]->statusOpen);
+  EXPECT_FALSE(rows[0]->mesRun);
+  EXPECT_FLOAT_EQ(heights[0]->preferredHeight, rows[0]->maxHeightItem);
+  EXPECT_FLOAT_EQ(scroll->elasticity, 0.1f) << "and springs again once it is open";
+
+  rows[1]->ButtonClick();  // the other row opens and the open one closes
+  Seconds(0.5);
+  EXPECT_TRUE(rows[1]->statusOpen);
+  EXPECT_FALSE(rows[0]->statusOpen);
+  EXPECT_FLOAT_EQ(heights[0]->preferredHeight, rows[0]->minHeightItem);
+  EXPECT_FLOAT_EQ(heights[1]->preferredHeight, rows[1]->maxHeightItem);
+  rows[1]->ButtonClick();
+  Seconds(0.5);
+  EXPECT_FALSE(rows[1]->statusOpen);
+  EXPECT_FLOAT_EQ(heights[1]->preferredHeight, rows[1]->minHeightItem);
 }
 
 // ---- the free key dialog ----
