@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace app {
 namespace {
@@ -110,6 +111,19 @@ void GameSession::StartService(const Options& options, const std::string& profil
     }
   }
   Modules::SetServiceAddress(serviceAddress);
+  // The game's page (rated and shared), its icon and the privacy policy are the service's pages
+  // unless a setting names other addresses.
+  for (auto [key, link] : {std::pair{"StorePageUrl", &Modules::linkChange}, {"GameIconUrl", &Modules::linkIconGame},
+                           {"PrivacyPolicyUrl", &Modules::linkPrivacyPolicy}}) {
+    const std::string setting = store->GetString(key);
+    if (setting.empty()) continue;
+    if (!IsServiceAddress(setting)) {
+      platform::LogF(platform::LogLevel::Warning, "the %s setting is not an http or https address; left out", key);
+      continue;
+    }
+    *link = setting;
+    if (link == &Modules::linkChange) Modules::linkStoreGame.clear();
+  }
 }
 
 }  // namespace app

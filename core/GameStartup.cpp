@@ -43,6 +43,7 @@
 #include "meta/SkisController.h"
 #include "meta/UpgradesController.h"
 #include "online/GetCountryPlayer.h"
+#include "online/HeroShowcase.h"
 #include "online/PageAchievement.h"
 #include "online/PageHighScore.h"
 #include "online/LoadListEnemy.h"
@@ -175,6 +176,7 @@ void GameStartup::RegisterClasses() {
   engine::RegisterClass<GetCountryPlayer>();
   engine::RegisterClass<PageAchievement>();
   engine::RegisterClass<PageHighScore>();
+  engine::RegisterClass<HeroShowcase>();
   engine::RegisterClass<PageOpenMysteryBox>();
   engine::RegisterClass<ItemBonusInformation>();
   engine::RegisterClass<PageShopItems>();

@@ -545,4 +545,9 @@ void Modules::SetServiceAddress(const std::string& base) {
   linkGetDataMultiplayer = at("GetDataMultiplayerPlovantix.php");
   linkGetMissions = at("GetMissions.php");
   linkGetChallenge = at("GetChallenge.php");
+  // The service also serves the game's page, its icon and the privacy policy.
+  linkChange = root;
+  linkStoreGame = root.empty() ? std::string() : "game.html";
+  linkIconGame = at("icon.svg");
+  linkPrivacyPolicy = at("privacy.html");
 }

@@ -263,9 +263,10 @@ class Modules : public engine::Behaviour<Modules> {
   // ---- service addresses (settings; the embedded service fills them at start-up) ----
   static inline std::string linkPost, linkGet, linkGetCountry, linkGetDataMultiplayer, linkGetMissions,
       linkGetChallenge, linkChange, linkStoreGame, linkIconGame;
-  static inline std::string linkPrivacyPolicy = "https://plovantix.example/privacy";  // the settings' privacy link
-  // Points the six web-service addresses at the service under `base` ("http://host:port/"); "" leaves
-  // them empty, so every request fails at once and the pages show their no-content states.
+  static inline std::string linkPrivacyPolicy;  // the settings' privacy link (the service's page)
+  // Points the six web-service addresses, the game's page (`linkChange` + `linkStoreGame`), its icon and
+  // the privacy policy at the service under `base` ("http://host:port/"); "" leaves them empty, so every
+  // request fails at once and the pages show their no-content states.
   static void SetServiceAddress(const std::string& base);
 
   // ---- scene references (registered at start-up) ----

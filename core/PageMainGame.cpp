@@ -12,6 +12,7 @@
 #include "meta/MissionsController.h"
 #include "meta/Recorder.h"
 #include "meta/SkisController.h"
+#include "online/HeroShowcase.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
@@ -282,8 +283,8 @@ void PageMainGame::ResetGame() {
     if (page) page->SetActive(false);
   }
   // The missions and challenge dialogs refresh their menu state without opening.
-  if (auto* missions = GetComponent<MissionsController>()) missions->StartShowMessage(false);
-  if (auto* challenge = GetComponent<ChallengeController>()) challenge->StartShowMessage(false);
+  if (auto* missions = GetComponentInChildren<MissionsController>(true)) missions->StartShowMessage(false);
+  if (auto* challenge = GetComponentInChildren<ChallengeController>(true)) challenge->StartShowMessage(false);
   if (textTotalSkis) textTotalSkis->SetText(std::to_string(Modules::totalSkis));
   if (textTotalKeys) textTotalKeys->SetText(std::to_string(Modules::totalKey));
   UpdateMenuControls();
@@ -315,17 +316,8 @@ void PageMainGame::CreateCharacters() {
     engine.Destroy(Modules::mainCharacter);
     Modules::mainCharacter = nullptr;
   }
-  engine::Object* heroTemplate = nullptr;
-  for (engine::Object* t : Modules::listHeroUse) {
-    auto* hero = t ? t->GetComponent<HeroController>() : nullptr;
-    if (hero && hero->idHero == Modules::codeHeroUse) {
-      heroTemplate = t;
-      break;
-    }
-  }
   // A saved code that no template carries falls back to the first character.
-  if (!heroTemplate && !Modules::listHeroUse.empty()) heroTemplate = Modules::listHeroUse.front();
-  if (heroTemplate) {
+  if (engine::Object* heroTemplate = HeroShowcase::HeroInUse()) {
     engine::Object* hero = engine.Instantiate(*heroTemplate, Modules::containMainGame);
     hero->SetPosition({0, Modules::pointHeroTerrain + 0.3f, 0});
     Modules::mainCharacter = hero;

@@ -86,8 +86,8 @@ void PageMainGame::UpdateMenuControls() {
       {"Online", Answers(findOpponentsBox, "CallStart")},
       {"FreeSkis", Answers(getSkisBox, "ShowMessageBox")},
       {"FreeKeys", Answers(getKeysBox, "ShowMessageBox")},
-      {"Missions", missionsBox && GetComponent<MissionsController>()},
-      {"Challenge", challengeBox && GetComponent<ChallengeController>()},
+      {"Missions", missionsBox && GetComponentInChildren<MissionsController>(true)},
+      {"Challenge", challengeBox && GetComponentInChildren<ChallengeController>(true)},
       {"Setting", Answers(mesSetting, "StartShowMessage")},
       {"Rate", Answers(rateBox, "StartShowMessage")},
       {"Share", Answers(shareFBBox, "StartShowMessage")},
@@ -142,13 +142,13 @@ void PageMainGame::ButtonKeyMenuClick() {
 void PageMainGame::ButtonMissionsClick() {
   ButtonSound();
   OpenDialog(missionsBox, "");
-  if (auto* missions = GetComponent<MissionsController>()) missions->UpdateLanguage();
+  if (auto* missions = GetComponentInChildren<MissionsController>(true)) missions->UpdateLanguage();
 }
 
 void PageMainGame::ButtonChallengeClick() {
   ButtonSound();
   OpenDialog(challengeBox, "");
-  if (auto* challenge = GetComponent<ChallengeController>()) challenge->UpdateLanguage();
+  if (auto* challenge = GetComponentInChildren<ChallengeController>(true)) challenge->UpdateLanguage();
 }
 
 void PageMainGame::ButtonSettingClick() {

@@ -94,7 +94,7 @@ void PageOpenMysteryBox::Replace(engine::Object*& live, engine::Object* original
   engine::Engine& e = GetObject().GetEngine();
   if (live) e.Destroy(live);
   live = original ? e.Instantiate(*original, parent) : nullptr;
-  if (live) live->SetLocalPosition({0, 0, 0});
+  if (live) live->SetLocalPosition(original->LocalPosition());  // where the template stands on the page
 }
 
 void PageOpenMysteryBox::CallStart() {
@@ -127,7 +127,7 @@ void PageOpenMysteryBox::TapScene() {
     }
     if (effectExplosion) {
       engine::Object* burst = e.Instantiate(*effectExplosion, PageContainer());
-      burst->SetLocalPosition({0, 0, 0});
+      burst->SetLocalPosition(effectExplosion->LocalPosition());
       e.Destroy(burst, 1.0f);
     }
     Invoke("CreateItemBonus", timeCreateItem);

@@ -4,16 +4,20 @@
 #include "meta/ADSController.h"
 #include "meta/AllLanguages.h"
 #include "meta/LanguageText.h"
+#include "online/HeroShowcase.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/StateReport.h"
+#include "platform/render/Texture2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "runner/EffectUpScore.h"
+#include "runner/HeroController.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -72,18 +76,25 @@ void PageAchievement::Register(engine::ClassBuilder<PageAchievement>& b) {
                               {"panelLoadingA", &PageAchievement::panelLoadingA},
                               {"panelLoadingC", &PageAchievement::panelLoadingC},
                               {"panelLoadingD", &PageAchievement::panelLoadingD},
-                              {"buttonShop", &PageAchievement::buttonShop}}) {
+                              {"buttonShop", &PageAchievement::buttonShop},
+                              {"stageHero", &PageAchievement::stageHero}}) {
     b.Ref(name, member);
   }
   b.Field("colorBlinkCoinA", &PageAchievement::colorBlinkCoinA);
   b.Field("colorBlinkCoinB", &PageAchievement::colorBlinkCoinB);
   b.Field("colorBlinkTextA", &PageAchievement::colorBlinkTextA);
   b.Field("colorBlinkTextB", &PageAchievement::colorBlinkTextB);
+  b.Field("colorTab", &PageAchievement::colorTab);
+  b.Field("colorTabSelected", &PageAchievement::colorTabSelected);
   b.Field("pointListCountry", &PageAchievement::pointListCountry);
   b.Field("pointListMultiplayer", &PageAchievement::pointListMultiplayer);
+  b.Field("pointShowHero", &PageAchievement::pointShowHero);
+  b.Field("scaleShowHero", &PageAchievement::scaleShowHero);
   b.Field("statusPost", &PageAchievement::statusPost);
   b.Field("requestTime", &PageAchievement::requestTime);
   b.Field("maxTime", &PageAchievement::maxTime);
+  b.Field("maxAvatarBytes", &PageAchievement::maxAvatarBytes);
+  b.Field("maxAvatarSide", &PageAchievement::maxAvatarSide);
 }
 
 PageAchievement::PageAchievement(const PageAchievement& other)
@@ -92,17 +103,20 @@ PageAchievement::PageAchievement(const PageAchievement& other)
       textHighCoin(other.textHighCoin), fbName(other.fbName), fbScore(other.fbScore), fbIndex(other.fbIndex),
       doubleCoin(other.doubleCoin), textDoubleCoin(other.textDoubleCoin), colorBlinkCoinA(other.colorBlinkCoinA),
       colorBlinkCoinB(other.colorBlinkCoinB), colorBlinkTextA(other.colorBlinkTextA),
-      colorBlinkTextB(other.colorBlinkTextB), listTempCountry(other.listTempCountry),
+      colorBlinkTextB(other.colorBlinkTextB), colorTab(other.colorTab), colorTabSelected(other.colorTabSelected),
+      listTempCountry(other.listTempCountry),
       listTempMultiplayer(other.listTempMultiplayer), parentListFriend(other.parentListFriend),
       parentListCountry(other.parentListCountry), parentListMultiplayer(other.parentListMultiplayer),
       pointListCountry(other.pointListCountry), pointListMultiplayer(other.pointListMultiplayer),
       panelFBLogin(other.panelFBLogin), panelLoadingA(other.panelLoadingA), panelLoadingC(other.panelLoadingC),
-      panelLoadingD(other.panelLoadingD), buttonShop(other.buttonShop), textPlay(other.textPlay),
+      panelLoadingD(other.panelLoadingD), buttonShop(other.buttonShop), stageHero(other.stageHero),
+      pointShowHero(other.pointShowHero), scaleShowHero(other.scaleShowHero), textPlay(other.textPlay),
       textHome(other.textHome), textShop(other.textShop), textScore(other.textScore), textNoName(other.textNoName),
       textTopFriendA(other.textTopFriendA), textTopCountryA(other.textTopCountryA),
       textTopMultiplayerA(other.textTopMultiplayerA), textLoginFB(other.textLoginFB),
       textNoteBonus(other.textNoteBonus), textLoadingA(other.textLoadingA), textLoadingC(other.textLoadingC),
-      textLoadingD(other.textLoadingD), requestTime(other.requestTime), maxTime(other.maxTime) {}
+      textLoadingD(other.textLoadingD), requestTime(other.requestTime), maxTime(other.maxTime),
+      maxAvatarBytes(other.maxAvatarBytes), maxAvatarSide(other.maxAvatarSide) {}
 
 void PageAchievement::Awake() {
   engine::StateReport::SetSection("achievement", [this] {
@@ -122,7 +136,9 @@ void PageAchievement::Awake() {
                           {"home", text(textHome)},
                           {"doubleCoin", text(textDoubleCoin)},
                           {"loadingCountry", text(textLoadingC)},
-                          {"loadingMultiplayer", text(textLoadingD)}};
+                          {"loadingMultiplayer", text(textLoadingD)},
+                          {"hero", HeroShowcase::Report(mainCharacter)},
+                          {"avatars", {{"country", AvatarReport(country)}, {"multiplayer", AvatarReport(multiplayer)}}}};
   });
   engine::StateReport::SetSection("results", [this] {
     if (country.lines.empty() && multiplayer.lines.empty()) return platform::Json();
@@ -137,16 +153,28 @@ void PageAchievement::OnDestroy() {
 
 void PageAchievement::OnDisable() {
   CancelInvoke();
+  avatarQueue.clear();  // pictures load only while the page shows
+  loadingAvatars = false;
   uploading = false;  // hiding the page stopped its routines; an upload in flight is settled by the next one
 }
 
 void PageAchievement::Update() {
   http.Poll();
+  avatarHttp.Poll();
   if (engine::Input::Current().KeyDown(engine::KeyCode::Escape) && Showing()) ButtonHome();
 }
 
 bool PageAchievement::Showing() const {
   return Modules::containAchievement ? Modules::containAchievement->ActiveInHierarchy() : GetObject().ActiveInHierarchy();
+}
+
+// Per line: the size of its loaded picture, or null while it shows the template's.
+platform::Json PageAchievement::AvatarReport(const List& list) {
+  platform::Json sizes = platform::Json::array();
+  for (const auto& picture : list.avatars) {
+    sizes.push_back(picture ? platform::Json::array({picture->Width(), picture->Height()}) : platform::Json());
+  }
+  return sizes;
 }
 
 platform::Json PageAchievement::ListReport(const List& list) const {
@@ -187,6 +215,7 @@ void PageAchievement::CallStart() {
   if (fbName) fbName->SetText(Modules::fbName);
   if (fbScore) fbScore->SetText(std::to_string(best));
   if (fbIndex) fbIndex->SetText("1");
+  ShowCharacter(afterRun);
   Modules::showScorePlay = false;
   SetActive(buttonShop, Modules::containShopItem && Modules::containShopItem->ChildCount() > 0);
 
@@ -196,11 +225,24 @@ void PageAchievement::CallStart() {
   ShowListState(panelLoadingC, country.state == ListState::Shown ? ListState::Shown : ListState::Loading);
   ShowListState(panelLoadingD, multiplayer.state == ListState::Shown ? ListState::Shown : ListState::Loading);
 
+  MarkTabs();
   // No social-network login in this build: the friends tab offers one.
   SetActive(panelFBLogin, true);
   SetActive(panelLoadingA, false);
 
   if (Showing() && !uploading) StartRoutine(LoadLists());
+}
+
+// After a run the character in use stands stunned; otherwise it idles as in the menu. Either way it
+// faces the player.
+void PageAchievement::ShowCharacter(bool afterRun) {
+  auto* stage = stageHero ? stageHero->GetComponent<HeroShowcase>() : nullptr;
+  if (!stage) return;
+  engine::Object* hero = HeroShowcase::HeroInUse();
+  const auto* controller = hero ? hero->GetComponent<HeroController>() : nullptr;
+  const engine::Object* model = hero;
+  if (afterRun && controller && controller->modelIdelStun) model = controller->modelIdelStun;
+  stage->Show(mainCharacter, model, pointShowHero, {0, 180, 0}, scaleShowHero, controller ? controller->aniIdleMenu : "");
 }
 
 void PageAchievement::SetDoubleCoin(bool offered) {
@@ -237,6 +279,18 @@ void PageAchievement::DoubleCoins() {
 void PageAchievement::ShowTab(engine::Object* shown) {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
   for (engine::Object* tab : {parentListFriend, parentListCountry, parentListMultiplayer}) SetActive(tab, tab == shown);
+  MarkTabs();
+}
+
+// The button of the tab on show takes the selected colour, the others the plain one.
+void PageAchievement::MarkTabs() {
+  const std::pair<engine::Text*, engine::Object*> tabs[] = {
+      {textTopFriendA, parentListFriend}, {textTopCountryA, parentListCountry}, {textTopMultiplayerA, parentListMultiplayer}};
+  for (const auto& [label, list] : tabs) {
+    engine::Object* button = label ? label->GetObject().Parent() : nullptr;
+    auto* image = button ? button->GetComponent<engine::Image>() : nullptr;
+    if (image) image->SetColor(list && list->ActiveSelf() ? colorTabSelected : colorTab);
+  }
 }
 
 void PageAchievement::ClickTabFriend() { ShowTab(parentListFriend); }

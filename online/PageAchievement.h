@@ -10,12 +10,14 @@
 
 #include "online/ScorePost.h"
 #include "online/ScoreList.h"
+#include "platform/data/Jpeg.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Vector3.h"
 #include "platform/net/HttpClient.h"
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +25,7 @@
 
 namespace engine {
 class Text;
+class Texture2D;
 }
 namespace platform {
 class HttpRequest;
@@ -61,6 +64,7 @@ class PageAchievement : public engine::Behaviour<PageAchievement> {
   engine::Text* textDoubleCoin = nullptr;
   engine::Color colorBlinkCoinA{0.3f, 0.8f, 0.3f, 1}, colorBlinkCoinB{1, 0.8f, 0.1f, 1};
   engine::Color colorBlinkTextA{1, 1, 1, 1}, colorBlinkTextB{0.1f, 0.12f, 0.22f, 1};
+  engine::Color colorTab{0.25f, 0.35f, 0.6f, 1}, colorTabSelected{0.35f, 0.6f, 0.95f, 1};  // the tab buttons
   engine::Object *listTempCountry = nullptr, *listTempMultiplayer = nullptr;  // panel > "Content" > "Item"
   engine::Object *parentListFriend = nullptr, *parentListCountry = nullptr, *parentListMultiplayer = nullptr;
   engine::Vector3 pointListCountry, pointListMultiplayer;
@@ -68,6 +72,11 @@ class PageAchievement : public engine::Behaviour<PageAchievement> {
   engine::Object* panelFBLogin = nullptr;
   engine::Object *panelLoadingA = nullptr, *panelLoadingC = nullptr, *panelLoadingD = nullptr;  // friends, country, online
   engine::Object* buttonShop = nullptr;  // hidden while the game has no shop page
+  // The player's character on the page's stage (a HeroShowcase): stunned after a run, idle otherwise.
+  engine::Object* stageHero = nullptr;
+  engine::Vector3 pointShowHero;
+  float scaleShowHero = 1;
+  engine::Object* mainCharacter = nullptr;  // the copy shown
   bool statusPost = false;               // the upload has been stored
   engine::Text *textPlay = nullptr, *textHome = nullptr, *textShop = nullptr, *textScore = nullptr,
                *textNoName = nullptr, *textTopFriendA = nullptr, *textTopCountryA = nullptr,
@@ -75,25 +84,49 @@ class PageAchievement : public engine::Behaviour<PageAchievement> {
                *textLoadingA = nullptr, *textLoadingC = nullptr, *textLoadingD = nullptr;
   float requestTime = 0.1f;  // seconds between checks of a reply
   float maxTime = 10;        // seconds of checks before simply waiting for the reply
+  // The players' pictures named by the lists' lines: fetched one at a time while the page shows,
+  // refused when larger than this (bytes, pixels a side); a line keeps the template's picture until
+  // its own arrives, and for good when it cannot be had.
+  int maxAvatarBytes = 256 * 1024;
+  int maxAvatarSide = 1024;
+  static constexpr int kAvatarShown = 128;  // the lower-left square of a picture that a line shows
 
  private:
   struct List {
     ListState state = ListState::Loading;
     std::vector<ScoreList::Line> lines;  // as received
+    std::vector<std::shared_ptr<engine::Texture2D>> avatars;  // by line index; null until loaded
+  };
+  struct AvatarLoad {
+    bool country = false;        // which list
+    size_t slot = 0;             // place in its picture list
+    int row = 0;                 // the line's object, looked up again when the picture arrives
+    int list = 0;                // the built list it belongs to (a newer list drops the load)
+    std::string address;
   };
 
   bool Showing() const;
   void SetDoubleCoin(bool offered);
+  void ShowCharacter(bool afterRun);
   void ShowTab(engine::Object* shown);
+  void MarkTabs();
   void BackToMenu(bool play);
   void ShowListState(engine::Object* loading, ListState state);
   // Uploads the record, then asks for both lists (the country's and online play's).
   engine::Routine LoadLists();
   engine::Routine LoadList(bool country);
   void BuildList(bool country, std::vector<ScoreList::Line> lines);
+  engine::Routine LoadAvatars();  // the queued pictures, one request at a time
+  std::shared_ptr<engine::Texture2D> DecodeAvatar(const platform::HttpRequest& reply);
+  void ShowAvatar(const AvatarLoad& load, std::shared_ptr<engine::Texture2D> picture);
   platform::Json ListReport(const List& list) const;
+  static platform::Json AvatarReport(const List& list);
 
   platform::HttpClient http;
+  platform::HttpClient avatarHttp;  // with the pictures' limits
+  platform::Jpeg jpeg;
   List country, multiplayer;
   bool uploading = false;
+  std::deque<AvatarLoad> avatarQueue;
+  bool loadingAvatars = false;
 };

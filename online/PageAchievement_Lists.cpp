@@ -1,5 +1,6 @@
 // The results page's lists: the upload of the player's record, then the country's and online
-// play's lists, each built from the service's reply into copies of its line template.
+// play's lists, each built from the service's reply into copies of its line template, then the
+// players' pictures of their lines.
 
 #include "online/PageAchievement.h"
 
@@ -9,10 +10,14 @@
 #include "meta/LanguageText.h"
 #include "online/GetCountryPlayer.h"
 #include "platform/engine/Engine.h"
+#include "platform/data/Png.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture2D.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -104,6 +109,9 @@ void PageAchievement::BuildList(bool forCountry, std::vector<ScoreList::Line> li
   List& list = forCountry ? country : multiplayer;
   if (built) e.Destroy(built);
   built = original ? e.Instantiate(*original, parent) : nullptr;
+  list.avatars.assign(lines.size(), nullptr);
+  // Loads queued for the list being replaced have nowhere to go.
+  std::erase_if(avatarQueue, [forCountry](const AvatarLoad& load) { return load.country == forCountry; });
   engine::Object* content = built ? built->FindChild("Content") : nullptr;
   engine::Object* item = content ? content->FindChild("Item") : nullptr;
   if (item) {
@@ -115,6 +123,10 @@ void PageAchievement::BuildList(bool forCountry, std::vector<ScoreList::Line> li
       SetChildText(row, "Name", line.name);
       SetChildText(row, "Score", line.scoreText);
       SetChildText(row, "Index", std::to_string(line.index + 1));
+      if (Showing() && built && line.avatar != "Null" && !line.avatar.empty()) {
+        avatarQueue.push_back({forCountry, static_cast<size_t>(&line - lines.data()), row->InstanceId(), built->InstanceId(),
+                               line.avatar});
+      }
     }
   }
   if (built) {
@@ -124,4 +136,50 @@ void PageAchievement::BuildList(bool forCountry, std::vector<ScoreList::Line> li
   list.lines = std::move(lines);
   list.state = ListState::Shown;
   ShowListState(forCountry ? panelLoadingC : panelLoadingD, ListState::Shown);
+  if (!avatarQueue.empty() && !loadingAvatars) StartRoutine(LoadAvatars());
+}
+
+engine::Routine PageAchievement::LoadAvatars() {
+  loadingAvatars = true;
+  platform::HttpLimits limits = avatarHttp.Limits();
+  limits.maxReplyBytes = static_cast<size_t>(std::max(0, maxAvatarBytes));
+  avatarHttp.SetLimits(limits);
+  while (!avatarQueue.empty() && Showing()) {
+    const AvatarLoad load = avatarQueue.front();
+    avatarQueue.pop_front();
+    auto request = avatarHttp.Get(load.address);
+    while (!request->IsDone()) co_await engine::WaitSeconds{requestTime};
+    // A failed or refused picture leaves the template's.
+    if (auto picture = request->HasError() ? nullptr : DecodeAvatar(*request)) ShowAvatar(load, std::move(picture));
+  }
+  loadingAvatars = false;
+}
+
+std::shared_ptr<engine::Texture2D> PageAchievement::DecodeAvatar(const platform::HttpRequest& reply) {
+  platform::JpegLimits limits;
+  limits.maxWidth = limits.maxHeight = maxAvatarSide;
+  limits.maxPixels = static_cast<size_t>(maxAvatarSide) * static_cast<size_t>(maxAvatarSide);
+  limits.maxInputBytes = static_cast<size_t>(std::max(0, maxAvatarBytes));
+  auto picture = std::make_shared<engine::Texture2D>();
+  const auto bytes = reply.Bytes();
+  const bool loaded = platform::Png::IsPng(bytes) ? picture->LoadPng(bytes, limits) : picture->LoadJpg(jpeg, bytes, limits);
+  return loaded ? picture : nullptr;
+}
+
+void PageAchievement::ShowAvatar(const AvatarLoad& load, std::shared_ptr<engine::Texture2D> picture) {
+  engine::Engine& e = GetObject().GetEngine();
+  const engine::Object* built = load.country ? panelTopCountry : panelTopMultiplayer;
+  List& list = load.country ? country : multiplayer;
+  if (!built || built->InstanceId() != load.list || load.slot >= list.avatars.size()) return;  // a newer list
+  engine::Object* row = e.FindObjectById(load.row);
+  engine::Object* avatar = row ? row->FindChild("Avatar") : nullptr;
+  auto* image = avatar ? avatar->GetComponent<engine::Image>() : nullptr;
+  if (!image) return;
+  const float side = static_cast<float>(kAvatarShown);
+  const engine::Rect area{0, 0, std::min(side, static_cast<float>(picture->Width())),
+                          std::min(side, static_cast<float>(picture->Height()))};
+  auto sprite = engine::Sprite::Create(picture, area, {0, 0});
+  sprite->name = "Avatar " + std::to_string(picture->Width()) + "x" + std::to_string(picture->Height());
+  image->SetSprite(std::move(sprite));
+  list.avatars[load.slot] = std::move(picture);
 }

@@ -1,6 +1,7 @@
 #include "platform/render/Texture2D.h"
 
 #include "platform/base/Log.h"
+#include "platform/data/Png.h"
 #include "platform/render/RenderTexture.h"
 
 #include <algorithm>
@@ -104,6 +105,15 @@ bool Texture2D::EncodeToJpg(platform::Jpeg& codec, std::vector<std::uint8_t>& ou
 bool Texture2D::LoadJpg(platform::Jpeg& codec, std::span<const std::uint8_t> data, const platform::JpegLimits& limits,
                         std::string* error) {
   if (!codec.Decode(data, decoded, limits, error, true)) return false;
+  return TakeDecoded(error);
+}
+
+bool Texture2D::LoadPng(std::span<const std::uint8_t> data, const platform::JpegLimits& limits, std::string* error) {
+  if (!platform::Png::Decode(data, decoded, limits, error, true)) return false;
+  return TakeDecoded(error);
+}
+
+bool Texture2D::TakeDecoded(std::string* error) {
   const size_t count = static_cast<size_t>(decoded.width) * static_cast<size_t>(decoded.height);
   if (decoded.rgba.size() < count * 4 || decoded.width > kMaxSize || decoded.height > kMaxSize) {
     if (error) *error = "decoded picture has an unexpected size";

@@ -51,12 +51,16 @@ class Texture2D {
   // picture is left as it was.
   bool LoadJpg(platform::Jpeg& codec, std::span<const std::uint8_t> data, const platform::JpegLimits& limits = {},
                std::string* error = nullptr);
+  // The same for PNG data.
+  bool LoadPng(std::span<const std::uint8_t> data, const platform::JpegLimits& limits = {}, std::string* error = nullptr);
 
   static constexpr int kMaxSize = 8192;                  // per side
 
   std::string name;                                      // for dumps and logs
 
  private:
+  bool TakeDecoded(std::string* error);                  // the decoding buffer becomes the picture
+
   int width = 0;
   int height = 0;
   std::vector<Color32> pixels;                           // width x height, bottom row first

@@ -180,7 +180,7 @@ class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
     response.emplace();
     response->version(11);
     response->result(static_cast<http::status>(reply.status));
-    response->set(http::field::content_type, "text/plain; charset=utf-8");
+    response->set(http::field::content_type, reply.contentType);
     response->keep_alive(keepAlive);
     response->body() = std::move(reply.body);
     response->prepare_payload();

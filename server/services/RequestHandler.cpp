@@ -11,6 +11,7 @@
 #include "server/services/FormFields.h"
 #include "server/services/PlayerText.h"
 #include "server/services/ScoreStore.h"
+#include "server/services/StaticPages.h"
 #include "server/services/UploadWriter.h"
 
 namespace services {
@@ -116,6 +117,9 @@ std::optional<HttpReply> RequestHandler::HandleSafely(std::string_view method, s
   const std::string_view endpoint = path.substr(settings.basePath.size());
   const bool known = endpoint == kUploadPath || endpoint == kWorldPath || endpoint == kCountryPath ||
                      endpoint == kOnlinePath || endpoint == kMissionsPath || endpoint == kChallengePath;
+  if (!known && pages && (method == "GET" || method == "HEAD")) {
+    if (auto page = pages->Find(endpoint)) return page;
+  }
   if (!known) return Error(404, "not found");
   if (method != "POST") return Error(405, "use POST");
   if (body.size() > kMaxBody) return Error(413, "body too large");

@@ -18,11 +18,13 @@ class DailyCatalogue;
 class FormFields;
 struct StoreResult;
 class ScoreStore;
+class StaticPages;
 class UploadWriter;
 
 struct HttpReply {
   int status = 200;   // HTTP status code
   std::string body;   // plain UTF-8 text
+  std::string contentType = "text/plain; charset=utf-8";
 };
 
 class RequestHandler {
@@ -51,6 +53,9 @@ class RequestHandler {
 
   // Uploads go to `writer` (which outlives this handler) instead of straight to the store.
   void SetWriter(UploadWriter* writer) { this->writer = writer; }
+
+  // Plain pages answered to GET under the base path (which outlive this handler).
+  void SetPages(const StaticPages* pages) { this->pages = pages; }
 
   // A request target in origin form: "http://host/a.php?x" becomes "/a.php?x" (HTTP/1.1 servers
   // take the absolute form too, which proxies send); other targets are returned as they are.
@@ -81,6 +86,7 @@ class RequestHandler {
   std::function<std::int64_t()> today;        // the current day
   Settings settings;                          // paths and table names
   UploadWriter* writer = nullptr;             // stores uploads in batches; null stores them here
+  const StaticPages* pages = nullptr;         // the game's page, its icon, the privacy policy
   mutable ListCache cache;                    // rendered list replies
 };
 

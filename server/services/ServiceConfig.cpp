@@ -19,6 +19,7 @@ constexpr Setting kSettings[] = {
     {"--listen", "PLOVANTIX_SERVICES_LISTEN"},     {"--port", "PLOVANTIX_SERVICES_PORT"},
     {"--data-dir", "PLOVANTIX_SERVICES_DATA_DIR"}, {"--database", "PLOVANTIX_SERVICES_DATABASE_URL"},
     {"--pg-schema", "PLOVANTIX_SERVICES_PG_SCHEMA"}, {"--catalogue", "PLOVANTIX_SERVICES_CATALOGUE"},
+    {"--pages", "PLOVANTIX_SERVICES_PAGES"},
     {"--base-path", "PLOVANTIX_SERVICES_BASE_PATH"}, {"--threads", "PLOVANTIX_SERVICES_THREADS"},
     {"--port-file", "PLOVANTIX_SERVICES_PORT_FILE"}, {"--access-log", "PLOVANTIX_SERVICES_ACCESS_LOG"},
     {"--day-offset", nullptr},
@@ -39,6 +40,8 @@ bool Apply(ServiceConfig& config, const std::string& flag, const std::string& va
     config.postgresSchema = value;
   } else if (flag == "--catalogue") {
     config.cataloguePath = value;
+  } else if (flag == "--pages") {
+    config.pagesPath = value;
   } else if (flag == "--base-path") {
     config.basePath = value;
   } else if (flag == "--threads") {
@@ -102,6 +105,11 @@ std::optional<ServiceConfig> ServiceConfig::Parse(const std::vector<std::string>
   }
   if (config.databaseUrl.empty()) config.databaseUrl = "sqlite:" + config.dataDir + "/plovantix-services.sqlite3";
   if (config.cataloguePath.empty()) config.cataloguePath = defaultCatalogue;
+  if (config.pagesPath.empty()) {
+    // The game's pages lie in "pages" beside the default catalogue.
+    const std::size_t slash = defaultCatalogue.rfind('/');
+    config.pagesPath = (slash == std::string::npos ? std::string(".") : defaultCatalogue.substr(0, slash)) + "/pages";
+  }
   return config;
 }
 
@@ -114,6 +122,7 @@ std::string ServiceConfig::Usage() {
          "  --database URL       sqlite:PATH or postgresql://...     PLOVANTIX_SERVICES_DATABASE_URL\n"
          "  --pg-schema NAME     PostgreSQL schema (public)          PLOVANTIX_SERVICES_PG_SCHEMA\n"
          "  --catalogue PATH     missions and challenges file        PLOVANTIX_SERVICES_CATALOGUE\n"
+         "  --pages DIR          the game's page, icon and privacy   PLOVANTIX_SERVICES_PAGES\n"
          "  --base-path PATH     prefix of the .php paths (/)        PLOVANTIX_SERVICES_BASE_PATH\n"
          "  --threads N          worker threads (4)                  PLOVANTIX_SERVICES_THREADS\n"
          "  --access-log on|off  one line per request on stderr (on) PLOVANTIX_SERVICES_ACCESS_LOG\n"

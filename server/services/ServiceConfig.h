@@ -16,6 +16,7 @@ struct ServiceConfig {
   std::string databaseUrl;             // "sqlite:PATH" or "postgresql://..."; default sqlite in dataDir
   std::string postgresSchema = "public";  // PostgreSQL schema for the tables
   std::string cataloguePath;           // missions and challenges file
+  std::string pagesPath;               // the game's page, icon and privacy policy; default beside the catalogue
   std::string basePath = "/";          // prefix of the .php paths
   int threads = 4;                     // worker threads (and database connections)
   std::string portFile;                // when set, the bound port is written here once listening

@@ -11,6 +11,7 @@
 
 #include "platform/base/Log.h"
 #include "server/services/DailyCatalogue.h"
+#include "server/services/StaticPages.h"
 #include "server/services/HttpServer.h"
 #include "server/services/RequestHandler.h"
 #include "server/services/ScoreStore.h"
@@ -97,6 +98,10 @@ int main(int argc, char** argv) {
       *store, *catalogue, [offset] { return services::RequestHandler::SystemDay(offset); }, handlerSettings);
   services::UploadWriter writer(*store);
   handler.SetWriter(&writer);
+  std::size_t skippedPages = 0;
+  const auto pages = services::StaticPages::LoadFolder(config->pagesPath, &skippedPages);
+  if (skippedPages > 0) platform::LogF(platform::LogLevel::Warning, "%zu files of %s are not served", skippedPages, config->pagesPath.c_str());
+  handler.SetPages(&pages);
 
   services::HttpServer server(handler, config->accessLog);
   if (!server.Listen(config->listen, config->port, error)) return Fail(error, 5);

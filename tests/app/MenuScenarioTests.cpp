@@ -4,11 +4,13 @@
 
 #include "Headless.h"
 #include "meta/AllLanguages.h"
+#include "platform/store/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -134,6 +136,9 @@ TEST_F(MenuScenarioTest, TheRankingButtonShowsTheResultsPageWithoutARun) {
   EXPECT_EQ(ranking["pages"], platform::Json::array({"Achievement"}));
   EXPECT_FALSE(ranking["Modules"]["showScorePlay"].get<bool>());
   EXPECT_EQ(ranking["Modules"]["statusGame"], 0);
+  // Without a run the character in use idles on the page's stage, facing the player.
+  EXPECT_EQ(ranking["achievement"]["hero"]["model"], "Hero001");
+  EXPECT_EQ(ranking["achievement"]["hero"]["clip"], "IdleMenu");
 }
 
 TEST_F(MenuScenarioTest, TheBackKeyClosesOnlyTheDialogOnTop) {
@@ -226,7 +231,27 @@ TEST_F(MenuScenarioTest, ThePrivacyLinkOpensInTheBrowserAndQuitEndsTheGame) {
   EXPECT_EQ(r.Dump("stillRunning"), nullptr) << "the game ended at the quit button";
   // The browser is a process of its own; give it a moment to write.
   for (int i = 0; i < 50 && Opened().empty(); ++i) ::usleep(20000);
-  EXPECT_EQ(Opened(), (std::vector<std::string>{"https://plovantix.example/privacy"}));
+  ASSERT_EQ(Opened().size(), 1u);
+  EXPECT_TRUE(std::regex_match(Opened()[0], std::regex(R"(http://127\.0\.0\.1:\d+/privacy\.html)"))) << Opened()[0]
+      << ": the embedded service's page";
+
+  // A setting names another address; one that is not a web address is left out.
+  for (auto [setting, opened] : {std::pair{"https://policies.plovantix.test/game", "https://policies.plovantix.test/game"},
+                                 {"file:///etc/passwd", ""}}) {
+    std::filesystem::remove(dir.File("opened.txt"));
+    {
+      auto store = platform::SettingsStore::Open(dir.File("profile"));
+      ASSERT_NE(store, nullptr);
+      store->SetString("PrivacyPolicyUrl", setting);
+      ASSERT_TRUE(store->Flush());
+    }
+    const auto again = Start(std::string("4 tap ") + kSettingButton + "\n4.5 tap " + kPrivacyButton + "\n5.5 quit\n");
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    for (int i = 0; i < 50 && Opened().empty(); ++i) ::usleep(20000);
+    const std::string got = Opened().empty() ? "" : Opened()[0];
+    if (*opened) EXPECT_EQ(got, opened);
+    else EXPECT_TRUE(std::regex_match(got, std::regex(R"(http://127\.0\.0\.1:\d+/privacy\.html)"))) << got;
+  }
 }
 
 // From the third start on, the menu offers the rating dialog a second after it shows, until the
@@ -237,10 +262,11 @@ TEST_F(MenuScenarioTest, TheRatingDialogIsOfferedUntilRatedAndClosingItKeepsItAw
     ASSERT_EQ(early.exitCode, 0) << early.output;
     EXPECT_FALSE(Shown(*early.Dump("menu"), "MainGame/Canvas/RateBox/Title")) << "start " << i + 1;
   }
-  const std::string store = "https://store.example/app?id=plovantix";
+  // The game's page on the embedded service.
+  const std::regex store(R"(http://127\.0\.0\.1:\d+/game\.html)");
   // Third start: offered; closed with the cross; a run left through the pause dialog's Home button
   // prepares the menu again without offering it.
-  const auto third = Start("3 set Modules.linkStoreGame " + store + "\n6 dump offered\n" +
+  const auto third = Start(std::string("6 dump offered\n") +
                            "6.1 tap " + kRateClose + "\n6.5 dump closed\n"
                            "6.6 set Modules.gameGuide NO\n6.6 set Modules.bonusFirst 1\n"
                            "6.7 tap 240 180\n9 key escape\n9.5 tap 240 330\n12 dump home\n12 quit\n");
@@ -256,12 +282,13 @@ TEST_F(MenuScenarioTest, TheRatingDialogIsOfferedUntilRatedAndClosingItKeepsItAw
   EXPECT_EQ((*home)["Modules"]["clickRate"], 0);
 
   // Fourth start: offered again; rating opens the store page and it is never offered after.
-  const auto fourth = Start("3 set Modules.linkStoreGame " + store + "\n6 tap " + kRateRate + "\n6.5 dump rated\n6.5 quit\n");
+  const auto fourth = Start(std::string("6 tap ") + kRateRate + "\n6.5 dump rated\n6.5 quit\n");
   ASSERT_EQ(fourth.exitCode, 0) << fourth.output;
   EXPECT_EQ((*fourth.Dump("rated"))["Modules"]["clickRate"], 1);
   EXPECT_FALSE(Shown(*fourth.Dump("rated"), "MainGame/Canvas/RateBox/Title"));
   for (int i = 0; i < 50 && Opened().empty(); ++i) ::usleep(20000);
-  EXPECT_EQ(Opened(), (std::vector<std::string>{store}));
+  ASSERT_EQ(Opened().size(), 1u);
+  EXPECT_TRUE(std::regex_match(Opened()[0], store)) << Opened()[0];
   const auto fifth = Start("6 dump menu\n6 tap " + std::string(kRateButton) + "\n6.5 dump asked\n6.5 quit\n");
   ASSERT_EQ(fifth.exitCode, 0) << fifth.output;
   EXPECT_FALSE(Shown(*fifth.Dump("menu"), "MainGame/Canvas/RateBox/Title")) << "rated: not offered";
@@ -291,6 +318,31 @@ TEST_F(MenuScenarioTest, TheMissionsAndChallengeDialogsOpenFromTheMenuAndClose) 
   EXPECT_FALSE(Shown(*served.Dump("closed"), title)) << "the cross closes it";
   EXPECT_EQ(TextOf(*served.Dump("challenge"), "MainGame/Canvas/ChallengeBox/Title"), AllLanguages::menuChallenge[0]);
   EXPECT_FALSE(Shown(*served.Dump("challengeClosed"), "MainGame/Canvas/ChallengeBox/Title"));
+}
+
+// Each dialog's Apply/Cancel button reaches its own controller only. Right after a start both the
+// day's mission and challenge are taken by themselves; cancelling one in its dialog leaves the other.
+TEST_F(MenuScenarioTest, TheMissionsAndChallengeButtonsActOnlyOnTheirOwnDialog) {
+  const std::string apply = "240 210", cross = "422 632", challengeButton = "75 564";
+  const auto r = Start("3.9 dump taken\n4 tap " + std::string(kMissionsButton) + "\n4.6 tap " + apply +
+                       "\n5.4 dump missionCancelled\n5.5 tap " + cross + "\n6 tap " + challengeButton + "\n6.6 tap " +
+                       apply + "\n7.4 dump challengeCancelled\n7.4 quit\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const auto *taken = r.Dump("taken"), *missionCancelled = r.Dump("missionCancelled"),
+             *challengeCancelled = r.Dump("challengeCancelled");
+  ASSERT_TRUE(taken && missionCancelled && challengeCancelled) << r.output;
+  const auto stored = [](const platform::Json& d, const char* key) { return d["store"].value(key, std::string()); };
+  const std::string mission = stored(*taken, "SaveDataMissions"), challenge = stored(*taken, "SaveDataChallenge");
+  ASSERT_FALSE(mission.empty()) << "the service offered a mission";
+  ASSERT_FALSE(challenge.empty()) << "and a challenge";
+
+  EXPECT_EQ(stored(*missionCancelled, "SaveDataMissions"), "") << "the mission's Cancel cancelled it";
+  EXPECT_EQ(stored(*missionCancelled, "SaveDataChallenge"), challenge) << "and left the challenge";
+  EXPECT_EQ(TextOf(*missionCancelled, "MainGame/Canvas/MissionsBox/ApplyCancel/Text"), AllLanguages::menuApply[0]);
+
+  EXPECT_EQ(stored(*challengeCancelled, "SaveDataChallenge"), "") << "the challenge's Cancel cancelled it";
+  EXPECT_EQ(stored(*challengeCancelled, "SaveDataMissions"), "") << "and took no mission in passing";
+  EXPECT_EQ(TextOf(*challengeCancelled, "MainGame/Canvas/ChallengeBox/ApplyCancel/Text"), AllLanguages::menuApply[0]);
 }
 
 // The first run of an installation ends in the continuation offer; asking for it without keys opens

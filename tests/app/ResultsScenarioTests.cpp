@@ -56,6 +56,15 @@ TEST_F(ResultsScenarioTest, NewBestThenBoxesThenTheResultsWithTheOwnRowThenPlay)
   const int score = best["highScore"]["score"].get<int>();
   EXPECT_GT(score, 1);
   EXPECT_EQ(best["store"]["SaveScore"], std::to_string(score)) << "the new best is saved";
+  // The character in use ran onto the page's stage and keeps running on the spot.
+  EXPECT_EQ(best["highScore"]["hero"]["model"], "Hero001");
+  EXPECT_EQ(best["highScore"]["hero"]["clip"], "Run");
+  EXPECT_EQ(best["highScore"]["hero"]["position"], (platform::Json::array({0.0, 0.0, 0.0})));
+  int running = 0;  // dumps in which it was still on its way
+  for (const auto& d : r.dumps) {
+    if (d.contains("highScore") && d["highScore"]["shown"].get<bool>() && d["highScore"]["hero"]["position"] != best["highScore"]["hero"]["position"]) ++running;
+  }
+  EXPECT_GE(running, 1) << "it came from its starting point";
 
   const auto& box = *r.Dump("t26");
   EXPECT_EQ(Pages(box), std::vector<std::string>{"OpenBox"});
@@ -81,6 +90,8 @@ TEST_F(ResultsScenarioTest, NewBestThenBoxesThenTheResultsWithTheOwnRowThenPlay)
   EXPECT_EQ(page["doubleCoin"], "Double coins");
   EXPECT_TRUE(page["loginOffer"].get<bool>()) << "no social login: the friends tab offers one";
   EXPECT_TRUE(page["shopButton"].get<bool>()) << "the shop is a tap away";
+  EXPECT_EQ(page["hero"]["model"], "Hero001Stun") << "after a run the character stands stunned";
+  EXPECT_EQ(page["hero"]["clip"], "IdleStun");
   ASSERT_TRUE(results.contains("results"));
   EXPECT_EQ(results["results"]["country"], (platform::Json::array({{1, "No name", score}})));
 

@@ -1,6 +1,7 @@
 // The JPEG decoder on any bytes (a live-view frame or an avatar from another phone), and a decoded
 // picture encoded again.
 #include "platform/data/Jpeg.h"
+#include "tests/fuzz/PictureLimits.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,12 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static platform::Jpeg jpeg;
   static platform::JpegImage image;
   static std::vector<std::uint8_t> encoded;
-  platform::JpegLimits limits;
-  limits.maxWidth = 512;
-  limits.maxHeight = 512;
-  limits.maxPixels = 256 * 256;
-  limits.maxInputBytes = 256 * 1024;
-  const bool flip = size > 0 && (data[size - 1] & 1);
+  const platform::JpegLimits limits = fuzz::PictureLimits();
+  const bool flip = fuzz::BottomRowFirst(data, size);
   if (!jpeg.Decode({data, size}, image, limits, nullptr, flip)) {
     if (image.width != 0 || image.height != 0 || !image.rgba.empty()) {
       std::fprintf(stderr, "a refused picture left pixels behind\n");

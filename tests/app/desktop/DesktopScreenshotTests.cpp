@@ -110,6 +110,10 @@ bool IsRoadGrey(const std::array<unsigned char, 3>& p) {
   return std::abs(p[0] - p[1]) < 20 && std::abs(p[1] - p[2]) < 20 && p[1] > 90 && p[1] < 180;
 }
 
+bool Near(const std::array<unsigned char, 3>& p, const std::array<unsigned char, 3>& q, int tolerance) {
+  return std::abs(p[0] - q[0]) <= tolerance && std::abs(p[1] - q[1]) <= tolerance && std::abs(p[2] - q[2]) <= tolerance;
+}
+
 // The most common colour of a box and the share of its pixels within a small tolerance of it.
 double FlatShare(const Picture& picture, int x0, int y0, int x1, int y1, std::array<unsigned char, 3>* colour) {
   std::map<std::array<unsigned char, 3>, int> counts;
@@ -383,7 +387,15 @@ TEST_P(DesktopScreenshot, TheNewBestPageShowsItsTitleTheScoreAndTheWayOn) {
   EXPECT_GT(page.Count(0, 260, w, 360, IsWhite), 1500) << "the new best score";
   EXPECT_GT(page.Count(0, 635, w, 690, IsWhite), 800) << "tap to continue";
   std::array<unsigned char, 3> background;
-  EXPECT_GT(FlatShare(page, 0, 0, w, page.height, &background), 0.8) << "the page covers the road";
+  EXPECT_GT(FlatShare(page, 0, 0, w, page.height, &background), 0.7) << "the page covers the road";
+  // The character, drawn by the page's stage between the score and the way on: a figure of its own
+  // colours on the stage's backdrop.
+  const Box stage(0, -105, 400, 230);
+  const std::array<unsigned char, 3> backdrop{31, 38, 77};
+  EXPECT_GT(CountIn(page, stage, [&](const auto& p) { return Near(p, backdrop, 12); }), stage.Area() / 2) << "the stage";
+  const int figure = CountIn(page, stage, [&](const auto& p) { return !Near(p, backdrop, 40); });
+  EXPECT_GT(figure, 1500) << "the character on it";
+  EXPECT_LT(figure, stage.Area() / 3) << "standing in the middle of it";
 }
 
 TEST_P(DesktopScreenshot, TheBoxPageShowsTheRewardWithItsNameAndNote) {
@@ -409,6 +421,11 @@ TEST_P(DesktopScreenshot, TheResultsPageShowsTheRunTheListAndItsButtons) {
   EXPECT_GT(page.Count(305, 700, 475, 770, IsGreen), 6000) << "the Play button";
   EXPECT_GT(page.Count(330, 715, 450, 755, IsWhite), 500) << "its label";
   EXPECT_GT(page.Count(30, 715, 150, 755, IsWhite), 500) << "the Home button's label";
+  // The character beside the score: the stage's backdrop with a figure of other colours on it.
+  const Box stage(-168, 245, 130, 190);
+  const std::array<unsigned char, 3> backdrop{41, 61, 112};
+  EXPECT_GT(CountIn(page, stage, [&](const auto& p) { return Near(p, backdrop, 12); }), stage.Area() / 3) << "the stage";
+  EXPECT_GT(CountIn(page, stage, [&](const auto& p) { return !Near(p, backdrop, 40); }), 1500) << "the character on it";
 }
 
 TEST_P(DesktopScreenshot, BadOptionsAndUnwritableFilesFailClearly) {

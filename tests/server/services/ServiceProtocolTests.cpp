@@ -523,6 +523,35 @@ TEST_P(ServiceProtocolTest, AbsoluteFormTargetIsServed) {
   EXPECT_EQ(reply.substr(reply.find("\r\n\r\n") + 4), Post("GetMissions.php", body).body);
 }
 
+// The pages the game links to: its own page (rated and shared), its icon and the privacy policy, each
+// with its type; nothing else of the disk, and no page for a POST.
+TEST_P(ServiceProtocolTest, TheGamesPagesAreServedWithTheirTypes) {
+  struct Case {
+    const char* target;
+    int status;
+    const char* type;
+    const char* contains;
+  };
+  const Case cases[] = {
+      {"/game.html", 200, "text/html; charset=utf-8", "privacy.html"},
+      {"/privacy.html", 200, "text/html; charset=utf-8", "Privacy policy"},
+      {"/icon.svg", 200, "image/svg+xml", "<svg"},
+      {"/catalogue.json", 404, "", ""},
+      {"/../services/catalogue.json", 404, "", ""},
+      {"/pages/game.html", 404, "", ""},
+      {"/missing.html", 404, "", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string reply = RawExchange(service->Port(), std::string("GET ") + c.target +
+                                                               " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(reply.substr(0, 12), "HTTP/1.1 " + std::to_string(c.status)) << c.target << "\n" << reply;
+    if (c.status != 200) continue;
+    EXPECT_NE(reply.find(std::string("Content-Type: ") + c.type + "\r\n"), std::string::npos) << c.target;
+    EXPECT_NE(reply.find(c.contains, reply.find("\r\n\r\n")), std::string::npos) << c.target;
+  }
+  EXPECT_EQ(Post("privacy.html", "table=usePlovantix").status, 404) << "a page is not a form";
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ServiceProtocolTest,
                          ::testing::Values(TestDatabase::Kind::Sqlite, TestDatabase::Kind::Postgres),
                          [](const auto& info) {
