@@ -17,7 +17,7 @@ void DemoCounter::Register(engine::ClassBuilder<DemoCounter>& b) {
 }
 
 void DemoCounter::Start() {
-  InvokeRepeating("Pulse", 1.0f, 1.0f);
+  InvokeRepeating(&DemoCounter::Pulse, 1.0f, 1.0f);
   StartRoutine(CountHalfSeconds());
   engine::StateReport::SetSection("demo", [this] {
     return platform::Json{{"frames", frames}, {"steps", steps}, {"pulses", pulses},

@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include "app/GameScenes.h"
+#include "core/GameIdentity.h"
 #include "core/GameStartup.h"
 #include "core/Modules.h"
 #include "platform/device/FixedClock.h"
@@ -40,8 +41,9 @@ bool GameSession::QuitRequested() const { return device && device->QuitRequested
 
 bool GameSession::Start(const Options& options, std::string* error) {
   std::string message;
-  const std::string profile = options.profile.empty() ? platform::SettingsStore::DefaultDirectory() : options.profile;
-  store = platform::SettingsStore::Open(profile, &message);
+  const std::string profile =
+      options.profile.empty() ? platform::SettingsStore::DefaultDirectory(GameIdentity::kProgramName) : options.profile;
+  store = platform::SettingsStore::Open(profile, GameIdentity::kStoreApplicationId, &message);
   if (!store) {
     *error = message;
     return false;

@@ -4,10 +4,16 @@
 #include "app/HeadlessRunner.h"
 #include "app/desktop/DesktopRunner.h"
 #include "app/desktop/DesktopWindow.h"
+#include "core/GameIdentity.h"
+#include "platform/base/Log.h"
+#include "platform/base/LogName.h"
+#include "platform/net/HttpClient.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
+  platform::SetLogName(GameIdentity::kProgramName);
+  platform::HttpClient::SetUserAgent(GameIdentity::kProductName);
   std::string error;
   auto options = app::ParseCommandLine(argc, argv, &error);
   if (!options) {

@@ -1,7 +1,8 @@
-# plovantix_game: every source file of the game folders (core, runner, track, online, meta, scenery).
+# plovantix_game: every source file of the game folders (core, runner, track, online, meta, scenery, assets).
 file(GLOB_RECURSE PLOVANTIX_GAME_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/core/*.cpp ${PROJECT_SOURCE_DIR}/runner/*.cpp ${PROJECT_SOURCE_DIR}/track/*.cpp
-  ${PROJECT_SOURCE_DIR}/online/*.cpp ${PROJECT_SOURCE_DIR}/meta/*.cpp ${PROJECT_SOURCE_DIR}/scenery/*.cpp)
+  ${PROJECT_SOURCE_DIR}/online/*.cpp ${PROJECT_SOURCE_DIR}/meta/*.cpp ${PROJECT_SOURCE_DIR}/scenery/*.cpp
+  ${PROJECT_SOURCE_DIR}/assets/*.cpp)
 if(PLOVANTIX_GAME_SOURCES)
   add_library(plovantix_game STATIC ${PLOVANTIX_GAME_SOURCES})
 else()

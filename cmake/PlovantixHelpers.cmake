@@ -18,11 +18,12 @@ function(plovantix_add_subfolders)
 endfunction()
 
 # plovantix_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l])
-# One GoogleTest executable whose cases are registered one by one with CTest.
+# One GoogleTest executable whose cases are registered one by one with CTest; its main fails a test
+# that logs an error it does not declare (tests/platform/testing/ExpectErrors.h).
 function(plovantix_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock plovantix_warnings)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} plovantix_test_main plovantix_warnings)
   target_compile_definitions(${T_NAME} PRIVATE
     PLOVANTIX_TEST_CONTENT="${PLOVANTIX_CONTENT_DIR}"
     PLOVANTIX_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")

@@ -21,8 +21,8 @@ void DebugController::OnDestroy() {
 
 void DebugController::Start() {
   if (!checkFPS) return;
-  InvokeRepeating("AddFps", 1.0f, 1.0f);
-  InvokeRepeating("TrimLines", 3.0f, 3.0f);
+  InvokeRepeating(&DebugController::AddFps, 1.0f, 1.0f);
+  InvokeRepeating(&DebugController::TrimLines, 3.0f, 3.0f);
 }
 
 void DebugController::AddFps() {

@@ -1,57 +1,17 @@
 #include "core/GameStartup.h"
 
-#include "core/CheckActiveMain.h"
-#include "core/DebugController.h"
-#include "core/ItemAddHero.h"
-#include "core/ListCharacterUse.h"
-#include "core/ListResourcesGame.h"
-#include "core/LoadController.h"
-#include "core/LoadDataGame.h"
-#include "core/MessagePauseGame.h"
-#include "core/MessageBonusFirst.h"
-#include "core/MessageBuyKeys.h"
-#include "core/MessageSaveMe.h"
-#include "core/MessageTimeCount.h"
+#include "assets/RegisterGameAssets.h"
 #include "core/Modules.h"
-#include "core/PageMainGame.h"
-#include "core/PanelShowUseItem.h"
-#include "core/RunEffectPanel.h"
+#include "core/RegisterCoreClasses.h"
 #include "core/SaveLoadData.h"
-#include "core/TextLoading.h"
-#include "core/UpdateCountTime.h"
-#include "meta/ADSController.h"
 #include "meta/AllLanguages.h"
-#include "meta/AutoScaleUILabel.h"
-#include "meta/ButtonLanguage.h"
-#include "meta/ButtonItemBuy.h"
-#include "meta/BuyItemController.h"
-#include "meta/ButtonBuyItem.h"
-#include "meta/ButtonDownItem.h"
-#include "meta/ButtonUpgradesItem.h"
-#include "meta/CooldownKey.h"
-#include "meta/CooldownSkis.h"
-#include "meta/ChallengeController.h"
-#include "meta/MessageListLanguage.h"
-#include "meta/MessageRate.h"
-#include "meta/MessageSetting.h"
-#include "meta/ItemBonusInformation.h"
-#include "meta/MissionsController.h"
-#include "meta/PageOpenMysteryBox.h"
-#include "meta/PageShopItems.h"
-#include "meta/ProductButton.h"
-#include "meta/Recorder.h"
-#include "meta/SkisController.h"
-#include "meta/UpgradesController.h"
-#include "online/GetCountryPlayer.h"
-#include "online/HeroShowcase.h"
-#include "online/PageAchievement.h"
-#include "online/PageHighScore.h"
-#include "online/LoadListEnemy.h"
-#include "runner/HighItemsController.h"
+#include "meta/RegisterMetaClasses.h"
+#include "online/RegisterOnlineClasses.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/data/Json.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneData.h"
 #include "platform/particles/ParticleSystem.h"
@@ -60,42 +20,14 @@
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/RenderClasses.h"
 #include "platform/ui/UiClasses.h"
-#include "runner/BarrierController.h"
-#include "runner/BarrierInformation.h"
-#include "runner/AddChangeMesh.h"
-#include "runner/CameraController.h"
-#include "runner/ChangeMeshHoverboard.h"
-#include "runner/CheckUseSkis.h"
-#include "runner/HeroController.h"
-#include "runner/ItemInformation.h"
-#include "runner/CallAniRandom.h"
-#include "runner/DestroyParticle.h"
-#include "runner/EffectUpScore.h"
-#include "runner/MagnetController.h"
-#include "runner/MoveToMagnet.h"
-#include "runner/PlayParticle.h"
-#include "runner/PlaySparksSkis.h"
-#include "scenery/AutoDisableMe.h"
-#include "scenery/ChangeImageClick.h"
-#include "scenery/DisableMe.h"
-#include "scenery/Gradient.h"
-#include "scenery/PlayAudioOnEnable.h"
-#include "scenery/RotateParticleSpeed.h"
-#include "scenery/RotateQuads.h"
-#include "scenery/RotateSkyBox.h"
-#include "scenery/RotateZModels.h"
-#include "scenery/ShadowFixed.h"
-#include "track/BonusRoadDown.h"
-#include "track/ChangeHeightFog.h"
-#include "track/ChangeLightFence.h"
-#include "track/CurvedController.h"
+#include "runner/RegisterRunnerClasses.h"
+#include "scenery/RegisterSceneryClasses.h"
 #include "track/CreatePoolTerrains.h"
-#include "track/EnemyController.h"
-#include "track/TerrainController.h"
-#include "track/TerrainInformation.h"
+#include "track/RegisterTrackClasses.h"
 #include "track/TrackCatalogue.h"
 
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 // The readers check what they read; a value of a type one of them did not expect still ends start-up
@@ -134,6 +66,7 @@ std::string GameStartup::DefaultContentDir() {
 }
 
 void GameStartup::RegisterClasses() {
+  // The engine's components that scene data names.
   engine::RegisterRenderClasses();
   engine::RegisterUiClasses();
   engine::RegisterClass<engine::BoxCollider>();
@@ -142,85 +75,15 @@ void GameStartup::RegisterClasses() {
   engine::RegisterClass<engine::Animator>();
   engine::RegisterClass<engine::ParticleSystem>();
   engine::RegisterClass<engine::AudioSource>();
-  engine::RegisterClass<Modules>();
-  engine::RegisterClass<LoadDataGame>();
-  engine::RegisterClass<LoadController>();
-  engine::RegisterClass<ListResourcesGame>();
-  engine::RegisterClass<ListCharacterUse>();
-  engine::RegisterClass<CheckActiveMain>();
-  engine::RegisterClass<TextLoading>();
-  engine::RegisterClass<DebugController>();
-  engine::RegisterClass<RunEffectPanel>();
-  engine::RegisterClass<PageMainGame>();
-  engine::RegisterClass<PanelShowUseItem>();
-  engine::RegisterClass<MessagePauseGame>();
-  engine::RegisterClass<MessageTimeCount>();
-  engine::RegisterClass<MessageSaveMe>();
-  engine::RegisterClass<MessageBonusFirst>();
-  engine::RegisterClass<MessageBuyKeys>();
-  engine::RegisterClass<UpdateCountTime>();
-  engine::RegisterClass<ItemAddHero>();
-  engine::RegisterClass<SkisController>();
-  engine::RegisterClass<MessageListLanguage>();
-  engine::RegisterClass<MessageSetting>();
-  engine::RegisterClass<MessageRate>();
-  engine::RegisterClass<ADSController>();
-  engine::RegisterClass<Recorder>();
-  engine::RegisterClass<ButtonItemBuy>();
-  engine::RegisterClass<MissionsController>();
-  engine::RegisterClass<ChallengeController>();
-  engine::RegisterClass<LoadListEnemy>();
-  engine::RegisterClass<HighItemsController>();
-  engine::RegisterClass<ButtonLanguage>();
-  engine::RegisterClass<AutoScaleUILabel>();
-  engine::RegisterClass<GetCountryPlayer>();
-  engine::RegisterClass<PageAchievement>();
-  engine::RegisterClass<PageHighScore>();
-  engine::RegisterClass<HeroShowcase>();
-  engine::RegisterClass<PageOpenMysteryBox>();
-  engine::RegisterClass<ItemBonusInformation>();
-  engine::RegisterClass<PageShopItems>();
-  engine::RegisterClass<UpgradesController>();
-  engine::RegisterClass<ButtonUpgradesItem>();
-  engine::RegisterClass<BuyItemController>();
-  engine::RegisterClass<ButtonBuyItem>();
-  engine::RegisterClass<ButtonDownItem>();
-  engine::RegisterClass<ProductButton>();
-  engine::RegisterClass<CooldownKey>();
-  engine::RegisterClass<CooldownSkis>();
-  engine::RegisterClass<HeroController>();
-  engine::RegisterClass<CameraController>();
-  engine::RegisterClass<CheckUseSkis>();
-  engine::RegisterClass<ChangeMeshHoverboard>();
-  engine::RegisterClass<AddChangeMesh>();
-  engine::RegisterClass<BarrierController>();
-  engine::RegisterClass<BarrierInformation>();
-  engine::RegisterClass<ItemInformation>();
-  engine::RegisterClass<MagnetController>();
-  engine::RegisterClass<MoveToMagnet>();
-  engine::RegisterClass<PlayParticle>();
-  engine::RegisterClass<DestroyParticle>();
-  engine::RegisterClass<PlaySparksSkis>();
-  engine::RegisterClass<EffectUpScore>();
-  engine::RegisterClass<CallAniRandom>();
-  engine::RegisterClass<TerrainInformation>();
-  engine::RegisterClass<CreatePoolTerrains>();
-  engine::RegisterClass<TerrainController>();
-  engine::RegisterClass<EnemyController>();
-  engine::RegisterClass<ChangeHeightFog>();
-  engine::RegisterClass<BonusRoadDown>();
-  engine::RegisterClass<CurvedController>();
-  engine::RegisterClass<ChangeLightFence>();
-  engine::RegisterClass<RotateSkyBox>();
-  engine::RegisterClass<RotateQuads>();
-  engine::RegisterClass<RotateZModels>();
-  engine::RegisterClass<RotateParticleSpeed>();
-  engine::RegisterClass<ShadowFixed>();
-  engine::RegisterClass<Gradient>();
-  engine::RegisterClass<PlayAudioOnEnable>();
-  engine::RegisterClass<AutoDisableMe>();
-  engine::RegisterClass<DisableMe>();
-  engine::RegisterClass<ChangeImageClick>();
+  // Each game folder registers its own.
+  RegisterCoreClasses();
+  RegisterRunnerClasses();
+  RegisterTrackClasses();
+  RegisterOnlineClasses();
+  RegisterMetaClasses();
+  RegisterSceneryClasses();
+  // What else scene data names: the layers, models and pictures.
+  RegisterGameAssets();
 }
 
 bool GameStartup::BuildSceneFile(engine::Engine& engine, const std::string& path, std::string* error) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the executables do before the first frame: load the game's data (scrambling settings, the
-// language tables, clips), make every component class known by name, and register the scenes
+// language tables, clips), make every component class known by name (the engine's, then each game
+// folder's Register...Classes) with the game's layers, models and pictures, and register the scenes
 // "Loading" and "MainGame", which are built from the scene files under content/scenes/.
 
 #include <string>
@@ -13,7 +14,7 @@ class GameStartup {
  public:
   // Loads the data files; false with a message naming the file and the problem.
   static bool LoadContent(engine::Engine& engine, const std::string& contentDir, std::string* error);
-  static void RegisterClasses();
+  static void RegisterClasses();  // the component classes, layers, models and pictures scene data names; again is harmless
   static void RegisterScenes(engine::Engine& engine, const std::string& contentDir);
   static std::string DefaultContentDir();  // $PLOVANTIX_CONTENT, else the source tree's content folder
 

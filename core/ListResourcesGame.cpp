@@ -1,10 +1,10 @@
 #include "core/ListResourcesGame.h"
 
+#include "assets/GameSounds.h"
 #include "core/Modules.h"
 #include "meta/AllLanguages.h"
 #include "meta/LanguageText.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SynthClips.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Text.h"
 
@@ -15,22 +15,21 @@ void ListResourcesGame::Register(engine::ClassBuilder<ListResourcesGame>& b) {
 
 void ListResourcesGame::MakeClips() {
   if (!clips.empty()) return;
-  using platform::SynthClips;
   auto keep = [](std::shared_ptr<const platform::AudioClip> clip) {
     clips.push_back(clip);
     return clip.get();
   };
-  const auto* click = keep(SynthClips::ButtonClick());
-  const auto* coin = keep(SynthClips::CoinDing());
-  const auto* jump = keep(SynthClips::JumpWhoosh());
-  const auto* roll = keep(SynthClips::Roll());
-  const auto* land = keep(SynthClips::LandThud());
-  const auto* crash = keep(SynthClips::Crash());
-  const auto* stumble = keep(SynthClips::Stumble());
-  const auto* power = keep(SynthClips::PowerUp());
-  const auto* beep = keep(SynthClips::CountdownBeep());
-  const auto* siren = keep(SynthClips::PoliceSiren());
-  const auto* music = keep(SynthClips::MusicLoop());
+  const auto* click = keep(GameSounds::ButtonClick());
+  const auto* coin = keep(GameSounds::CoinDing());
+  const auto* jump = keep(GameSounds::JumpWhoosh());
+  const auto* roll = keep(GameSounds::Roll());
+  const auto* land = keep(GameSounds::LandThud());
+  const auto* crash = keep(GameSounds::Crash());
+  const auto* stumble = keep(GameSounds::Stumble());
+  const auto* power = keep(GameSounds::PowerUp());
+  const auto* beep = keep(GameSounds::CountdownBeep());
+  const auto* siren = keep(GameSounds::PoliceSiren());
+  const auto* music = keep(GameSounds::MusicLoop());
   Modules::audioBackgrond = music;
   Modules::audioRoadBonus = music;
   Modules::audioButton = click;

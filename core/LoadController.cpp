@@ -28,14 +28,14 @@ void LoadController::Start() {
 void LoadController::CallStart() {
   Modules::poolTerrains = poolTerrains;
   Modules::poolOthers = poolOthers;
-  Invoke("CallRun", 1.0f);
+  Invoke(&LoadController::CallRun, 1.0f);
 }
 
 void LoadController::CallRun() {
   if (poolTerrains) {
     if (auto* pool = poolTerrains->GetComponent<CreatePoolTerrains>()) pool->CallStart();
   }
-  Invoke("CheckProgress", 0.02f);
+  Invoke(&LoadController::CheckProgress, 0.02f);
 }
 
 void LoadController::CheckProgress() {
@@ -46,14 +46,14 @@ void LoadController::CheckProgress() {
     imgProgress->SetColor(engine::Color::Lerp(colorStart, colorEnd, p));
   }
   if (p < 1.0f) {
-    Invoke("CheckProgress", 0.02f);
+    Invoke(&LoadController::CheckProgress, 0.02f);
     return;
   }
   if (effectPanel) {
     effectPanel->SetActive(true);
     if (auto* overlay = effectPanel->GetComponent<RunEffectPanel>()) overlay->CallClose();
   }
-  Invoke("NextScene", 1.2f);
+  Invoke(&LoadController::NextScene, 1.2f);
 }
 
 void LoadController::NextScene() {

@@ -4,6 +4,7 @@
 #include "core/Modules.h"
 
 #include "core/MessageSaveMe.h"
+#include "core/PageMainGame.h"
 #include "meta/ADSController.h"
 #include "meta/AllLanguages.h"
 #include "meta/LanguageText.h"
@@ -61,14 +62,14 @@ void Modules::BackToMenu(engine::Object* page, bool play) {
   if (containMainGame) containMainGame->SetActive(true);
   if (page) page->SetActive(false);
   engine::Object* any = containMainGame ? containMainGame : page;
-  engine::Component* main = any ? any->GetEngine().FindComponentByClass("PageMainGame") : nullptr;
+  auto* main = any ? any->GetEngine().FindComponentOfType<PageMainGame>(true) : nullptr;
   if (!main) return;
   if (statusGame == StatusGame::over) {
-    main->CallMethod("ResetGame");  // which also preloads an interstitial
+    main->ResetGame();  // which also preloads an interstitial
     return;
   }
   if (ADSController::Instance) ADSController::Instance->RequestInterstitial(false);
-  if (play) main->CallMethod("CheckTapNow");
+  if (play) main->CheckTapNow();
 }
 
 // ---- continuing after a crash ----
@@ -86,7 +87,7 @@ void Modules::Revive() { ContinueRun(); }
 
 void Modules::ContinueRun() {
   auto* hero = mainCharacter ? mainCharacter->GetComponent<HeroController>() : nullptr;
-  if (mainCharacter) mainCharacter->SendMessage("ResetItemUse", {}, false);
+  if (hero) hero->ResetItemUse();
   RebornGame();
   if (hero) hero->ReStart();
   if (parReborn) parReborn->Play();
@@ -191,9 +192,7 @@ void Modules::BonusMissionsChallenge(int indexBonus, const std::string& title, i
   }
   if (rebuildButtons) {
     if (engine::Engine* engine = engine::Engine::CurrentOrNull()) {
-      if (engine::Component* page = engine->FindComponentByClass("PageMainGame")) {
-        page->CallMethod("ReCreateButtonItemBuys");
-      }
+      if (auto* page = engine->FindComponentOfType<PageMainGame>(true)) page->ReCreateButtonItemBuys();
     }
   }
   if (engine::Object* icon = ChildOf(content, 0); icon && indexBonus >= 0 &&

@@ -219,7 +219,7 @@ void PageMainGame::Awake() {
 
 void PageMainGame::Start() {
   UpdateValueSensitivity();
-  InvokeRepeating("EffectAddSkisKeys", 2.0f, 2.0f);
+  InvokeRepeating(&PageMainGame::EffectAddSkisKeys, 2.0f, 2.0f);
   reportedPage = this;
   engine::StateReport::SetSection("page", [this] {
     return platform::Json{{"startPos", {startPos.x, startPos.y}},
@@ -266,7 +266,7 @@ void PageMainGame::ResetGame() {
   SetStatusButShareVideo(butShareVideo);
   ButtonStopRecord();
   // A rival panel still waiting for the last run's list must not open over the menu.
-  CancelInvoke("CheckAvatarEnemy");
+  CancelInvoke(&PageMainGame::CheckAvatarEnemy);
   Runtime = 0;
   if (rateBox) rateBox->SetActive(false);
   if (containUIMenu) containUIMenu->SetActive(true);
@@ -335,7 +335,7 @@ void PageMainGame::CreateCharacters() {
       if (controller->mySkis) Modules::SetModelUseItem(hero, controller->codeBody, controller->mySkis, "Skis", true);
     }
   }
-  CancelInvoke("HideCarPolice");
+  CancelInvoke(&PageMainGame::HideCarPolice);
   if (policeCar) {
     if (carPolice) engine.Destroy(carPolice);
     carPolice = nullptr;
@@ -361,7 +361,7 @@ void PageMainGame::CheckTapNow() {
     if (rateBox) rateBox->SetActive(false);
     if (containUIMenu) containUIMenu->SetActive(false);
   } else if (Modules::totalUseGame > 2 && Modules::clickRate == 0) {
-    Invoke("ShowRateBox", 1.0f);
+    Invoke(&PageMainGame::ShowRateBox, 1.0f);
   }
 }
 
@@ -371,6 +371,6 @@ void PageMainGame::ShowRateBox() {
   if (!containUIMenu || !containUIMenu->ActiveInHierarchy() || !CheckNoMessageShow()) return;
   Modules::PlayAudioClipFree(Modules::audioButton, false);
   rateBox->SetActive(true);
-  rateBox->SendMessage("StartShowMessage", {}, false);
+  if (auto* rate = rateBox->GetComponent<MessageRate>()) rate->StartShowMessage();
   if (auto* animator = rateBox->GetComponent<engine::Animator>()) animator->SetTrigger("TriOpen");
 }

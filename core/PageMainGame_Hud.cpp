@@ -84,9 +84,7 @@ engine::Object* PageMainGame::CallButtonItemBuy(float pointX, float pointY, engi
   engine::Object* button = GetObject().GetEngine().Instantiate(*panelShowBuyItems, Modules::containButtonBuy);
   button->SetName(codeItem);
   button->SetLocalPosition({pointX, pointY, 0});
-  if (engine::Component* c = button->GetComponentByClass("ButtonItemBuy")) {
-    if (const engine::FieldInfo* f = c->Class().FindField("codeItem"); f && f->set) f->set(c, platform::Json(codeItem));
-  }
+  if (auto* buy = button->GetComponent<ButtonItemBuy>()) buy->codeItem = codeItem;
   SetChildPicture(button, "Icon", iconButton);
   SetChildText(button, "Number", std::to_string(totalTime));
   if (auto* animator = button->GetComponent<engine::Animator>()) animator->SetTrigger("TriOpen");
@@ -127,12 +125,12 @@ void PageMainGame::EffectAddSkisKeys() {
   if (Modules::statusGame != StatusGame::menu) return;
   if (Modules::totalSkis != oldValueSkis) {
     ShowPanelEffectAddPoint(Modules::totalSkis - oldValueSkis, {0, 0, 0}, parentSkis, kEffectTotalsTime);
-    Invoke("UpdateNewTotalSkis", kEffectTotalsTime);
+    Invoke(&PageMainGame::UpdateNewTotalSkis, kEffectTotalsTime);
     oldValueSkis = Modules::totalSkis;
   }
   if (Modules::totalKey != oldValueKeys) {
     ShowPanelEffectAddPoint(Modules::totalKey - oldValueKeys, {0, 0, 0}, parentKey, kEffectTotalsTime);
-    Invoke("UpdateNewTotalKey", kEffectTotalsTime);
+    Invoke(&PageMainGame::UpdateNewTotalKey, kEffectTotalsTime);
     oldValueKeys = Modules::totalKey;
   }
 }
@@ -150,7 +148,7 @@ void PageMainGame::UpdateNewTotalKey() {
 void PageMainGame::CheckAvatarEnemy() {
   if (Modules::fbHighScore.empty() && Runtime < maxTime) {
     ++Runtime;
-    Invoke("CheckAvatarEnemy", 1.0f);
+    Invoke(&PageMainGame::CheckAvatarEnemy, 1.0f);
     return;
   }
   Runtime = 0;
@@ -192,8 +190,8 @@ void PageMainGame::ShowMissionsChallenge() {
   if (!Modules::dataChallengeUse.empty()) {
     UpdateValueChallenge();
     if (Modules::panelChallenge) Modules::panelChallenge->SetActive(true);
-    CancelInvoke("AudoHideChallenge");
-    Invoke("AudoHideChallenge", kChallengeShowTime);
+    CancelInvoke(&PageMainGame::AudoHideChallenge);
+    Invoke(&PageMainGame::AudoHideChallenge, kChallengeShowTime);
   }
 }
 

@@ -32,13 +32,13 @@ void PageMainGame::InputButtonDown() {
   if (d <= kDoubleTapDistance * ScreenWidth() / Modules::KTCScenes.x) {
     // The hoverboard ride belongs to the runner's power-ups; it is reached by name.
     ++countDoubleTap;
-    if (HeroController* runner = Runner()) runner->CallMethod("UseSkis");
+    if (HeroController* runner = Runner()) runner->UseSkis();
     oldTap = kNoTap;
-    CancelInvoke("ResetDoubleTap");
+    CancelInvoke(&PageMainGame::ResetDoubleTap);
   } else {
     oldTap = pointer;
-    CancelInvoke("ResetDoubleTap");  // the window runs from the latest single press
-    Invoke("ResetDoubleTap", kDoubleTapWindow);
+    CancelInvoke(&PageMainGame::ResetDoubleTap);  // the window runs from the latest single press
+    Invoke(&PageMainGame::ResetDoubleTap, kDoubleTapWindow);
   }
   startPos = pointer;
   firstSwipe = true;
@@ -90,7 +90,7 @@ void PageMainGame::InputKeys() {
   if (input.KeyDown(engine::KeyCode::Right)) runner->MoveRight(true);
   if (input.KeyDown(engine::KeyCode::Up)) runner->MoveUp(true);
   if (input.KeyDown(engine::KeyCode::Down)) runner->MoveDown(true);
-  if (input.KeyDown(engine::KeyCode::Space)) runner->CallMethod("UseSkis");
+  if (input.KeyDown(engine::KeyCode::Space)) runner->UseSkis();
 }
 
 int PageMainGame::SensitivityOffset(int valueSensitivity) {

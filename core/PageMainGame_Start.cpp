@@ -54,7 +54,7 @@ void PageMainGame::StartMainGame() {
       pointEnemyLeftTarget = {chaser->pointX, createEnemyLeft->Position().y, chaser->pointZNear};
     }
   }
-  Invoke("HideCarPolice", 5.0f);
+  Invoke(&PageMainGame::HideCarPolice, 5.0f);
 }
 
 void PageMainGame::HideCarPolice() {
@@ -88,7 +88,7 @@ void PageMainGame::Update() {
       }
       CreateButtonItemBuys();
       SetupCharacterPlay();
-      Invoke("CheckAvatarEnemy", 1.0f);
+      Invoke(&PageMainGame::CheckAvatarEnemy, 1.0f);
       if (Modules::panelMissions) Modules::panelMissions->SetActive(false);
       if (Modules::panelChallenge) Modules::panelChallenge->SetActive(false);
       if (Modules::gameGuide == "YES") {

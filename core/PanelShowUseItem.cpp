@@ -143,7 +143,7 @@ void PanelShowUseItem::SetClosePanel() {
   closing = true;
   if (imgProgressBar) imgProgressBar->SetFillAmount(0);
   if (auto* animator = GetObject().GetComponent<engine::Animator>()) animator->SetTrigger("TriClose");
-  Invoke("DestroyPanel", kCloseTime);
+  Invoke(&PanelShowUseItem::DestroyPanel, kCloseTime);
 }
 
 void PanelShowUseItem::DestroyPanel() {
@@ -174,7 +174,7 @@ void PanelShowUseItem::DestroyPanel() {
 }
 
 void PanelShowUseItem::ReturnToPool() {
-  CancelInvoke("DestroyPanel");
+  CancelInvoke(&PanelShowUseItem::DestroyPanel);
   closing = false;
   settling = false;
   handleContent = true;
@@ -244,7 +244,7 @@ PanelShowUseItem* PanelShowUseItem::SetPanelShowItem(TypeItems codeItem, engine:
   if (PanelShowUseItem* panel = FindPanel(codeItem)) {
     // The same power-up again: a full new duration from now, even while the panel was closing.
     if (panel->closing) {
-      panel->CancelInvoke("DestroyPanel");
+      panel->CancelInvoke(&PanelShowUseItem::DestroyPanel);
       panel->closing = false;
     }
     FireOpen(panel->GetObject());

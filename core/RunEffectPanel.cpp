@@ -13,7 +13,7 @@ void RunEffectPanel::Register(engine::ClassBuilder<RunEffectPanel>& b) {
 void RunEffectPanel::Start() {
   if (!startOpen) return;
   if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("TriOpen");
-  Invoke("RemoveSelf", timeRun);
+  Invoke(&RunEffectPanel::RemoveSelf, timeRun);
 }
 
 void RunEffectPanel::RemoveSelf() { GetObject().GetEngine().Destroy(this); }

@@ -14,13 +14,13 @@ void TextLoading::Register(engine::ClassBuilder<TextLoading>& b) {
 
 void TextLoading::CallStart() {
   if (!AllLanguages::topLoading.empty()) originText = AllLanguages::Pick(AllLanguages::topLoading, Modules::indexLanguage);
-  CancelInvoke("UpdateText");
+  CancelInvoke(&TextLoading::UpdateText);
   numDots = 0;
-  Invoke("UpdateText", 0.25f);
+  Invoke(&TextLoading::UpdateText, 0.25f);
 }
 
 void TextLoading::UpdateText() {
   numDots = numDots + 1 >= 4 ? 0 : numDots + 1;
   if (textLoading) textLoading->SetText(originText + std::string(static_cast<size_t>(numDots), '.'));
-  Invoke("UpdateText", 1.0f);
+  Invoke(&TextLoading::UpdateText, 1.0f);
 }

@@ -34,7 +34,7 @@ void ButtonItemBuy::ClickButton() {
       Modules::gameGuide = "NO";
       Modules::SaveGameGuide();
       // On the runner, which outlives this button when the last head start closes it.
-      if (runner) runner->Invoke("RemoveGuide", 1.0f);
+      if (runner) runner->Invoke(&HeroController::RemoveGuide, 1.0f);
     }
     if (Modules::totalHeadStart < 1) return;
     left = --Modules::totalHeadStart;

@@ -130,8 +130,8 @@ void PageOpenMysteryBox::TapScene() {
       burst->SetLocalPosition(effectExplosion->LocalPosition());
       e.Destroy(burst, 1.0f);
     }
-    Invoke("CreateItemBonus", timeCreateItem);
-    Invoke("AllowClickTap", 1.0f);
+    Invoke(&PageOpenMysteryBox::CreateItemBonus, timeCreateItem);
+    Invoke(&PageOpenMysteryBox::AllowClickTap, 1.0f);
     return;
   }
   Modules::PlayAudioClipFree(Modules::audioButton, false);

@@ -1,6 +1,7 @@
 #include "online/PageAchievement.h"
 
 #include "core/Modules.h"
+#include "core/PageMainGame.h"
 #include "meta/ADSController.h"
 #include "meta/AllLanguages.h"
 #include "meta/LanguageText.h"
@@ -246,12 +247,12 @@ void PageAchievement::ShowCharacter(bool afterRun) {
 }
 
 void PageAchievement::SetDoubleCoin(bool offered) {
-  CancelInvoke("BlinkDoubleCoin");
+  CancelInvoke(&PageAchievement::BlinkDoubleCoin);
   if (!doubleCoin) return;
   if (auto* image = doubleCoin->GetComponent<engine::Image>()) image->SetColor(colorBlinkCoinA);
   if (textDoubleCoin) textDoubleCoin->SetColor(colorBlinkTextA);
   if (auto* button = doubleCoin->GetComponent<engine::Button>()) button->SetInteractable(offered);
-  if (offered) InvokeRepeating("BlinkDoubleCoin", 0.5f, 0.5f);
+  if (offered) InvokeRepeating(&PageAchievement::BlinkDoubleCoin, 0.5f, 0.5f);
 }
 
 void PageAchievement::BlinkDoubleCoin() {

@@ -15,7 +15,9 @@ void CallAniRandom::Register(engine::ClassBuilder<CallAniRandom>& b) {
 
 void CallAniRandom::Start() { Schedule(); }
 
-void CallAniRandom::Schedule() { Invoke("PlayAnimation", engine::Random::RangeFloat(timeRandom.x, timeRandom.y)); }
+void CallAniRandom::Schedule() {
+  Invoke(&CallAniRandom::PlayAnimation, engine::Random::RangeFloat(timeRandom.x, timeRandom.y));
+}
 
 void CallAniRandom::PlayAnimation() {
   const engine::Object& me = GetObject();

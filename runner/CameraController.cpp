@@ -117,7 +117,7 @@ void CameraController::OnDestroy() {
 
 void CameraController::OnEnable() {
   CancelInvoke();
-  Invoke("CheckDoneAnimation", 0.1f);
+  Invoke(&CameraController::CheckDoneAnimation, 0.1f);
 }
 
 void CameraController::OnDisable() { CancelInvoke(); }
@@ -134,7 +134,7 @@ void CameraController::CallStart() {
   allowFollow = true;
   ResetPointAngle();
   timeFollow = originTimeFollow;
-  Invoke("CheckDoneAnimation", 0.1f);
+  Invoke(&CameraController::CheckDoneAnimation, 0.1f);
 }
 
 void CameraController::CheckDoneAnimation() {
@@ -144,7 +144,7 @@ void CameraController::CheckDoneAnimation() {
   auto* animator = GetComponent<engine::Animator>();
   if (!animator || !animator->IsInState("CameraMenuRun") || animator->IsInTransition() ||
       animator->NormalizedTime() < 1.0f) {
-    Invoke("CheckDoneAnimation", 0.1f);
+    Invoke(&CameraController::CheckDoneAnimation, 0.1f);
     return;
   }
   objectFollow = Modules::mainCharacter;
@@ -169,8 +169,8 @@ void CameraController::SetPointAngle(engine::Vector3 newPoint, engine::Vector3 n
   allowFollow = false;
   GetObject().SetLocalPosition(newPoint);
   GetObject().SetLocalEulerAngles(newAngle);
-  CancelInvoke("StartAllowFollow");  // an earlier shot's end must not cut this one short
-  Invoke("StartAllowFollow", timeStay);
+  CancelInvoke(&CameraController::StartAllowFollow);  // an earlier shot's end must not cut this one short
+  Invoke(&CameraController::StartAllowFollow, timeStay);
 }
 
 // ---- following ----

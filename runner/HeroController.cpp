@@ -332,10 +332,7 @@ void HeroController::CheckOutOfWorld() {
   Modules::startViewOnline = false;
   if (Modules::networkManager) Modules::networkManager->SendMessage("ResetRoom", {}, false);
   Modules::statusGame = StatusGame::over;
-  // The settlement of a run belongs to the game-over pages; it is reached through the record's table.
-  if (const engine::ClassInfo* info = engine::ClassInfo::Find("Modules")) {
-    if (const engine::MethodInfo* m = info->FindMethod("HandleGameOver"); m && m->isStatic) m->invoke(nullptr, {});
-  }
+  Modules::HandleGameOver();
 }
 
 // ---- run and menu ----
@@ -373,9 +370,8 @@ void HeroController::ReStart() {
   DestroyBalloon();  // a landed balloon whose delayed removal has just been cancelled
   mesFlyBalloon = isFlying = false;
   hideMeshBonus = false;
-  Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy));
-  // The head-start ceiling probe belongs to the power-ups; it repeats once they provide it.
-  if (Class().FindMethod("CheckCeintBlock")) InvokeRepeating("CheckCeintBlock", 0.5f, 0.5f);
+  Invoke(&HeroController::UpdateFarEnemy, static_cast<float>(Modules::timeFarEnemy));
+  InvokeRepeating(&HeroController::CheckCeintBlock, 0.5f, 0.5f);  // the head start's ceiling probe
 }
 
 void HeroController::ResetStatus() {
@@ -425,12 +421,6 @@ bool HeroController::FlightInUse() const { return Modules::useJumper || Modules:
 
 bool HeroController::FlightTimerOnShow() const {
   return PanelShowUseItem::FindPanel(TypeItems::jetpack) || PanelShowUseItem::FindPanel(TypeItems::hoverbike);
-}
-
-bool HeroController::CallOtherPart(const char* method) { return CallMethod(method); }
-
-bool HeroController::CallOtherPart(const char* method, const engine::Value& argument) {
-  return CallMethod(method, argument);
 }
 
 // ---- first-run guide ----

@@ -13,11 +13,8 @@
 // beyond the outer lanes too), hoverboard wall rides, frontal crashes with their four kinds and the
 // continuation offer that follows, the chaser's distance steps and the hoverboard that absorbs a crash.
 //
-// The operations of the power-ups, the collectibles and the continuation that this runner calls
-// (RemoveJumperItem, RemoveRocketItem, RemoveCableItem, RemoveProgress, CheckCeintBlock,
-// ItemInformation.ResetItem, PlaySparksSkis.PlayParticle, the main page's ButtonStopRecord, the room's CancelRoom, MessageSaveMe.StartShowMessage and the settlement
-// Modules.HandleGameOver) are reached by name through the class tables: each does nothing until it
-// is added (a flight's or the board's removal then just clears its flag).
+// The power-ups, collectibles, continuation offer and settlement it reaches are called directly;
+// only the room of an online race (ResetRoom, CancelRoom), a part not built yet, is sent by name.
 //
 // Files: HeroController.cpp (lifecycle, body helpers, restart, guide, dump),
 // HeroController_Move.cpp (lanes, buffer, bounce back), HeroController_Jump.cpp (jumps, roll, falls,
@@ -304,8 +301,6 @@ class HeroController : public engine::Behaviour<HeroController> {
   PageMainGame* MainPage() const;            // the main page, for the chaser and the recording
   bool FlightInUse() const;                  // jetpack, trampoline or hoverbike
   bool FlightTimerOnShow() const;            // the jetpack's or hoverbike's timer still runs
-  bool CallOtherPart(const char* method);    // an operation of the power-ups, collisions or balloon, by name
-  bool CallOtherPart(const char* method, const engine::Value& argument);
   engine::Rigidbody* Body() const;
   CameraController* Camera();
 

@@ -11,6 +11,7 @@
 #include "runner/CameraController.h"
 #include "runner/HeroController.h"
 #include "runner/HighItemsController.h"
+#include "track/ChangeHeightFog.h"
 #include "track/TerrainController.h"
 
 #include <algorithm>
@@ -21,8 +22,8 @@ constexpr float kPitchDownPerSecond = 70.0f;  // the camera levels out as the ru
 constexpr float kBalloonStaysSeconds = 3.0f;  // the landed balloon rides the road this long
 
 // The fog that thickens with height sits on the camera; it runs only during the ride.
-engine::Component* HeightFog(CameraController* camera) {
-  return camera ? camera->GetObject().GetComponentByClass("ChangeHeightFog") : nullptr;
+ChangeHeightFog* HeightFog(CameraController* camera) {
+  return camera ? camera->GetComponent<ChangeHeightFog>() : nullptr;
 }
 
 }  // namespace
@@ -67,7 +68,7 @@ void HeroController::FlyBalloon() {
     body->SetInterpolate(false);
   }
   mesFlyBalloon = true;
-  if (engine::Component* fog = HeightFog(Camera())) fog->SetEnabled(true);
+  if (ChangeHeightFog* fog = HeightFog(Camera())) fog->SetEnabled(true);
   runTimeFlying = 0;
 }
 
@@ -111,10 +112,10 @@ void HeroController::LandBalloon(engine::Object* landedOn) {
   PlayClipOrSkip(aniMoveDown, TypeAniRun::balloonDown, false, -1);
   if (myHotAirBalloon && GetObject().GetEngine().FindObjectById(myHotAirBalloonId) == myHotAirBalloon) {
     myHotAirBalloon->SetParent(landedOn, true);  // carried away with the road
-    Invoke("DestroyBalloon", kBalloonStaysSeconds);
+    Invoke(&HeroController::DestroyBalloon, kBalloonStaysSeconds);
   }
-  if (engine::Component* fog = HeightFog(Camera())) {
-    fog->CallMethod("ResetValue");
+  if (ChangeHeightFog* fog = HeightFog(Camera())) {
+    fog->ResetValue();
     fog->SetEnabled(false);
   }
 }

@@ -144,12 +144,12 @@ void HeroController::SetDownBonusRoad(int typeAni) {
     default: PlayClipOrSkip(aniIdleMenu, TypeAniRun::idleMenu, true, 1.0f); break;
   }
   FireCurtain("TriOpen");
-  Invoke("CheckEffectBonusDone", kPollSeconds);
+  Invoke(&HeroController::CheckEffectBonusDone, kPollSeconds);
 }
 
 void HeroController::CheckEffectBonusDone() {
   if (!CurtainCovers()) {
-    Invoke("CheckEffectBonusDone", kPollSeconds);
+    Invoke(&HeroController::CheckEffectBonusDone, kPollSeconds);
     return;
   }
   RemoveSpeedSlow();
@@ -171,7 +171,7 @@ void HeroController::CheckEffectBonusDone() {
   engine::Engine& e = o.GetEngine();
   if (Modules::distanceEnemy <= 1) {
     if (auto* chaser = e.FindComponentOfType<EnemyController>()) chaser->ShowMesh();
-    Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy));
+    Invoke(&HeroController::UpdateFarEnemy, static_cast<float>(Modules::timeFarEnemy));
   }
   ResetCameraFollow();
   if (auto* track = e.FindComponentOfType<TerrainController>()) track->SetNewScene(-1);

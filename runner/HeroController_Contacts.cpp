@@ -18,6 +18,7 @@
 #include "runner/CameraController.h"
 #include "runner/HeroController.h"
 #include "runner/ItemInformation.h"
+#include "runner/PlaySparksSkis.h"
 #include "track/EnemyController.h"
 
 #include <cmath>
@@ -170,9 +171,7 @@ void HeroController::SideContact(TypeCollider type, const BarrierInformation* in
       else CallAniNew(aniRightSkisWall, TypeAniRun::wallRightSkis, false, 1.0f, 0, -1);
     }
     if (skisNow) {
-      if (engine::Component* sparks = skisNow->GetComponentByClass("PlaySparksSkis")) {
-        sparks->CallMethod("PlayParticle", engine::Value(left));
-      }
+      if (auto* sparks = skisNow->GetComponent<PlaySparksSkis>()) sparks->PlayParticle(left);
     }
     doneMoveLeftRight = true;
     stopMoveLeftRight = true;
@@ -194,8 +193,8 @@ void HeroController::ColliderObjectSlowSpeed() {
       // The road stands still until the bounce back, lane change or roll ends (RemoveSpeedSlow).
       Modules::speedAddMoreUse = Modules::speedSlowCollider;
       // The chaser stays close for timeFarEnemy seconds after the last stumble, not after an earlier one.
-      CancelInvoke("UpdateFarEnemy");
-      Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy));
+      CancelInvoke(&HeroController::UpdateFarEnemy);
+      Invoke(&HeroController::UpdateFarEnemy, static_cast<float>(Modules::timeFarEnemy));
     }
   } else if (Modules::useSkis) {
     EndHoverboard();
@@ -248,12 +247,12 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
   }
   if (Modules::panelChallenge) Modules::panelChallenge->SetActive(false);
   Modules::statusGame = StatusGame::over;
-  Invoke("ShowBoxSaveMe", kind.delay);
+  Invoke(&HeroController::ShowBoxSaveMe, kind.delay);
 }
 
 void HeroController::ShowBoxSaveMe() {
   if (Modules::statusGame == StatusGame::stop) return;
-  if (PageMainGame* page = MainPage()) page->CallMethod("ButtonStopRecord");
+  if (PageMainGame* page = MainPage()) page->ButtonStopRecord();
   if (Modules::startViewOnline) {
     // An online race is lost: the room goes instead of an offer.
     if (Modules::networkManager) Modules::networkManager->SendMessage("CancelRoom", {}, false);
@@ -264,7 +263,7 @@ void HeroController::ShowBoxSaveMe() {
   if (!box) return;
   box->SetActive(true);
   if (auto* animator = box->GetComponent<engine::Animator>()) animator->SetTrigger("TriOpen");
-  box->SendMessage("StartShowMessage", {}, false);  // the offer of MessageSaveMe
+  box->SendMessage("StartShowMessage", {}, false);  // the offer dialog on the box (MessageSaveMe)
 }
 
 void HeroController::SetStopGame() {
@@ -272,7 +271,7 @@ void HeroController::SetStopGame() {
   CallAniNew(aniIdleMenu, TypeAniRun::idleMenu, true, 1.0f, 0, 1);
   statusHero = StatusHero::fallB;
   Modules::statusGame = StatusGame::stop;
-  if (PageMainGame* page = MainPage()) page->CallMethod("ButtonStopRecord");
+  if (PageMainGame* page = MainPage()) page->ButtonStopRecord();
   CancelInvoke();
 }
 
@@ -327,10 +326,7 @@ void HeroController::RebornSkis() {
 }
 
 void HeroController::EndHoverboard() {
-  // The power-ups end every hoverboard timer, and the board with it; without them the flag goes alone.
-  if (CallOtherPart("RemoveProgress", engine::Value(static_cast<int>(TypeItems::hoverboard)))) return;
-  Modules::useSkis = false;
-  SetAniAfterFall();
+  RemoveProgress(TypeItems::hoverboard);  // every hoverboard timer ends, and the board with it
 }
 
 PageMainGame* HeroController::MainPage() const {

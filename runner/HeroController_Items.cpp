@@ -97,7 +97,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
         Modules::numberXpoint = Modules::xPointPlayer;
         Modules::xPointPlayer += Modules::numberXpoint;
         ShowAddPoint(Modules::numberXpoint);
-        Invoke("UpdateXPoint", kEffectAddPointTime);
+        Invoke(&HeroController::UpdateXPoint, kEffectAddPointTime);
       }
       Modules::useXPoint = true;
       ShowTimer(TypeItems::xpoint, kIconXPoint);
@@ -109,7 +109,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
       if (useBuy) {
         Modules::xPointPlayer += 1;  // for the rest of the run
         ShowAddPoint(1);
-        Invoke("UpdateXPoint", kEffectAddPointTime);
+        Invoke(&HeroController::UpdateXPoint, kEffectAddPointTime);
       } else {
         Modules::totalScoreBooster = std::min(Modules::totalScoreBooster + 1, Modules::maxScorebooster);
       }
@@ -399,7 +399,7 @@ void HeroController::UseSkis() {
         SetGuideText(AllLanguages::playBeginMove);
         Modules::gameGuide = "NO";
         Modules::SaveGameGuide();
-        Invoke("RemoveGuide", 1.0f);
+        Invoke(&HeroController::RemoveGuide, 1.0f);
       }
     }
     if (Modules::gameGuide == "YES" && Modules::stepGuide != 5) return;  // the board comes at its step

@@ -203,16 +203,16 @@ void HeroController::SetFallJumpHero() {
   SetRigibodyNormal();
   oldPointBefore = {moveLeftRight * static_cast<float>(numberLaneOld), o.Position().y, 0};
   AddForceHero(7);
-  // A flight ends with its fall; the power-ups take the item off (the flag alone when they are absent).
+  // A flight ends with its fall, which takes the item off.
   bool removed = false;
   if (Modules::useJumper) {
-    if (!CallOtherPart("RemoveJumperItem", engine::Value(true))) Modules::useJumper = false;
+    RemoveJumperItem(true);
     removed = true;
   } else if (Modules::useRocket) {
-    if (!CallOtherPart("RemoveRocketItem", engine::Value(true))) Modules::useRocket = false;
+    RemoveRocketItem(true);
     removed = true;
   } else if (Modules::useCable) {
-    if (!CallOtherPart("RemoveCableItem", engine::Value(true))) Modules::useCable = false;
+    RemoveCableItem(true);
     removed = true;
   }
   if (removed) ResetCameraFollow();

@@ -43,7 +43,7 @@ void HeroController::PickupItem(engine::Object& itemObject) {
       break;
     case TypeItems::balloon: {
       GetObject().SetPosition(at);
-      CancelInvoke("DestroyBalloon");
+      CancelInvoke(&HeroController::DestroyBalloon);
       DestroyBalloon();
       myHotAirBalloon = e.Instantiate(itemObject, at, itemObject.Rotation(), nullptr);
       myHotAirBalloonId = myHotAirBalloon->InstanceId();
@@ -63,7 +63,7 @@ void HeroController::PickupItem(engine::Object& itemObject) {
           follow->SetObjectFollow(point);
           follow->timeFollow = kGateFollowTime;
         }
-        Invoke("SetBackObjectFollow", kGateSeconds);
+        Invoke(&HeroController::SetBackObjectFollow, kGateSeconds);
         return;
       }
       break;

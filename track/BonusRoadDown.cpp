@@ -33,7 +33,7 @@ void BonusRoadDown::Register(engine::ClassBuilder<BonusRoadDown>& b) {
 
 void BonusRoadDown::OnEnable() {
   statusRun = false;
-  CancelInvoke("StartTrap");
+  CancelInvoke(&BonusRoadDown::StartTrap);
   startRunStart = startRunEnd = startRunTrap = false;
   runStart = runEnd = runTrap = 0;
   // A tile that dropped on an earlier pass of its pooled segment would leave a hole in the road.
@@ -68,7 +68,7 @@ void BonusRoadDown::Update() {
     if (RunPhase(runEnd, timeDownEnd, speedDownEnd)) {
       startRunEnd = false;
       const float low = std::min(timeFall.x, timeFall.y), high = std::max(timeFall.x, timeFall.y);
-      Invoke("StartTrap", engine::Random::RangeFloat(low, high));
+      Invoke(&BonusRoadDown::StartTrap, engine::Random::RangeFloat(low, high));
     }
   } else if (startRunTrap) {
     if (RunPhase(runTrap, timeDownTrap, -speedDownTrap)) startRunTrap = false;

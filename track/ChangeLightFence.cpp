@@ -47,5 +47,5 @@ void ChangeLightFence::Show(const std::shared_ptr<engine::Material>& material) {
 
 void ChangeLightFence::ScheduleNext() {
   const float delay = engine::Random::RangeFloat(timeChange.x, timeChange.y);
-  Invoke("UpdateNewLight", std::max(0.0f, delay));
+  Invoke(&ChangeLightFence::UpdateNewLight, std::max(0.0f, delay));
 }

@@ -162,7 +162,7 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
 void TerrainController::ReverseAtBonusStart(bool handleSafe) {
   runCodeTerrain = static_cast<int>(listShowTerrain.size());
   std::reverse(listShowTerrain.begin(), listShowTerrain.end());
-  CancelInvoke("UpdateSpeedBack");
+  CancelInvoke(&TerrainController::UpdateSpeedBack);
   Modules::speedGame = oldSpeedGame;
   Modules::startBonusRoad = true;
   runFront = 1;
@@ -235,12 +235,12 @@ void TerrainController::UpdateSpeedMap() {
     }
     Modules::speedGame += stepSpeedMove;
   }
-  Invoke("UpdateSpeedMap", timeChangeSpeed);
+  Invoke(&TerrainController::UpdateSpeedMap, timeChangeSpeed);
 }
 
 void TerrainController::UpdateSpeedBack() {
   Modules::speedGame += 0.75f;
-  if (Modules::speedGame < 10) Invoke("UpdateSpeedBack", 0.25f);
+  if (Modules::speedGame < 10) Invoke(&TerrainController::UpdateSpeedBack, 0.25f);
 }
 
 // ---- scenes ----
@@ -292,7 +292,7 @@ void TerrainController::SetBonusScene() {
   pointCodeTerrain = 0;
   listCodeTerrain.clear();
   for (int i = 0; i < maxShowTerrainBack; ++i) AddNewTerrain(true);
-  Invoke("UpdateSpeedBack", Modules::timeShowChest);
+  Invoke(&TerrainController::UpdateSpeedBack, Modules::timeShowChest);
 }
 
 // ---- resume point ----
@@ -356,8 +356,8 @@ TerrainController::ResumePoint TerrainController::GetPointRunTerrain() {
 
 void TerrainController::ResetTerrain() {
   TakeConfiguration();
-  CancelInvoke("UpdateSpeedBack");
-  CancelInvoke("UpdateSpeedMap");
+  CancelInvoke(&TerrainController::UpdateSpeedBack);
+  CancelInvoke(&TerrainController::UpdateSpeedMap);
   oldIndexScenesNow = -1;
   if (Modules::panelFakeCity) Modules::panelFakeCity->SetActive(true);
   maxShowTerrainFront = originMaxShowFront;
@@ -376,5 +376,5 @@ void TerrainController::ResetTerrain() {
   runFront = 1;
   HideAllShown();
   for (int i = 0; i < maxShowTerrainFront; ++i) AddNewTerrain(i != 0);
-  Invoke("UpdateSpeedMap", timeChangeSpeed);
+  Invoke(&TerrainController::UpdateSpeedMap, timeChangeSpeed);
 }

@@ -7,6 +7,7 @@
 #include "bench/support/AllocationCounter.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Layers.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,6 +68,9 @@ engine::Object* Box(engine::Engine& e, engine::Object* parent, const char* layer
 // coin triggers in the middle lane. With `kinematicBodies` every collider also carries a kinematic
 // Rigidbody; without, they are colliders moved through their transforms, as the track's are.
 Reports* BuildRun(engine::Engine& e, bool kinematicBodies) {
+  // The numbers the game gives its layers.
+  const std::pair<int, const char*> layers[] = {{8, "BenchTerrain"}, {9, "BenchBarrier"}, {10, "BenchHero"}, {12, "BenchItem"}};
+  for (const auto& [number, name] : layers) engine::Layers::Define(number, name);
   engine::Object* holder = e.CreateObject("Track");
   Track* track = holder->AddComponent<Track>();
   for (int s = 0; s < kSegments; ++s) {
@@ -75,29 +80,29 @@ Reports* BuildRun(engine::Engine& e, bool kinematicBodies) {
     for (int lane = -1; lane <= 1; ++lane) {
       const float x = 5.0f * static_cast<float>(lane);
       for (int half = 0; half < 2; ++half) {
-        Box(e, segment, "ZOD-Terrain", {x, -0.25f, -3.75f + 7.5f * static_cast<float>(half)}, {5, 0.5f, 7.5f}, kinematicBodies);
+        Box(e, segment, "BenchTerrain", {x, -0.25f, -3.75f + 7.5f * static_cast<float>(half)}, {5, 0.5f, 7.5f}, kinematicBodies);
       }
       if (lane != 0) {
-        Box(e, segment, "ZOD-Barrier", {x, 1.5f, -4}, {3, 3, 4}, kinematicBodies);
-        Box(e, segment, "ZOD-Barrier", {x, 0.5f, 4}, {3, 1, 1}, kinematicBodies);
-        Box(e, segment, "ZOD-Barrier", {x, 4.5f, 6}, {3, 0.5f, 1}, kinematicBodies);
+        Box(e, segment, "BenchBarrier", {x, 1.5f, -4}, {3, 3, 4}, kinematicBodies);
+        Box(e, segment, "BenchBarrier", {x, 0.5f, 4}, {3, 1, 1}, kinematicBodies);
+        Box(e, segment, "BenchBarrier", {x, 4.5f, 6}, {3, 0.5f, 1}, kinematicBodies);
       }
     }
     for (int c = 0; c < 3; ++c) {
-      Box(e, segment, "ZOD-Item", {0, 1, -5.0f + 5.0f * static_cast<float>(c)}, {1, 1, 0.3f}, kinematicBodies)
+      Box(e, segment, "BenchItem", {0, 1, -5.0f + 5.0f * static_cast<float>(c)}, {1, 1, 0.3f}, kinematicBodies)
           ->GetComponent<engine::BoxCollider>()->isTrigger = true;
     }
   }
   // Obstacles stand on the ground; nothing is gained by testing them against it.
   auto& physics = e.GetSystem<engine::PhysicsWorld>();
-  physics.SetLayerCollision(engine::Layers::NameToLayer("ZOD-Barrier"), engine::Layers::NameToLayer("ZOD-Terrain"), false);
+  physics.SetLayerCollision(engine::Layers::NameToLayer("BenchBarrier"), engine::Layers::NameToLayer("BenchTerrain"), false);
 
   engine::Object* hero = e.CreateObject("Hero");
-  hero->SetLayer(engine::Layers::NameToLayer("ZOD-Hero"));
+  hero->SetLayer(engine::Layers::NameToLayer("BenchHero"));
   hero->SetPosition({0, 0.05f, 0});
-  engine::Object* volume = Box(e, hero, "ZOD-Hero", {0, 1, 0}, {1, 1, 1}, false);
+  engine::Object* volume = Box(e, hero, "BenchHero", {0, 1, 0}, {1, 1, 1}, false);
   volume->SetLocalScale({1, 2, 1});
-  Box(e, hero, "ZOD-Hero", {0, 1, 0}, {1.2f, 2.2f, 1.2f}, false)->GetComponent<engine::BoxCollider>()->isTrigger = true;
+  Box(e, hero, "BenchHero", {0, 1, 0}, {1.2f, 2.2f, 1.2f}, false)->GetComponent<engine::BoxCollider>()->isTrigger = true;
   engine::Rigidbody* body = hero->AddComponent<engine::Rigidbody>();
   body->SetFreezeRotation(true);
   return hero->AddComponent<Reports>();

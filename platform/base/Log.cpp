@@ -1,5 +1,7 @@
 #include "platform/base/Log.h"
+#include "platform/base/LogName.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 
@@ -7,6 +9,8 @@ namespace platform {
 namespace {
 std::atomic<bool> quietLog{false};
 std::atomic<int> errorCount{0};
+char programName[64] = "";  // written once at start-up, before any thread logs
+std::atomic<LogObserver> observer{nullptr};
 
 const char* LevelName(LogLevel level) {
   switch (level) {
@@ -21,9 +25,10 @@ const char* LevelName(LogLevel level) {
 
 void Log(LogLevel level, std::string_view message) {
   if (level == LogLevel::Error) errorCount.fetch_add(1, std::memory_order_relaxed);
+  if (LogObserver watch = observer.load(std::memory_order_acquire)) watch(level, message);
   if (quietLog.load(std::memory_order_relaxed) && level < LogLevel::Warning) return;
-  std::fprintf(stderr, "plovantix %s: %.*s\n", LevelName(level), static_cast<int>(message.size()),
-               message.data());
+  std::fprintf(stderr, "%s%s%s: %.*s\n", programName, *programName ? " " : "", LevelName(level),
+               static_cast<int>(message.size()), message.data());
 }
 
 void LogF(LogLevel level, const char* format, ...) {
@@ -36,6 +41,13 @@ void LogF(LogLevel level, const char* format, ...) {
 }
 
 void SetLogQuiet(bool quiet) { quietLog.store(quiet, std::memory_order_relaxed); }
+
+void SetLogName(std::string_view name) {
+  const size_t length = std::min(name.size(), sizeof programName - 1);
+  name.copy(programName, length);
+  programName[length] = '\0';
+}
+void SetLogObserver(LogObserver watch) { observer.store(watch, std::memory_order_release); }
 
 int LoggedErrorCount() { return errorCount.load(std::memory_order_relaxed); }
 

@@ -14,6 +14,11 @@ void LogF(LogLevel level, const char* format, ...) __attribute__((format(printf,
 void SetLogQuiet(bool quiet);                                  // true: only warnings and errors are printed
 int LoggedErrorCount();                                        // errors logged since start (tests read it)
 
+// Sees every logged line, printed or not, on the thread that logs it (the test binaries' error
+// watch uses it); nullptr stops it.
+using LogObserver = void (*)(LogLevel level, std::string_view message);
+void SetLogObserver(LogObserver observer);
+
 }  // namespace platform
 
 // Returns `ret` from the enclosing function after logging when `cond` does not hold.

@@ -67,20 +67,24 @@ class ClassBuilder {
 
   template <class R>
   void Method(std::string name, R (T::*method)()) {
-    info.AddMethod({std::move(name), 0, false, [method](Component* c, const Value&) {
+    info.AddMethod({std::move(name), 0, false,
+                    [method](Component* c, const Value&) {
                       (static_cast<T*>(c)->*method)();
                       return true;
-                    }});
+                    },
+                    MethodKey::Of(method)});
   }
 
   template <class R, class A>
   void Method(std::string name, R (T::*method)(A)) {
-    info.AddMethod({std::move(name), 1, false, [method](Component* c, const Value& v) {
+    info.AddMethod({std::move(name), 1, false,
+                    [method](Component* c, const Value& v) {
                       std::decay_t<A> arg{};
                       if (!detail::ConvertArgument(v, arg)) return false;
                       (static_cast<T*>(c)->*method)(arg);
                       return true;
-                    }});
+                    },
+                    MethodKey::Of(method)});
   }
 
   template <class R>
@@ -88,7 +92,8 @@ class ClassBuilder {
     info.AddMethod({std::move(name), 0, true, [function](Component*, const Value&) {
                       function();
                       return true;
-                    }});
+                    },
+                    MethodKey{}});
   }
 
   template <class R, class A>
@@ -98,7 +103,8 @@ class ClassBuilder {
                       if (!detail::ConvertArgument(v, arg)) return false;
                       function(arg);
                       return true;
-                    }});
+                    },
+                    MethodKey{}});
   }
 
   template <class F>

@@ -20,6 +20,11 @@ const MethodInfo* ClassInfo::FindMethod(std::string_view methodName) const {
   return it == methodIndex.end() ? nullptr : &methods[it->second];
 }
 
+const MethodInfo* ClassInfo::FindMethodByKey(const MethodKey& key) const {
+  auto it = keyIndex.find(key);
+  return it == keyIndex.end() ? nullptr : &methods[it->second];
+}
+
 const FieldInfo* ClassInfo::FindField(std::string_view fieldName) const {
   auto it = fieldIndex.find(fieldName);
   return it == fieldIndex.end() ? nullptr : &fields[it->second];
@@ -27,11 +32,15 @@ const FieldInfo* ClassInfo::FindField(std::string_view fieldName) const {
 
 void ClassInfo::AddMethod(MethodInfo method) {
   auto it = methodIndex.find(method.name);
+  const size_t slot = it != methodIndex.end() ? it->second : methods.size();
+  // The first member registered under a key keeps it; a replaced binding keeps the keys it had, so a
+  // base class's code that names its own member reaches the subclass's replacement.
+  if (!method.key.Empty()) keyIndex.emplace(method.key, slot);
   if (it != methodIndex.end()) {
-    methods[it->second] = std::move(method);  // a subclass replaces the inherited binding
+    methods[slot] = std::move(method);  // a subclass replaces the inherited binding
     return;
   }
-  methodIndex.emplace(method.name, methods.size());
+  methodIndex.emplace(method.name, slot);
   methods.push_back(std::move(method));
 }
 

@@ -4,6 +4,7 @@
 // copies remap. A misspelt name finds nothing and is logged, so it fails loudly in tests.
 
 #include "platform/data/Json.h"
+#include "platform/engine/MethodKey.h"
 #include "platform/engine/Value.h"
 
 #include <functional>
@@ -31,6 +32,7 @@ struct MethodInfo {
   int arity = 0;                                              // 0 or 1 argument
   bool isStatic = false;                                      // callable without an instance
   std::function<bool(Component*, const Value&)> invoke;       // false when the argument does not convert
+  MethodKey key;                                              // the member function bound (empty for static ones)
 };
 
 struct FieldInfo {
@@ -57,6 +59,9 @@ class ClassInfo {
 
   const std::string& Name() const { return name; }
   const MethodInfo* FindMethod(std::string_view methodName) const;
+  // The method bound to that member function (a subclass's replacement of it, if any); nullptr when
+  // the class does not register it.
+  const MethodInfo* FindMethodByKey(const MethodKey& key) const;
   const FieldInfo* FindField(std::string_view fieldName) const;
   const std::vector<MethodInfo>& Methods() const { return methods; }
   const std::vector<FieldInfo>& Fields() const { return fields; }
@@ -77,6 +82,7 @@ class ClassInfo {
   std::vector<FieldInfo> fields;
   std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> methodIndex;
   std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> fieldIndex;
+  std::unordered_map<MethodKey, size_t, MethodKeyHash> keyIndex;
   std::function<std::unique_ptr<Component>()> factory;
 };
 

@@ -23,8 +23,7 @@ void Component::Invoke(std::string_view method, float delaySeconds, Value argume
                    static_cast<int>(method.size()), method.data());
     return;
   }
-  if (IsDestroyed()) return;
-  owner->GetEngine().ScheduleCall(this, m, delaySeconds, 0, std::move(argument));
+  Schedule(m, delaySeconds, 0, std::move(argument));
 }
 
 void Component::InvokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds) {
@@ -34,13 +33,47 @@ void Component::InvokeRepeating(std::string_view method, float delaySeconds, flo
                    static_cast<int>(method.size()), method.data());
     return;
   }
+  ScheduleRepeating(*m, delaySeconds, repeatSeconds);
+}
+
+void Component::InvokeKeyed(const MethodKey& key, float delaySeconds, Value argument) {
+  Schedule(Registered(key), delaySeconds, 0, std::move(argument));
+}
+
+void Component::InvokeRepeatingKeyed(const MethodKey& key, float delaySeconds, float repeatSeconds) {
+  if (const MethodInfo* m = Registered(key)) ScheduleRepeating(*m, delaySeconds, repeatSeconds);
+}
+
+void Component::CancelInvokeKeyed(const MethodKey& key) {
+  if (const MethodInfo* m = Registered(key)) CancelInvoke(m->name);
+}
+
+bool Component::IsInvokingKeyed(const MethodKey& key) const {
+  const MethodInfo* m = Registered(key);
+  return m && IsInvoking(m->name);
+}
+
+const MethodInfo* Component::Registered(const MethodKey& key) const {
+  const MethodInfo* m = Class().FindMethodByKey(key);
+  if (!m) {
+    platform::LogF(platform::LogLevel::Error, "%s calls later a method that its class does not register",
+                   Class().Name().c_str());
+  }
+  return m;
+}
+
+void Component::Schedule(const MethodInfo* method, float delaySeconds, float repeatSeconds, Value argument) {
+  if (!method || IsDestroyed()) return;
+  owner->GetEngine().ScheduleCall(this, method, delaySeconds, repeatSeconds, std::move(argument));
+}
+
+void Component::ScheduleRepeating(const MethodInfo& method, float delaySeconds, float repeatSeconds) {
   if (repeatSeconds <= 0) {
-    platform::LogF(platform::LogLevel::Error, "%s.%.*s cannot repeat every %g s", Class().Name().c_str(),
-                   static_cast<int>(method.size()), method.data(), repeatSeconds);
+    platform::LogF(platform::LogLevel::Error, "%s.%s cannot repeat every %g s", Class().Name().c_str(),
+                   method.name.c_str(), repeatSeconds);
     return;
   }
-  if (IsDestroyed()) return;
-  owner->GetEngine().ScheduleCall(this, m, delaySeconds, repeatSeconds, {});
+  Schedule(&method, delaySeconds, repeatSeconds, {});
 }
 
 void Component::CancelInvoke(std::string_view method) {
@@ -59,7 +92,11 @@ bool Component::IsInvoking() const { return owner && owner->GetEngine().HasCall(
 
 bool Component::CallMethod(std::string_view method, const Value& argument) {
   const MethodInfo* m = Class().FindMethod(method);
-  if (!m) return false;
+  if (!m) {
+    platform::LogF(platform::LogLevel::Error, "%s has no method %.*s to call", Class().Name().c_str(),
+                   static_cast<int>(method.size()), method.data());
+    return false;
+  }
   return m->invoke(this, argument);
 }
 

@@ -12,6 +12,7 @@
 //   OnDisable   each time it stops being enabled on an active object (hidden, disabled, destroyed)
 //   OnDestroy   once, at the end of the frame in which it (or its object) was destroyed
 
+#include "platform/engine/MethodKey.h"
 #include "platform/engine/Value.h"
 
 #include <cstdint>
@@ -22,6 +23,7 @@ namespace engine {
 
 class ClassInfo;
 class Engine;
+struct MethodInfo;
 class Object;
 class Routine;
 struct Collision;
@@ -53,15 +55,35 @@ class Component {
   bool IsActiveAndEnabled() const;
   bool IsDestroyed() const { return destroyed || destroyQueued; }
 
-  // Delayed calls of this component's methods by name, on game time.
+  // Delayed calls of this component's registered methods, on game time. Code names the method by
+  // its member function (`Invoke(&Spinner::Reverse, 1.0f)`); the name forms serve what data names
+  // (scene bindings, animation events, scripts). Either way the call runs, is dumped and is
+  // cancelled under the method's registered name; a method the class does not register is logged.
   void Invoke(std::string_view method, float delaySeconds, Value argument = {});
   void InvokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds);
   void CancelInvoke(std::string_view method);
   void CancelInvoke();
   bool IsInvoking(std::string_view method) const;
   bool IsInvoking() const;
+  template <class C, class R, class... A>
+  void Invoke(R (C::*method)(A...), float delaySeconds, Value argument = {}) {
+    InvokeKeyed(MethodKey::Of(method), delaySeconds, std::move(argument));
+  }
+  template <class C, class R>
+  void InvokeRepeating(R (C::*method)(), float delaySeconds, float repeatSeconds) {
+    InvokeRepeatingKeyed(MethodKey::Of(method), delaySeconds, repeatSeconds);
+  }
+  template <class C, class R, class... A>
+  void CancelInvoke(R (C::*method)(A...)) {
+    CancelInvokeKeyed(MethodKey::Of(method));
+  }
+  template <class C, class R, class... A>
+  bool IsInvoking(R (C::*method)(A...)) const {
+    return IsInvokingKeyed(MethodKey::Of(method));
+  }
 
-  // Calls one of this component's methods by name at once; false when it has no such method.
+  // Calls one of this component's methods by name at once (what data names: scripts, bindings);
+  // false, and an error logged, when it has no such method.
   bool CallMethod(std::string_view method, const Value& argument = {});
 
   // Resumable routines owned by this component; they stop when it is destroyed or its object is hidden.
@@ -92,6 +114,15 @@ class Component {
 
  protected:
   void SetCallbackMask(std::uint32_t mask) { callbacks = mask; }
+
+ private:
+  void InvokeKeyed(const MethodKey& key, float delaySeconds, Value argument);
+  void InvokeRepeatingKeyed(const MethodKey& key, float delaySeconds, float repeatSeconds);
+  void CancelInvokeKeyed(const MethodKey& key);
+  bool IsInvokingKeyed(const MethodKey& key) const;
+  const MethodInfo* Registered(const MethodKey& key) const;  // nullptr, and an error, when the class lacks it
+  void Schedule(const MethodInfo* method, float delaySeconds, float repeatSeconds, Value argument);
+  void ScheduleRepeating(const MethodInfo& method, float delaySeconds, float repeatSeconds);
 
  private:
   friend class Engine;

@@ -12,15 +12,18 @@ std::array<std::string, 32>& Names() {
     n[2] = "Ignore Raycast";
     n[4] = "Water";
     n[5] = "UI";
-    n[8] = "ZOD-Terrain";
-    n[9] = "ZOD-Barrier";
-    n[10] = "ZOD-Hero";
-    n[11] = "ZOD-Night";
-    n[12] = "ZOD-Item";
-    n[13] = "ZOD-Enemy";
     return n;
   }();
   return names;
+}
+
+std::array<Color, 32>& ColliderColours() {
+  static std::array<Color, 32> colours = [] {
+    std::array<Color, 32> c;
+    c.fill(Color::Clear());
+    return c;
+  }();
+  return colours;
 }
 }  // namespace
 
@@ -37,12 +40,18 @@ std::string Layers::LayerToName(int layer) {
   return Names()[layer];
 }
 
-bool Layers::Define(int layer, std::string name) {
+bool Layers::Define(int layer, std::string name, Color colliderColour) {
   if (layer < 0 || layer >= 32 || name.empty()) return false;
   auto& slot = Names()[layer];
   if (!slot.empty() && slot != name) return false;
   slot = std::move(name);
+  ColliderColours()[layer] = colliderColour;
   return true;
+}
+
+Color Layers::ColliderColour(int layer) {
+  if (layer < 0 || layer >= 32) return Color::Clear();
+  return ColliderColours()[layer];
 }
 
 std::uint32_t Layers::Mask(std::string_view name) {

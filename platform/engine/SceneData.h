@@ -5,9 +5,9 @@
 // a prefab, by a path from the object that starts from the prefab ("." is that object itself).
 // A record may start from a named prefab ({"prefab": "CoinLine", ...}) and override its keys.
 //
-//   { "name": "A01", "layer": "ZOD-Terrain", "position": [0, 0, 0], "rotation": [0, 90, 0],
-//     "components": [ { "type": "TerrainInformation", "codeTerrain": "A01", "containDisplays": { "ref": "Coins" } } ],
-//     "children": [ { "name": "Coins" } ] }
+//   { "name": "Crate", "layer": "Default", "position": [0, 0, 0], "rotation": [0, 90, 0],
+//     "components": [ { "type": "Spinner", "degreesPerSecond": 90, "target": { "ref": "Lamps/Lamp1" } } ],
+//     "children": [ { "name": "Lamps", "children": [ { "name": "Lamp1" } ] } ] }
 //
 // Everything is built hidden and shown at the end, so components wake up with their fields set.
 // A bad record builds nothing and says where it is and what is wrong. Objects nest at most 64 deep.

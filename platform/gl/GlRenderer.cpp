@@ -1,6 +1,7 @@
 #include "platform/gl/GlRenderer.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Layers.h"
 #include "platform/engine/Object.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
@@ -24,7 +25,6 @@
 namespace gl {
 namespace {
 
-constexpr int kTerrainLayer = 8, kBarrierLayer = 9, kHeroLayer = 10, kItemLayer = 12, kEnemyLayer = 13;
 constexpr std::int64_t kTextureIdleFrames = 600;  // a texture not drawn for 10 s leaves the GPU
 constexpr int kDotSize = 32;                       // the particles' round dot, in texels
 
@@ -35,17 +35,6 @@ WorldShading ShadingFor(const engine::Material* m) {
   if (shader == "Shadow") return WorldShading::Shadow;
   if (shader.starts_with("Unlit")) return WorldShading::Unlit;
   return WorldShading::Lit;
-}
-
-engine::Color ColliderColor(int layer) {
-  switch (layer) {
-    case kTerrainLayer: return {0.52f, 0.56f, 0.60f, 1};
-    case kBarrierLayer: return {0.90f, 0.36f, 0.20f, 1};
-    case kHeroLayer: return {0.20f, 0.50f, 0.95f, 1};
-    case kItemLayer: return {1.00f, 0.82f, 0.15f, 1};
-    case kEnemyLayer: return {0.55f, 0.25f, 0.75f, 1};
-    default: return {0, 0, 0, 0};
-  }
 }
 
 // Column-major view-projection of a camera that looks along its object's +z (a left-handed world).
@@ -362,7 +351,7 @@ bool GlRenderer::HasLook(const engine::Object& object, int depth) {
 void GlRenderer::CollectScene(const engine::Object& object, const engine::Camera& camera) {
   if (!object.ActiveInHierarchy()) return;
   const bool drawn = camera.IsLayerDrawn(object.Layer());
-  const engine::Color color = ColliderColor(object.Layer());
+  const engine::Color color = engine::Layers::ColliderColour(object.Layer());
   if (drawColliderBoxes && color.a > 0 && drawn && !HasLook(object, 2) && !(object.Parent() && HasLook(*object.Parent(), 2))) {
     for (size_t i = 0; i < object.ComponentCount(); ++i) {
       auto* box = dynamic_cast<engine::BoxCollider*>(object.ComponentAt(i));

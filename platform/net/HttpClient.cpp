@@ -101,7 +101,7 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, bool post
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxReplyBytes));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "Plovantix");
+  if (!userAgent.empty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent.c_str());  // libcurl keeps a copy
   if (post) {
     transfer->formBody = std::move(formBody);
     curl_easy_setopt(easy, CURLOPT_POST, 1L);

@@ -40,6 +40,9 @@ class HttpClient {
   std::size_t ActiveCount() const { return transfers.size(); }  // transfers still running
   const HttpLimits& Limits() const { return limits; }
   void SetLimits(const HttpLimits& newLimits) { limits = newLimits; }  // applies to requests started later
+  // The User-Agent every client of the process sends (the executable sets the product's name at
+  // start-up; "" sends none). Main thread only.
+  static void SetUserAgent(std::string agent) { userAgent = std::move(agent); }
 
  private:
   struct Transfer;
@@ -52,6 +55,7 @@ class HttpClient {
   void* multi = nullptr;                              // the CURLM handle (kept opaque to callers)
   std::vector<std::unique_ptr<Transfer>> transfers;   // running transfers, each with its easy handle
   static inline std::vector<HttpClient*> live;        // every client that exists (main thread only)
+  static inline std::string userAgent;                // sent with every request ("" = none)
 };
 
 }  // namespace platform

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <mutex>
 
-#ifndef PLOVANTIX_BULLET_POOL
-#define PLOVANTIX_BULLET_POOL 0
+#ifndef BULLET_MEMORY_POOL
+#define BULLET_MEMORY_POOL 0
 #endif
 
 namespace engine::physics {
@@ -59,7 +59,7 @@ void FreeAligned(void* memory) { BulletMemoryPool::Free(memory); }
 }  // namespace
 
 void BulletMemoryPool::Install() {
-#if PLOVANTIX_BULLET_POOL
+#if BULLET_MEMORY_POOL
   static const bool installed = [] {
     btAlignedAllocSetCustomAligned(AllocateAligned, FreeAligned);
     return true;
@@ -68,7 +68,7 @@ void BulletMemoryPool::Install() {
 #endif
 }
 
-bool BulletMemoryPool::ServesBullet() { return PLOVANTIX_BULLET_POOL != 0; }
+bool BulletMemoryPool::ServesBullet() { return BULLET_MEMORY_POOL != 0; }
 
 std::uint64_t BulletMemoryPool::Requests() { return requests.load(std::memory_order_relaxed); }
 std::uint64_t BulletMemoryPool::HeapAllocations() { return heapAllocations.load(std::memory_order_relaxed); }

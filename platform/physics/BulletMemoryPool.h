@@ -7,8 +7,8 @@
 //
 // Installed once for the process, before the first Bullet object is built (PhysicsWorld does it);
 // blocks are never returned to the C allocator, which bounds the memory by the peak in use.
-// A build without PLOVANTIX_BULLET_POOL (the sanitizer builds) leaves Bullet on its own allocator,
-// so AddressSanitizer sees each of Bullet's blocks freed and can report a use after free.
+// A build without BULLET_MEMORY_POOL (the sanitizer builds turn the pool option off) leaves Bullet on
+// its own allocator, so AddressSanitizer sees each of Bullet's blocks freed and can report a use after free.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #pragma once
-// Component fields of mesh type, set from scene data by a name of the mesh library ("Coin"); an
+// Component fields of mesh type, set from scene data by a name of the mesh library ("Sphere"); an
 // unknown name gives the library's fallback box and a logged line, null gives no mesh, anything else
 // does not fit and the field keeps its value. Written back as the mesh's name.
 

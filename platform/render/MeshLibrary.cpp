@@ -10,59 +10,6 @@
 namespace engine {
 namespace {
 
-using Maker = Mesh (*)();
-
-const std::vector<std::pair<const char*, Maker>>& Table() {
-  static const std::vector<std::pair<const char*, Maker>> table = {
-      {"Box", &MeshModels::Box},
-      {"BevelBox", &MeshModels::BevelBox},
-      {"Cylinder", [] { return MeshModels::Cylinder(12); }},
-      {"Cone", [] { return MeshModels::Cone(12); }},
-      {"Sphere", &MeshModels::Sphere},
-      {"Disc", &MeshModels::Disc},
-      {"Dome", &MeshModels::Dome},
-      {"Coin", &MeshModels::Coin},
-      {"Wedge", &MeshModels::Wedge},
-      {"Road", &MeshModels::Road},
-      {"Rail", &MeshModels::Rail},
-      {"Wall", &MeshModels::Wall},
-      {"BarrierLow", &MeshModels::BarrierLow},
-      {"BarrierHigh", &MeshModels::BarrierHigh},
-      {"Bush", &MeshModels::Bush},
-      {"Block", &MeshModels::Block},
-      {"Train", [] { return MeshModels::Train(1); }},
-      {"Train2", [] { return MeshModels::Train(2); }},
-      {"Train3", [] { return MeshModels::Train(3); }},
-      {"RampSlope", &MeshModels::RampSlope},
-      {"BonusRoad", &MeshModels::BonusRoad},
-      {"CityPanel", &MeshModels::CityPanel},
-      {"Building", &MeshModels::Building},
-      {"LampPost", &MeshModels::LampPost},
-      {"SignalLight", &MeshModels::SignalLight},
-      {"Tree", &MeshModels::Tree},
-      {"Magnet", &MeshModels::Magnet},
-      {"Sneaker", &MeshModels::Sneaker},
-      {"Jetpack", &MeshModels::Jetpack},
-      {"Multiplier", &MeshModels::Multiplier},
-      {"Hoverbike", &MeshModels::Hoverbike},
-      {"Key", &MeshModels::Key},
-      {"MysteryBox", &MeshModels::MysteryBox},
-      {"Balloon", &MeshModels::Balloon},
-      {"Trampoline", &MeshModels::Trampoline},
-      {"Board", &MeshModels::Board},
-      {"HeroHead", &MeshModels::HeroHead},
-      {"HeroTorso", &MeshModels::HeroTorso},
-      {"HeroArm", &MeshModels::HeroArm},
-      {"HeroLeg", &MeshModels::HeroLeg},
-      {"ChaserHead", &MeshModels::ChaserHead},
-      {"ChaserTorso", &MeshModels::ChaserTorso},
-      {"ChaserArm", &MeshModels::ChaserArm},
-      {"ChaserLeg", &MeshModels::ChaserLeg},
-      {"PoliceCar", &MeshModels::PoliceCar},
-  };
-  return table;
-}
-
 // "Cylinder8" -> the cylinder of 8 sides; false for any other name.
 bool NumberedShape(const std::string& name, Mesh& out) {
   for (const auto& [prefix, make] : {std::pair{std::string("Cylinder"), &MeshModels::Cylinder},
@@ -82,16 +29,38 @@ bool NumberedShape(const std::string& name, Mesh& out) {
 
 }  // namespace
 
+MeshLibrary::MeshLibrary()
+    : makers{{"Box", &MeshModels::Box},
+             {"BevelBox", &MeshModels::BevelBox},
+             {"Cylinder", [] { return MeshModels::Cylinder(12); }},
+             {"Cone", [] { return MeshModels::Cone(12); }},
+             {"Sphere", &MeshModels::Sphere},
+             {"Disc", &MeshModels::Disc},
+             {"Wedge", &MeshModels::Wedge}} {}
+
 MeshLibrary& MeshLibrary::Shared() {
   static MeshLibrary* library = new MeshLibrary();  // lives for the whole process
   return *library;
 }
 
+bool MeshLibrary::Register(const std::string& name, Maker make) {
+  Mesh numbered;
+  if (name.empty() || !make || FindMaker(name) || NumberedShape(name, numbered)) return false;
+  makers.emplace_back(name, std::move(make));
+  return true;
+}
+
+const MeshLibrary::Maker* MeshLibrary::FindMaker(const std::string& name) const {
+  for (const auto& [known, make] : makers) {
+    if (name == known) return &make;
+  }
+  return nullptr;
+}
+
 std::shared_ptr<Mesh> MeshLibrary::Find(const std::string& name) {
   if (auto it = built.find(name); it != built.end()) return it->second;
-  for (const auto& [known, make] : Table()) {
-    if (name != known) continue;
-    auto mesh = std::make_shared<Mesh>(make());
+  if (const Maker* make = FindMaker(name)) {
+    auto mesh = std::make_shared<Mesh>((*make)());
     mesh->name = name;
     built.emplace(name, mesh);
     return mesh;
@@ -115,17 +84,14 @@ const std::shared_ptr<Mesh>& MeshLibrary::Fallback() {
 }
 
 bool MeshLibrary::Has(const std::string& name) const {
-  if (built.count(name)) return true;
-  for (const auto& [known, make] : Table()) {
-    if (name == known) return true;
-  }
+  if (built.count(name) || FindMaker(name)) return true;
   Mesh numbered;
   return NumberedShape(name, numbered);
 }
 
-std::vector<std::string> MeshLibrary::Names() {
+std::vector<std::string> MeshLibrary::Names() const {
   std::vector<std::string> names;
-  for (const auto& [known, make] : Table()) names.emplace_back(known);
+  for (const auto& [known, make] : makers) names.push_back(known);
   return names;
 }
 

@@ -10,7 +10,7 @@
 namespace engine {
 
 void MeshRenderer::Register(ClassBuilder<MeshRenderer>& b) {
-  // Scene data names a library mesh and material: {"type": "MeshRenderer", "mesh": "Coin", "material": "Gold"}.
+  // Scene data names a library mesh and material: {"type": "MeshRenderer", "mesh": "Sphere", "material": "Gold"}.
   b.Field("mesh", &MeshRenderer::mesh);
   b.Field("material", &MeshRenderer::materials);   // one material, or a list of them
   b.Field("materials", &MeshRenderer::materials);

@@ -1,10 +1,14 @@
 #pragma once
-// The interface's pictures by name, drawn by code once and shared for the whole process: the
-// power-up discs of the timer panels and item buttons, the pause button, the guide's arrow, the
-// lock, the empty avatar. Scene data names them ({"type": "Image", "sprite": "Pause"}).
+// Interface pictures by name, drawn by code once on first use and shared for the whole process. A game
+// registers its pictures at start-up as recipes of SpriteLayer (platform/render/SpriteShapes.h); scene
+// data names them ({"type": "Image", "sprite": "Pause"}).
 
+#include "platform/render/SpriteShapes.h"
+
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -13,14 +17,19 @@ class Sprite;
 
 class SpriteLibrary {
  public:
+  using Recipe = std::function<SpriteRecipe()>;
+
   static SpriteLibrary& Shared();
 
+  // Adds a picture drawn from `recipe` on first use; false when the name is taken (the first one stays).
+  bool Register(const std::string& name, Recipe recipe);
   std::shared_ptr<Sprite> Find(const std::string& name);   // nullptr when no picture has that name
-  static std::vector<std::string> Names();
+  std::vector<std::string> Names() const;                  // in the order they were registered
 
   static constexpr int kSize = 64;                         // texels a side
 
  private:
+  std::vector<std::pair<std::string, Recipe>> recipes;
   std::vector<std::pair<std::string, std::shared_ptr<Sprite>>> made;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// "The embedded service": a private plovantix-services process on a free loopback port, so a fresh
-// install has working leaderboards and missions. Start() returns once the service answers /healthz;
+// "The embedded service": a private web service process on a free loopback port, so a fresh install
+// has working leaderboards and missions. Start() returns once the service answers /healthz;
 // the destructor stops it (SIGTERM, then waits; SIGKILL only if it does not end in time).
 
 #include <sys/types.h>
@@ -15,7 +15,7 @@ namespace platform {
 class EmbeddedService {
  public:
   struct Options {
-    std::string executable;                    // path of plovantix-services
+    std::string executable;                    // path of the service's executable
     std::string dataDir;                       // the service's data folder (created when missing)
     std::vector<std::string> extraArgs;        // more flags for the service, one per entry
     std::string logFile;                       // the service's stdout and stderr go here; "" keeps ours

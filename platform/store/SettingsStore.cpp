@@ -16,7 +16,6 @@
 
 namespace platform {
 namespace {
-constexpr int kApplicationId = 0x504C5658;  // "PLVX": marks the file as ours
 constexpr const char* kFileName = "settings.db";
 SettingsStore* currentStore = nullptr;
 
@@ -107,7 +106,7 @@ int HasOurSettingsTable(sqlite3* db, bool& exists, bool& ours) {
 
 // Opens the file and checks that it is a healthy store of ours (or empty). Nothing is written to a
 // store that already exists, so a store another process holds open for writing can still be read.
-Opened OpenChecked(const std::string& path) {
+Opened OpenChecked(const std::string& path, std::int32_t applicationId) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (rc != SQLITE_OK) return FailWith(db, rc);
@@ -118,7 +117,7 @@ Opened OpenChecked(const std::string& path) {
   if ((rc = QueryText(db, "PRAGMA application_id", appId)) != SQLITE_OK) return FailWith(db, rc);
   if ((rc = QueryText(db, "SELECT count(*) FROM sqlite_master", tables)) != SQLITE_OK) return FailWith(db, rc);
   const bool empty = tables == "0";
-  if (!empty && appId != std::to_string(kApplicationId)) return Fail(db, Verdict::Damaged, "a database of another program");
+  if (!empty && appId != std::to_string(applicationId)) return Fail(db, Verdict::Damaged, "a database of another program");
   bool exists = false, ours = false;
   if ((rc = HasOurSettingsTable(db, exists, ours)) != SQLITE_OK) return FailWith(db, rc);
   if (exists && !ours) return Fail(db, Verdict::Damaged, "marked as ours but holds another settings table");
@@ -134,7 +133,7 @@ Opened OpenChecked(const std::string& path) {
         "BEGIN IMMEDIATE;"
         "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, text_value TEXT, int_value INTEGER,"
         " CHECK ((text_value IS NULL) <> (int_value IS NULL))) WITHOUT ROWID;"
-        "PRAGMA application_id=" + std::to_string(kApplicationId) + ";COMMIT";
+        "PRAGMA application_id=" + std::to_string(applicationId) + ";COMMIT";
     if ((rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       return FailWith(db, rc);
@@ -173,13 +172,14 @@ bool MoveAside(const std::string& path, std::string& movedTo, std::string& probl
 }
 }  // namespace
 
-std::string SettingsStore::DefaultDirectory() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/plovantix";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/plovantix";
-  return ".plovantix";
+std::string SettingsStore::DefaultDirectory(const std::string& application) {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/" + application;
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/" + application;
+  return "." + application;
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& directory, std::string* message) {
+std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& directory, std::int32_t applicationId,
+                                                   std::string* message) {
   std::error_code ec;
   std::filesystem::create_directories(directory, ec);
   if (ec) {
@@ -190,7 +190,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& directory,
   store->path = directory + "/" + kFileName;
   Opened opened;
   for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-    opened = OpenChecked(store->path);
+    opened = OpenChecked(store->path, applicationId);
     if (opened.verdict != Verdict::Busy) break;
   }
   if (opened.verdict == Verdict::Busy) {
@@ -211,7 +211,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& directory,
                              movedTo + " and a fresh store was started";
     Log(LogLevel::Warning, note);
     if (message) *message = note;
-    opened = OpenChecked(store->path);
+    opened = OpenChecked(store->path, applicationId);
     if (!opened.db) {
       if (message) *message = note + ", but the fresh store cannot be made: " + opened.reason;
       return nullptr;

@@ -27,8 +27,12 @@ class SettingsStore {
 
   // Opens (or creates) the store in `directory`; nullptr with `message` when the store cannot be used as
   // it stands (the file is then left as it was). `message` also tells when a damaged file was moved aside.
-  static std::unique_ptr<SettingsStore> Open(const std::string& directory, std::string* message = nullptr);
-  static std::string DefaultDirectory();  // $XDG_DATA_HOME/plovantix, else ~/.local/share/plovantix
+  // `applicationId` marks a store as the program's (SQLite's application id): a database with another
+  // mark is not ours and is moved aside, so a program keeps the same mark for as long as it has players.
+  static std::unique_ptr<SettingsStore> Open(const std::string& directory, std::int32_t applicationId,
+                                             std::string* message = nullptr);
+  // $XDG_DATA_HOME/<application>, else ~/.local/share/<application>, else .<application> here.
+  static std::string DefaultDirectory(const std::string& application);
   ~SettingsStore();
 
   std::string GetString(std::string_view key, std::string_view fallback = "") const;  // fallback also for an integer entry

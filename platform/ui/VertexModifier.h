@@ -3,7 +3,7 @@
 // A class derives from its Behaviour and from this interface; every live modifier on the widget's own
 // object is applied, in component order:
 //
-//   class Gradient : public engine::Behaviour<Gradient>, public engine::VertexModifier {
+//   class Fade : public engine::Behaviour<Fade>, public engine::VertexModifier {
 //     void ModifyMesh(engine::VertexHelper& helper) override;   // recolours the vertices
 //   };
 

@@ -1,5 +1,6 @@
 // plovantix-rooms: the real-time room relay for two-player races.
 #include "platform/base/Log.h"
+#include "platform/base/LogName.h"
 #include "server/rooms/RoomServerSettings.h"
 #include "server/rooms/WsRoomServer.h"
 
@@ -7,6 +8,7 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
+  platform::SetLogName("plovantix");
   const std::vector<std::string> args(argv + 1, argv + argc);
   const server::RoomServerSettingsResult parsed =
       server::ParseRoomServerSettings(args, [](const char* name) { return std::getenv(name); });

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/base/LogName.h"
 #include "server/services/DailyCatalogue.h"
 #include "server/services/StaticPages.h"
 #include "server/services/HttpServer.h"
@@ -64,6 +65,7 @@ int Fail(const std::string& message, int code) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::SetLogName("plovantix");
   const std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   bool help = false;

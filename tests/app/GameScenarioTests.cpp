@@ -2,6 +2,7 @@
 // the JSON dumps.
 
 #include "Headless.h"
+#include "core/GameIdentity.h"
 #include "platform/store/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ class GameScenarioTest : public ::testing::Test {
   // Edits the profile between two starts, as something outside the game would.
   template <class F>
   void EditStore(F edit) {
-    auto store = platform::SettingsStore::Open(profile);
+    auto store = platform::SettingsStore::Open(profile, GameIdentity::kStoreApplicationId);
     ASSERT_NE(store, nullptr);
     edit(*store);
     ASSERT_TRUE(store->Flush());

@@ -3,6 +3,7 @@
 // again at every start until the device speaks one of the eleven languages.
 
 #include "Headless.h"
+#include "core/GameIdentity.h"
 #include "core/SaveLoadData.h"
 #include "meta/AllLanguages.h"
 #include "platform/store/SettingsStore.h"
@@ -75,7 +76,7 @@ TEST(LanguageChoiceTest, AStoredCodeOfNoLanguageGivesEnglish) {
   };
   ASSERT_EQ(run("Russian").exitCode, 0);  // the automatic choice is made: later starts read the stored code
   {
-    auto store = platform::SettingsStore::Open(profile);
+    auto store = platform::SettingsStore::Open(profile, GameIdentity::kStoreApplicationId);
     ASSERT_NE(store, nullptr);
     platform::SettingsStore::SetCurrent(store.get());
     ASSERT_TRUE(SaveLoadData::LoadSettings(PLOVANTIX_TEST_CONTENT, nullptr));

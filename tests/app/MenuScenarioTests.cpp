@@ -3,6 +3,7 @@
 // are pixels from the bottom-left corner of the 480 x 800 screen, whose centre is the canvas's.
 
 #include "Headless.h"
+#include "core/GameIdentity.h"
 #include "meta/AllLanguages.h"
 #include "platform/store/SettingsStore.h"
 
@@ -240,7 +241,7 @@ TEST_F(MenuScenarioTest, ThePrivacyLinkOpensInTheBrowserAndQuitEndsTheGame) {
                                  {"file:///etc/passwd", ""}}) {
     std::filesystem::remove(dir.File("opened.txt"));
     {
-      auto store = platform::SettingsStore::Open(dir.File("profile"));
+      auto store = platform::SettingsStore::Open(dir.File("profile"), GameIdentity::kStoreApplicationId);
       ASSERT_NE(store, nullptr);
       store->SetString("PrivacyPolicyUrl", setting);
       ASSERT_TRUE(store->Flush());

@@ -130,6 +130,20 @@ TEST_F(ProfileTroubleTest, TroubleAroundAHealthyProfileStopsTheGameAndLeavesTheF
   }
 }
 
+TEST_F(ProfileTroubleTest, TheProfileKeepsTheMarkEarlierBuildsWroteSoTheirPlayersKeepTheirProfiles) {
+  const std::string profile = dir.File("marked");
+  MakeProfile(profile);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((profile + "/settings.db").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* query = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &query, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(query, 0), 0x504C5658) << "\"PLVX\": a store with another mark is moved aside";
+  sqlite3_finalize(query);
+  sqlite3_close(db);
+  EXPECT_EQ(CoinsAtStart(profile), kCoins);
+}
+
 TEST_F(ProfileTroubleTest, AProfileAnotherProgramIsWritingIsPlayedNotMovedAside) {
   const std::string profile = dir.File("locked");
   MakeProfile(profile);

@@ -2,12 +2,14 @@
 // A store in a fresh folder, a device whose identifier, language and date the test sets, and the
 // language tables: what loading and saving the profile needs.
 
+#include "core/GameIdentity.h"
 #include "core/Modules.h"
 #include "core/SaveLoadData.h"
 #include "meta/AllLanguages.h"
 #include "platform/device/Device.h"
 #include "platform/device/NoLocationService.h"
 #include "platform/store/SettingsStore.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +35,7 @@ class TestDevice : public platform::Device {
   platform::NoLocationService location;
 };
 
-class ProfileFixture : public ::testing::Test {
+class ProfileFixture : public GameFixture {
  protected:
   void SetUp() override {
     std::string error;
@@ -56,7 +58,7 @@ class ProfileFixture : public ::testing::Test {
   void Reopen() {
     platform::SettingsStore::SetCurrent(nullptr);
     store.reset();
-    store = platform::SettingsStore::Open(dir.string());
+    store = platform::SettingsStore::Open(dir.string(), GameIdentity::kStoreApplicationId);
     ASSERT_NE(store, nullptr);
     platform::SettingsStore::SetCurrent(store.get());
   }

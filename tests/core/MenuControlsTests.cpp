@@ -9,6 +9,7 @@
 #include "meta/MissionsController.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Text.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ class PageProbe : public engine::Behaviour<PageProbe> {
   int starts = 0;
 };
 
-class MenuControlsTest : public ::testing::Test {
+class MenuControlsTest : public GameFixture {
  protected:
   void SetUp() override {
     std::string error;
@@ -49,7 +50,6 @@ class MenuControlsTest : public ::testing::Test {
       e.CreateObject(name, menu);
     }
   }
-  void TearDown() override { Modules::indexLanguage = 0; }
   bool Shown(const char* name) const { return menu->FindChild(name)->ActiveSelf(); }
   Object* Page(const char* name, bool withController) {
     Object* p = e.CreateObject(name);

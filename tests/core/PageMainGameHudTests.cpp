@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-class HudFixture : public ::testing::Test {
+class HudFixture : public GameFixture {
  protected:
   void SetUp() override {
     Modules::gameGuide = "NO";

@@ -8,6 +8,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/TouchSurface.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-class TouchFixture : public ::testing::Test {
+class TouchFixture : public GameFixture {
  protected:
   void SetUp() override {
     Modules::gameGuide = "NO";
@@ -36,10 +37,7 @@ class TouchFixture : public ::testing::Test {
     surface->releaseMethod = "InputButtonUp";
     e.Frame(kFrame);  // starts the page
   }
-  void TearDown() override {
-    engine::Time::SetTimeScale(1);
-    Modules::valueSensitivity = 60;
-  }
+  void TearDown() override { engine::Time::SetTimeScale(1); }
 
   void Event(engine::InputEventKind kind, float x, float y) {
     engine::InputEvent event;

@@ -1,6 +1,7 @@
 #include "CoreFixture.h"
 
 #include "platform/engine/Engine.h"
+#include "tests/core/GameFixture.h"
 
 using coretest::ProfileFixture;
 
@@ -92,16 +93,17 @@ TEST(EncodingTest, ListsKeepEmptyPieces) {
   EXPECT_EQ(Modules::JoinList({"001", "003"}), "001;003");
 }
 
-TEST(ModulesTest, PowerUpDurationsGrowWithTheUpgradeLevel) {
+class ModulesTest : public GameFixture {};
+
+TEST_F(ModulesTest, PowerUpDurationsGrowWithTheUpgradeLevel) {
   Modules::levelUpgradeMagnet = 4;
   Modules::levelUpgradeSkis = 0;
   EXPECT_EQ(Modules::GetTimeItemUse(TypeItems::magnet), (engine::Vector2{17, 22}));
   EXPECT_EQ(Modules::GetTimeItemUse(TypeItems::hoverboard), (engine::Vector2{10, 12}));
   EXPECT_EQ(Modules::GetTimeItemUse(TypeItems::coin), (engine::Vector2{10, 12})) << "any other kind is the hoverboard";
-  Modules::levelUpgradeMagnet = 0;
 }
 
-TEST(ModulesTest, SecondsToPhysicsSteps) {
+TEST_F(ModulesTest, SecondsToPhysicsSteps) {
   engine::Engine e;
   EXPECT_EQ(Modules::SecondsToTimePerFrame(5), 250) << "a whole quotient is not raised";
   EXPECT_EQ(Modules::SecondsToTimePerFrame(0), 0);

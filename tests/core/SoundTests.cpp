@@ -2,12 +2,13 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class SoundTest : public ::testing::Test {
+class SoundTest : public GameFixture {
  protected:
   void SetUp() override {
     clip = std::make_shared<platform::AudioClip>("coin", std::vector<float>(44100, 0.5f));

@@ -5,6 +5,7 @@
 #include "core/Modules.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/MeshRenderer.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-class WornModelTest : public ::testing::Test {
+class WornModelTest : public GameFixture {
  protected:
   void SetUp() override {
     runner = e.CreateObject("Runner");

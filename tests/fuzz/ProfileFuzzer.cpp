@@ -1,6 +1,7 @@
 // A profile edited behind the game's back, read at start-up: each input line is "<key number>
 // <flag> <value>", the key one of the saved keys, the flag saying whether the value also gets a
 // matching check copy (so that it is believed) and whether it is stored as a number.
+#include "core/GameIdentity.h"
 #include "core/Modules.h"
 #include "core/SaveLoadData.h"
 #include "meta/AllLanguages.h"
@@ -34,7 +35,7 @@ bool Setup() {
     std::fprintf(stderr, "%s\n", error.c_str());
     std::abort();
   }
-  store = platform::SettingsStore::Open(fuzz::ScratchDir() + "/profile", &error);
+  store = platform::SettingsStore::Open(fuzz::ScratchDir() + "/profile", GameIdentity::kStoreApplicationId, &error);
   if (!store) {
     std::fprintf(stderr, "%s\n", error.c_str());
     std::abort();

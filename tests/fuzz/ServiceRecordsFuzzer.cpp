@@ -1,6 +1,7 @@
 // The records the web service hands out, as the game keeps them: whatever catalogue the service
 // accepts, the day's mission and challenge are stored in the profile, read back at the next start
 // the same, and unpacked into the run's goals without fault.
+#include "core/GameIdentity.h"
 #include "core/Modules.h"
 #include "core/SaveLoadData.h"
 #include "platform/store/SettingsStore.h"
@@ -20,7 +21,7 @@ bool Setup() {
     std::fprintf(stderr, "%s\n", error.c_str());
     std::abort();
   }
-  store = platform::SettingsStore::Open(fuzz::ScratchDir() + "/profile", &error);
+  store = platform::SettingsStore::Open(fuzz::ScratchDir() + "/profile", GameIdentity::kStoreApplicationId, &error);
   if (!store) {
     std::fprintf(stderr, "%s\n", error.c_str());
     std::abort();

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 namespace {
+constexpr std::int32_t kFuzzStoreId = 0x46555A5A;  // "FUZZ": the mark of the stores this harness makes
 int FilesIn(const std::string& dir) {
   int count = 0;
   std::error_code ec;
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteScratchFile("profile/settings.db", {reinterpret_cast<const char*>(data), size});
 
   std::string message;
-  auto store = platform::SettingsStore::Open(dir, &message);
+  auto store = platform::SettingsStore::Open(dir, kFuzzStoreId, &message);
   if (!store) {
     if (message.empty()) Fail("refused without a reason", message);
     if (FilesIn(dir) == 0) Fail("the profile file is gone", message);
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!store->Flush()) Fail("a flush was refused", store->FilePath());
   store.reset();
 
-  store = platform::SettingsStore::Open(dir, &message);
+  store = platform::SettingsStore::Open(dir, kFuzzStoreId, &message);
   if (!store) Fail("a store the game just wrote does not open again", message);
   if (store->GetString(key) != "written by the game" || store->GetInt("SaveVersionCode") != 2) {
     Fail("a flushed value did not come back", key);

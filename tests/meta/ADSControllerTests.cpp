@@ -6,6 +6,7 @@
 #include "platform/ads/AdsService.h"
 #include "platform/ads/NoAdNetwork.h"
 #include "platform/engine/Engine.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ class ScriptedAdNetwork : public platform::AdsService {
   Listener interstitialListener, rewardedListener;
 };
 
-class AdsTest : public ::testing::Test {
+class AdsTest : public GameFixture {
  protected:
   void SetUp() override {
     ADSController::SetService(&network);

@@ -1,6 +1,7 @@
 #include "meta/AllLanguages.h"
 
 #include "platform/data/Json.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ std::vector<std::string> Numbers(const std::string& text) {
 
 long Count(const std::string& text, char c) { return std::count(text.begin(), text.end(), c); }
 
-class AllLanguagesTest : public ::testing::Test {
+class AllLanguagesTest : public GameFixture {
  protected:
   static void SetUpTestSuite() {
     std::string error;

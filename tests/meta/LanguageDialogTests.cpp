@@ -1,3 +1,4 @@
+#include "core/GameIdentity.h"
 #include "core/Modules.h"
 #include "core/SaveLoadData.h"
 #include "meta/AllLanguages.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +36,7 @@ class RefreshProbe : public engine::Behaviour<RefreshProbe> {
   int settings = 0, pause = 0, page = 0;
 };
 
-class LanguageDialogTest : public ::testing::Test {
+class LanguageDialogTest : public GameFixture {
  protected:
   void SetUp() override {
     std::string error;
@@ -42,7 +44,7 @@ class LanguageDialogTest : public ::testing::Test {
     ASSERT_TRUE(SaveLoadData::LoadSettings(PLOVANTIX_TEST_CONTENT, &error)) << error;
     dir = std::filesystem::temp_directory_path() / ("plovantix-lang-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    store = platform::SettingsStore::Open(dir.string());
+    store = platform::SettingsStore::Open(dir.string(), GameIdentity::kStoreApplicationId);
     platform::SettingsStore::SetCurrent(store.get());
     Modules::indexLanguage = 0;
   }

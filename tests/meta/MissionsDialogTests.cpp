@@ -8,6 +8,7 @@
 #include "meta/MissionsController.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/EmbeddedService.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,6 @@ class MissionsDialogTest : public ProfileFixture {
     e.Destroy(&missions->GetObject());
     e.FinishFrame();
     service.reset();
-    Modules::linkGetMissions = Modules::linkGetChallenge = "";
     ProfileFixture::TearDown();
   }
 
@@ -139,7 +139,9 @@ TEST_F(MissionsDialogTest, NoServiceLeavesTheNoContentLook) {
   EXPECT_EQ(Modules::dataMissionsUse, "");
 }
 
-TEST(RecordDialogTest, OnlyANewRecordOfTheRightShapeIsReceived) {
+class RecordDialogTest : public GameFixture {};
+
+TEST_F(RecordDialogTest, OnlyANewRecordOfTheRightShapeIsReceived) {
   struct Case {
     const char* reply;
     const char* old;
@@ -154,8 +156,6 @@ TEST(RecordDialogTest, OnlyANewRecordOfTheRightShapeIsReceived) {
     Modules::newMissions = c.newDay;
     EXPECT_EQ(MissionsController::IsReceived(c.reply), c.received) << "'" << c.reply << "' old '" << c.old << "'";
   }
-  Modules::dataMissionsOld = "";
-  Modules::newMissions = false;
 }
 
 }  // namespace

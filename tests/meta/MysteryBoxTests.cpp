@@ -41,7 +41,6 @@ class MysteryBoxTest : public ProfileFixture {
   }
   void TearDown() override {
     Modules::containOpenBox = Modules::containAchievement = Modules::containMainGame = nullptr;
-    Modules::totalMysteryBox = 0;
     ProfileFixture::TearDown();
   }
   // The page with reward templates that all pay from `range`.

@@ -5,6 +5,7 @@
 #include "meta/Recorder.h"
 #include "platform/engine/Engine.h"
 #include "platform/recorder/GameplayRecorder.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,9 @@ class ScriptedRecorder : public platform::GameplayRecorder {
   int shareDialogs = 0;
 };
 
-TEST(RecorderTest, RecordsPausesSharesOnlyOnceReady) {
+class RecorderTest : public GameFixture {};
+
+TEST_F(RecorderTest, RecordsPausesSharesOnlyOnceReady) {
   ScriptedRecorder device;
   Recorder::SetService(&device);
   {
@@ -60,10 +63,9 @@ TEST(RecorderTest, RecordsPausesSharesOnlyOnceReady) {
   }
   EXPECT_FALSE(device.ready) << "a gone recorder component is no longer called";
   Recorder::SetService(nullptr);
-  Modules::totalScore = 100;
 }
 
-TEST(RecorderTest, TheBuildWithoutARecorderSaysSoAndDoesNothing) {
+TEST_F(RecorderTest, TheBuildWithoutARecorderSaysSoAndDoesNothing) {
   engine::Engine e;
   auto* recorder = e.CreateObject("Recorder")->AddComponent<Recorder>();
   e.Frame(1.0 / 60);

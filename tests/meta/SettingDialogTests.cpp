@@ -2,6 +2,7 @@
 // drag stored only when its whole percentage changes, the level-of-effects cycle, each toggle stored
 // as it changes, and the labels in the language and font of the moment.
 
+#include "core/GameIdentity.h"
 #include "core/Modules.h"
 #include "core/PageMainGame.h"
 #include "core/SaveLoadData.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +25,7 @@ using engine::Object;
 
 namespace {
 
-class SettingDialogTest : public ::testing::Test {
+class SettingDialogTest : public GameFixture {
  protected:
   void SetUp() override {
     std::string error;
@@ -31,7 +33,7 @@ class SettingDialogTest : public ::testing::Test {
     ASSERT_TRUE(SaveLoadData::LoadSettings(PLOVANTIX_TEST_CONTENT, &error)) << error;
     dir = std::filesystem::temp_directory_path() / ("plovantix-setting-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    store = platform::SettingsStore::Open(dir.string());
+    store = platform::SettingsStore::Open(dir.string(), GameIdentity::kStoreApplicationId);
     platform::SettingsStore::SetCurrent(store.get());
     Modules::indexLanguage = 0;
     Modules::volumeBackground = Modules::volumeAction = 1;

@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "runner/BarrierController.h"
 #include "runner/ItemInformation.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ namespace {
 
 using engine::Vector3;
 
-class Obstacles : public ::testing::Test {
+class Obstacles : public GameFixture {
  public:
   void SetUp() override {
     Modules::ResetGame();
@@ -34,8 +35,6 @@ class Obstacles : public ::testing::Test {
   void TearDown() override {
     Modules::mainCharacter = nullptr;
     Modules::audioSource.clear();
-    Modules::statusGame = StatusGame::menu;
-    Modules::useRocket = Modules::useCable = Modules::useBonus = false;
   }
 
   BarrierController* Make(Vector3 at, float length) {

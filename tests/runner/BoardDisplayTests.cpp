@@ -9,6 +9,7 @@
 #include "runner/AddChangeMesh.h"
 #include "runner/ChangeMeshHoverboard.h"
 #include "runner/CheckUseSkis.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,9 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-TEST(CheckUseSkis, TheSpareBoardShowsOnlyWithBoardsInStockAndNoneAtTheBone) {
+class CheckUseSkisTest : public GameFixture {};
+
+TEST_F(CheckUseSkisTest, TheSpareBoardShowsOnlyWithBoardsInStockAndNoneAtTheBone) {
   engine::Engine e;
   engine::Object* character = e.CreateObject("Character");
   engine::Object* bone = e.CreateObject("BoneSkis", character);
@@ -26,7 +29,6 @@ TEST(CheckUseSkis, TheSpareBoardShowsOnlyWithBoardsInStockAndNoneAtTheBone) {
   auto* check = character->AddComponent<CheckUseSkis>();
   check->boneControllSkis = bone;
   check->meshShowSkis = spare;
-  const int saved = Modules::totalSkis;
   Modules::totalSkis = 2;
   spare->SetActive(false);
   e.Frame(kStep);
@@ -41,10 +43,11 @@ TEST(CheckUseSkis, TheSpareBoardShowsOnlyWithBoardsInStockAndNoneAtTheBone) {
   Modules::totalSkis = 0;
   e.Frame(kStep);
   EXPECT_FALSE(spare->ActiveSelf()) << "no board in stock";
-  Modules::totalSkis = saved;
 }
 
-TEST(ChangeMeshHoverboard, TheBoardInUseGivesItsMeshAndMaterialAndAnUnknownOneChangesNothing) {
+class ChangeMeshHoverboardTest : public GameFixture {};
+
+TEST_F(ChangeMeshHoverboardTest, TheBoardInUseGivesItsMeshAndMaterialAndAnUnknownOneChangesNothing) {
   engine::Engine e;
   engine::Object* board = e.CreateObject("Board");
   auto* renderer = board->AddComponent<engine::MeshRenderer>();
@@ -52,7 +55,6 @@ TEST(ChangeMeshHoverboard, TheBoardInUseGivesItsMeshAndMaterialAndAnUnknownOneCh
   renderer->SetMesh(original);
   auto mesh2 = std::make_shared<engine::Mesh>(engine::Mesh::CreateQuad());
   auto material2 = std::make_shared<engine::Material>();
-  const std::string saved = Modules::codeSkisUse;
   for (const char* code : {"009", "002"}) {
     Modules::codeSkisUse = code;
     engine::Object* holder = e.CreateObject("Change", board);
@@ -67,7 +69,6 @@ TEST(ChangeMeshHoverboard, TheBoardInUseGivesItsMeshAndMaterialAndAnUnknownOneCh
       EXPECT_EQ(renderer->GetMaterial(), material2.get());
     }
   }
-  Modules::codeSkisUse = saved;
 }
 
 TEST(AddChangeMesh, ACopyOfTheTemplateGoesUnderItsObjectAtStart) {

@@ -6,6 +6,7 @@
 #include "platform/engine/Time.h"
 #include "runner/CameraController.h"
 #include "runner/HeroController.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ std::shared_ptr<engine::AnimatorController> CameraAnimation() {
   return c;
 }
 
-class CameraFixture : public ::testing::Test {
+class CameraFixture : public GameFixture {
  protected:
   void SetUp() override {
     Modules::ResetGame();

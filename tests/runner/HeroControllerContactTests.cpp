@@ -42,7 +42,6 @@ class Contacts : public HeroScene {
   }
   void TearDown() override {
     Modules::mesSaveMeBox = nullptr;
-    Modules::useSkis = false;
     HeroScene::TearDown();
   }
 

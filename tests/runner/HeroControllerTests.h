@@ -2,8 +2,10 @@
 // A small run for the runner's tests: a road of kinematic tiles sliding towards the runner at a
 // playable speed, the runner built like the character template (a body on the root, its collision
 // volume a child sized by scale, the ray point at its knees, the game's clips) with the tuning values
-// of the template record "Hero001", and helpers that step frames of 0.02 s (one physics step each).
+// of the template record "Hero001", a settings store of its own (a run that ends is settled and
+// saved), and helpers that step frames of 0.02 s (one physics step each).
 
+#include "core/GameIdentity.h"
 #include "core/Modules.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationSystem.h"
@@ -15,14 +17,20 @@
 #include "platform/engine/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/store/SettingsStore.h"
 #include "runner/CameraController.h"
 #include "runner/HeroController.h"
+#include "tests/assets/GameTestAssets.h"
 #include "tests/platform/testing/Frames.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace herotest {
@@ -91,9 +99,16 @@ inline void ApplyTemplateValues(HeroController& hero) {
   }
 }
 
-class HeroScene : public ::testing::Test {
+class HeroScene : public GameFixture {
  public:
   void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("plovantix-runner-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    store = platform::SettingsStore::Open(dir.string(), GameIdentity::kStoreApplicationId);
+    ASSERT_NE(store, nullptr);
+    platform::SettingsStore::SetCurrent(store.get());
     Modules::ResetGame();
     Modules::gameGuide = "NO";
     Modules::stepGuide = 0;
@@ -115,7 +130,9 @@ class HeroScene : public ::testing::Test {
   void TearDown() override {
     Modules::mainCharacter = nullptr;
     Modules::panelGameGuide = nullptr;
-    Modules::statusGame = StatusGame::menu;
+    platform::SettingsStore::SetCurrent(nullptr);
+    store.reset();
+    std::filesystem::remove_all(dir);
   }
 
   void BuildRoad() {
@@ -174,6 +191,8 @@ class HeroScene : public ::testing::Test {
     }
   }
 
+  std::filesystem::path dir;
+  std::unique_ptr<platform::SettingsStore> store;
   engine::Engine e;
   CameraController* camera = nullptr;
   Road* road = nullptr;

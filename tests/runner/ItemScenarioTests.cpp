@@ -2,6 +2,7 @@
 // pools for the flight trail and the pickup effects in place.
 
 #include "tests/app/Headless.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ using apptest::TempDir;
 
 namespace {
 
-class ItemScenarioTest : public ::testing::Test {
+class ItemScenarioTest : public GameFixture {
  protected:
   apptest::RunResult Run(const std::vector<std::string>& extra) {
     std::vector<std::string> args = {"--headless", "--profile", dir.File("profile"), "--device-id", "4f3a9c0d2e",

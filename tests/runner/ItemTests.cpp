@@ -14,6 +14,7 @@
 #include "runner/MagnetController.h"
 #include "runner/MoveToMagnet.h"
 #include "runner/PlayParticle.h"
+#include "tests/core/GameFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +60,6 @@ class ItemScene : public HeroScene {
   void TearDown() override {
     Modules::textCoinPlay = nullptr;
     Modules::poolOthers = nullptr;
-    Modules::useMagnet = Modules::usePower = Modules::useRocket = Modules::useCable = Modules::useJumper = false;
     HeroScene::TearDown();
   }
   engine::Object* Coin(engine::Vector3 at) {
@@ -453,7 +453,7 @@ TEST_F(ItemScene, AMagnetThatGoesDropsItsCoinUncounted) {
 
 // ---- the flight trail and the effects ----
 
-class TrailScene : public ::testing::Test {
+class TrailScene : public GameFixture {
  public:
   void SetUp() override {
     Modules::ResetGame();
@@ -470,10 +470,6 @@ class TrailScene : public ::testing::Test {
     }
     pool->AddComponent<Slide>()->speed = 50.05f;  // a hair over one unit per physics step
     engine::Random::Global().Seed(3);
-  }
-  void TearDown() override {
-    Modules::useRocket = Modules::useJumper = false;
-    Modules::statusGame = StatusGame::menu;
   }
   void AddItems(TypeItems kind, int count) {
     for (int i = 0; i < count; ++i) {

@@ -2,6 +2,7 @@
 // first run, whose last step is that double tap, reaches its end.
 
 #include "tests/app/Headless.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ using apptest::TempDir;
 
 namespace {
 
-class PowerUpScenarioTest : public ::testing::Test {
+class PowerUpScenarioTest : public GameFixture {
  protected:
   apptest::RunResult Run(const std::string& script) {
     const std::vector<std::string> args = {"--headless", "--profile", dir.File("profile"), "--device-id", "4f3a9c0d2e",

@@ -1,20 +1,17 @@
 #pragma once
-// The runner's small run (HeroScene) with what power-ups reach: a settings store of its own, the
-// game's settings and texts, and the run page's timer panels (their container and the two column
+// The runner's small run (HeroScene) with what power-ups reach: the game's settings and texts, and the run page's timer panels (their container and the two column
 // templates), every upgrade at level 0 and five boards in stock.
 
+#include "core/GameIdentity.h"
 #include "core/PanelShowUseItem.h"
 #include "core/SaveLoadData.h"
 #include "meta/AllLanguages.h"
-#include "platform/store/SettingsStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "tests/assets/GameTestAssets.h"
 #include "tests/runner/HeroControllerTests.h"
 
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace herotest {
 
@@ -25,13 +22,6 @@ class PowerUpScene : public HeroScene {
     std::string error;
     ASSERT_TRUE(SaveLoadData::LoadSettings(PLOVANTIX_TEST_CONTENT, &error)) << error;
     ASSERT_TRUE(AllLanguages::Load(PLOVANTIX_TEST_CONTENT, Modules::coinBonusInvite, &error)) << error;
-    dir = std::filesystem::temp_directory_path() /
-          ("plovantix-powerups-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    store = platform::SettingsStore::Open(dir.string());
-    ASSERT_NE(store, nullptr);
-    platform::SettingsStore::SetCurrent(store.get());
 
     play = e.CreateObject("Play");
     container = e.CreateObject("MesItems", play);
@@ -58,17 +48,11 @@ class PowerUpScene : public HeroScene {
     Modules::containMesItems = nullptr;
     Modules::panelShowEatItemsLeft = Modules::panelShowEatItemsRight = nullptr;
     Modules::textXPointPlay = nullptr;
-    Modules::useRocket = Modules::useCable = Modules::useJumper = false;
-    platform::SettingsStore::SetCurrent(nullptr);
-    store.reset();
-    std::filesystem::remove_all(dir);
     HeroScene::TearDown();
   }
 
   PanelShowUseItem* Panel(TypeItems kind) const { return PanelShowUseItem::FindPanel(kind); }
 
-  std::filesystem::path dir;
-  std::unique_ptr<platform::SettingsStore> store;
   engine::Object* play = nullptr;
   engine::Object* container = nullptr;
   engine::Text* xpointText = nullptr;

@@ -56,7 +56,6 @@ class RideScene : public PowerUpScene {
   void TearDown() override {
     Modules::panelBGEffectBonus = nullptr;
     Modules::itemRocket = Modules::itemCable = Modules::itemMagnet = Modules::itemShoeLeft = Modules::itemShoeRight = nullptr;
-    Modules::useBonus = false;
     PowerUpScene::TearDown();
   }
 

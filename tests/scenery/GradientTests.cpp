@@ -2,6 +2,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/VertexHelper.h"
 #include "scenery/Gradient.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace {
 using engine::Color32;
 
 // A gradient from black (bottom / left) to white (top / right) on an image widget.
-class GradientFixture : public ::testing::Test {
+class GradientFixture : public GameFixture {
  protected:
   void SetUp() override {
     engine::Object* label = e.CreateObject("Banner");

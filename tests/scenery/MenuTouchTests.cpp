@@ -10,6 +10,8 @@
 #include "scenery/DisableMe.h"
 #include "scenery/PlayAudioOnEnable.h"
 #include "scenery/RotateZModels.h"
+#include "tests/assets/GameTestAssets.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +23,7 @@ namespace {
 
 // ---- the bonus-text sound ----
 
-class BonusTextSoundFixture : public ::testing::Test {
+class BonusTextSoundFixture : public GameFixture {
  protected:
   void SetUp() override {
     engine::Object* players = e.CreateObject("Audio");
@@ -39,7 +41,6 @@ class BonusTextSoundFixture : public ::testing::Test {
   void TearDown() override {
     Modules::audioSource.clear();
     Modules::audioBonusText = nullptr;
-    Modules::volumeAction = 1;
   }
   int Playing() const {
     int n = 0;
@@ -116,7 +117,7 @@ class PageReceiver : public engine::Behaviour<PageReceiver> {
 };
 
 // A page with its camera object and a list row: a thumbnail (with a part inside) and a model.
-class ListRowFixture : public ::testing::Test {
+class ListRowFixture : public GameFixture {
  protected:
   void SetUp() override {
     sceneCamera = e.CreateObject("Main Camera")->AddComponent<PageReceiver>();

@@ -32,11 +32,6 @@ class SceneryContentTest : public coretest::ProfileFixture {
     ProfileFixture::SetUp();
     GameStartup::RegisterClasses();
   }
-  void TearDown() override {
-    Modules::curvedWorld = 1;
-    Modules::reducedEffect = 0;
-    ProfileFixture::TearDown();
-  }
   // From the loading scene into the main scene, as the executables start.
   void StartScenes() {
     std::string error;

@@ -3,6 +3,8 @@
 #include "platform/engine/Layers.h"
 #include "platform/physics/BoxCollider.h"
 #include "scenery/ShadowFixed.h"
+#include "tests/assets/GameTestAssets.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +12,7 @@ namespace {
 
 // Ground on the terrain layer, the two pages a character stands on, a hidden shadow template and a
 // character with the shadow component and its probe point above its feet.
-class ShadowFixture : public ::testing::Test {
+class ShadowFixture : public GameFixture {
  protected:
   void SetUp() override {
     ground = e.CreateObject("Ground");
@@ -39,7 +41,6 @@ class ShadowFixture : public ::testing::Test {
   void TearDown() override {
     Modules::containMainGame = Modules::containHighScore = nullptr;
     Modules::mainCharacter = nullptr;
-    Modules::statusGame = StatusGame::menu;
   }
   void Frame() { e.Frame(1.0 / 60); }
   // Copies of the template under a page.

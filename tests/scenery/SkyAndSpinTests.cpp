@@ -6,6 +6,7 @@
 #include "scenery/RotateQuads.h"
 #include "scenery/RotateSkyBox.h"
 #include "scenery/RotateZModels.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,8 @@ namespace {
                                        << expectedEuler.x << ", " << expectedEuler.y << ", " << expectedEuler.z << ")";
 }
 
-class SkyFixture : public ::testing::Test {
+class SkyFixture : public GameFixture {
  protected:
-  void TearDown() override { Modules::reducedEffect = 0; }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) e.Frame(0.02);
   }

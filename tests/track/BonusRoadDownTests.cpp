@@ -9,7 +9,9 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "track/BonusRoadDown.h"
+#include "tests/assets/GameTestAssets.h"
 #include "tests/platform/testing/Frames.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +24,7 @@ constexpr float kStep = 0.02f;    // one frame, one physics step
 constexpr float kTileY = -0.5f;   // the tile's top at 0, as on the bonus road
 constexpr float kNear = 1e-3f;
 
-class TileFixture : public ::testing::Test {
+class TileFixture : public GameFixture {
  protected:
   void SetUp() override {
     engine::Random::Global().Seed(7);

@@ -3,6 +3,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 #include "track/ChangeHeightFog.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 namespace {
 
 // The camera's fog effect, a runner to follow and the far-city backdrop's material.
-class HeightFogFixture : public ::testing::Test {
+class HeightFogFixture : public GameFixture {
  protected:
   void SetUp() override {
     fog = e.CreateObject("Main Camera")->AddComponent<ChangeHeightFog>();
@@ -23,10 +24,7 @@ class HeightFogFixture : public ::testing::Test {
     Modules::mainCharacter = runner;
     Modules::statusGame = StatusGame::flyScene;
   }
-  void TearDown() override {
-    Modules::mainCharacter = nullptr;
-    Modules::statusGame = StatusGame::menu;
-  }
+  void TearDown() override { Modules::mainCharacter = nullptr; }
   void FlyAt(float y) {
     runner->SetPosition({0, y, 0});
     e.Frame(0.02);

@@ -3,6 +3,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "track/ChangeLightFence.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ std::shared_ptr<engine::Material> Lamp(const char* name) {
 }
 
 // A road-side light whose lamp starts red, with green and (optionally) yellow lamp materials.
-class LightFenceFixture : public ::testing::Test {
+class LightFenceFixture : public GameFixture {
  protected:
   void SetUp() override {
     engine::Random::Global().Seed(3);

@@ -4,6 +4,7 @@
 #include "platform/render/CurvedWorld.h"
 #include "platform/render/RenderRegistry.h"
 #include "track/CurvedController.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 namespace {
 
 // A world-bend object as the scene has it: the render effect and its controller on one object.
-class CurvedFixture : public ::testing::Test {
+class CurvedFixture : public GameFixture {
  protected:
   void SetUp() override {
     Modules::curvedWorld = 1;
@@ -30,11 +31,6 @@ class CurvedFixture : public ::testing::Test {
     controller->maxXBias = 20;
     controller->minYBias = 0;
     controller->maxYBias = 20;
-  }
-  void TearDown() override {
-    Modules::curvedWorld = 1;
-    Modules::statusGame = StatusGame::menu;
-    Modules::speedGame = 0.78f;
   }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) e.Frame(0.02);

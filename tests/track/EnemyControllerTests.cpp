@@ -7,6 +7,7 @@
 #include "platform/engine/Time.h"
 #include "runner/HeroController.h"
 #include "track/EnemyController.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ namespace {
 
 // A chaser with its clips and two visible parts, and a runner that stands where the test puts it:
 // the runner's object sits under a hidden holder so that only the chaser acts.
-class ChaserFixture : public ::testing::Test {
+class ChaserFixture : public GameFixture {
  protected:
   void SetUp() override {
     Modules::ResetGame();

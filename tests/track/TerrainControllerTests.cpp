@@ -4,6 +4,7 @@
 #include "track/CreatePoolTerrains.h"
 #include "track/TerrainController.h"
 #include "track/TerrainInformation.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ struct SegmentSpec {
 };
 
 // A small catalogue, its pools built at once, and a track controller on a camera object.
-class TrackFixture : public ::testing::Test {
+class TrackFixture : public GameFixture {
  protected:
   void Build(const std::vector<SegmentSpec>& catalogue, const std::vector<std::vector<std::string>>& scenes,
              std::vector<int> normal, std::vector<int> bonus = {}) {

@@ -15,6 +15,8 @@
 #include "track/TerrainController.h"
 #include "track/TerrainInformation.h"
 #include "track/TrackCatalogue.h"
+#include "tests/assets/GameTestAssets.h"
+#include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -341,7 +343,7 @@ std::vector<T*> All(Object& root) {
 
 // ---- fixtures -------------------------------------------------------------------------------------
 
-class CatalogueTest : public ::testing::Test {
+class CatalogueTest : public GameFixture {
  protected:
   static void SetUpTestSuite() {
     engine::RegisterClass<engine::BoxCollider>();

@@ -3,6 +3,7 @@
 #include "platform/engine/StateReport.h"
 #include "platform/engine/Time.h"
 #include "tests/platform/testing/AllocationCounter.h"
+#include "tests/platform/testing/ExpectErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -131,11 +132,12 @@ TEST_F(AnimatorTest, TheStateDumpShowsAnimatorStates) {
 }
 
 TEST_F(AnimatorTest, UnknownParameterOrWrongTypeIsLoggedAndChangesNothing) {
-  const int before = platform::LoggedErrorCount();
+  platform::test::ExpectErrors misspelt("TriOpn"), wrongType("TriOpen");
   animator->SetTrigger("TriOpn");
   animator->SetBool("TriOpen", true);
   Frames(e, 2);
-  EXPECT_EQ(platform::LoggedErrorCount(), before + 2);
+  EXPECT_EQ(misspelt.Count(), 1);
+  EXPECT_EQ(wrongType.Count(), 1);
   EXPECT_TRUE(animator->IsInState("Idle"));
 }
 

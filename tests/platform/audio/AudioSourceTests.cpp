@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "tests/platform/testing/AllocationCounter.h"
+#include "tests/platform/testing/ExpectErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -159,12 +160,12 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsWhenShownAndClipsAreFoundByName) {
   o->SetActive(true);
   EXPECT_TRUE(s->IsPlaying());
 
-  const int before = platform::LoggedErrorCount();
+  platform::test::ExpectErrors missing("audioMissing");
   s->clipName = "audioMissing";
   s->Stop();
   s->Play();
   EXPECT_FALSE(s->IsPlaying());
-  EXPECT_EQ(platform::LoggedErrorCount(), before + 1);
+  EXPECT_EQ(missing.Count(), 1);
 }
 
 TEST_F(AudioSourceTest, ClipsGivenByPointerAreSharedWhenRegistered) {

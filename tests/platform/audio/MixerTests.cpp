@@ -3,11 +3,13 @@
 
 #include "AudioTestClips.h"
 #include "tests/platform/testing/AllocationCounter.h"
+#include "tests/platform/testing/ExpectErrors.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -76,6 +78,8 @@ TEST(SoftwareMixer, SilenceCases) {
   for (const Case& c : cases) {
     SoftwareMixer mixer(c.voices);
     mixer.SetMasterVolume(c.master);
+    std::optional<platform::test::ExpectErrors> noVoice;
+    if (c.voices == 0) noVoice.emplace("IsValidVoice");  // a mixer without voices refuses the one it is given
     if (c.play) mixer.Play(0, clip, c.volume, 1, false);
     if (c.stop) mixer.Stop(0);
     EXPECT_EQ(Rms(RenderSeconds(mixer, 0.1)), 0.0) << c.name;
@@ -121,6 +125,7 @@ TEST(SoftwareMixer, FullPoolCutsOffTheVoiceTheCallerPicks) {
 
 TEST(SoftwareMixer, BadCallsAreIgnoredSafely) {
   SoftwareMixer mixer(2);
+  platform::test::ExpectErrors badVoice("check failed: IsValidVoice\\(voice\\)", 2);
   mixer.Play(5, SineClip(441, 1), 1, 1, false);
   mixer.Play(-1, SineClip(441, 1), 1, 1, false);
   mixer.Play(0, nullptr, 1, 1, false);

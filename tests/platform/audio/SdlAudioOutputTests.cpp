@@ -32,7 +32,9 @@ TEST(SdlAudioOutput, DeviceCallbackDrivesTheVoices) {
   if (!output.Open()) GTEST_SKIP() << "no SDL audio device, even the dummy one";
   output.Play(0, test::SineClip(441, 30), 1, 1, true);
   output.Play(1, test::SineClip(441, 0.05f), 1, 1, false);
-  ASSERT_TRUE(WaitFor([&] { return output.FramesPlayed() > 4410; }));
+  // The device may have pulled a while before the voices started (a busy machine): count from here.
+  const auto start = output.FramesPlayed();
+  ASSERT_TRUE(WaitFor([&] { return output.FramesPlayed() > start + 4410; }));
   EXPECT_TRUE(output.IsPlaying(0));
   EXPECT_GT(output.VoiceTime(0), 0.0);
   EXPECT_TRUE(WaitFor([&] { return !output.IsPlaying(1); }));

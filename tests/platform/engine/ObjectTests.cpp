@@ -1,4 +1,5 @@
 #include "TestComponents.h"
+#include "tests/platform/testing/ExpectErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,7 @@ TEST(ObjectTest, ReparentingKeepsOrResetsTheWorldPlacement) {
   EXPECT_NEAR(c->Position().x, 11, 1e-4);
   a->SetParent(c);  // fine: c is no longer under a
   EXPECT_EQ(a->Parent(), c);
+  platform::test::ExpectErrors cycle("C cannot become a child of its own descendant");
   c->SetParent(a);  // refused: a is now c's child
   EXPECT_EQ(c->Parent(), nullptr);
 }
@@ -99,11 +101,22 @@ TEST(ObjectTest, MessagesByNameReachEveryComponentThatHasTheMethod) {
   EXPECT_EQ(log, (std::vector<std::string>{"one.Add3", "two.Add3"}));
   EXPECT_EQ(r1->total, 3);
 
-  const int errorsBefore = platform::LoggedErrorCount();
-  EXPECT_FALSE(o->SendMessage("NoSuchMethod"));
-  EXPECT_GT(platform::LoggedErrorCount(), errorsBefore) << "a misspelt message name is reported";
+  {
+    platform::test::ExpectErrors misspelt("message NoSuchMethod has no receiver");  // a misspelt name is reported
+    EXPECT_FALSE(o->SendMessage("NoSuchMethod"));
+  }
   EXPECT_TRUE(o->SendMessage("Add", Value::FromText("12")));
   EXPECT_EQ(r1->total, 15) << "script words convert to the method's argument type";
+}
+
+TEST(ObjectTest, ACallByNameReachesOneComponentAndAMisspeltNameIsReported) {
+  Engine e;
+  auto* r = e.CreateObject("O")->AddComponent<Recorder>();
+  EXPECT_TRUE(r->CallMethod("Add", Value(4)));
+  EXPECT_EQ(r->total, 4);
+  platform::test::ExpectErrors misspelt("Recorder has no method Ad to call");
+  EXPECT_FALSE(r->CallMethod("Ad", Value(4)));
+  EXPECT_EQ(r->total, 4);
 }
 
 }  // namespace

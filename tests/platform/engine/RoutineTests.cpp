@@ -1,4 +1,5 @@
 #include "TestComponents.h"
+#include "tests/platform/testing/ExpectErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,10 @@ TEST_F(RoutineTest, HidingTheObjectStopsItsRoutines) {
   w->GetObject().SetActive(false);
   Tick(e, 10);
   EXPECT_EQ(w->steps, (std::vector<std::string>{"frame0"}));
-  EXPECT_EQ(w->StartRoutine(w->Frames(1)), 0u) << "no routine starts on a hidden object";
+  {
+    platform::test::ExpectErrors hidden("Walker cannot start a routine while its object is hidden");
+    EXPECT_EQ(w->StartRoutine(w->Frames(1)), 0u) << "no routine starts on a hidden object";
+  }
 }
 
 TEST_F(RoutineTest, ARoutineCanStopItself) {

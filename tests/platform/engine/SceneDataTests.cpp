@@ -35,7 +35,7 @@ class SceneDataTest : public ::testing::Test {
 TEST_F(SceneDataTest, BuildsObjectsComponentsFieldsAndReferences) {
   std::string error;
   Object* root = data.Build(J(R"({
-      "name": "Segment", "layer": "ZOD-Terrain", "position": [0, 0, 10], "rotation": [0, 90, 0],
+      "name": "Segment", "layer": "Water", "position": [0, 0, 10], "rotation": [0, 90, 0],
       "components": [ { "type": "Linker", "target": { "ref": "Coins/Coin" }, "counter": { "ref": "Coins" },
                         "many": [ { "ref": "." }, { "ref": "Coins" } ] },
                       { "type": "AwakeProbe", "speed": 7.5 } ],
@@ -44,7 +44,7 @@ TEST_F(SceneDataTest, BuildsObjectsComponentsFieldsAndReferences) {
                             nullptr, "segments.json", &error);
   ASSERT_NE(root, nullptr) << error;
   EXPECT_TRUE(root->ActiveInHierarchy());
-  EXPECT_EQ(root->Layer(), Layers::NameToLayer("ZOD-Terrain"));
+  EXPECT_EQ(root->Layer(), Layers::NameToLayer("Water"));
   EXPECT_NEAR(root->Position().z, 10, 1e-5);
   auto* linker = root->GetComponent<Linker>();
   Object* coins = root->FindChild("Coins");

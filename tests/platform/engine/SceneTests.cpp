@@ -1,4 +1,5 @@
 #include "TestComponents.h"
+#include "tests/platform/testing/ExpectErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,10 @@ TEST(SceneTest, ALoadAskedForDuringAFrameHappensAtItsEnd) {
   Tick(e);
   EXPECT_EQ(e.ActiveSceneName(), "B");
   EXPECT_NE(e.FindObject("InB"), nullptr);
-  EXPECT_FALSE(e.LoadScene("Nowhere"));
+  {
+    platform::test::ExpectErrors unknown("no scene is named Nowhere");
+    EXPECT_FALSE(e.LoadScene("Nowhere"));
+  }
   EXPECT_EQ(e.ActiveSceneName(), "B");
 }
 

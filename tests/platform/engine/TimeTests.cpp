@@ -1,4 +1,5 @@
 #include "TestComponents.h"
+#include "tests/platform/testing/ExpectErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -122,9 +123,57 @@ TEST_F(DelayedCallTest, KeepsRunningOnAHiddenObject) {
 }
 
 TEST_F(DelayedCallTest, AMisspeltNameIsReportedAndSchedulesNothing) {
-  const int before = platform::LoggedErrorCount();
+  platform::test::ExpectErrors misspelt("has no method Tock to call later");
   c->Invoke("Tock", 0.1f);
-  EXPECT_GT(platform::LoggedErrorCount(), before);
+  EXPECT_EQ(e.PendingCallCount(), 0u);
+}
+
+// Code names the method by its member function; the call is the registered method's, so its name
+// is what cancels it, reports it and shows in dumps.
+TEST_F(DelayedCallTest, AMemberFunctionNamesTheRegisteredMethod) {
+  c->Invoke(&Counter::Tick, 0.1f);
+  EXPECT_TRUE(c->IsInvoking("Tick"));
+  EXPECT_TRUE(c->IsInvoking(&Counter::Tick));
+  Tick(e, 6);
+  EXPECT_EQ(c->ticks, 1);
+  EXPECT_FALSE(c->IsInvoking(&Counter::Tick));
+
+  c->InvokeRepeating(&Counter::Tick, 0.5f, 0.25f);
+  Tick(e, 60);  // 0.5, 0.75, 1.0
+  EXPECT_EQ(c->ticks, 4);
+  c->CancelInvoke(&Counter::Tick);
+  Tick(e, 60);
+  EXPECT_EQ(c->ticks, 4);
+
+  auto* r = e.CreateObject("R")->AddComponent<Recorder>();
+  r->Invoke(&Recorder::Add, 0.05f, Value(7));
+  Tick(e, 3);
+  EXPECT_EQ(r->total, 7);
+}
+
+// Counts two for each tick: a subclass that replaces the binding of an inherited method.
+class DoubleCounter : public engine::Behaviour<DoubleCounter, Counter> {
+ public:
+  static constexpr const char* kClassName = "DoubleCounter";
+  static void Register(engine::ClassBuilder<DoubleCounter>& b) { b.Method("Tick", &DoubleCounter::TickTwice); }
+  void TickTwice() { ticks += 2; }
+};
+
+TEST_F(DelayedCallTest, ABaseClassMemberReachesTheSubclassBindingLikeItsName) {
+  auto* d = e.CreateObject("D")->AddComponent<DoubleCounter>();
+  d->Invoke(&Counter::Tick, 0.1f);
+  d->Invoke("Tick", 0.1f);
+  d->Invoke(&DoubleCounter::TickTwice, 0.1f);
+  Tick(e, 6);
+  EXPECT_EQ(d->ticks, 6) << "all three are the one registered method";
+}
+
+TEST_F(DelayedCallTest, AMemberFunctionTheClassDoesNotRegisterIsReportedAndSchedulesNothing) {
+  platform::test::ExpectErrors unregistered("Counter calls later a method that its class does not register", 4);
+  c->Invoke(&Counter::Update, 0.1f);
+  c->InvokeRepeating(&Counter::FixedUpdate, 0.1f, 0.1f);
+  c->CancelInvoke(&Counter::Update);
+  EXPECT_FALSE(c->IsInvoking(&Counter::Update));
   EXPECT_EQ(e.PendingCallCount(), 0u);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/gl/GlRenderer.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Layers.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -143,6 +144,13 @@ TEST_F(GlRendererTest, FogTurnsFarSurfacesIntoTheFogColour) {
 }
 
 TEST_F(GlRendererTest, RoadCollidersWithoutMeshesAreDrawnAsBoxes) {
+  // A game gives its layers the colours their colliders are drawn in; a layer without one draws none.
+  ASSERT_TRUE(engine::Layers::Define(8, "TestRoad", {0.52f, 0.56f, 0.60f, 1}));
+  ASSERT_TRUE(engine::Layers::Define(9, "TestHidden"));
+  engine::Object* hidden = engine.CreateObject("Hidden");
+  hidden->SetLayer(9);
+  hidden->SetPosition({0, 0, -2});  // in front of the road, between it and the camera
+  hidden->AddComponent<engine::BoxCollider>()->size = {1, 1, 1};
   engine::Object* road = engine.CreateObject("Road");
   road->SetLayer(8);
   road->AddComponent<engine::BoxCollider>()->size = {2, 2, 2};

@@ -88,7 +88,7 @@ TEST(Contacts, StandingOnTopReportsOnceWithPointsUnderTheVolume) {
 
 TEST(Contacts, BoxMovingTowardsTheRunnerHitsItsFront) {
   StandingRunner s;
-  engine::Object* train = MakeBox(s.e, "Train", {0, 1.5f, 12}, {3, 3, 8}, "ZOD-Barrier");
+  engine::Object* train = MakeBox(s.e, "Train", {0, 1.5f, 12}, {3, 3, 8}, "TestBarrier");
   ContactLog* trainLog = train->AddComponent<ContactLog>();
   Slide* slide = train->AddComponent<Slide>();
   slide->step = -0.8f;  // 40 m/s at one step a frame
@@ -116,7 +116,7 @@ TEST(Contacts, BoxMovingTowardsTheRunnerHitsItsFront) {
 
 TEST(Contacts, LaneChangeIntoAWallTouchesItsSide) {
   StandingRunner s;
-  MakeBox(s.e, "Wall", {2, 1.5f, 0}, {1, 3, 20}, "ZOD-Barrier");  // its left face at x = 1.5
+  MakeBox(s.e, "Wall", {2, 1.5f, 0}, {1, 3, 20}, "TestBarrier");  // its left face at x = 1.5
   for (int frame = 0; frame < 20 && s.r.log->CountOf("enter:Wall") == 0; ++frame) {
     Vector3 p = s.r.root->Position();
     p.x += 0.15f;  // the lane change sets the position every frame
@@ -135,7 +135,7 @@ TEST(Contacts, LaneChangeIntoAWallTouchesItsSide) {
 
 TEST(Contacts, TriggerPassingThroughEntersAndLeavesOnce) {
   StandingRunner s;
-  engine::Object* coin = MakeBox(s.e, "Coin", {0, 1, 10}, {1, 1, 0.2f}, "ZOD-Item");
+  engine::Object* coin = MakeBox(s.e, "Coin", {0, 1, 10}, {1, 1, 0.2f}, "TestItem");
   coin->GetComponent<engine::BoxCollider>()->isTrigger = true;
   ContactLog* coinLog = coin->AddComponent<ContactLog>();
   ContactLog* pickupLog = s.r.pickup->AddComponent<ContactLog>();
@@ -155,7 +155,7 @@ TEST(Contacts, TriggerPassingThroughEntersAndLeavesOnce) {
 
 TEST(Contacts, TriggerHiddenByItsOwnPickupEndsWithoutExit) {
   StandingRunner s;
-  engine::Object* coin = MakeBox(s.e, "Coin", {0, 1, 3}, {1, 1, 0.2f}, "ZOD-Item");
+  engine::Object* coin = MakeBox(s.e, "Coin", {0, 1, 3}, {1, 1, 0.2f}, "TestItem");
   coin->GetComponent<engine::BoxCollider>()->isTrigger = true;
   coin->AddComponent<Slide>()->step = -0.8f;
   int pickups = 0;
@@ -239,7 +239,7 @@ TEST(Contacts, ReportsStopWhenAReceiverRemovesEitherSide) {
 
 TEST(Contacts, KinematicBodiesMeetStaticCollidersOnlyThroughTriggers) {
   StandingRunner s;
-  engine::Object* crate = MakeBox(s.e, "Crate", {3, 0.2f, 0}, {0.5f, 0.5f, 0.5f}, "ZOD-Barrier");
+  engine::Object* crate = MakeBox(s.e, "Crate", {3, 0.2f, 0}, {0.5f, 0.5f, 0.5f}, "TestBarrier");
   crate->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
   ContactLog* crateLog = crate->AddComponent<ContactLog>();
   engine::Object* zone = MakeBox(s.e, "Zone", {3, 0.5f, 0}, {2, 2, 2}, "Default");
@@ -256,7 +256,7 @@ TEST(Contacts, KinematicBodiesMeetStaticCollidersOnlyThroughTriggers) {
 TEST(Contacts, LayersThatDoNotMeetPassThrough) {
   engine::Engine e;
   auto& physics = e.GetSystem<engine::PhysicsWorld>();
-  const int hero = engine::Layers::NameToLayer("ZOD-Hero"), terrain = engine::Layers::NameToLayer("ZOD-Terrain");
+  const int hero = engine::Layers::NameToLayer("TestHero"), terrain = engine::Layers::NameToLayer("TestTerrain");
   physics.SetLayerCollision(hero, terrain, false);
   EXPECT_FALSE(physics.LayerCollision(terrain, hero));
   MakeBox(e, "Ground", {0, -0.5f, 0}, {10, 1, 40});
@@ -288,7 +288,7 @@ TEST(Contacts, SteadySceneStepsWithoutAllocating) {
   for (int i = 0; i < 40; ++i) {
     const float z = -20.0f + 2.0f * static_cast<float>(i);
     MakeBox(e, "Tile", {0, -0.5f, z}, {5, 1, 2})->AddComponent<Slide>()->step = -0.2f;
-    engine::Object* coin = MakeBox(e, "Coin", {0, 1, z + 0.5f}, {0.5f, 0.5f, 0.5f}, "ZOD-Item");
+    engine::Object* coin = MakeBox(e, "Coin", {0, 1, z + 0.5f}, {0.5f, 0.5f, 0.5f}, "TestItem");
     coin->GetComponent<engine::BoxCollider>()->isTrigger = true;
     coin->AddComponent<Slide>()->step = -0.2f;
   }
@@ -317,8 +317,8 @@ TEST(Contacts, PooledSegmentsHiddenAndShownAgainTakeNoNewMemory) {
   for (int i = 0; i < kSegments; ++i) {
     engine::Object* segment = e.CreateObject("Segment");
     segment->SetPosition({0, 0, 4.0f * static_cast<float>(i) - 8.0f});
-    MakeBox(e, "Tile", {0, -0.5f, 0}, {5, 1, 4}, "ZOD-Terrain", segment);
-    MakeBox(e, "Coin", {0, 1, 1}, {0.5f, 0.5f, 0.5f}, "ZOD-Item", segment)->GetComponent<engine::BoxCollider>()->isTrigger = true;
+    MakeBox(e, "Tile", {0, -0.5f, 0}, {5, 1, 4}, "TestTerrain", segment);
+    MakeBox(e, "Coin", {0, 1, 1}, {0.5f, 0.5f, 0.5f}, "TestItem", segment)->GetComponent<engine::BoxCollider>()->isTrigger = true;
     segments.push_back(segment);
   }
   Runner r = MakeRunner(e, {0, 0.3f, 0}, true);
@@ -392,7 +392,7 @@ TEST(Contacts, RandomSwitchingHidingAndDestroyingKeepsReportsSound) {
   };
   auto make = [&](int i) {
     const Vector3 at{static_cast<float>(next(9)) - 4.0f, 0.5f + static_cast<float>(next(4)), static_cast<float>(next(9)) - 4.0f};
-    engine::Object* o = MakeBox(e, "Thing" + std::to_string(i), at, {1, 1, 1}, next(2) ? "Default" : "ZOD-Item");
+    engine::Object* o = MakeBox(e, "Thing" + std::to_string(i), at, {1, 1, 1}, next(2) ? "Default" : "TestItem");
     if (next(3) == 0) o->GetComponent<engine::BoxCollider>()->isTrigger = true;
     if (next(2)) MakeBox(e, "Part", {0, 1, 0}, {0.5f, 0.5f, 0.5f}, "Default", o);
     if (next(3) != 0) o->AddComponent<engine::Rigidbody>()->SetIsKinematic(next(3) == 0);
@@ -419,7 +419,7 @@ TEST(Contacts, RandomSwitchingHidingAndDestroyingKeepsReportsSound) {
           things[k] = make(static_cast<int>(k));
           break;
         case 3: if (body) body->SetIsKinematic(!body->IsKinematic()); break;
-        case 4: o->SetLayer(engine::Layers::NameToLayer(next(2) ? "Default" : "ZOD-Barrier")); break;
+        case 4: o->SetLayer(engine::Layers::NameToLayer(next(2) ? "Default" : "TestBarrier")); break;
         case 5: o->GetComponent<engine::BoxCollider>()->isTrigger = !o->GetComponent<engine::BoxCollider>()->isTrigger; break;
         case 6:
           if (body) e.Destroy(body);

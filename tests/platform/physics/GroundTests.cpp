@@ -96,7 +96,7 @@ TEST(Ground, RollingHalvesTheVolumeWithoutLeavingTheGround) {
   r.volume->SetLocalPosition({0, 0.5f, 0});
   Tick(e, 3);
   engine::RaycastHit hit;
-  ASSERT_TRUE(e.GetSystem<engine::PhysicsWorld>().Raycast({0, 5, 0}, {0, -1, 0}, 10, engine::Layers::Mask("ZOD-Hero"), &hit));
+  ASSERT_TRUE(e.GetSystem<engine::PhysicsWorld>().Raycast({0, 5, 0}, {0, -1, 0}, 10, engine::Layers::Mask("TestHero"), &hit));
   EXPECT_NEAR(hit.point.y, 1.0f, 0.03f) << "the body is as low as its volume now";
   EXPECT_NEAR(r.root->Position().y, 0, 0.02f);
   r.volume->SetLocalScale({1, 2, 1});  // and back up: the volume grows away from the ground

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Layers.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -13,6 +14,17 @@
 #include <vector>
 
 namespace physicstest {
+
+// The layers these scenes use, in the numbers a game would give them; named before any test runs.
+inline bool DefineTestLayers() {
+  bool ok = true;
+  int number = 8;
+  for (const char* name : {"TestTerrain", "TestBarrier", "TestHero", "TestNight", "TestItem", "TestEnemy"}) {
+    ok = engine::Layers::Define(number++, name) && ok;
+  }
+  return ok;
+}
+inline const bool kTestLayersDefined = DefineTestLayers();
 
 // Writes "<kind>:<other object's name>" for each report, keeps the contacts of the last begin.
 class ContactLog : public engine::Behaviour<ContactLog> {
@@ -37,7 +49,7 @@ class ContactLog : public engine::Behaviour<ContactLog> {
 };
 
 inline engine::Object* MakeBox(engine::Engine& e, const std::string& name, engine::Vector3 position,
-                               engine::Vector3 size, const char* layer = "ZOD-Terrain", engine::Object* parent = nullptr) {
+                               engine::Vector3 size, const char* layer = "TestTerrain", engine::Object* parent = nullptr) {
   engine::Object* o = e.CreateObject(name, parent);
   o->SetLayer(engine::Layers::NameToLayer(layer));
   if (parent) o->SetLocalPosition(position);
@@ -59,12 +71,12 @@ struct Runner {
 inline Runner MakeRunner(engine::Engine& e, engine::Vector3 position, bool withPickup = false) {
   Runner r;
   r.root = e.CreateObject("Hero");
-  r.root->SetLayer(engine::Layers::NameToLayer("ZOD-Hero"));
+  r.root->SetLayer(engine::Layers::NameToLayer("TestHero"));
   r.root->SetPosition(position);
-  r.volume = MakeBox(e, "myCollider", {0, 1, 0}, {1, 1, 1}, "ZOD-Hero", r.root);
+  r.volume = MakeBox(e, "myCollider", {0, 1, 0}, {1, 1, 1}, "TestHero", r.root);
   r.volume->SetLocalScale({1, 2, 1});  // sized by scale, like the game's volume that halves when rolling
   if (withPickup) {
-    r.pickup = MakeBox(e, "Pickup", {0, 1, 0}, {1.2f, 2.2f, 1.2f}, "ZOD-Hero", r.root);
+    r.pickup = MakeBox(e, "Pickup", {0, 1, 0}, {1.2f, 2.2f, 1.2f}, "TestHero", r.root);
     r.pickup->GetComponent<engine::BoxCollider>()->isTrigger = true;
   }
   r.body = r.root->AddComponent<engine::Rigidbody>();

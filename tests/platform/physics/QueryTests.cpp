@@ -22,9 +22,9 @@ struct QueryScene {
 
   QueryScene() {
     MakeBox(e, "Ground", {0, -0.5f, 0}, {20, 1, 20});
-    MakeBox(e, "Barrier", {0, 3, 0}, {1, 1, 1}, "ZOD-Barrier");
+    MakeBox(e, "Barrier", {0, 3, 0}, {1, 1, 1}, "TestBarrier");
     MakeBox(e, "Marker", {0, 6, 0}, {1, 1, 1}, "Ignore Raycast");
-    MakeBox(e, "Coin", {0, 9, 0}, {1, 1, 1}, "ZOD-Item")->GetComponent<engine::BoxCollider>()->isTrigger = true;
+    MakeBox(e, "Coin", {0, 9, 0}, {1, 1, 1}, "TestItem")->GetComponent<engine::BoxCollider>()->isTrigger = true;
     runner = MakeRunner(e, {5, 0.02f, 0});
     Tick(e, 20);
   }
@@ -71,13 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"triggers_ignored_on_request", {0, 20, 0}, {0, -1, 0}, engine::PhysicsWorld::kInfinity, kDefaultMask, engine::QueryTriggers::Ignore, "Barrier", 16.5f},
         RayCase{"ignore_raycast_skipped_by_default", {0, 8, 0}, {0, -1, 0}, engine::PhysicsWorld::kInfinity, kDefaultMask, kUseGlobal, "Barrier", 4.5f},
         RayCase{"ignore_raycast_hit_when_asked", {0, 8, 0}, {0, -1, 0}, engine::PhysicsWorld::kInfinity, kAll, kUseGlobal, "Marker", 1.5f},
-        RayCase{"terrain_only", {0, 8, 0}, {0, -1, 0}, engine::PhysicsWorld::kInfinity, Layers::Mask("ZOD-Terrain"), kUseGlobal, "Ground", 8},
+        RayCase{"terrain_only", {0, 8, 0}, {0, -1, 0}, engine::PhysicsWorld::kInfinity, Layers::Mask("TestTerrain"), kUseGlobal, "Ground", 8},
         RayCase{"too_short", {0, 8, 0}, {0, -1, 0}, 4.0f, kDefaultMask, kUseGlobal, nullptr, 0},
         RayCase{"long_enough", {0, 8, 0}, {0, -1, 0}, 4.6f, kDefaultMask, kUseGlobal, "Barrier", 4.5f},
         RayCase{"unnormalised_direction", {0, 8, 0}, {0, -7, 0}, engine::PhysicsWorld::kInfinity, kDefaultMask, kUseGlobal, "Barrier", 4.5f},
         RayCase{"starting_inside_passes_out", {0, 3, 0}, {0, -1, 0}, engine::PhysicsWorld::kInfinity, kDefaultMask, kUseGlobal, "Ground", 3},
         RayCase{"starting_on_the_surface_passes_out", {0, 2.5f, 0}, {0, -1, 0}, engine::PhysicsWorld::kInfinity, kDefaultMask, kUseGlobal, "Ground", 2.5f},
-        RayCase{"sideways_into_the_runner_body", {-5, 1, 0}, {1, 0, 0}, engine::PhysicsWorld::kInfinity, Layers::Mask("ZOD-Hero"), kUseGlobal, "myCollider", 9.5f},
+        RayCase{"sideways_into_the_runner_body", {-5, 1, 0}, {1, 0, 0}, engine::PhysicsWorld::kInfinity, Layers::Mask("TestHero"), kUseGlobal, "myCollider", 9.5f},
         RayCase{"nothing_there", {50, 1, 0}, {0, -1, 0}, engine::PhysicsWorld::kInfinity, kDefaultMask, kUseGlobal, nullptr, 0},
         RayCase{"zero_direction", {0, 8, 0}, {0, 0, 0}, engine::PhysicsWorld::kInfinity, kDefaultMask, kUseGlobal, nullptr, 0},
         RayCase{"nan_length", {0, 8, 0}, {0, -1, 0}, std::nanf(""), kDefaultMask, kUseGlobal, nullptr, 0}),
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Queries, RayReportsTheBodyAndTheGlobalTriggerSetting) {
   QueryScene s;
   engine::RaycastHit hit;
-  ASSERT_TRUE(s.physics.Raycast({5, 5, 0}, {0, -1, 0}, 10, Layers::Mask("ZOD-Hero"), &hit));
+  ASSERT_TRUE(s.physics.Raycast({5, 5, 0}, {0, -1, 0}, 10, Layers::Mask("TestHero"), &hit));
   EXPECT_EQ(hit.rigidbody, s.runner.body);
   EXPECT_EQ(hit.collider, s.runner.volume->GetComponent<engine::BoxCollider>());
   s.physics.queriesHitTriggers = false;
@@ -118,14 +118,14 @@ TEST(Queries, OverlapSphereFiltersByLayerAndReportsEachColliderOnce) {
   std::vector<engine::Collider*> found;
   found.reserve(16);
   EXPECT_EQ(s.physics.OverlapSphere({0, 3, 0}, 7, kAll, found), 5) << "ground, barrier, marker, coin and the runner";
-  EXPECT_EQ(s.physics.OverlapSphere({0, 3, 0}, 7, Layers::Mask("ZOD-Barrier"), found), 1);
+  EXPECT_EQ(s.physics.OverlapSphere({0, 3, 0}, 7, Layers::Mask("TestBarrier"), found), 1);
   EXPECT_EQ(found[0]->GetObject().Name(), "Barrier");
   EXPECT_EQ(s.physics.OverlapSphere({0, 3, 0}, 7, kAll, found, engine::QueryTriggers::Ignore), 4);
   // Just touching counts; a hair away does not.
-  EXPECT_EQ(s.physics.OverlapSphere({0, 3, 1.5f}, 1.01f, Layers::Mask("ZOD-Barrier"), found), 1);
-  EXPECT_EQ(s.physics.OverlapSphere({0, 3, 1.5f}, 0.98f, Layers::Mask("ZOD-Barrier"), found), 0);
+  EXPECT_EQ(s.physics.OverlapSphere({0, 3, 1.5f}, 1.01f, Layers::Mask("TestBarrier"), found), 1);
+  EXPECT_EQ(s.physics.OverlapSphere({0, 3, 1.5f}, 0.98f, Layers::Mask("TestBarrier"), found), 0);
   // The big ground touches the sphere at many points: still one entry.
-  EXPECT_EQ(s.physics.OverlapSphere({0, 0, 0}, 3, Layers::Mask("ZOD-Terrain"), found), 1);
+  EXPECT_EQ(s.physics.OverlapSphere({0, 0, 0}, 3, Layers::Mask("TestTerrain"), found), 1);
   EXPECT_EQ(s.physics.OverlapSphere({0, 3, 0}, -1, kAll, found), 0);
   {
     platform::test::AllocationCounter counter;

@@ -195,12 +195,12 @@ TEST_F(MaterialField, SceneDataGivesARendererItsMeshAndMaterial) {
   SceneData data(engine);
   std::string error;
   Object* coin = data.Build(Json::parse(R"({"name": "Coin", "scale": [2, 2, 2], "children": [{"name": "Model",
-      "components": [{"type": "MeshRenderer", "mesh": "Coin", "material": "Gold", "castShadows": false}]}]})"),
+      "components": [{"type": "MeshRenderer", "mesh": "Cylinder10", "material": "Gold", "castShadows": false}]}]})"),
                             nullptr, "coin.json", &error);
   ASSERT_NE(coin, nullptr) << error;
   const auto* renderer = coin->FindPath("Model")->GetComponent<MeshRenderer>();
   ASSERT_NE(renderer, nullptr);
-  EXPECT_EQ(renderer->GetMesh(), MeshLibrary::Shared().Get("Coin"));
+  EXPECT_EQ(renderer->GetMesh(), MeshLibrary::Shared().Get("Cylinder10"));
   EXPECT_EQ(renderer->GetMaterialShared(), MaterialLibrary::Shared().Find("Gold"));
   EXPECT_FALSE(renderer->castShadows);
 

@@ -1,4 +1,4 @@
-// The interface's pictures drawn by code, and the picture fields of scene data that name them.
+// The sprite library's registered pictures, and the picture fields of scene data that name them.
 
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteField.h"
@@ -12,38 +12,48 @@
 namespace engine {
 namespace {
 
-TEST(SpriteLibrary, EveryPictureIsDrawnOnceWithSomethingOnAClearGround) {
-  for (const std::string& name : SpriteLibrary::Names()) {
-    SCOPED_TRACE(name);
-    const std::shared_ptr<Sprite> sprite = SpriteLibrary::Shared().Find(name);
-    ASSERT_NE(sprite, nullptr);
-    EXPECT_EQ(sprite, SpriteLibrary::Shared().Find(name)) << "shared, not drawn again";
-    EXPECT_EQ(sprite->name, name);
-    ASSERT_NE(sprite->Texture(), nullptr);
-    const Texture2D& t = *sprite->Texture();
-    ASSERT_EQ(t.Width(), SpriteLibrary::kSize);
-    ASSERT_EQ(t.Height(), SpriteLibrary::kSize);
-    int solid = 0, clear = 0;
-    for (const Color32& p : t.Pixels32()) {
-      solid += p.a == 255;
-      clear += p.a == 0;
-    }
-    EXPECT_GT(solid, SpriteLibrary::kSize * SpriteLibrary::kSize / 10) << "the picture shows";
-    EXPECT_GT(clear, 0) << "its corners are clear";
-    // The edge of a shape on the clear ground keeps the shape's colour: no dark fringe.
-    for (const Color32& p : t.Pixels32()) {
-      if (p.a > 0 && p.a < 64) {
-        EXPECT_GT(p.r + p.g + p.b, 60) << "a fringe pixel went dark";
-      }
-    }
-  }
+// A white dot on a clear ground, registered as "Pause" for the field tests.
+void RegisterTestPicture() {
+  SpriteLibrary::Shared().Register("Pause", [] {
+    return SpriteRecipe{{[](float x, float y) { return SpriteShapes::Circle(x, y, 0, 0, 20); }, {255, 255, 255, 255}}};
+  });
+}
+
+TEST(SpriteLibrary, ARegisteredPictureIsDrawnOnFirstUseAndTheFirstOfANameStays) {
+  int drawn = 0;
+  auto square = [&drawn] {
+    ++drawn;
+    return SpriteRecipe{{[](float x, float y) { return SpriteShapes::Rectangle(x, y, 0, 0, 10, 10); }, {200, 0, 0, 255}},
+                        {[](float x, float y) { return SpriteShapes::Circle(x, y, 0, 0, 4); }, {0, 0, 200, 255}}};
+  };
+  SpriteLibrary& library = SpriteLibrary::Shared();
+  ASSERT_TRUE(library.Register("TestSquare", square));
+  EXPECT_EQ(drawn, 0);
+  const std::shared_ptr<Sprite> sprite = library.Find("TestSquare");
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(library.Find("TestSquare"), sprite);
+  EXPECT_EQ(drawn, 1) << "drawn once";
+  const Texture2D& t = *sprite->Texture();
+  ASSERT_EQ(t.Width(), SpriteLibrary::kSize);
+  const auto pixel = [&](int x, int y) { return t.Pixels32()[static_cast<size_t>(y * t.Width() + x)]; };
+  EXPECT_EQ(pixel(32, 32).b, 200) << "the later layer covers the earlier one";
+  EXPECT_EQ(pixel(32 + 7, 32).r, 200);
+  EXPECT_EQ(pixel(2, 2).a, 0) << "outside every shape: clear";
+
+  EXPECT_FALSE(library.Register("TestSquare", [] { return SpriteRecipe{}; })) << "taken";
+  EXPECT_FALSE(library.Register("", square)) << "no name";
+  EXPECT_FALSE(library.Register("TestNothing", SpriteLibrary::Recipe())) << "no recipe";
+  EXPECT_EQ(library.Find("TestSquare"), sprite) << "the first one stays";
+  EXPECT_EQ(library.Names().back(), "TestSquare");
 }
 
 TEST(SpriteLibrary, AnUnknownNameHasNoPicture) {
+  RegisterTestPicture();
   for (const char* name : {"", "pause", "NoSuchIcon", "Pause "}) EXPECT_EQ(SpriteLibrary::Shared().Find(name), nullptr) << name;
 }
 
 TEST(SpriteField, ANameGivesThePictureNullClearsItAndAnythingElseKeepsTheField) {
+  RegisterTestPicture();
   using Traits = FieldTraits<std::shared_ptr<Sprite>>;
   std::shared_ptr<Sprite> field;
   ASSERT_TRUE(Traits::FromJson("Pause", field));

@@ -2,6 +2,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture2D.h"
 #include "tests/platform/testing/AllocationCounter.h"
+#include "tests/platform/testing/ExpectErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,8 @@ TEST(Texture2DPixels, ReadPixelsCopiesTheOverlapOnly) {
 }
 
 TEST(Texture2DPixels, WholePictureSettersRefuseTheWrongSize) {
+  platform::test::ExpectErrors wrongCount("SetPixels: 3 pixels for a 2 x 2 texture"),
+      badSize("texture size -1 x 4 is out of range");
   Texture2D t(2, 2);
   const std::vector<Color> three(3, Color::White());
   EXPECT_FALSE(t.SetPixels(three));

@@ -1,5 +1,7 @@
 #include "platform/store/SettingsStore.h"
 
+#include "tests/platform/testing/ExpectErrors.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -14,6 +16,7 @@ using platform::SettingsStore;
 namespace fs = std::filesystem;
 
 namespace {
+constexpr std::int32_t kOurs = 0x54455354;  // "TEST": the mark of the stores these tests make
 
 class SettingsStoreTest : public ::testing::Test {
  protected:
@@ -24,7 +27,7 @@ class SettingsStoreTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
   std::unique_ptr<SettingsStore> OpenStore(std::string* message = nullptr) {
-    auto s = SettingsStore::Open(dir.string(), message);
+    auto s = SettingsStore::Open(dir.string(), kOurs, message);
     EXPECT_NE(s, nullptr) << (message ? *message : "");
     return s;
   }
@@ -83,7 +86,7 @@ TEST_F(SettingsStoreTest, ADamagedOrForeignFileIsMovedAsideAndAFreshStoreStarts)
        }},
       {"a truncated store", [](const fs::path& file) {
          {
-           auto s = SettingsStore::Open(file.parent_path().string());
+           auto s = SettingsStore::Open(file.parent_path().string(), kOurs);
            for (int i = 0; i < 200; ++i) s->SetString("k" + std::to_string(i), std::string(200, 'x'));
            s->Flush();
          }
@@ -100,6 +103,11 @@ TEST_F(SettingsStoreTest, ADamagedOrForeignFileIsMovedAsideAndAFreshStoreStarts)
            out.put('\0');
            for (int i = 0; i < 4080; ++i) out.put('\x01');
          }
+       }},
+      {"a store of another program built on this store (its own mark)", [](const fs::path& file) {
+         auto s = SettingsStore::Open(file.parent_path().string(), kOurs + 1);
+         s->SetString("before", "theirs");
+         s->Flush();
        }},
   };
   for (const auto& c : cases) {
@@ -183,10 +191,13 @@ TEST_F(SettingsStoreTest, AnotherProgramsWriteLockHoldsWritesBackUntilItIsGoneAn
   ASSERT_NE(s, nullptr);
   EXPECT_TRUE(message.empty()) << message;
   EXPECT_EQ(s->GetString("SaveCoin"), "5766") << "a locked store is still read";
-  s->SetString("SaveKey", "12");
-  EXPECT_FALSE(s->Flush(50));
-  s->SetString("SaveSkis", "4");
-  EXPECT_FALSE(s->Flush(50));
+  {
+    platform::test::ExpectErrors locked("settings store: cannot begin a write: database is locked", 2);
+    s->SetString("SaveKey", "12");
+    EXPECT_FALSE(s->Flush(50));
+    s->SetString("SaveSkis", "4");
+    EXPECT_FALSE(s->Flush(50));
+  }
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   EXPECT_TRUE(s->Flush()) << "the held-back changes go with the next flush";
@@ -204,7 +215,7 @@ TEST_F(SettingsStoreTest, AProcessKilledWhileWritingLosesNoFlushedValue) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     ::close(fds[0]);
-    auto s = SettingsStore::Open(dir.string());
+    auto s = SettingsStore::Open(dir.string(), kOurs);
     if (!s) ::_exit(3);
     for (std::int64_t i = 1;; ++i) {
       s->SetInt("counter", i);

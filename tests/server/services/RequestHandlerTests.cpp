@@ -9,6 +9,7 @@
 #include "server/services/DailyCatalogue.h"
 #include "server/services/ScoreStore.h"
 #include "server/services/UploadWriter.h"
+#include "tests/platform/testing/ExpectErrors.h"
 #include "tests/server/services/TestDatabase.h"
 
 namespace services {
@@ -229,6 +230,7 @@ class FailingStore : public ScoreStore {
 
 TEST_F(RequestHandlerTest, StorageFailuresAreNeverReportedAsStored) {
   FailingStore failing;
+  platform::test::ExpectErrors storing("storing an upload failed: disk full"), reading("reading a list failed: disk full");
   const RequestHandler broken(failing, *catalogue, [this] { return day; }, RequestHandler::Settings{});
   const HttpReply upload = broken.Handle("POST", "/PostScorePlovantix.php", Upload{}.Body());
   EXPECT_EQ(upload.status, 503);

@@ -1,9 +1,14 @@
+#include "assets/GameSounds.h"
+
 #include "platform/audio/SynthBuffer.h"
-#include "platform/audio/SynthClips.h"
 
 #include <cmath>
 
-namespace platform {
+using platform::AudioClipPtr;
+using platform::NoiseFilter;
+using platform::SynthBuffer;
+using platform::SynthWave;
+
 namespace {
 constexpr float kBeat = 0.5f;  // 120 beats per minute
 constexpr int kBars = 4;
@@ -28,7 +33,7 @@ constexpr Note kMelody[] = {
 };
 }  // namespace
 
-AudioClipPtr SynthClips::MusicLoop() {
+AudioClipPtr GameSounds::MusicLoop() {
   // Every note ends inside the loop, so the end runs into the start without a click.
   SynthBuffer b(kBeat * kBeatsPerBar * kBars);
   for (int bar = 0; bar < kBars; ++bar) {
@@ -67,4 +72,3 @@ AudioClipPtr SynthClips::MusicLoop() {
   return b.ToClip("MusicLoop");
 }
 
-}  // namespace platform

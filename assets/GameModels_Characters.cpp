@@ -1,8 +1,12 @@
-#include "platform/render/MeshModels.h"
+#include "assets/GameModels.h"
 
 #include "platform/render/MeshBuilder.h"
 
-namespace engine {
+using engine::Color;
+using engine::Mesh;
+using engine::MeshBuilder;
+using engine::Quaternion;
+
 namespace {
 constexpr Color kSkin{0.98f, 0.78f, 0.62f};
 constexpr Color kHoodie{0.98f, 0.50f, 0.12f};
@@ -47,31 +51,31 @@ void Leg(MeshBuilder& b, Color trousers, Color shoe) {
 }
 }  // namespace
 
-Mesh MeshModels::HeroHead() {
+Mesh GameModels::HeroHead() {
   MeshBuilder b;
   Head(b, kCap, true);
   return b.Build("HeroHead");
 }
 
-Mesh MeshModels::HeroTorso() {
+Mesh GameModels::HeroTorso() {
   MeshBuilder b;
   Torso(b, kHoodie, {0.96f, 0.96f, 0.96f});
   return b.Build("HeroTorso");
 }
 
-Mesh MeshModels::HeroArm() {
+Mesh GameModels::HeroArm() {
   MeshBuilder b;
   Arm(b, kHoodie);
   return b.Build("HeroArm");
 }
 
-Mesh MeshModels::HeroLeg() {
+Mesh GameModels::HeroLeg() {
   MeshBuilder b;
   Leg(b, kJeans, kShoe);
   return b.Build("HeroLeg");
 }
 
-Mesh MeshModels::ChaserHead() {
+Mesh GameModels::ChaserHead() {
   MeshBuilder b;
   Head(b, kUniform, false);
   b.SetColor(kBadge);
@@ -79,7 +83,7 @@ Mesh MeshModels::ChaserHead() {
   return b.Build("ChaserHead");
 }
 
-Mesh MeshModels::ChaserTorso() {
+Mesh GameModels::ChaserTorso() {
   MeshBuilder b;
   Torso(b, kUniform, {0.1f, 0.1f, 0.12f});
   b.SetColor(kBadge);
@@ -87,19 +91,19 @@ Mesh MeshModels::ChaserTorso() {
   return b.Build("ChaserTorso");
 }
 
-Mesh MeshModels::ChaserArm() {
+Mesh GameModels::ChaserArm() {
   MeshBuilder b;
   Arm(b, kUniform);
   return b.Build("ChaserArm");
 }
 
-Mesh MeshModels::ChaserLeg() {
+Mesh GameModels::ChaserLeg() {
   MeshBuilder b;
   Leg(b, kUniform, {0.1f, 0.1f, 0.12f});
   return b.Build("ChaserLeg");
 }
 
-Mesh MeshModels::PoliceCar() {
+Mesh GameModels::PoliceCar() {
   MeshBuilder b;
   b.SetColor({0.96f, 0.96f, 0.98f});
   b.BevelBox({0, 0.55f, 0}, {2.0f, 0.7f, 4.4f}, 0.12f);
@@ -123,4 +127,3 @@ Mesh MeshModels::PoliceCar() {
   return b.Build("PoliceCar");
 }
 
-}  // namespace engine

@@ -1,14 +1,18 @@
-#include "platform/render/MeshModels.h"
+#include "assets/GameModels.h"
 
 #include "platform/render/MeshBuilder.h"
 
-namespace engine {
+using engine::Color;
+using engine::Mesh;
+using engine::MeshBuilder;
+using engine::Quaternion;
+
 namespace {
 constexpr Color kSilver{0.86f, 0.88f, 0.92f};
 constexpr Color kDark{0.18f, 0.18f, 0.22f};
 }  // namespace
 
-Mesh MeshModels::Magnet() {
+Mesh GameModels::Magnet() {
   MeshBuilder b;
   // A horseshoe: two red legs joined at the top, silver tips at the bottom.
   b.SetColor({0.92f, 0.16f, 0.16f});
@@ -22,7 +26,7 @@ Mesh MeshModels::Magnet() {
   return b.Build("Magnet");
 }
 
-Mesh MeshModels::Sneaker() {
+Mesh GameModels::Sneaker() {
   MeshBuilder b;
   b.SetColor({0.98f, 0.98f, 0.98f});
   b.Box({0, -0.3f, 0.05f}, {0.45f, 0.14f, 1.0f});                 // sole
@@ -37,7 +41,7 @@ Mesh MeshModels::Sneaker() {
   return b.Build("Sneaker");
 }
 
-Mesh MeshModels::Jetpack() {
+Mesh GameModels::Jetpack() {
   MeshBuilder b;
   b.SetColor({0.62f, 0.30f, 0.85f});
   for (float x : {-0.22f, 0.22f}) b.Cylinder({x, -0.4f, 0}, 0.2f, 0.8f, 8);
@@ -52,7 +56,7 @@ Mesh MeshModels::Jetpack() {
   return b.Build("Jetpack");
 }
 
-Mesh MeshModels::Multiplier() {
+Mesh GameModels::Multiplier() {
   MeshBuilder b;
   // A green badge with a white cross: the score multiplier.
   b.SetPlacement({0, 0, 0}, Quaternion::Euler(90, 0, 0));
@@ -66,7 +70,7 @@ Mesh MeshModels::Multiplier() {
   return b.Build("Multiplier");
 }
 
-Mesh MeshModels::Hoverbike() {
+Mesh GameModels::Hoverbike() {
   MeshBuilder b;
   b.SetColor({1.0f, 0.52f, 0.12f});
   b.BevelBox({0, 0, 0}, {0.5f, 0.35f, 1.4f}, 0.08f);
@@ -78,7 +82,7 @@ Mesh MeshModels::Hoverbike() {
   return b.Build("Hoverbike");
 }
 
-Mesh MeshModels::Key() {
+Mesh GameModels::Key() {
   MeshBuilder b;
   b.SetColor({0.25f, 0.85f, 0.95f});
   b.SetPlacement({0, 0.25f, 0}, Quaternion::Euler(90, 0, 0));
@@ -90,7 +94,7 @@ Mesh MeshModels::Key() {
   return b.Build("Key");
 }
 
-Mesh MeshModels::MysteryBox() {
+Mesh GameModels::MysteryBox() {
   MeshBuilder b;
   b.SetColor({0.55f, 0.25f, 0.85f});
   b.BevelBox({0, 0, 0}, {0.9f, 0.9f, 0.9f}, 0.08f);
@@ -100,7 +104,7 @@ Mesh MeshModels::MysteryBox() {
   return b.Build("MysteryBox");
 }
 
-Mesh MeshModels::Balloon() {
+Mesh GameModels::Balloon() {
   MeshBuilder b;
   b.SetColor({0.98f, 0.30f, 0.45f});
   b.Sphere({0, 1.6f, 0}, 1.0f, 6, 10);
@@ -111,7 +115,7 @@ Mesh MeshModels::Balloon() {
   return b.Build("Balloon");
 }
 
-Mesh MeshModels::Trampoline() {
+Mesh GameModels::Trampoline() {
   MeshBuilder b;
   b.SetColor({0.95f, 0.35f, 0.55f});
   b.Cylinder({0, 0.1f, 0}, 0.6f, 0.12f, 10);                          // frame
@@ -125,7 +129,7 @@ Mesh MeshModels::Trampoline() {
   return b.Build("Trampoline");
 }
 
-Mesh MeshModels::Board() {
+Mesh GameModels::Board() {
   MeshBuilder b;
   b.SetColor({0.15f, 0.80f, 0.85f});
   b.BevelBox({0, 0.08f, 0}, {0.7f, 0.1f, 1.8f}, 0.04f);
@@ -136,4 +140,3 @@ Mesh MeshModels::Board() {
   return b.Build("Board");
 }
 
-}  // namespace engine

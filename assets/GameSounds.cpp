@@ -1,10 +1,13 @@
-#include "platform/audio/SynthClips.h"
+#include "assets/GameSounds.h"
 
 #include "platform/audio/SynthBuffer.h"
 
-namespace platform {
+using platform::AudioClipPtr;
+using platform::NoiseFilter;
+using platform::SynthBuffer;
+using platform::SynthWave;
 
-AudioClipPtr SynthClips::CoinDing() {
+AudioClipPtr GameSounds::CoinDing() {
   SynthBuffer b(0.46f);
   b.AddTone(0.0f, 0.08f, 987.77f, 987.77f, SynthWave::Sine, 0.5f, {0.002f, 0.1f, 0.01f});      // B5
   b.AddTone(0.06f, 0.4f, 1318.51f, 1318.51f, SynthWave::Sine, 0.6f, {0.002f, 0.12f, 0.05f});   // E6
@@ -13,7 +16,7 @@ AudioClipPtr SynthClips::CoinDing() {
   return b.ToClip("CoinDing");
 }
 
-AudioClipPtr SynthClips::JumpWhoosh() {
+AudioClipPtr GameSounds::JumpWhoosh() {
   SynthBuffer b(0.34f);
   b.AddNoise(0.0f, 0.34f, 400, 2500, NoiseFilter::BandPass, 1.0f, {0.06f, 0, 0.2f});
   b.AddTone(0.0f, 0.3f, 250, 700, SynthWave::Sine, 0.15f, {0.03f, 0, 0.15f});
@@ -21,7 +24,7 @@ AudioClipPtr SynthClips::JumpWhoosh() {
   return b.ToClip("JumpWhoosh");
 }
 
-AudioClipPtr SynthClips::Roll() {
+AudioClipPtr GameSounds::Roll() {
   SynthBuffer b(0.45f);
   b.AddNoise(0.0f, 0.45f, 900, 250, NoiseFilter::BandPass, 1.0f, {0.03f, 0, 0.25f});
   b.AddTone(0.0f, 0.4f, 90, 60, SynthWave::Triangle, 0.2f, {0.02f, 0, 0.2f});
@@ -29,7 +32,7 @@ AudioClipPtr SynthClips::Roll() {
   return b.ToClip("Roll");
 }
 
-AudioClipPtr SynthClips::LandThud() {
+AudioClipPtr GameSounds::LandThud() {
   SynthBuffer b(0.25f);
   b.AddTone(0.0f, 0.25f, 160, 45, SynthWave::Sine, 0.9f, {0.002f, 0.07f, 0.03f});
   b.AddNoise(0.0f, 0.12f, 600, 200, NoiseFilter::LowPass, 0.4f, {0.001f, 0.03f, 0.02f});
@@ -37,7 +40,7 @@ AudioClipPtr SynthClips::LandThud() {
   return b.ToClip("LandThud");
 }
 
-AudioClipPtr SynthClips::Crash() {
+AudioClipPtr GameSounds::Crash() {
   SynthBuffer b(0.9f);
   b.AddNoise(0.0f, 0.9f, 6000, 300, NoiseFilter::LowPass, 1.0f, {0.002f, 0.25f, 0.2f});
   b.AddNoise(0.0f, 0.6f, 3200, 2600, NoiseFilter::BandPass, 0.35f, {0.002f, 0.15f, 0.1f});
@@ -47,7 +50,7 @@ AudioClipPtr SynthClips::Crash() {
   return b.ToClip("Crash");
 }
 
-AudioClipPtr SynthClips::Stumble() {
+AudioClipPtr GameSounds::Stumble() {
   SynthBuffer b(0.36f);
   b.AddTone(0.0f, 0.12f, 180, 70, SynthWave::Sine, 0.6f, {0.002f, 0.05f, 0.02f});
   b.AddTone(0.1f, 0.12f, 170, 65, SynthWave::Sine, 0.45f, {0.002f, 0.05f, 0.02f});
@@ -56,7 +59,7 @@ AudioClipPtr SynthClips::Stumble() {
   return b.ToClip("Stumble");
 }
 
-AudioClipPtr SynthClips::PowerUp() {
+AudioClipPtr GameSounds::PowerUp() {
   SynthBuffer b(0.66f);
   const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f, 1318.51f};  // C5 E5 G5 C6 E6
   for (int i = 0; i < 5; ++i) {
@@ -68,7 +71,7 @@ AudioClipPtr SynthClips::PowerUp() {
   return b.ToClip("PowerUp");
 }
 
-AudioClipPtr SynthClips::ButtonClick() {
+AudioClipPtr GameSounds::ButtonClick() {
   SynthBuffer b(0.05f);
   b.AddTone(0.0f, 0.05f, 1800, 1500, SynthWave::Sine, 0.6f, {0.001f, 0.008f, 0.01f});
   b.AddNoise(0.0f, 0.012f, 4000, 4000, NoiseFilter::BandPass, 0.3f, {0.0005f, 0.003f, 0.004f});
@@ -76,7 +79,7 @@ AudioClipPtr SynthClips::ButtonClick() {
   return b.ToClip("ButtonClick");
 }
 
-AudioClipPtr SynthClips::CountdownBeep() {
+AudioClipPtr GameSounds::CountdownBeep() {
   SynthBuffer b(0.18f);
   b.AddTone(0.0f, 0.18f, 880, 880, SynthWave::Sine, 0.3f, {0.004f, 0, 0.04f});
   b.AddTone(0.0f, 0.18f, 880, 880, SynthWave::Square, 0.08f, {0.004f, 0, 0.04f});
@@ -84,7 +87,7 @@ AudioClipPtr SynthClips::CountdownBeep() {
   return b.ToClip("CountdownBeep");
 }
 
-AudioClipPtr SynthClips::PoliceSiren() {
+AudioClipPtr GameSounds::PoliceSiren() {
   constexpr float kHalf = 0.45f;  // one tone of the hi-lo pair
   SynthBuffer b(4 * kHalf);
   for (int i = 0; i < 4; ++i) {
@@ -97,4 +100,3 @@ AudioClipPtr SynthClips::PoliceSiren() {
   return b.ToClip("PoliceSiren");
 }
 
-}  // namespace platform

@@ -1,8 +1,20 @@
-#include "platform/render/MeshModels.h"
+#include "assets/GameModels.h"
 
 #include "platform/render/MeshBuilder.h"
 
-namespace engine {
+using engine::Color;
+using engine::Mesh;
+using engine::MeshBuilder;
+using engine::Vector3;
+using engine::kBoxAll;
+using engine::kBoxBottom;
+using engine::kBoxEnds;
+using engine::kBoxFront;
+using engine::kBoxLeft;
+using engine::kBoxRight;
+using engine::kBoxSides;
+using engine::kBoxTop;
+
 namespace {
 constexpr Color kGravel{0.66f, 0.60f, 0.54f};
 constexpr Color kGround{0.55f, 0.58f, 0.62f};
@@ -24,7 +36,7 @@ void Stripes(MeshBuilder& b, Vector3 center, Vector3 size, int count, Color firs
 }
 }  // namespace
 
-Mesh MeshModels::Road() {
+Mesh GameModels::Road() {
   MeshBuilder b;
   // Tiles meet end to end on the ground: the top and the outer sides are all that shows.
   b.SetColor(kGround);
@@ -38,7 +50,7 @@ Mesh MeshModels::Road() {
   return b.Build("Road");
 }
 
-Mesh MeshModels::Rail() {
+Mesh GameModels::Rail() {
   MeshBuilder b;
   // Sleepers lie on the gravel, ten centimetres high: their tops and the faces towards the camera.
   // The rails run on into the next tile.
@@ -53,7 +65,7 @@ Mesh MeshModels::Rail() {
   return rail;
 }
 
-Mesh MeshModels::Wall() {
+Mesh GameModels::Wall() {
   MeshBuilder b;
   b.SetFaceShading(true);  // drawn unlit: both sides of the road alike whatever the sun
   // Two house fronts per 5 m tile, their street face towards +x (the right-hand row is turned round to
@@ -75,7 +87,7 @@ Mesh MeshModels::Wall() {
   return b.Build("Wall");
 }
 
-Mesh MeshModels::BarrierLow() {
+Mesh GameModels::BarrierLow() {
   MeshBuilder b;
   b.SetColor({0.95f, 0.95f, 0.95f});
   for (float x : {-0.44f, 0.44f}) b.Box({x, 0, 0}, {0.06f, 1, 0.5f});
@@ -84,7 +96,7 @@ Mesh MeshModels::BarrierLow() {
   return b.Build("BarrierLow");
 }
 
-Mesh MeshModels::BarrierHigh() {
+Mesh GameModels::BarrierHigh() {
   MeshBuilder b;
   // The sign fills the collider (1.6 m to 6 m above the road); its legs reach down to the road.
   b.SetColor(kDark);
@@ -96,7 +108,7 @@ Mesh MeshModels::BarrierHigh() {
   return b.Build("BarrierHigh");
 }
 
-Mesh MeshModels::Bush() {
+Mesh GameModels::Bush() {
   MeshBuilder b;
   const Color greens[3] = {{0.30f, 0.72f, 0.28f}, {0.40f, 0.80f, 0.32f}, {0.26f, 0.62f, 0.26f}};
   for (int i = 0; i < 3; ++i) {
@@ -106,7 +118,7 @@ Mesh MeshModels::Bush() {
   return b.Build("Bush");
 }
 
-Mesh MeshModels::Block() {
+Mesh GameModels::Block() {
   MeshBuilder b;
   // Four crates stacked two by two.
   const Color wood[2] = {{0.86f, 0.56f, 0.26f}, {0.78f, 0.48f, 0.22f}};
@@ -120,7 +132,7 @@ Mesh MeshModels::Block() {
   return b.Build("Block");
 }
 
-Mesh MeshModels::Train(int carriages) {
+Mesh GameModels::Train(int carriages) {
   MeshBuilder b;
   const int n = carriages < 1 ? 1 : carriages;
   const float length = 1.0f / static_cast<float>(n);
@@ -151,7 +163,7 @@ Mesh MeshModels::Train(int carriages) {
   return b.Build(n == 1 ? "Train" : "Train" + std::to_string(n));
 }
 
-Mesh MeshModels::RampSlope() {
+Mesh GameModels::RampSlope() {
   MeshBuilder b;
   b.SetColor({0.95f, 0.70f, 0.20f});
   b.Box({0, 0, 0}, {1, 1, 1}, 6);
@@ -160,7 +172,7 @@ Mesh MeshModels::RampSlope() {
   return b.Build("RampSlope");
 }
 
-Mesh MeshModels::BonusRoad() {
+Mesh GameModels::BonusRoad() {
   MeshBuilder b;
   b.SetColor({0.98f, 0.82f, 0.30f});
   b.Box({0, 0, 0}, {1, 1, 1}, 2);
@@ -169,7 +181,7 @@ Mesh MeshModels::BonusRoad() {
   return b.Build("BonusRoad");
 }
 
-Mesh MeshModels::CityPanel() {
+Mesh GameModels::CityPanel() {
   MeshBuilder b;
   b.SetFaceShading(true);  // haze, drawn unlit
   // A skyline of blocks of set heights across the panel, their faces towards -z.
@@ -184,7 +196,7 @@ Mesh MeshModels::CityPanel() {
   return b.Build("CityPanel");
 }
 
-Mesh MeshModels::Building() {
+Mesh GameModels::Building() {
   MeshBuilder b;
   b.SetColor({0.90f, 0.84f, 0.76f});
   b.Box({0, 7, 0}, {10, 14, 10}, 3);
@@ -199,7 +211,7 @@ Mesh MeshModels::Building() {
   return b.Build("Building");
 }
 
-Mesh MeshModels::LampPost() {
+Mesh GameModels::LampPost() {
   MeshBuilder b;
   b.SetColor({0.30f, 0.32f, 0.36f});
   b.Cylinder({0, 0, 0}, 0.12f, 5, 6);
@@ -209,7 +221,7 @@ Mesh MeshModels::LampPost() {
   return b.Build("LampPost");
 }
 
-Mesh MeshModels::SignalLight() {
+Mesh GameModels::SignalLight() {
   MeshBuilder b;
   b.SetColor({0.28f, 0.30f, 0.34f});
   b.Cylinder({0, 0, 0}, 0.1f, 3.2f, 6);
@@ -218,7 +230,7 @@ Mesh MeshModels::SignalLight() {
   return b.Build("SignalLight");
 }
 
-Mesh MeshModels::Tree() {
+Mesh GameModels::Tree() {
   MeshBuilder b;
   b.SetColor({0.50f, 0.33f, 0.20f});
   b.Cylinder({0, 0, 0}, 0.2f, 1.4f, 6);
@@ -230,4 +242,3 @@ Mesh MeshModels::Tree() {
   return b.Build("Tree");
 }
 
-}  // namespace engine

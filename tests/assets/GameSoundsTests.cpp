@@ -1,7 +1,6 @@
+#include "assets/GameSounds.h"
 #include "platform/audio/SoftwareMixer.h"
-#include "platform/audio/SynthClips.h"
-
-#include "AudioTestClips.h"
+#include "tests/platform/audio/AudioTestClips.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +17,15 @@ struct Sound {
 };
 
 constexpr Sound kSounds[] = {
-    {"CoinDing", &SynthClips::CoinDing, false},         {"JumpWhoosh", &SynthClips::JumpWhoosh, false},
-    {"Roll", &SynthClips::Roll, false},                 {"LandThud", &SynthClips::LandThud, false},
-    {"Crash", &SynthClips::Crash, false},               {"Stumble", &SynthClips::Stumble, false},
-    {"PowerUp", &SynthClips::PowerUp, false},           {"ButtonClick", &SynthClips::ButtonClick, false},
-    {"CountdownBeep", &SynthClips::CountdownBeep, false}, {"PoliceSiren", &SynthClips::PoliceSiren, true},
-    {"MusicLoop", &SynthClips::MusicLoop, true},
+    {"CoinDing", &GameSounds::CoinDing, false},         {"JumpWhoosh", &GameSounds::JumpWhoosh, false},
+    {"Roll", &GameSounds::Roll, false},                 {"LandThud", &GameSounds::LandThud, false},
+    {"Crash", &GameSounds::Crash, false},               {"Stumble", &GameSounds::Stumble, false},
+    {"PowerUp", &GameSounds::PowerUp, false},           {"ButtonClick", &GameSounds::ButtonClick, false},
+    {"CountdownBeep", &GameSounds::CountdownBeep, false}, {"PoliceSiren", &GameSounds::PoliceSiren, true},
+    {"MusicLoop", &GameSounds::MusicLoop, true},
 };
 
-TEST(SynthClips, EverySoundIsAudibleFiniteAndWithinFullScale) {
+TEST(GameSounds, EverySoundIsAudibleFiniteAndWithinFullScale) {
   std::set<std::string> names;
   for (const Sound& sound : kSounds) {
     const AudioClipPtr clip = sound.make();
@@ -51,7 +50,7 @@ TEST(SynthClips, EverySoundIsAudibleFiniteAndWithinFullScale) {
   EXPECT_EQ(names.size(), std::size(kSounds));
 }
 
-TEST(SynthClips, LoopingSoundsMeetThemselvesWithoutAClick) {
+TEST(GameSounds, LoopingSoundsMeetThemselvesWithoutAClick) {
   for (const Sound& sound : kSounds) {
     if (!sound.loops) continue;
     const AudioClipPtr clip = sound.make();
@@ -59,20 +58,20 @@ TEST(SynthClips, LoopingSoundsMeetThemselvesWithoutAClick) {
     EXPECT_LT(std::abs(samples.front()), 0.05f) << sound.name;
     EXPECT_LT(std::abs(samples.back()), 0.05f) << sound.name;
   }
-  EXPECT_NEAR(SynthClips::MusicLoop()->LengthSeconds(), 8.0f, 1e-3f);  // four bars at 120 beats a minute
+  EXPECT_NEAR(GameSounds::MusicLoop()->LengthSeconds(), 8.0f, 1e-3f);  // four bars at 120 beats a minute
 }
 
-TEST(SynthClips, LoopedMusicKeepsPlayingPastItsLength) {
+TEST(GameSounds, LoopedMusicKeepsPlayingPastItsLength) {
   SoftwareMixer mixer(1);
-  mixer.Play(0, SynthClips::MusicLoop(), 1, 1, true);
+  mixer.Play(0, GameSounds::MusicLoop(), 1, 1, true);
   const auto out = test::RenderSeconds(mixer, 9.0);
   EXPECT_TRUE(mixer.IsPlaying(0));
   EXPECT_GT(test::Rms(out, out.size() - 2 * 22050), 0.02);  // the last half second, past the 8 s clip
 }
 
-TEST(SynthClips, SoundsAreTheSameEveryTime) {
-  EXPECT_EQ(SynthClips::Crash()->Samples(), SynthClips::Crash()->Samples());
-  EXPECT_NE(SynthClips::Crash()->Samples(), SynthClips::Roll()->Samples());
+TEST(GameSounds, SoundsAreTheSameEveryTime) {
+  EXPECT_EQ(GameSounds::Crash()->Samples(), GameSounds::Crash()->Samples());
+  EXPECT_NE(GameSounds::Crash()->Samples(), GameSounds::Roll()->Samples());
 }
 
 }  // namespace

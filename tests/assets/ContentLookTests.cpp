@@ -1,3 +1,4 @@
+#include "assets/GameModels.h"
 #include "platform/data/Json.h"
 #include "platform/render/Material.h"
 #include "platform/render/MaterialLibrary.h"
@@ -50,6 +51,7 @@ void CollectRenderers(const Json& j, const std::string& file, const std::string&
 class ContentLook : public ::testing::Test {
  protected:
   void SetUp() override {
+    GameModels::Register();
     std::string error;
     ASSERT_TRUE(materials.LoadFile(kContent + "/render/materials.json", &error)) << error;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(kContent)) {

@@ -1,0 +1,123 @@
+#include "assets/GameIcons.h"
+
+#include "platform/base/Log.h"
+#include "platform/render/Color32.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/render/SpriteShapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+using engine::Color32;
+using engine::SpriteRecipe;
+constexpr auto Circle = &engine::SpriteShapes::Circle;
+constexpr auto Rectangle = &engine::SpriteShapes::Rectangle;
+constexpr auto Triangle = &engine::SpriteShapes::Triangle;
+
+constexpr float kHalf = engine::SpriteLibrary::kSize * 0.5f;
+constexpr Color32 kRing{30, 30, 40, 255};
+constexpr Color32 kWhite{255, 255, 255, 255};
+
+// A power-up's disc: its colour inside a dark ring.
+SpriteRecipe Disc(Color32 colour) {
+  return {{[](float x, float y) { return Circle(x, y, 0, 0, kHalf - 1); }, kRing},
+          {[](float x, float y) { return Circle(x, y, 0, 0, kHalf - 6); }, colour}};
+}
+
+}  // namespace
+
+void GameIcons::Register() {
+  using Recipe = SpriteRecipe (*)();
+  static const std::pair<const char*, Recipe> kIcons[] = {
+      {"IconHoverboard", []() -> SpriteRecipe { return Disc({170, 80, 220, 255}); }},
+      {"IconSneaker", []() -> SpriteRecipe { return Disc({60, 200, 90, 255}); }},
+      {"IconMagnet", []() -> SpriteRecipe { return Disc({220, 50, 50, 255}); }},
+      {"IconJetpack", []() -> SpriteRecipe { return Disc({240, 140, 30, 255}); }},
+      {"IconXPoint", []() -> SpriteRecipe { return Disc({250, 215, 40, 255}); }},
+      {"IconHoverbike", []() -> SpriteRecipe { return Disc({40, 200, 220, 255}); }},
+      {"Pause", []() -> SpriteRecipe {
+        return {{[](float x, float y) { return Circle(x, y, 0, 0, kHalf - 1); }, {20, 24, 40, 200}},
+                {[](float x, float y) { return Rectangle(x, y, -8, 0, 4.5f, 15); }, kWhite},
+                {[](float x, float y) { return Rectangle(x, y, 8, 0, 4.5f, 15); }, kWhite}};
+       }},
+      {"Arrow", []() -> SpriteRecipe { // points left; the guide turns it anticlockwise (180 right, 270 up, 90 down)
+        return {{[](float x, float y) { return Triangle(x, y, -30, 0, -2, 26, -2, -26); }, kWhite},
+                {[](float x, float y) { return Rectangle(x, y, 13, 0, 16, 10); }, kWhite}};
+       }},
+      {"HeadStart", []() -> SpriteRecipe { // a rocket on an orange disc
+        auto layers = Disc({240, 120, 30, 255});
+        layers.push_back({[](float x, float y) { return Rectangle(x, y, 0, -2, 7, 14); }, kWhite});
+        layers.push_back({[](float x, float y) { return Triangle(x, y, 0, 22, -7, 12, 7, 12); }, kWhite});
+        layers.push_back({[](float x, float y) { return Triangle(x, y, -7, -16, -14, -20, -7, -4); }, kWhite});
+        layers.push_back({[](float x, float y) { return Triangle(x, y, 7, -16, 14, -20, 7, -4); }, kWhite});
+        return layers;
+       }},
+      {"ScoreBooster", []() -> SpriteRecipe { // an upward double chevron on a yellow disc
+        auto layers = Disc({250, 200, 40, 255});
+        for (float y0 : {-10.0f, 6.0f}) {
+          layers.push_back({[y0](float x, float y) {
+                              return std::max(Triangle(x, y, 0, y0 + 14, -16, y0, 16, y0),
+                                              -Triangle(x, y, 0, y0 + 6, -16, y0 - 8, 16, y0 - 8));
+                            },
+                            kWhite});
+        }
+        return layers;
+       }},
+      {"Lock", []() -> SpriteRecipe {
+        return {{[](float x, float y) { return std::fabs(Circle(x, y, 0, 6, 12)) - 4; }, kWhite},
+                {[](float x, float y) { return Rectangle(x, y, 0, -8, 18, 14); }, kWhite},
+                {[](float x, float y) { return Circle(x, y, 0, -6, 4); }, {40, 40, 50, 255}}};
+       }},
+      {"Avatar", []() -> SpriteRecipe { // the empty player picture: a head and shoulders
+        return {{[](float x, float y) { return Circle(x, y, 0, 0, kHalf - 1); }, {90, 110, 150, 255}},
+                {[](float x, float y) { return Circle(x, y, 0, 8, 11); }, {225, 230, 240, 255}},
+                {[](float x, float y) { return std::max(Circle(x, y, 0, -26, 22), Circle(x, y, 0, 0, kHalf - 1)); },
+                 {225, 230, 240, 255}}};
+       }},
+      {"Play", []() -> SpriteRecipe { // a triangle pointing right: go on
+        return {{[](float x, float y) { return Triangle(x, y, -14, 20, -14, -20, 22, 0); }, kWhite}};
+       }},
+      {"Settings", []() -> SpriteRecipe { // a cog: a toothed ring round a hole
+        return {{[](float x, float y) {
+                   const float angle = std::atan2(y, x);
+                   const float tooth = std::cos(angle * 8) > 0.3f ? 25.0f : 19.0f;
+                   return std::max(std::hypot(x, y) - tooth, -Circle(x, y, 0, 0, 8));
+                 },
+                 kWhite}};
+       }},
+      {"Record", []() -> SpriteRecipe { // a filled dot in a ring
+        return {{[](float x, float y) { return std::fabs(Circle(x, y, 0, 0, kHalf - 5)) - 3; }, kWhite},
+                {[](float x, float y) { return Circle(x, y, 0, 0, kHalf - 14); }, kWhite}};
+       }},
+      {"Stop", []() -> SpriteRecipe { // a square in a ring
+        return {{[](float x, float y) { return std::fabs(Circle(x, y, 0, 0, kHalf - 5)) - 3; }, kWhite},
+                {[](float x, float y) { return Rectangle(x, y, 0, 0, 11, 11); }, kWhite}};
+       }},
+      {"Close", []() -> SpriteRecipe { // a cross on a dark disc
+        auto bar = [](float x, float y, float turn) {
+          const float c = std::cos(turn), s = std::sin(turn);
+          return Rectangle(x * c - y * s, x * s + y * c, 0, 0, 18, 4.5f);
+        };
+        return {{[](float x, float y) { return Circle(x, y, 0, 0, kHalf - 1); }, {20, 24, 40, 220}},
+                {[bar](float x, float y) { return bar(x, y, 0.785398f); }, kWhite},
+                {[bar](float x, float y) { return bar(x, y, -0.785398f); }, kWhite}};
+       }},
+      {"Key", []() -> SpriteRecipe { // a golden key lying flat, bow on the left
+        const Color32 gold{250, 200, 40, 255};
+        return {{[](float x, float y) { return std::fabs(Circle(x, y, -16, 0, 10)) - 3.5f; }, gold},
+                {[](float x, float y) { return Rectangle(x, y, 8, 0, 16, 3.5f); }, gold},
+                {[](float x, float y) { return Rectangle(x, y, 16, -7, 2.5f, 5); }, gold},
+                {[](float x, float y) { return Rectangle(x, y, 23, -6, 2.5f, 4); }, gold}};
+       }},
+  };
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  engine::SpriteLibrary& library = engine::SpriteLibrary::Shared();
+  for (const auto& [name, recipe] : kIcons) {
+    if (!library.Register(name, recipe)) platform::LogF(platform::LogLevel::Error, "the picture '%s' is taken", name);
+  }
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The game's interface pictures, registered with the engine's sprite library by name: the power-up
+// discs of the timer panels and item buttons, the pause button, the guide's arrow, the lock, the empty
+// avatar. Scene data names them ({"type": "Image", "sprite": "Pause"}).
+
+class GameIcons {
+ public:
+  static void Register();  // every picture under its name; again is harmless
+};

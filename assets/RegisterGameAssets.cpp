@@ -1,0 +1,11 @@
+#include "assets/RegisterGameAssets.h"
+
+#include "assets/GameIcons.h"
+#include "assets/GameLayers.h"
+#include "assets/GameModels.h"
+
+void RegisterGameAssets() {
+  GameLayers::Define();
+  GameModels::Register();
+  GameIcons::Register();
+}

@@ -1,0 +1,6 @@
+#pragma once
+// Makes the component classes of online/ known by name (the new-best and results pages, the runner
+// shown on them and the lists they fetch), so that scene data, scripts and delayed calls reach them.
+// Start-up calls it once; again is harmless.
+
+void RegisterOnlineClasses();
