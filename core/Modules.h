@@ -64,6 +64,9 @@ class Modules : public engine::Behaviour<Modules> {
   static void ShowBonusFirst();        // the once-per-installation welcome bonus and its dialog
   static void HandleGameOver();        // banks the run and opens the page that follows it
   static void OpenPage(engine::Object* page);  // hides the main page, shows `page` and starts its controller
+  // Leaves `page` for the menu: after a run the menu is prepared afresh (ResetGame); from the menu the
+  // prepared run waits, or starts at once when `play` (the pages' Play buttons).
+  static void BackToMenu(engine::Object* page, bool play);
   static int RoundCoinBonus(int valueBonus);  // at least 100, to the nearest hundred (halves to even)
   static void BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, engine::Vector3 pointShow);
   static void ShowMessageBonusRoad(int typeMessage);
@@ -114,9 +117,12 @@ class Modules : public engine::Behaviour<Modules> {
   static void SaveNetworkNamePlay();
   static void SaveNetworkNameRoom();
   static void SaveBonusWinFirst();
-  static void SaveNewDateTime(const std::string& firstSave);  // the local date and time as six integer entries
+  // The local date and time as six integer entries, and beside them (firstSave + "Offset") the local
+  // time's distance from UTC in seconds, which makes the stored moment unambiguous.
+  static void SaveNewDateTime(const std::string& firstSave);
   struct DateTime {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    int utcOffsetSeconds = 0;
   };
   static DateTime LoadOldDateTime(const std::string& firstSave);  // missing parts take the current time's
 
@@ -146,6 +152,7 @@ class Modules : public engine::Behaviour<Modules> {
   static std::string DeviceLanguage();
   struct Today {
     int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    int utcOffsetSeconds = 0;
   };
   static Today LocalNow();
 

@@ -5,6 +5,7 @@
 
 #include "core/MessageSaveMe.h"
 #include "core/PageMainGame.h"
+#include "meta/ADSController.h"
 #include "meta/AllLanguages.h"
 #include "meta/LanguageText.h"
 #include "platform/animation/Animation.h"
@@ -54,6 +55,21 @@ void Modules::OpenPage(engine::Object* page) {
   page->SetActive(true);
   engine::Object* controller = page->FindChild("MainCamera");
   (controller ? controller : page)->SendMessage("CallStart", {}, false);
+}
+
+void Modules::BackToMenu(engine::Object* page, bool play) {
+  if (play) autoTapPlay = true;
+  if (containMainGame) containMainGame->SetActive(true);
+  if (page) page->SetActive(false);
+  engine::Object* any = containMainGame ? containMainGame : page;
+  auto* main = any ? any->GetEngine().FindComponentOfType<PageMainGame>(true) : nullptr;
+  if (!main) return;
+  if (statusGame == StatusGame::over) {
+    main->ResetGame();  // which also preloads an interstitial
+    return;
+  }
+  if (ADSController::Instance) ADSController::Instance->RequestInterstitial(false);
+  if (play) main->CheckTapNow();
 }
 
 // ---- continuing after a crash ----

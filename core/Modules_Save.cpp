@@ -29,7 +29,7 @@ Modules::Today Modules::LocalNow() {
   Today t;
   if (device) {
     const platform::LocalDateTime now = device->Now();
-    t = {now.year, now.month, now.day, now.hour, now.minute, now.second};
+    t = {now.year, now.month, now.day, now.hour, now.minute, now.second, now.utcOffsetSeconds};
   }
   return t;
 }
@@ -262,17 +262,19 @@ void Modules::SaveNewDateTime(const std::string& firstSave) {
   store->SetInt(firstSave + "Hour", now.hour);
   store->SetInt(firstSave + "Minute", now.minute);
   store->SetInt(firstSave + "Second", now.second);
+  store->SetInt(firstSave + "Offset", now.utcOffsetSeconds);
   store->Flush();
 }
 
 Modules::DateTime Modules::LoadOldDateTime(const std::string& firstSave) {
   const Today now = LocalNow();
-  DateTime t{now.year, now.month, now.day, now.hour, now.minute, now.second};
+  DateTime t{now.year, now.month, now.day, now.hour, now.minute, now.second, now.utcOffsetSeconds};
   platform::SettingsStore* store = SaveLoadData::Store();
   if (!store) return t;
   auto part = [&](const char* suffix, int fallback) {
     return static_cast<int>(store->GetInt(firstSave + suffix, fallback));
   };
   return {part("Year", t.year), part("Month", t.month), part("Day", t.day),
-          part("Hour", t.hour), part("Minute", t.minute), part("Second", t.second)};
+          part("Hour", t.hour), part("Minute", t.minute), part("Second", t.second),
+          part("Offset", t.utcOffsetSeconds)};
 }

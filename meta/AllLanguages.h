@@ -64,7 +64,7 @@ class AllLanguages {
       menuTitleChallenge, menuNoMissions, menuNoChallenge, menuNoteMissions, menuNoteChallenge, menuTopRun, menuHero,
       menuShop, menuOnline, menuPlay, menuGetHoverboard, menuGetKeys, menuShare, menuButtonShare, menuNoteShare,
       menuInvite, menuButtonInvite, menuNoteInvite, menuFindOpponents, menuRate, menuButtonRate, menuNoteRate,
-      menuNoteHoverboard, menuNoteKeys, menuPleaseWait, menuClickView, menuSetting, menuLanguage, menuBGMusic,
+      menuNoteHoverboard, menuNoteKeys, menuPleaseWait, menuClickView, menuNoVideo, menuSetting, menuLanguage, menuBGMusic,
       menuActionSound, menuLevelEffect, menuSkyEffect, menuSensitivity, menuSpeedJump, menuCompititor,
       menuCurvedWorld, menuPrivacyPolicy, menuQuitGame, menuInforDetail, menuInforStart, menuInforEnd,
       menuMessageInvite, menuTitleInvite;
@@ -83,7 +83,7 @@ class AllLanguages {
       shopUseRight, shopNotEnough, shopMaxLevel, shopMaxNumber, shopStartPurchase, shopEndCoinPurchase,
       shopEndKeysPurchase, shopHoverboard, shopChestBox, shopHeadStart, shopScoreBooster, shopJetpack, shopSneaker,
       shopCoinMagnet, shop2xMultiplier, shopHoverbike, shopDetailUpgrades, shopDetailHoverboard, shopDetailChestbox,
-      shopDetailHeadstart, shopDetailScoreBooster;
+      shopDetailHeadstart, shopDetailScoreBooster, shopNotOnSale;
   // Mystery box and new high score.
   static inline TextList otherNewHighScore, otherTapContinue, otherTapOpen;
   // Reminder notification.

@@ -2,17 +2,26 @@
 
 #include "meta/ADSController.h"
 #include "meta/AutoScaleUILabel.h"
+#include "meta/BuyItemController.h"
+#include "meta/ButtonBuyItem.h"
+#include "meta/ButtonDownItem.h"
 #include "meta/ButtonItemBuy.h"
 #include "meta/ButtonLanguage.h"
+#include "meta/ButtonUpgradesItem.h"
 #include "meta/ChallengeController.h"
+#include "meta/CooldownKey.h"
+#include "meta/CooldownSkis.h"
 #include "meta/ItemBonusInformation.h"
 #include "meta/MessageListLanguage.h"
 #include "meta/MessageRate.h"
 #include "meta/MessageSetting.h"
 #include "meta/MissionsController.h"
 #include "meta/PageOpenMysteryBox.h"
+#include "meta/PageShopItems.h"
+#include "meta/ProductButton.h"
 #include "meta/Recorder.h"
 #include "meta/SkisController.h"
+#include "meta/UpgradesController.h"
 #include "platform/engine/Behaviour.h"
 
 void RegisterMetaClasses() {
@@ -29,4 +38,13 @@ void RegisterMetaClasses() {
   engine::RegisterClass<AutoScaleUILabel>();
   engine::RegisterClass<PageOpenMysteryBox>();
   engine::RegisterClass<ItemBonusInformation>();
+  engine::RegisterClass<PageShopItems>();
+  engine::RegisterClass<UpgradesController>();
+  engine::RegisterClass<ButtonUpgradesItem>();
+  engine::RegisterClass<BuyItemController>();
+  engine::RegisterClass<ButtonBuyItem>();
+  engine::RegisterClass<ButtonDownItem>();
+  engine::RegisterClass<ProductButton>();
+  engine::RegisterClass<CooldownKey>();
+  engine::RegisterClass<CooldownSkis>();
 }

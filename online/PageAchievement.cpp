@@ -308,18 +308,7 @@ void PageAchievement::ButtonHome() {
   BackToMenu(false);
 }
 
-void PageAchievement::BackToMenu(bool play) {
-  if (play) Modules::autoTapPlay = true;
-  SetActive(Modules::containMainGame, true);
-  SetActive(Modules::containAchievement, false);
-  auto* page = GetObject().GetEngine().FindComponentOfType<PageMainGame>(true);
-  if (!page) return;
-  if (Modules::statusGame == StatusGame::over) {
-    page->ResetGame();
-  } else if (play) {
-    page->CheckTapNow();
-  }
-}
+void PageAchievement::BackToMenu(bool play) { Modules::BackToMenu(Modules::containAchievement, play); }
 
 void PageAchievement::ButtonShop() {
   if (!Modules::containShopItem || Modules::containShopItem->ChildCount() == 0) return;  // no shop page yet

@@ -11,7 +11,12 @@ struct LocalDateTime {
   int minute = 0;     // 0..59
   int second = 0;     // 0..60
   int dayOfWeek = 6;  // Sunday 0, Monday 1 ... Saturday 6
+  int utcOffsetSeconds = 0;  // local time minus UTC at this moment (daylight saving included)
 };
+
+// Seconds since 1970-01-01 00:00 UTC of a local date and time, through its offset: the same moment
+// reads the same before and after a daylight-saving change or a move to another time zone.
+long long UtcSeconds(const LocalDateTime& t);
 
 class Clock {
  public:

@@ -29,11 +29,15 @@ FixedClock::FixedClock(int year, int month, int day, int hour, int minute, int s
 }
 
 void FixedClock::Set(int year, int month, int day, int hour, int minute, int second) {
+  const int offset = now.utcOffsetSeconds;
   now = Normalised(ToSeconds(year, month, day, hour, minute, second));
+  now.utcOffsetSeconds = offset;
 }
 
 void FixedClock::Advance(long long seconds) {
+  const int offset = now.utcOffsetSeconds;
   now = Normalised(ToSeconds(now.year, now.month, now.day, now.hour, now.minute, now.second) + seconds);
+  now.utcOffsetSeconds = offset;
 }
 
 }  // namespace platform

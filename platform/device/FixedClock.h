@@ -13,6 +13,9 @@ class FixedClock : public Clock {
   LocalDateTime Now() const override { return now; }
   void Set(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
   void Advance(long long seconds);  // forwards (or backwards when negative)
+  // The local time's distance from UTC; the local time stays as it is (a move to another zone, a
+  // daylight-saving change: set both with Set and SetUtcOffset).
+  void SetUtcOffset(int seconds) { now.utcOffsetSeconds = seconds; }
 
  private:
   LocalDateTime now;  // the time reported

@@ -94,9 +94,12 @@ TEST_F(MenuScenarioTest, EveryControlOfThisBuildIsLabelledInTheDevicesLanguageAn
     EXPECT_EQ(TextOf(d, menu + "Missions"), In(AllLanguages::menuMissions, c.language));
     EXPECT_EQ(TextOf(d, menu + "Challenge"), In(AllLanguages::menuChallenge, c.language));
     EXPECT_EQ(TextOf(d, menu + "Rate"), In(AllLanguages::menuButtonRate, c.language));
+    EXPECT_EQ(TextOf(d, menu + "Shop"), In(AllLanguages::menuShop, c.language));
+    EXPECT_EQ(TextOf(d, menu + "FreeSkis"), In(AllLanguages::menuGetHoverboard, c.language));
+    EXPECT_EQ(TextOf(d, menu + "FreeKeys"), In(AllLanguages::menuGetKeys, c.language));
+    EXPECT_EQ(TextOf(d, menu + "NoteGetFree"), In(AllLanguages::menuGetFree, c.language));
     // Pages and dialogs of later parts of the game: their buttons wait, hidden, until they exist.
-    for (const char* waiting : {"Hero", "Shop", "Online", "FreeSkis", "FreeKeys", "NoteGetFree", "Share", "Invite",
-                                "ShareVideo"}) {
+    for (const char* waiting : {"Hero", "Online", "Share", "Invite", "ShareVideo"}) {
       EXPECT_FALSE(Shown(d, menu + waiting)) << waiting;
     }
     // The results page's button shows only once that page can start, and then with its label.

@@ -89,7 +89,7 @@ TEST_F(ResultsScenarioTest, NewBestThenBoxesThenTheResultsWithTheOwnRowThenPlay)
   EXPECT_EQ(page["home"], "HOME");
   EXPECT_EQ(page["doubleCoin"], "Double coins");
   EXPECT_TRUE(page["loginOffer"].get<bool>()) << "no social login: the friends tab offers one";
-  EXPECT_FALSE(page["shopButton"].get<bool>()) << "no shop page yet: no shop button";
+  EXPECT_TRUE(page["shopButton"].get<bool>()) << "the shop is a tap away";
   EXPECT_EQ(page["hero"]["model"], "Hero001Stun") << "after a run the character stands stunned";
   EXPECT_EQ(page["hero"]["clip"], "IdleStun");
   ASSERT_TRUE(results.contains("results"));

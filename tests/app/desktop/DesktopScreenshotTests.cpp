@@ -1,5 +1,6 @@
 // Screenshots of the real executable (--screenshot FILE --frames N), each checked for what it claims to
 // show: the loading bar filling, the menu's play button and its labelled buttons, the settings dialog,
+// the shop's two panels,
 // a run with its HUD, the pause dialog and the continuation offer after a crash. Every picture is taken twice: without any display (SDL's
 // off-screen driver over EGL) and under an X server the test starts itself (Xvfb). Skipped, with the
 // reason, where neither gives an OpenGL 3.3 context.
@@ -281,6 +282,42 @@ TEST_P(DesktopScreenshot, TheSettingsDialogShowsItsLabelsValuesAndSlider) {
   const Box filled(-68, -96, 190, 20), empty(108, -96, 120, 20);
   EXPECT_GT(CountIn(settings, filled, IsGreen), filled.Area() * 8 / 10) << "the slider's fill";
   EXPECT_LT(CountIn(settings, empty, IsGreen), empty.Area() / 20) << "and the rest of its track";
+}
+
+// The shop from the menu's button (4 s) with 12345 coins, its first panel of consumables, then the
+// upgrades tab (5 s).
+TEST_P(DesktopScreenshot, TheShopShowsBothPanelsWithTheirLabelsPricesAndButtons) {
+  const std::string open = "3.5 set Modules.totalCoin 12345\n4 tap 405 498\n";
+  const Picture items = Shot(360, open), upgrades = Shot(400, open + "5 tap 350 685\n");
+  ASSERT_FALSE(items.pixels.empty()) << Output();
+  ASSERT_FALSE(upgrades.pixels.empty()) << Output();
+  const auto blue = [](const std::array<unsigned char, 3>& p) { return p[2] > 170 && p[0] < 90 && p[1] > 80 && p[1] < 150; };
+  for (const Picture* page : {&items, &upgrades}) {
+    for (const Box& tab : {Box(-110, 285, 210, 52), Box(110, 285, 210, 52)}) {
+      EXPECT_GT(CountIn(*page, tab, blue), tab.Area() / 2) << "a tab";
+      EXPECT_GT(CountIn(*page, tab, IsWhite), 150) << "its label";
+    }
+    EXPECT_GT(CountIn(*page, Box(160, 370, 120, 40), IsYellow), 200) << "the coins on top";
+    EXPECT_GT(CountIn(*page, Box(160, -350, 140, 64), IsGreen), 4000) << "the Play button";
+    EXPECT_GT(CountIn(*page, Box(160, -350, 130, 56), IsWhite), 300) << "its label";
+  }
+  // Buy item: the single-use header, then hoverboard, chest box, head start and score booster rows.
+  EXPECT_GT(CountIn(items, Box(0, 190, 400, 36), IsYellow), 100) << "the section header";
+  for (int y : {124, 36, -52, -140}) {
+    EXPECT_GT(CountIn(items, Box(170, y, 110, 64), IsGreen), 2500) << "row at " << y << ": the buy button";
+    EXPECT_GT(CountIn(items, Box(170, y + 12, 100, 30), IsYellow), 30) << "row at " << y << ": its price";
+    EXPECT_GT(CountIn(items, Box(-60, y + 14, 200, 30), IsWhite), 80) << "row at " << y << ": its name";
+    EXPECT_GT(CountIn(items, Box(-60, y - 16, 200, 26), IsWhite), 60) << "row at " << y << ": the stock";
+  }
+  // Upgrades: six rows, each with its name, its note, an empty progress bar and a priced buy button.
+  for (int code = 0; code < 6; ++code) {
+    const int y = 150 - 82 * code;
+    EXPECT_GT(CountIn(upgrades, Box(170, y, 110, 64), IsGreen), 2500) << "upgrade " << code << ": the buy button";
+    EXPECT_GT(CountIn(upgrades, Box(170, y + 12, 100, 30), IsYellow), 30) << "upgrade " << code << ": its price";
+    EXPECT_GT(CountIn(upgrades, Box(-55, y + 22, 210, 26), IsWhite), 80) << "upgrade " << code << ": its name";
+    EXPECT_EQ(CountIn(upgrades, Box(-55, y - 22, 200, 10), IsGreen), 0) << "upgrade " << code << ": level 0";
+  }
+  EXPECT_GT(items.Differences(upgrades, 0, 300, 480, 640), 20000) << "the tabs change the panel";
 }
 
 TEST_P(DesktopScreenshot, ARunMovesTheRoadAndCountsTheScoreInTheHud) {

@@ -1,0 +1,10 @@
+#pragma once
+// The free key dialog: one key for a rewarded video once 15 s have passed since the last one.
+
+#include "meta/CooldownDialog.h"
+
+class CooldownKey : public engine::Behaviour<CooldownKey, CooldownDialog> {
+ public:
+  static constexpr const char* kClassName = "CooldownKey";
+  CooldownKey();
+};

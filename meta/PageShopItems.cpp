@@ -1,0 +1,238 @@
+#include "meta/PageShopItems.h"
+
+#include "core/Modules.h"
+#include "core/StatusGame.h"
+#include "meta/ADSController.h"
+#include "meta/AllLanguages.h"
+#include "meta/BuyItemController.h"
+#include "meta/ButtonBuyItem.h"
+#include "meta/LanguageText.h"
+#include "meta/UpgradesController.h"
+#include "runner/EffectUpScore.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/StateReport.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+using Member = engine::Text* PageShopItems::*;
+
+// Every label of the page by its field name, in the order the labels are written.
+constexpr std::pair<const char*, Member> kLabels[] = {
+    {"textBuyItemA", &PageShopItems::textBuyItemA},
+    {"textBuyItemB", &PageShopItems::textBuyItemB},
+    {"textUpgradeA", &PageShopItems::textUpgradeA},
+    {"textUpgradeB", &PageShopItems::textUpgradeB},
+    {"textBuyCoins", &PageShopItems::textBuyCoins},
+    {"textBuyKeys", &PageShopItems::textBuyKeys},
+    {"textSingleUse", &PageShopItems::textSingleUse},
+    {"textPlay", &PageShopItems::textPlay},
+    {"textHoverboard", &PageShopItems::textHoverboard},
+    {"textHoverboardNote", &PageShopItems::textHoverboardNote},
+    {"textChestBox", &PageShopItems::textChestBox},
+    {"textChestBoxNote", &PageShopItems::textChestBoxNote},
+    {"textHeadStart", &PageShopItems::textHeadStart},
+    {"textHeadStartNote", &PageShopItems::textHeadStartNote},
+    {"textScoreBooster", &PageShopItems::textScoreBooster},
+    {"textScoreBoosterNote", &PageShopItems::textScoreBoosterNote},
+    {"textJetpack", &PageShopItems::textJetpack},
+    {"textJetpackNote", &PageShopItems::textJetpackNote},
+    {"textSuperSneaker", &PageShopItems::textSuperSneaker},
+    {"textSuperSneakerNote", &PageShopItems::textSuperSneakerNote},
+    {"textMagnet", &PageShopItems::textMagnet},
+    {"textMagnetNote", &PageShopItems::textMagnetNote},
+    {"textMultiplier", &PageShopItems::textMultiplier},
+    {"textMultiplierNote", &PageShopItems::textMultiplierNote},
+    {"textHoverbike", &PageShopItems::textHoverbike},
+    {"textHoverbikeNote", &PageShopItems::textHoverbikeNote},
+    {"textHoverboardU", &PageShopItems::textHoverboardU},
+    {"textHoverboardUNote", &PageShopItems::textHoverboardUNote},
+};
+
+// The upgrade rows: their label, their note and the label list, by upgrade code.
+struct UpgradeLabels {
+  Member label, note;
+  const AllLanguages::TextList* list;
+};
+const UpgradeLabels kUpgradeLabels[] = {
+    {&PageShopItems::textJetpack, &PageShopItems::textJetpackNote, &AllLanguages::shopJetpack},
+    {&PageShopItems::textSuperSneaker, &PageShopItems::textSuperSneakerNote, &AllLanguages::shopSneaker},
+    {&PageShopItems::textMagnet, &PageShopItems::textMagnetNote, &AllLanguages::shopCoinMagnet},
+    {&PageShopItems::textMultiplier, &PageShopItems::textMultiplierNote, &AllLanguages::shop2xMultiplier},
+    {&PageShopItems::textHoverbike, &PageShopItems::textHoverbikeNote, &AllLanguages::shopHoverbike},
+    {&PageShopItems::textHoverboardU, &PageShopItems::textHoverboardUNote, &AllLanguages::shopHoverboard},
+};
+
+void SetActive(engine::Object* o, bool active) {
+  if (o) o->SetActive(active);
+}
+
+std::string Shown(const engine::Text* t) { return t && t->GetObject().ActiveInHierarchy() ? t->GetText() : ""; }
+
+}  // namespace
+
+void PageShopItems::Register(engine::ClassBuilder<PageShopItems>& b) {
+  b.Method("CallStart", &PageShopItems::CallStart);
+  b.Method("ChangeAllLanguage", &PageShopItems::ChangeAllLanguage);
+  b.Method("UpdateCoins", &PageShopItems::UpdateCoins);
+  b.Method("UpdateKeys", &PageShopItems::UpdateKeys);
+  b.Method("UpdateTotalCoinKey", &PageShopItems::UpdateTotalCoinKey);
+  b.Method("ButtonBuyItemClick", &PageShopItems::ButtonBuyItemClick);
+  b.Method("ButtonUpgradesClick", &PageShopItems::ButtonUpgradesClick);
+  b.Method("ButtonPlayClick", &PageShopItems::ButtonPlayClick);
+  b.Method("ButtonGoHomeClick", &PageShopItems::ButtonGoHomeClick);
+  b.Method("ButtonRankClick", &PageShopItems::ButtonRankClick);
+  b.Ref("textKey", &PageShopItems::textKey);
+  b.Ref("textCoin", &PageShopItems::textCoin);
+  b.Ref("textHighScore", &PageShopItems::textHighScore);
+  b.Ref("panelBuyItem", &PageShopItems::panelBuyItem);
+  b.Ref("panelUpgrades", &PageShopItems::panelUpgrades);
+  for (const auto& [name, member] : kLabels) b.Ref(name, member);
+  b.RefList("textBuy", &PageShopItems::textBuy);
+  b.RefList("listSingleItems", &PageShopItems::listSingleItems);
+}
+
+void PageShopItems::Awake() {
+  engine::StateReport::SetSection("shop", [this] { return Report(); });
+}
+
+void PageShopItems::OnDestroy() { engine::StateReport::RemoveSection("shop"); }
+
+bool PageShopItems::Showing() const {
+  return Modules::containShopItem ? Modules::containShopItem->ActiveInHierarchy() : GetObject().ActiveInHierarchy();
+}
+
+void PageShopItems::Update() {
+  if (Showing() && engine::Input::Current().KeyDown(engine::KeyCode::Escape)) ButtonGoHomeClick();
+}
+
+void PageShopItems::CallStart() {
+  ChangeAllLanguage();
+  UpdateCoins();
+  UpdateKeys();
+  std::vector<UpgradesController*> rows;
+  if (panelUpgrades) panelUpgrades->GetComponentsInChildren(rows, true);
+  for (UpgradesController* row : rows) row->LoadDataNow();
+  if (auto* effect = textHighScore ? textHighScore->GetObject().GetComponent<EffectUpScore>() : nullptr) {
+    effect->StartEffect(Modules::totalScore);
+  } else if (textHighScore) {
+    textHighScore->SetText(std::to_string(static_cast<long long>(std::lround(Modules::totalScore))));
+  }
+}
+
+void PageShopItems::ChangeAllLanguage() {
+  const auto set = [](engine::Text* t, const AllLanguages::TextList& list, bool fontA) { LanguageText::Set(t, list, fontA); };
+  set(textBuyItemA, AllLanguages::shopBuyItem, true);
+  set(textBuyItemB, AllLanguages::shopBuyItem, true);
+  set(textUpgradeA, AllLanguages::shopUpgrades, true);
+  set(textUpgradeB, AllLanguages::shopUpgrades, true);
+  set(textBuyCoins, AllLanguages::shopBuyCoin, true);
+  set(textBuyKeys, AllLanguages::shopBuyKey, true);
+  set(textSingleUse, AllLanguages::shopSingleUse, true);
+  set(textPlay, AllLanguages::menuPlay, true);
+  for (engine::Text* t : textBuy) set(t, AllLanguages::shopButtonBuy, true);
+  set(textHoverboard, AllLanguages::shopHoverboard, true);
+  set(textHoverboardNote, AllLanguages::shopDetailHoverboard, false);
+  set(textChestBox, AllLanguages::shopChestBox, true);
+  set(textChestBoxNote, AllLanguages::shopDetailChestbox, false);
+  set(textHeadStart, AllLanguages::shopHeadStart, true);
+  set(textHeadStartNote, AllLanguages::shopDetailHeadstart, false);
+  set(textScoreBooster, AllLanguages::shopScoreBooster, true);
+  set(textScoreBoosterNote, AllLanguages::shopDetailScoreBooster, false);
+  const int language = Modules::indexLanguage;
+  for (const UpgradeLabels& row : kUpgradeLabels) {
+    set(this->*row.label, *row.list, true);
+    if (engine::Text* note = this->*row.note) {
+      note->SetText(AllLanguages::Pick(AllLanguages::shopDetailUpgrades, language) + " " +
+                    AllLanguages::Pick(*row.list, language));
+      LanguageText::SetFont(note, false, language);
+    }
+  }
+  for (engine::Object* item : listSingleItems) {
+    if (auto* row = item ? item->GetComponentInChildren<BuyItemController>(true) : nullptr) row->LoadDataNow();
+  }
+}
+
+void PageShopItems::UpdateCoins() {
+  if (textCoin) textCoin->SetText(std::to_string(Modules::totalCoin));
+}
+
+void PageShopItems::UpdateKeys() {
+  if (textKey) textKey->SetText(std::to_string(Modules::totalKey));
+}
+
+void PageShopItems::UpdateTotalCoinKey() {
+  UpdateCoins();
+  UpdateKeys();
+}
+
+void PageShopItems::ButtonBuyItemClick() {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  SetActive(panelBuyItem, true);
+  SetActive(panelUpgrades, false);
+}
+
+void PageShopItems::ButtonUpgradesClick() {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  SetActive(panelBuyItem, false);
+  SetActive(panelUpgrades, true);
+}
+
+void PageShopItems::ButtonPlayClick() {
+  Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
+  BackToMenu(true);
+}
+
+void PageShopItems::ButtonGoHomeClick() {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  BackToMenu(false);
+}
+
+void PageShopItems::BackToMenu(bool play) { Modules::BackToMenu(Modules::containShopItem, play); }
+
+void PageShopItems::ButtonRankClick() {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  Modules::showScorePlay = false;
+  SetActive(Modules::containShopItem, false);
+  Modules::OpenPage(Modules::containAchievement);
+}
+
+platform::Json PageShopItems::Report() const {
+  platform::Json upgrades = platform::Json::array();
+  std::vector<UpgradesController*> rows;
+  if (panelUpgrades) panelUpgrades->GetComponentsInChildren(rows, true);
+  for (const UpgradesController* row : rows) {
+    const int* level = UpgradesController::LevelOf(row->codeItem);
+    upgrades.push_back({{"code", row->codeItem},
+                        {"level", level ? *level : 0},
+                        {"price", row->price},
+                        {"cost", row->textCost ? row->textCost->GetText() : ""},
+                        {"fill", row->progressBox ? row->progressBox->FillAmount() : 0.0f},
+                        {"note", row->textNote ? row->textNote->GetText() : ""}});
+  }
+  platform::Json items = platform::Json::array();
+  std::vector<ButtonBuyItem*> buttons;
+  if (panelBuyItem) panelBuyItem->GetComponentsInChildren(buttons, true);
+  for (const ButtonBuyItem* button : buttons) {
+    items.push_back({{"code", button->codeItem},
+                     {"price", button->price},
+                     {"cost", button->textCost ? button->textCost->GetText() : ""},
+                     {"note", button->textNote ? button->textNote->GetText() : ""}});
+  }
+  return platform::Json{
+      {"shown", Showing()},
+      {"panel", panelUpgrades && panelUpgrades->ActiveSelf() ? "upgrades" : "buyItem"},
+      {"coins", Modules::totalCoin},
+      {"keys", Modules::totalKey},
+      {"stocks", {{"hoverboards", Modules::totalSkis}, {"headStarts", Modules::totalHeadStart},
+                  {"scoreBoosters", Modules::totalScoreBooster}}},
+      {"textCoin", Shown(textCoin)},
+      {"textKey", Shown(textKey)},
+      {"upgrades", std::move(upgrades)},
+      {"items", std::move(items)}};
+}

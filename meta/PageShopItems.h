@@ -1,0 +1,54 @@
+#pragma once
+// The shop page, opened from the menu and from the results page: the coins, keys and best score on
+// top, and two panels the tabs switch between. "Buy item" sells hoverboards, head starts, score
+// boosters and a chest box for coins (rows of ButtonBuyItem) and presents the coin and key packages
+// (ProductButton rows, not on sale in this build); "Upgrades" holds the six upgrade rows. Play starts
+// a run from the menu, Home (and the back key) goes back to it, Rank opens the results page.
+
+#include "platform/engine/Behaviour.h"
+
+#include <vector>
+
+namespace engine {
+class Text;
+}
+
+class PageShopItems : public engine::Behaviour<PageShopItems> {
+ public:
+  static constexpr const char* kClassName = "PageShopItems";
+  static void Register(engine::ClassBuilder<PageShopItems>& b);
+
+  void Awake() override;      // the page appears in the state dump as "shop"
+  void OnDestroy() override;
+  void Update() override;     // the back key
+
+  void CallStart();           // opens the page
+  void ChangeAllLanguage();   // every label in the current language and its font; the rows' notes
+  void UpdateCoins();
+  void UpdateKeys();
+  void UpdateTotalCoinKey();  // both (the menu's shop button)
+  void ButtonBuyItemClick();  // the "Buy item" panel
+  void ButtonUpgradesClick(); // the "Upgrades" panel
+  void ButtonPlayClick();
+  void ButtonGoHomeClick();
+  void ButtonRankClick();
+
+  engine::Text *textKey = nullptr, *textCoin = nullptr, *textHighScore = nullptr;
+  engine::Object *panelBuyItem = nullptr, *panelUpgrades = nullptr;
+  engine::Text *textBuyItemA = nullptr, *textBuyItemB = nullptr, *textUpgradeA = nullptr, *textUpgradeB = nullptr,
+               *textBuyCoins = nullptr, *textBuyKeys = nullptr, *textSingleUse = nullptr, *textPlay = nullptr;
+  std::vector<engine::Text*> textBuy;  // the buy buttons' labels
+  engine::Text *textHoverboard = nullptr, *textHoverboardNote = nullptr, *textChestBox = nullptr,
+               *textChestBoxNote = nullptr, *textHeadStart = nullptr, *textHeadStartNote = nullptr,
+               *textScoreBooster = nullptr, *textScoreBoosterNote = nullptr;
+  engine::Text *textJetpack = nullptr, *textJetpackNote = nullptr, *textSuperSneaker = nullptr,
+               *textSuperSneakerNote = nullptr, *textMagnet = nullptr, *textMagnetNote = nullptr,
+               *textMultiplier = nullptr, *textMultiplierNote = nullptr, *textHoverbike = nullptr,
+               *textHoverbikeNote = nullptr, *textHoverboardU = nullptr, *textHoverboardUNote = nullptr;
+  std::vector<engine::Object*> listSingleItems;  // the consumable rows (BuyItemController)
+
+ private:
+  bool Showing() const;
+  void BackToMenu(bool play);
+  platform::Json Report() const;
+};
