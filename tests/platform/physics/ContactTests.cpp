@@ -161,13 +161,13 @@ TEST(Contacts, APreparedColliderJoinsWhenFirstShownInTheOrderOfThatShowing) {
   auto& physics = s.e.GetSystem<engine::PhysicsWorld>();
   engine::Object* early = s.e.CreateObject("Early");
   early->SetActive(false);
-  early->SetLayer(engine::Layers::NameToLayer("ZOD-Item"));
+  early->SetLayer(engine::Layers::NameToLayer("TestItem"));
   auto* earlyBox = early->AddComponent<engine::BoxCollider>();
   earlyBox->isTrigger = true;
   early->AddComponent<Slide>()->step = -0.8f;
   physics.PrepareCollider(*earlyBox);
   EXPECT_FALSE(earlyBox->InWorld());
-  engine::Object* late = MakeBox(s.e, "Late", {0, 1, 10}, {1, 1, 0.2f}, "ZOD-Item");
+  engine::Object* late = MakeBox(s.e, "Late", {0, 1, 10}, {1, 1, 0.2f}, "TestItem");
   late->GetComponent<engine::BoxCollider>()->isTrigger = true;
   late->AddComponent<Slide>()->step = -0.8f;
   ContactLog* pickupLog = s.r.pickup->AddComponent<ContactLog>();
