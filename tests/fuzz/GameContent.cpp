@@ -1,5 +1,6 @@
 #include "tests/fuzz/GameContent.h"
 
+#include "core/GameIdentity.h"
 #include "core/GameStartup.h"
 #include "core/Modules.h"
 #include "core/SaveLoadData.h"
@@ -8,6 +9,7 @@
 #include "platform/data/Json.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/MaterialLibrary.h"
+#include "platform/store/SettingsStore.h"
 #include "tests/fuzz/FuzzInput.h"
 
 #include <cstdio>
@@ -49,6 +51,15 @@ void PrepareGameEngine(engine::Engine& engine) {
   (void)loaded;
   std::string error;
   if (!engine.GetSystem<engine::AnimationSystem>().Library().LoadJson(Clips(), &error)) Stop(error);
+}
+
+std::unique_ptr<platform::SettingsStore> OpenGameProfile() {
+  std::string error;
+  if (!SaveLoadData::LoadSettings(ContentDir(), &error)) Stop(error);
+  auto store = platform::SettingsStore::Open(ScratchDir() + "/profile", GameIdentity::kStoreApplicationId, &error);
+  if (!store) Stop(error);
+  platform::SettingsStore::SetCurrent(store.get());
+  return store;
 }
 
 }  // namespace fuzz

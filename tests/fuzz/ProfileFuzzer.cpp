@@ -7,6 +7,7 @@
 #include "meta/AllLanguages.h"
 #include "platform/store/SettingsStore.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "tests/fuzz/GameContent.h"
 #include "tests/fuzz/ProfileDevice.h"
 
 #include <cstdio>
@@ -29,18 +30,12 @@ std::unique_ptr<platform::SettingsStore> store;
 
 bool Setup() {
   fuzz::QuietLogs();
+  store = fuzz::OpenGameProfile();
   std::string error;
-  if (!SaveLoadData::LoadSettings(fuzz::ContentDir(), &error) ||
-      !AllLanguages::Load(fuzz::ContentDir(), Modules::coinBonusInvite, &error)) {
+  if (!AllLanguages::Load(fuzz::ContentDir(), Modules::coinBonusInvite, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     std::abort();
   }
-  store = platform::SettingsStore::Open(fuzz::ScratchDir() + "/profile", GameIdentity::kStoreApplicationId, &error);
-  if (!store) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    std::abort();
-  }
-  platform::SettingsStore::SetCurrent(store.get());
   Modules::SetDevice(&device);
   return true;
 }

@@ -7,6 +7,7 @@
 #include "platform/store/SettingsStore.h"
 #include "server/services/DailyCatalogue.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "tests/fuzz/GameContent.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,17 +17,7 @@ std::unique_ptr<platform::SettingsStore> store;
 
 bool Setup() {
   fuzz::QuietLogs();
-  std::string error;
-  if (!SaveLoadData::LoadSettings(fuzz::ContentDir(), &error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    std::abort();
-  }
-  store = platform::SettingsStore::Open(fuzz::ScratchDir() + "/profile", GameIdentity::kStoreApplicationId, &error);
-  if (!store) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    std::abort();
-  }
-  platform::SettingsStore::SetCurrent(store.get());
+  store = fuzz::OpenGameProfile();
   SaveLoadData::khoaBiMat = "4f3a9";
   return true;
 }
