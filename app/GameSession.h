@@ -15,6 +15,9 @@ namespace platform {
 class EmbeddedService;
 class FixedClock;
 class LinuxDevice;
+class DesktopNotifier;
+class HouseAdNetwork;
+class Reminders;
 class SettingsStore;
 }
 
@@ -42,12 +45,20 @@ class GameSession {
 
  private:
   void StartService(const Options& options, const std::string& profile);
+  // The desktop window schedules systemd user timers where a user manager runs; everything else (the
+  // headless runner, screenshots, no manager) keeps the reminder in the profile folder.
+  void StartReminders(const Options& options, const std::string& profile);
+  // House ads from the web service's sponsor catalogue, or the copy in the game's content.
+  void StartAds();
 
   std::unique_ptr<platform::SettingsStore> store;
   std::unique_ptr<platform::EmbeddedService> service;  // the embedded service, when the game started one
   std::string serviceAddress;
   std::unique_ptr<platform::LinuxDevice> device;
   std::unique_ptr<platform::FixedClock> clock;
+  std::unique_ptr<platform::DesktopNotifier> notifier;
+  std::unique_ptr<platform::Reminders> reminders;
+  std::unique_ptr<platform::HouseAdNetwork> ads;
   std::unique_ptr<engine::Engine> engine;
 };
 

@@ -8,10 +8,12 @@
 #include "meta/ButtonItemBuy.h"
 #include "meta/ButtonLanguage.h"
 #include "meta/ButtonUpgradesItem.h"
+#include "meta/CallNotifications.h"
 #include "meta/ChallengeController.h"
 #include "meta/CooldownKey.h"
 #include "meta/CooldownSkis.h"
 #include "meta/ItemBonusInformation.h"
+#include "meta/MessageHouseAd.h"
 #include "meta/MessageListLanguage.h"
 #include "meta/MessageRate.h"
 #include "meta/MessageSetting.h"
@@ -30,6 +32,7 @@ void RegisterMetaClasses() {
   engine::RegisterClass<MessageSetting>();
   engine::RegisterClass<MessageRate>();
   engine::RegisterClass<ADSController>();
+  engine::RegisterClass<MessageHouseAd>();
   engine::RegisterClass<Recorder>();
   engine::RegisterClass<ButtonItemBuy>();
   engine::RegisterClass<MissionsController>();
@@ -47,4 +50,5 @@ void RegisterMetaClasses() {
   engine::RegisterClass<ProductButton>();
   engine::RegisterClass<CooldownKey>();
   engine::RegisterClass<CooldownSkis>();
+  engine::RegisterClass<CallNotifications>();
 }
