@@ -1,6 +1,11 @@
 #include "meta/RegisterMetaClasses.h"
 
 #include "meta/ADSController.h"
+#include "meta/Ad1.h"
+#include "meta/Ad2.h"
+#include "meta/Ad3.h"
+#include "meta/Ad4.h"
+#include "meta/AdFixedReward.h"
 #include "meta/AutoScaleUILabel.h"
 #include "meta/BuyItemController.h"
 #include "meta/ButtonBuyItem.h"
@@ -22,6 +27,7 @@
 #include "meta/PageShopItems.h"
 #include "meta/ProductButton.h"
 #include "meta/Recorder.h"
+#include "meta/Reward_Ad.h"
 #include "meta/SkisController.h"
 #include "meta/UpgradesController.h"
 #include "platform/engine/Behaviour.h"
@@ -33,6 +39,12 @@ void RegisterMetaClasses() {
   engine::RegisterClass<MessageRate>();
   engine::RegisterClass<ADSController>();
   engine::RegisterClass<MessageHouseAd>();
+  engine::RegisterClass<AdFixedReward>();
+  engine::RegisterClass<Ad1>();
+  engine::RegisterClass<Ad2>();
+  engine::RegisterClass<Ad3>();
+  engine::RegisterClass<Ad4>();
+  engine::RegisterClass<Reward_Ad>();
   engine::RegisterClass<Recorder>();
   engine::RegisterClass<ButtonItemBuy>();
   engine::RegisterClass<MissionsController>();

@@ -14,7 +14,7 @@
 
 namespace platform {
 
-enum class AdEvent { Loaded, FailedToLoad, Opened, Started, Rewarded, Closed, LeftApplication };
+enum class AdEvent { Loaded, FailedToLoad, Opened, Started, Rewarded, Closed, LeftApplication, FailedToShow };
 
 // The ad on the screen.
 struct AdScreen {
@@ -46,6 +46,15 @@ class AdsService {
   virtual void ShowRewardedVideo() = 0;
 
   virtual void Poll() = 0;
+
+  // Ads of an ad unit of their own (the fixed-reward buttons), beside the interstitial and the shared
+  // video: each unit holds one ad and its listener, a new load replacing both. Rewarded is the
+  // player's earned reward; showing one that is not loaded sends FailedToShow. A network without
+  // such ads loads none.
+  virtual void LoadUnitAd(const std::string& /*unitId*/, bool /*video*/, Listener /*listener*/) {}
+  virtual bool UnitAdLoaded(const std::string& /*unitId*/) const { return false; }
+  virtual void ShowUnitAd(const std::string& /*unitId*/) {}
+  virtual void ReleaseUnitAd(const std::string& /*unitId*/) {}  // its listener hears nothing more
 
   // House ads: the ad on the screen (null when none or when the network draws its own), and the
   // player's taps on it.

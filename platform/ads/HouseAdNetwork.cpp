@@ -59,6 +59,9 @@ void HouseAdNetwork::TakeCatalogue() {
   for (Slot* slot : {&interstitial, &rewarded}) {
     if (slot->state == SlotState::WaitingForCatalogue) TakeCard(*slot);
   }
+  for (auto& [unit, slot] : units) {
+    if (slot.state == SlotState::WaitingForCatalogue) TakeCard(slot);
+  }
 }
 
 void HouseAdNetwork::LoadInterstitial(const std::string&, Listener listener) {
@@ -73,6 +76,38 @@ void HouseAdNetwork::LoadInterstitial(const std::string&, Listener listener) {
 }
 
 void HouseAdNetwork::LoadRewardedVideo(const std::string&) { Load(rewarded); }
+
+void HouseAdNetwork::LoadUnitAd(const std::string& unitId, bool video, Listener listener) {
+  Slot& slot = units[unitId];
+  slot.listener = std::move(listener);
+  slot.video = video;
+  Load(slot);
+}
+
+bool HouseAdNetwork::UnitAdLoaded(const std::string& unitId) const {
+  const auto it = units.find(unitId);
+  return it != units.end() && Ready(it->second);
+}
+
+void HouseAdNetwork::ShowUnitAd(const std::string& unitId) {
+  const auto it = units.find(unitId);
+  if (it == units.end()) return;
+  if (!Ready(it->second) || screen) {
+    Queue(it->second, AdEvent::FailedToShow, "no ad of this unit is loaded");
+    return;
+  }
+  Show(it->second, it->second.video);
+}
+
+void HouseAdNetwork::ReleaseUnitAd(const std::string& unitId) {
+  const auto it = units.find(unitId);
+  if (it == units.end()) return;
+  Slot& slot = it->second;
+  slot.listener = nullptr;
+  slot.state = SlotState::Idle;
+  slot.request.reset();
+  std::erase_if(pending, [&slot](const Pending& p) { return p.slot == &slot; });
+}
 
 void HouseAdNetwork::Load(Slot& slot) {
   slot.request.reset();
@@ -164,9 +199,12 @@ void HouseAdNetwork::Queue(Slot& slot, AdEvent event, std::string message) { pen
 void HouseAdNetwork::Poll() {
   http->Poll();
   if (catalogueRequest && catalogueRequest->IsDone()) TakeCatalogue();
-  for (Slot* slot : {&interstitial, &rewarded}) {
-    if (slot->state == SlotState::FetchingPicture && slot->request && slot->request->IsDone()) FinishPicture(*slot);
-  }
+  const auto arrived = [this](Slot& slot) {
+    if (slot.state == SlotState::FetchingPicture && slot.request && slot.request->IsDone()) FinishPicture(slot);
+  };
+  arrived(interstitial);
+  arrived(rewarded);
+  for (auto& [unit, slot] : units) arrived(slot);
   if (screen) {
     screen->elapsed = Now() - screenOpenedAt;
     if (screen->elapsed >= screen->length) {

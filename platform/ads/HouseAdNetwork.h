@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,11 @@ class HouseAdNetwork : public AdsService {
   void ShowRewardedVideo() override { Show(rewarded, true); }
   void Poll() override;
 
+  void LoadUnitAd(const std::string& unitId, bool video, Listener listener) override;
+  bool UnitAdLoaded(const std::string& unitId) const override;
+  void ShowUnitAd(const std::string& unitId) override;
+  void ReleaseUnitAd(const std::string& unitId) override;
+
   const AdScreen* Screen() const override { return screen ? &*screen : nullptr; }
   void CloseScreen() override;
   void ClickScreen() override;
@@ -68,6 +74,7 @@ class HouseAdNetwork : public AdsService {
     std::shared_ptr<HttpRequest> request;   // the picture's fetch
     double loadedAt = 0;
     Listener listener;
+    bool video = false;                     // a unit's ad shows as a video
   };
 
   double Now() const;
@@ -87,6 +94,7 @@ class HouseAdNetwork : public AdsService {
   std::string source;             // where the cards came from
   std::size_t nextCard = 0;       // cards are shown in turn
   Slot interstitial, rewarded;
+  std::map<std::string, Slot> units;  // ads of their own unit; kept once made, so pointers to them stay good
   Slot* showing = nullptr;        // the slot whose card is on the screen
   AdCard shownCard;               // the card on the screen (the slot may load the next meanwhile)
   std::string shownPicture;

@@ -4,6 +4,7 @@
 
 #include "platform/ads/AdsService.h"
 
+#include <map>
 #include <vector>
 
 namespace platform {
@@ -21,10 +22,13 @@ class NoAdNetwork : public AdsService {
   bool RewardedVideoLoaded() const override { return false; }
   void ShowRewardedVideo() override {}
   void Poll() override;
+  void LoadUnitAd(const std::string& unitId, bool video, Listener listener) override;
+  void ReleaseUnitAd(const std::string& unitId) override { unitListeners.erase(unitId); }
 
  private:
   Listener interstitialListener, rewardedListener;
   bool interstitialFailDue = false, rewardedFailDue = false;
+  std::map<std::string, Listener> unitListeners;  // loads of unit ads, failed on the next poll
 };
 
 }  // namespace platform
