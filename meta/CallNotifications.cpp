@@ -66,7 +66,7 @@ void CallNotifications::Start() {
   const Plan plan = PlanAt(at);
   if (!plan.scheduled) return;
   timeDelay = static_cast<int>(std::min<long long>(plan.delaySeconds, std::numeric_limits<int>::max()));
-  platform::LogF(platform::LogLevel::Info, "reminder after %d days: in %lld s", plan.days, plan.delaySeconds);
+  platform::LogF(platform::LogLevel::Debug, "reminder after %d days: in %lld s", plan.days, plan.delaySeconds);
   platform::Reminder reminder;
   reminder.id = kReminderId;
   reminder.dueUtc = nowUtc + plan.delaySeconds;

@@ -5,6 +5,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>

@@ -16,17 +16,17 @@ constexpr const char* kBase = "http://127.0.0.1:8080/game/sponsors.json";
 
 TEST(HouseAdCatalogueTest, CardsAreCheckedOneByOne) {
   const std::string longTitle(200, 'T');
-  const std::string text = R"({"closeAfterSeconds": 99, "cards": [
+  const std::string text = R"json({"closeAfterSeconds": 99, "cards": [
       {"id": "good", "title": "Good", "text": "Body", "action": "Go", "link": "https://sponsor.example/a",
        "picture": "good.png", "background": [0.5, 2, -1], "accent": [0.1, 0.2, 0.3], "videoSeconds": 22},
       {"id": "short", "title": "Short video", "videoSeconds": 3},
-      {"id": "long", "title": ")" + longTitle + R"(", "videoSeconds": 1e300},
+      {"id": "long", "title": ")json" + longTitle + R"json(", "videoSeconds": 1e300},
       {"id": "no-title"},
       {"id": "../bad", "title": "Bad id"},
       {"id": "links", "title": "Links", "link": "javascript:alert(1)", "picture": "file:///etc/passwd"},
       {"id": "names", "title": "Names", "link": "../secret.html", "picture": "sub/dir.png"},
       {"id": "colours", "title": "Colours", "background": "red", "accent": [1, 1]},
-      "not a card", 7, null]})";
+      "not a card", 7, null]})json";
   HouseAdCatalogue catalogue;
   std::string error;
   ASSERT_TRUE(catalogue.Parse(text, kBase, &error)) << error;

@@ -132,7 +132,7 @@ TEST_F(RemindersTest, TextsCannotAddLinesOrReachAShell) {
       {"100% of $HOME ${X}", R"("100%% of $$HOME $${X}")"},
       {";", R"("\x3b")"},
       {"a; rm -rf ~", R"("a\x3b rm -rf ~")"},
-      {"`id` $(id)", R"("`id` $$(id)")"},
+      {"`id` $(id)", R"x("`id` $$(id)")x"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(platform::SystemdUserTimers::ExecArgument(c.text), c.argument) << c.text;
