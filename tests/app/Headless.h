@@ -2,10 +2,12 @@
 // Runs the real plovantix executable with a script and reads back its JSON Lines dump.
 
 #include "platform/data/Json.h"
+#include "platform/services/EmbeddedService.h"
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -104,6 +106,17 @@ inline RunResult RunScript(const std::string& script, const TempDir& dir, const 
                                    "--today", "2026-12-22", "--script", dir.Write("script.txt", script)};
   args.insert(args.end(), extra.begin(), extra.end());
   return RunPlovantix(args, dir);
+}
+
+// The game's web service run for a test: its data and log in `dir`, its plain pages from `pages`.
+inline std::unique_ptr<platform::EmbeddedService> StartService(const TempDir& dir, const std::filesystem::path& pages,
+                                                              std::string& error) {
+  platform::EmbeddedService::Options options;
+  options.executable = PLOVANTIX_SERVICES_EXE;
+  options.dataDir = dir.File("service");
+  options.logFile = dir.File("service.log");
+  options.extraArgs = {"--pages", pages.string()};
+  return platform::EmbeddedService::Start(options, error);
 }
 
 }  // namespace apptest

@@ -5,7 +5,6 @@
 // the game carries are shown.
 
 #include "Headless.h"
-#include "platform/services/EmbeddedService.h"
 
 #include <gtest/gtest.h>
 
@@ -39,13 +38,8 @@ class HouseAdScenarioTest : public ::testing::Test {
     std::ofstream(pages / "sponsors.json") << kCatalogue;
     std::filesystem::copy_file(std::filesystem::path(PLOVANTIX_TEST_CONTENT) / "services" / "pages" / "sponsor-greens.png",
                                pages / "card.png");
-    platform::EmbeddedService::Options options;
-    options.executable = PLOVANTIX_SERVICES_EXE;
-    options.dataDir = dir.File("service");
-    options.logFile = dir.File("service.log");
-    options.extraArgs = {"--pages", pages.string()};
     std::string error;
-    service = platform::EmbeddedService::Start(options, error);
+    service = apptest::StartService(dir, pages, error);
     ASSERT_TRUE(service) << error;
   }
 

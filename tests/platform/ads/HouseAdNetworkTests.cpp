@@ -7,9 +7,9 @@
 #include "platform/ads/HouseAdNetwork.h"
 #include "platform/net/HttpClient.h"
 #include "platform/services/EmbeddedService.h"
+#include "tests/platform/testing/TestPictures.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,18 +23,7 @@ namespace {
 using platform::AdEvent;
 
 std::string PngOf(int width, int height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGB;
-  std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * height * 3, 90);
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-  std::string out(size, '\0');
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr)) return "";
-  out.resize(size);
-  return out;
+  return platform::test::PngBytes(width, height, std::vector<std::uint8_t>(static_cast<size_t>(width) * height * 4, 90));
 }
 
 class HouseAdNetworkTest : public ::testing::Test {
