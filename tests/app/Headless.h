@@ -2,7 +2,9 @@
 // Runs the real plovantix executable with a script and reads back its JSON Lines dump.
 
 #include "platform/data/Json.h"
+#ifdef PLOVANTIX_SERVICES_EXE
 #include "platform/services/EmbeddedService.h"
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -108,6 +110,7 @@ inline RunResult RunScript(const std::string& script, const TempDir& dir, const 
   return RunPlovantix(args, dir);
 }
 
+#ifdef PLOVANTIX_SERVICES_EXE
 // The game's web service run for a test: its data and log in `dir`, its plain pages from `pages`.
 inline std::unique_ptr<platform::EmbeddedService> StartService(const TempDir& dir, const std::filesystem::path& pages,
                                                               std::string& error) {
@@ -118,5 +121,6 @@ inline std::unique_ptr<platform::EmbeddedService> StartService(const TempDir& di
   options.extraArgs = {"--pages", pages.string()};
   return platform::EmbeddedService::Start(options, error);
 }
+#endif
 
 }  // namespace apptest
