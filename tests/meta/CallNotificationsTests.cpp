@@ -52,8 +52,10 @@ TEST(CallNotificationsTest, ReminderDayTimeAndRepeat) {
       {"OwnDaysTime", "xxxxxxx", perDay, 4, true, At(2, 10, 0), true, 4, 4 * 86400 + 3 * 3600, 4 * 86400},
       // Past the end of the week: Saturday + 4 wraps to Wednesday.
       {"WrapsTheWeek", "xxxxxxx", perDay, 4, true, At(6, 10, 0), true, 4, 4 * 86400 + 0, 4 * 86400},
-      // Only Monday allowed, from a Tuesday: the wait runs past seven days.
-      {"PastSevenDays", "x......", at19, 4, true, At(2, 19, 0), true, 13, 13 * 86400, 13 * 86400},
+      // Only Monday allowed: from a Tuesday, 4 days on is Saturday, so the Monday after (6 days); 10
+      // days on is the Friday after next, so the Monday 13 days on.
+      {"NextAllowedDay", "x......", at19, 4, true, At(2, 19, 0), true, 6, 6 * 86400, 6 * 86400},
+      {"PastSevenDays", "x......", at19, 10, true, At(2, 19, 0), true, 13, 13 * 86400, 13 * 86400},
       {"OnceOnly", "xxxxxxx", at19, 4, false, At(2, 10, 30), true, 4, 376200, 0},
       // Today's time already passed with no minimum: the next allowed day.
       {"TodayPassed", "xxxxxxx", at19, 0, true, At(3, 20, 0), true, 1, 86400 - 3600, 86400},
