@@ -161,7 +161,8 @@ TEST_F(HouseAdScenarioTest, WithTheServiceDownTheCarriedCardsAreShown) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const auto& playing = *r.Dump("playing");
   ASSERT_TRUE(playing["houseAd"]["showing"].get<bool>()) << r.output;
-  EXPECT_EQ(playing["houseAd"]["title"], "Plovantix Online") << "the first card of content/services/pages/sponsors.json";
+  // The carried cards in turn: the first went to the interstitial loaded when the menu came up.
+  EXPECT_EQ(playing["houseAd"]["title"], "Lantern Lane Cafe") << "the second card of content/services/pages/sponsors.json";
   EXPECT_FALSE(playing["houseAd"]["picture"].get<bool>()) << "pictures come from the service only";
 }
 
