@@ -2,12 +2,14 @@
 // of the test's own (systemctl is a recording runner, so no session bus is needed), texts that try
 // to break out of the unit files, and the fallback file shown when due at the next start.
 
+#include "platform/device/ProcessLauncher.h"
 #include "platform/notify/DesktopNotifier.h"
 #include "platform/notify/PendingReminders.h"
 #include "platform/notify/SystemdUserTimers.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -153,6 +155,34 @@ TEST_F(RemindersTest, TextsCannotAddLinesOrReachAShell) {
             (Argv{"/bin/notify-send", "--app-name=Game", "--", "T", "-m"}))
       << "a text that starts with '-' is no option";
   EXPECT_TRUE(platform::DesktopNotifier::CommandFor("", "", "Game", "T", "m").empty());
+}
+
+// Where systemd's own checker is installed, the files written for hostile texts are units it takes
+// without a complaint (no unbalanced quotes, no unknown escapes, no stray settings).
+TEST_F(RemindersTest, SystemdTakesTheUnitsWrittenForHostileTexts) {
+  const std::string analyze = platform::FindProgram("systemd-analyze");
+  if (analyze.empty()) GTEST_SKIP() << "systemd-analyze is not installed here";
+  platform::SystemdUserTimers::Settings s;
+  s.unitPrefix = "game";
+  s.appName = "Game 100% \\ \"x\"";
+  s.configFolder = (dir / "units").string();
+  s.notifySend = "/bin/true";  // a program that exists, standing in for notify-send
+  s.runner = [](const Argv&) { return 0; };
+  platform::SystemdUserTimers timers(s);
+  Reminder r = Repeating();
+  r.title = "a;b \"c\" \\ $HOME %n";
+  r.message = "line\n[Service]\nExecStart=/bin/sh -c 'id' ; `id` $(id) \\";
+  ASSERT_TRUE(timers.Schedule(r));
+  const std::string units = (dir / "units" / "game-reminder-1").string();
+  const std::string command = analyze + " verify --man=no " + units + ".timer " + units + ".service 2>&1";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  const int status = ::pclose(pipe);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(output, "");
 }
 
 TEST_F(RemindersTest, CalendarMomentsInUtc) {
