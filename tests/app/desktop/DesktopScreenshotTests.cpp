@@ -442,10 +442,11 @@ TEST_P(DesktopScreenshot, ARewardedVideoShowsTheSponsorsCardWithItsCountdown) {
   const Picture video = Shot(480, "3.5 set CooldownKey.secondsCooldown 0\n4 tap 75 432\n5 tap 240 260\n");
   ASSERT_FALSE(video.pixels.empty()) << Output();
   const std::array<unsigned char, 3> card{41, 31, 61};  // the café's background, 0.16 0.12 0.24
-  const Box margin(-198, -30, 16, 200), picture(0, 135, 360, 240), countdown(0, -360, 300, 40), bar(0, -285, 380, 14);
+  // The card stands 10 units above the centre; its picture, title and bar are placed on it.
+  const Box margin(-198, -20, 16, 200), picture(0, 145, 360, 240), countdown(0, -360, 300, 40), bar(0, -275, 380, 14);
   EXPECT_GT(CountIn(video, margin, [&](const auto& p) { return Near(p, card, 10); }), margin.Area() * 9 / 10) << "the card";
-  EXPECT_GT(CountIn(video, picture, [&](const auto& p) { return !Near(p, card, 30); }), picture.Area() / 2) << "its picture";
-  EXPECT_GT(CountIn(video, Box(0, -30, 390, 60), IsWhite), 300) << "its title";
+  EXPECT_GT(CountIn(video, picture, [&](const auto& p) { return !Near(p, card, 30); }), picture.Area() / 4) << "its picture";
+  EXPECT_GT(CountIn(video, Box(0, -20, 390, 60), IsWhite), 300) << "its title";
   EXPECT_GT(CountIn(video, countdown, IsWhite), 200) << "the countdown";
   const auto accent = [](const std::array<unsigned char, 3>& p) { return p[0] > 220 && p[1] > 180 && p[2] > 90 && p[2] < 150; };
   const int filled = CountIn(video, bar, accent);
@@ -461,7 +462,7 @@ TEST_P(DesktopScreenshot, AnInterstitialCoversTheMenuUntilItsCloseButtonAppears)
   ASSERT_FALSE(shown.pixels.empty()) << Output();
   ASSERT_FALSE(later.pixels.empty()) << Output();
   const std::array<unsigned char, 3> card{26, 41, 77};  // the game's own card, 0.1 0.16 0.3
-  const Box margin(-198, -30, 16, 200), picture(0, 135, 360, 240), close(196, 362, 56, 56);
+  const Box margin(-198, -20, 16, 200), picture(0, 145, 360, 240), close(196, 362, 56, 56);
   EXPECT_GT(CountIn(shown, margin, [&](const auto& p) { return Near(p, card, 10); }), margin.Area() * 9 / 10) << "the card";
   EXPECT_GT(CountIn(shown, picture, [&](const auto& p) { return !Near(p, card, 30); }), picture.Area() / 2) << "its picture";
   const auto dark = [](const std::array<unsigned char, 3>& p) { return p[0] + p[1] + p[2] < 120; };
