@@ -25,7 +25,7 @@ class ADSController : public engine::Behaviour<ADSController> {
   static constexpr const char* kClassName = "ADSController";
   static void Register(engine::ClassBuilder<ADSController>& b);
 
-  // The service ads go through; without one set, a build without an ad network.
+  // The service ads go through (the game session sets up house ads); without one, every load fails.
   static void SetService(platform::AdsService* service);
   static platform::AdsService& Service();
 

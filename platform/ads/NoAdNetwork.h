@@ -1,5 +1,5 @@
 #pragma once
-// The advertising service of a build without an ad network (the desktop and headless game): every
+// The advertising service where none is set up (the game sets up house ads; tests may not): every
 // load fails, on the next poll, with a message saying so. Nothing is ever shown or paid.
 
 #include "platform/ads/AdsService.h"
