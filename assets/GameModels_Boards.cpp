@@ -146,7 +146,7 @@ Mesh GameModels::BoardOf(int board) {
     case Outline::Wave:
       // A raised kick tail at the back and zigzag waves along the deck.
       b.BevelBox({0, kDeckY, 0.1f}, {width, kDeckH, length - 0.4f}, 0.04f);
-      b.SetPlacement({0, kDeckY, -half + 0.3f}, Quaternion::Euler(-25, 0, 0));
+      b.SetPlacement({0, kDeckY, -half + 0.3f}, Quaternion::Euler(25, 0, 0));
       b.BevelBox({0, 0.08f, -0.2f}, {width, kDeckH, 0.45f}, 0.04f);
       b.ResetPlacement();
       b.SetColor(l.stripe);

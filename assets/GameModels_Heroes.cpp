@@ -104,6 +104,7 @@ void Head(MeshBuilder& b, const HeroLook& l) {
       b.SetColor(l.accent);
       b.Box({0, top + 0.17f, 0}, {w + 0.16f, 0.05f, 0.08f});            // the band over it
       for (float x : {-1.0f, 1.0f}) {
+        b.ResetPlacement();
         b.Box({x * (w * 0.5f + 0.06f), top * 0.5f + 0.06f, 0}, {0.04f, top + 0.2f, 0.08f});
         b.SetPlacement({x * (w * 0.5f + 0.02f), 0, 0}, Quaternion::Euler(0, 0, x * -90));
         b.Cylinder({0, 0, 0}, 0.12f, 0.1f, 10);                          // ear cups

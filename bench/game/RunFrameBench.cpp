@@ -41,6 +41,11 @@ class GameInPlay : public benchgame::BenchGame {
       Modules::codeHeroUse = runner->idHero;
       page->ResetGame();
       for (int i = 0; i < 60; ++i) engine->Frame(kFrame);
+      const auto* shown = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+      if (!shown || shown->idHero != runner->idHero) {
+        Fail("the menu does not show the chosen character");
+        return;
+      }
     }
     Modules::gameGuide = "NO";
     page->ClickPlayGame(false);

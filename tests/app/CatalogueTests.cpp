@@ -149,15 +149,18 @@ TEST_F(Catalogue, EveryCharacterHasItsOwnModelAStunnedModelItsClipsAndItsOwnVoic
     // Its own meshes, all of them known to the library.
     std::vector<std::string> meshes;
     CollectMeshes(hero, meshes);
-    ASSERT_GE(meshes.size(), 7u) << "torso, head, two arms, two legs";
+    ASSERT_GE(meshes.size(), 6u) << "torso, head, two arms, two legs";
     std::string look;
     for (const std::string& m : meshes) {
       EXPECT_NE(engine::MeshLibrary::Shared().Find(m), nullptr) << m;
       look += m + ";";
     }
     EXPECT_TRUE(looks.insert(look).second) << "the same meshes as another character";
-    // Every clip the runner names is one of its animation's clips; the menus' riding clip too.
-    const auto* animation = hero.GetComponent<engine::Animation>();
+    // Every clip the runner names is one of its animation's clips; the menus' riding clip too. A
+    // template sleeps, so a copy shows the clips it wakes with.
+    engine::Object* awake = Engine().Instantiate(hero);
+    awake->GetComponent<HeroController>()->SetupShowMenu(2);
+    const auto* animation = awake->GetComponent<engine::Animation>();
     ASSERT_NE(animation, nullptr);
     for (const engine::FieldInfo& field : info.Fields()) {
       if (field.isReference || field.name.rfind("ani", 0) != 0) continue;
@@ -168,15 +171,20 @@ TEST_F(Catalogue, EveryCharacterHasItsOwnModelAStunnedModelItsClipsAndItsOwnVoic
         for (const auto& c : value) clips.push_back(c.get<std::string>());
       }
       for (const std::string& clip : clips) {
-        if (!clip.empty()) EXPECT_NE(animation->State(clip), nullptr) << field.name << " names " << clip;
+        if (!clip.empty()) {
+          EXPECT_NE(animation->State(clip), nullptr) << field.name << " names " << clip;
+        }
       }
     }
     EXPECT_NE(animation->State("RideMenu"), nullptr) << "the board preview's riding clip";
     // The result pages show it stunned after a run.
     ASSERT_NE(h.modelIdelStun, nullptr);
-    const auto* stun = h.modelIdelStun->GetComponent<engine::Animation>();
+    engine::Object* stunned = Engine().Instantiate(*h.modelIdelStun);
+    const auto* stun = stunned->GetComponent<engine::Animation>();
     ASSERT_NE(stun, nullptr);
     EXPECT_NE(stun->State("IdleStun"), nullptr);
+    Engine().Destroy(awake);
+    Engine().Destroy(stunned);
     std::vector<std::string> stunMeshes;
     CollectMeshes(*h.modelIdelStun, stunMeshes);
     EXPECT_EQ(std::set<std::string>(stunMeshes.begin(), stunMeshes.end()), std::set<std::string>(meshes.begin(), meshes.end()))
@@ -189,6 +197,7 @@ TEST_F(Catalogue, EveryCharacterHasItsOwnModelAStunnedModelItsClipsAndItsOwnVoic
     voices.push_back(voice->Samples());
   }
   EXPECT_EQ(codes.size(), Modules::listHeroUse.size()) << "each character's body has its own attachment points";
+  Engine().Frame(kFrame);
 }
 
 TEST_F(Catalogue, EveryBoardHasItsOwnModel) {
