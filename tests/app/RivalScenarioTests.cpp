@@ -1,0 +1,150 @@
+// The rival of a run, the way two players on one leaderboard service see it: the first player runs,
+// and the next start of the game uploads the best score. The second player, on another device, has
+// the same name (neither has a social login), so only the service's mark tells its own row apart.
+// Its run shows the first player as the rival to beat, with their picture; a score booster lets
+// it overtake them mid-run, a copy of the first player floats off and the next rival (a third
+// player far above) takes the panel. The second player's own row is never its rival.
+
+#include "Headless.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/services/EmbeddedService.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using apptest::RunPlovantix;
+using apptest::TempDir;
+
+namespace {
+
+std::string PngOf(int width, int height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * height * 4, 200);
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+  std::string out(size, '\0');
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr)) return "";
+  out.resize(size);
+  return out;
+}
+
+std::string Post(const std::string& url, const platform::FormFields& fields) {
+  platform::HttpClient client;
+  auto request = client.PostForm(url, fields);
+  for (int i = 0; i < 500 && !request->IsDone(); ++i) {
+    client.WaitForActivity(20);
+    client.Poll();
+  }
+  return request->IsDone() ? request->Text() : "<no reply>";
+}
+
+constexpr const char* kPanel = "MainGame/Canvas/MainPage/Play/HighScoreNow";
+constexpr const char* kMissing = "MainGame/Canvas/MainPage/Play/HighScore";
+
+class RivalScenarioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path pages = dir.path / "pages";
+    std::filesystem::create_directories(pages);
+    std::ofstream(pages / "first.png", std::ios::binary) << PngOf(40, 30);
+    platform::EmbeddedService::Options options;
+    options.executable = PLOVANTIX_SERVICES_EXE;
+    options.dataDir = dir.File("service");
+    options.logFile = dir.File("service.log");
+    options.extraArgs = {"--pages", pages.string()};
+    std::string error;
+    service = platform::EmbeddedService::Start(options, error);
+    ASSERT_TRUE(service) << error;
+    base = service->BaseUrl();
+  }
+
+  // The game on one player's device and profile, with this service.
+  apptest::RunResult Play(const std::string& device, const std::string& script) {
+    return RunPlovantix({"--headless", "--profile", dir.File("profile-" + device), "--device-id", device, "--today",
+                         "2026-12-22", "--service", base, "--script", dir.Write("script-" + device + ".txt", script)},
+                        dir);
+  }
+
+  TempDir dir{"rival"};
+  std::unique_ptr<platform::EmbeddedService> service;
+  std::string base;
+};
+
+TEST_F(RivalScenarioTest, TheSecondPlayerChasesTheFirstOvertakesThemAndMovesOn) {
+  // The first player: a free run that ends in a crash near 16 s; the picture address stands in for
+  // a social login's. The next start of the game uploads the new best.
+  const std::string picture = base + "first.png";
+  auto first = Play("a1a1a1a1a1", std::string("3 set Modules.fbLinkAvatar ") + picture + "\n" + apptest::kPlay + "24 dump over\n24 quit\n");
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  const auto* over = first.Dump("over");
+  ASSERT_NE(over, nullptr);
+  const float best = (*over)["Modules"]["totalScore"].get<float>();
+  ASSERT_GT(best, 50) << "the first run scored";
+  first = Play("a1a1a1a1a1", std::string("3 set Modules.fbLinkAvatar ") + picture + "\n6 dump menu\n6 quit\n");
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+
+  // The country both players are in, as the service stored the first one's row.
+  std::string country;
+  for (const char* code : {"Null", "US"}) {
+    const std::string list = Post(base + "GetScoreCountryPlovantix.php", {{"table", "usePlovantix"}, {"limit", "30"}, {"country", code}});
+    if (list.find(";" + std::to_string(static_cast<long long>(best))) != std::string::npos) country = code;
+  }
+  ASSERT_FALSE(country.empty()) << "the first player's best reached the service";
+  // A third player far above anything a run here reaches.
+  ASSERT_EQ(Post(base + "PostScorePlovantix.php", {{"table", "usePlovantix"}, {"idUser", "z9z9z9z9z9"}, {"name", "Zed"},
+                                                    {"avatar", "Null"}, {"score", "900000"}, {"country", country},
+                                                    {"win", "0"}, {"lose", "0"}, {"fail", "0"}}),
+            "Done");
+
+  // The second player: the same run with a score booster taken at 6 s (the item button, bottom right).
+  std::ostringstream script;
+  script << "3.5 set Modules.totalScoreBooster 1\n" << apptest::kPlay << "6 tap 420 140\n";
+  for (int tenth = 40; tenth <= 160; tenth += 2) script << tenth / 10 << "." << tenth % 10 << " dump t" << tenth << "\n";
+  script << "16.2 quit\n";
+  const auto second = Play("b2b2b2b2b2", script.str());
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+
+  const std::string firstName = (*over)["texts"].value(std::string(kPanel) + "/TextHighScore", "");
+  bool chased = false, passed = false, pictured = false;
+  float lastMissing = -1;
+  for (const auto& d : second.dumps) {
+    const auto& m = d["Modules"];
+    if (!d["texts"].contains(std::string(kPanel) + "/TextHighScore")) continue;  // the panel is not on show
+    const std::vector<float> rivals = m["fbHighScore"].get<std::vector<float>>();
+    for (float score : rivals) EXPECT_NE(score, 0.0f) << "the own row (best 0) is never a rival: " << d["label"];
+    const float target = m["totalScoreNow"].get<float>();
+    const std::string missing = d["texts"].value(kMissing, "");
+    if (!passed && target == best) {
+      chased = true;
+      EXPECT_EQ(rivals, (std::vector<float>{900000, best})) << d["label"];
+      if (d["pictures"].value(std::string(kPanel) + "/Avatar", "") == "Avatar 40x30") pictured = true;
+      if (!missing.empty()) {
+        const float now = std::stof(missing);
+        if (lastMissing >= 0) EXPECT_LE(now, lastMissing) << "the points missing go down: " << d["label"];
+        lastMissing = now;
+      }
+    } else if (chased && target == 900000) {
+      passed = true;
+      EXPECT_EQ(rivals, (std::vector<float>{900000})) << d["label"];
+      EXPECT_EQ(d["texts"].value(std::string(kPanel) + "/TextHighScore", ""), "ZED") << d["label"];
+      EXPECT_GT(m["scorePlayer"].get<float>(), best) << d["label"];
+    }
+  }
+  EXPECT_TRUE(chased) << "the first player was the rival";
+  EXPECT_TRUE(pictured) << "with their picture";
+  EXPECT_TRUE(passed) << "and was overtaken mid-run";
+  (void)firstName;
+}
+
+}  // namespace
