@@ -6,48 +6,24 @@
 // player far above) takes the panel. The second player's own row is never its rival.
 
 #include "Headless.h"
-#include "platform/net/HttpClient.h"
-#include "platform/net/HttpRequest.h"
+#include "ServiceScenario.h"
 #include "platform/services/EmbeddedService.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+using apptest::PngOf;
+using apptest::Post;
 using apptest::RunPlovantix;
 using apptest::TempDir;
 
 namespace {
-
-std::string PngOf(int width, int height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * height * 4, 200);
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-  std::string out(size, '\0');
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr)) return "";
-  out.resize(size);
-  return out;
-}
-
-std::string Post(const std::string& url, const platform::FormFields& fields) {
-  platform::HttpClient client;
-  auto request = client.PostForm(url, fields);
-  for (int i = 0; i < 500 && !request->IsDone(); ++i) {
-    client.WaitForActivity(20);
-    client.Poll();
-  }
-  return request->IsDone() ? request->Text() : "<no reply>";
-}
 
 constexpr const char* kPanel = "MainGame/Canvas/MainPage/Play/HighScoreNow";
 constexpr const char* kMissing = "MainGame/Canvas/MainPage/Play/HighScore";
@@ -89,7 +65,8 @@ TEST_F(RivalScenarioTest, TheSecondPlayerChasesTheFirstOvertakesThemAndMovesOn) 
   ASSERT_EQ(first.exitCode, 0) << first.output;
   const auto* over = first.Dump("over");
   ASSERT_NE(over, nullptr);
-  const float best = (*over)["Modules"]["totalScore"].get<float>();
+  // The service keeps the best as the whole number it was sent (halves to even).
+  const float best = std::nearbyint((*over)["Modules"]["totalScore"].get<float>());
   ASSERT_GT(best, 50) << "the first run scored";
   first = Play("a1a1a1a1a1", std::string("3 set Modules.fbLinkAvatar ") + picture + "\n6 dump menu\n6 quit\n");
   ASSERT_EQ(first.exitCode, 0) << first.output;
@@ -115,7 +92,6 @@ TEST_F(RivalScenarioTest, TheSecondPlayerChasesTheFirstOvertakesThemAndMovesOn) 
   const auto second = Play("b2b2b2b2b2", script.str());
   ASSERT_EQ(second.exitCode, 0) << second.output;
 
-  const std::string firstName = (*over)["texts"].value(std::string(kPanel) + "/TextHighScore", "");
   bool chased = false, passed = false, pictured = false;
   float lastMissing = -1;
   for (const auto& d : second.dumps) {
@@ -144,7 +120,6 @@ TEST_F(RivalScenarioTest, TheSecondPlayerChasesTheFirstOvertakesThemAndMovesOn) 
   EXPECT_TRUE(chased) << "the first player was the rival";
   EXPECT_TRUE(pictured) << "with their picture";
   EXPECT_TRUE(passed) << "and was overtaken mid-run";
-  (void)firstName;
 }
 
 }  // namespace
