@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -58,18 +59,17 @@ class RivalScenarioTest : public ::testing::Test {
 };
 
 TEST_F(RivalScenarioTest, TheSecondPlayerChasesTheFirstOvertakesThemAndMovesOn) {
-  // The first player: a free run that ends in a crash near 16 s; the picture address stands in for
-  // a social login's. The next start of the game uploads the new best.
+  // The first player: a free run that ends in a crash near 16 s, then on from the new-best page to
+  // the results page, which uploads the record; the picture address stands in for a social login's.
   const std::string picture = base + "first.png";
-  auto first = Play("a1a1a1a1a1", std::string("3 set Modules.fbLinkAvatar ") + picture + "\n" + apptest::kPlay + "24 dump over\n24 quit\n");
+  const auto first = Play("a1a1a1a1a1", std::string("3 set Modules.fbLinkAvatar ") + picture + "\n" + apptest::kPlay +
+                                            "20 set Modules.totalMysteryBox 0\n24 dump over\n25 tap 240 400\n30 quit\n");
   ASSERT_EQ(first.exitCode, 0) << first.output;
   const auto* over = first.Dump("over");
   ASSERT_NE(over, nullptr);
   // The service keeps the best as the whole number it was sent (halves to even).
   const float best = std::nearbyint((*over)["Modules"]["totalScore"].get<float>());
   ASSERT_GT(best, 50) << "the first run scored";
-  first = Play("a1a1a1a1a1", std::string("3 set Modules.fbLinkAvatar ") + picture + "\n6 dump menu\n6 quit\n");
-  ASSERT_EQ(first.exitCode, 0) << first.output;
 
   // The country both players are in, as the service stored the first one's row.
   std::string country;
@@ -117,6 +117,11 @@ TEST_F(RivalScenarioTest, TheSecondPlayerChasesTheFirstOvertakesThemAndMovesOn) 
       EXPECT_GT(m["scorePlayer"].get<float>(), best) << d["label"];
     }
   }
+  // The second player's own row was in the list the run was given, under the same name.
+  const std::string list = Post(base + "GetScoreCountryPlovantix.php",
+                                {{"table", "usePlovantix"}, {"limit", "30"}, {"country", country}});
+  EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2) << list;
+  EXPECT_NE(list.find(";0"), std::string::npos) << list;
   EXPECT_TRUE(chased) << "the first player was the rival";
   EXPECT_TRUE(pictured) << "with their picture";
   EXPECT_TRUE(passed) << "and was overtaken mid-run";
