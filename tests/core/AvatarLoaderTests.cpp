@@ -37,7 +37,8 @@ TEST(AvatarLoaderTest, AddressRule) {
       {"pics.example/a.png", false, false},
       {"file:///etc/passwd", false, false},
       {"ftp://pics.example/a.png", false, false},
-      {"http:///a.png", false, false},
+      {"http://[::1/a.png", false, false},
+      {"http://pics.example:99999/a.png", false, false},
       {"http://pics example/a.png", false, false},
   };
   for (const AddressCase& c : cases) {
