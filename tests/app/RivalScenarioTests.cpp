@@ -92,13 +92,16 @@ TEST_F(RivalScenarioTest, TheSecondPlayerChasesTheFirstOvertakesThemAndMovesOn) 
   const auto second = Play("b2b2b2b2b2", script.str());
   ASSERT_EQ(second.exitCode, 0) << second.output;
 
+  ASSERT_FALSE(second.dumps.empty()) << second.output;
+  const float ownBest = second.dumps.front()["Modules"]["totalScore"].get<float>();  // a fresh profile's best
+  ASSERT_LT(ownBest, best);
   bool chased = false, passed = false, pictured = false;
   float lastMissing = -1;
   for (const auto& d : second.dumps) {
     const auto& m = d["Modules"];
     if (!d["texts"].contains(std::string(kPanel) + "/TextHighScore")) continue;  // the panel is not on show
     const std::vector<float> rivals = m["fbHighScore"].get<std::vector<float>>();
-    for (float score : rivals) EXPECT_NE(score, 0.0f) << "the own row (best 0) is never a rival: " << d["label"];
+    for (float score : rivals) EXPECT_NE(score, ownBest) << "the own row is never a rival: " << d["label"];
     const float target = m["totalScoreNow"].get<float>();
     const std::string missing = d["texts"].value(kMissing, "");
     if (!passed && target == best) {
@@ -121,7 +124,7 @@ TEST_F(RivalScenarioTest, TheSecondPlayerChasesTheFirstOvertakesThemAndMovesOn) 
   const std::string list = Post(base + "GetScoreCountryPlovantix.php",
                                 {{"table", "usePlovantix"}, {"limit", "30"}, {"country", country}});
   EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2) << list;
-  EXPECT_NE(list.find(";0"), std::string::npos) << list;
+  EXPECT_NE(list.find(";" + std::to_string(static_cast<long long>(ownBest))), std::string::npos) << list;
   EXPECT_TRUE(chased) << "the first player was the rival";
   EXPECT_TRUE(pictured) << "with their picture";
   EXPECT_TRUE(passed) << "and was overtaken mid-run";
