@@ -7,7 +7,6 @@
 #include "Headless.h"
 #include "ServiceScenario.h"
 #include "platform/data/Jpeg.h"
-#include "platform/services/EmbeddedService.h"
 
 #include <gtest/gtest.h>
 
@@ -53,13 +52,8 @@ TEST(AvatarScenarioTest, GoodPicturesReplaceThePlaceholderAndBadRepliesLeaveIt) 
   heavy.append(300 * 1024, '\0');                           // more bytes than a picture may have
   write("heavy.jpg", heavy);
 
-  platform::EmbeddedService::Options options;
-  options.executable = PLOVANTIX_SERVICES_EXE;
-  options.dataDir = dir.File("service");
-  options.logFile = dir.File("service.log");
-  options.extraArgs = {"--pages", pages.string()};
   std::string error;
-  const auto service = platform::EmbeddedService::Start(options, error);
+  const auto service = apptest::StartService(dir, pages, error);
   ASSERT_TRUE(service) << error;
   const std::string base = service->BaseUrl();
 

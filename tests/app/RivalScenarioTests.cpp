@@ -7,7 +7,6 @@
 
 #include "Headless.h"
 #include "ServiceScenario.h"
-#include "platform/services/EmbeddedService.h"
 
 #include <gtest/gtest.h>
 
@@ -35,13 +34,8 @@ class RivalScenarioTest : public ::testing::Test {
     const std::filesystem::path pages = dir.path / "pages";
     std::filesystem::create_directories(pages);
     std::ofstream(pages / "first.png", std::ios::binary) << PngOf(40, 30);
-    platform::EmbeddedService::Options options;
-    options.executable = PLOVANTIX_SERVICES_EXE;
-    options.dataDir = dir.File("service");
-    options.logFile = dir.File("service.log");
-    options.extraArgs = {"--pages", pages.string()};
     std::string error;
-    service = platform::EmbeddedService::Start(options, error);
+    service = apptest::StartService(dir, pages, error);
     ASSERT_TRUE(service) << error;
     base = service->BaseUrl();
   }

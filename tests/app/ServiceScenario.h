@@ -1,17 +1,32 @@
 #pragma once
-// What the scenario tests that run their own leaderboard service send it and serve from it: a form
-// post waited for, and PNG pictures for its pages folder.
+// What the scenario tests that run their own leaderboard service send it and serve from it: the
+// service itself with a folder of pages, a form post waited for, and PNG pictures for the folder.
 
+#include "Headless.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/services/EmbeddedService.h"
 
 #include <png.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace apptest {
+
+// plovantix-services with its data and log in `dir`, serving the files of `pages`; null with `error`.
+inline std::unique_ptr<platform::EmbeddedService> StartService(const TempDir& dir, const std::filesystem::path& pages,
+                                                               std::string& error) {
+  platform::EmbeddedService::Options options;
+  options.executable = PLOVANTIX_SERVICES_EXE;
+  options.dataDir = dir.File("service");
+  options.logFile = dir.File("service.log");
+  options.extraArgs = {"--pages", pages.string()};
+  return platform::EmbeddedService::Start(options, error);
+}
 
 // RGBA pixels of a fixed pattern, opaque.
 inline std::vector<std::uint8_t> Rgba(int width, int height) {
