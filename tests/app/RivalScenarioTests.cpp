@@ -104,7 +104,9 @@ TEST_F(RivalScenarioTest, TheSecondPlayerChasesTheFirstOvertakesThemAndMovesOn) 
       if (d["pictures"].value(std::string(kPanel) + "/Avatar", "") == "Avatar 40x30") pictured = true;
       if (!missing.empty()) {
         const float now = std::stof(missing);
-        if (lastMissing >= 0) EXPECT_LE(now, lastMissing) << "the points missing go down: " << d["label"];
+        if (lastMissing >= 0) {
+          EXPECT_LE(now, lastMissing) << "the points missing go down: " << d["label"];
+        }
         lastMissing = now;
       }
     } else if (chased && target == 900000) {
