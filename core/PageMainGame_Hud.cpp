@@ -218,12 +218,11 @@ void PageMainGame::UpdateAvatarEnemy() {
     }
     return;
   }
+  if (!Modules::fbNameEnemy.empty()) SetChildText(panel, "TextHighScore", Capitals(Modules::fbNameEnemy.back()));
+  Modules::totalScoreNow = Modules::fbHighScore.back();
   // The rival's picture is on its way; until it arrives the panel keeps its picture.
   if (auto* track = GetComponent<TerrainController>()) {
-    track->TakeRival();
     track->LoadImageNow(Modules::fbAvatarEnemy.empty() ? std::string("Null") : Modules::fbAvatarEnemy.back());
-  } else {
-    Modules::totalScoreNow = Modules::fbHighScore.back();
   }
 }
 
