@@ -5,11 +5,8 @@
 // (bytes or pixels) or is missing leaves the placeholder, and the page goes on.
 
 #include "Headless.h"
+#include "ServiceScenario.h"
 #include "platform/data/Jpeg.h"
-#include "platform/net/HttpClient.h"
-#include "platform/net/HttpRequest.h"
-#include "platform/services/EmbeddedService.h"
-#include "tests/platform/testing/TestPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +16,13 @@
 #include <string>
 #include <vector>
 
+using apptest::PngOf;
+using apptest::Post;
+using apptest::Rgba;
 using apptest::RunPlovantix;
 using apptest::TempDir;
 
 namespace {
-
-std::vector<std::uint8_t> Rgba(int width, int height) {
-  std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 255 : (i * 37) % 251);
-  return pixels;
-}
-
-std::string PngOf(int width, int height) { return platform::test::PngBytes(width, height, Rgba(width, height)); }
 
 std::string JpegOf(int width, int height) {
   platform::Jpeg codec;
@@ -38,17 +30,6 @@ std::string JpegOf(int width, int height) {
   const auto pixels = Rgba(width, height);
   if (!codec.Encode(pixels.data(), width, height, 4, 80, out)) return "";
   return std::string(out.begin(), out.end());
-}
-
-// One form post, waited for.
-std::string Post(const std::string& url, const platform::FormFields& fields) {
-  platform::HttpClient client;
-  auto request = client.PostForm(url, fields);
-  for (int i = 0; i < 500 && !request->IsDone(); ++i) {
-    client.WaitForActivity(20);
-    client.Poll();
-  }
-  return request->IsDone() ? request->Text() : "<no reply>";
 }
 
 TEST(AvatarScenarioTest, GoodPicturesReplaceThePlaceholderAndBadRepliesLeaveIt) {
