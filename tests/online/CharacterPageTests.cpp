@@ -189,9 +189,15 @@ TEST_F(CharacterPageTest, ThePriceButtonBuysWithExactlyThePriceRefusesOneCoinSho
     return w;
   };
   for (const Case& c : cases) {
-    StartGame();
     Modules::totalCoin = c.coins;
+    Modules::listHeroUnlock = Modules::listSkisUnlock = {"001"};
     (c.boards ? Modules::listSkisUnlock : Modules::listHeroUnlock) = c.owned;
+    Modules::codeHeroUse = Modules::codeSkisUse = "001";
+    Modules::SaveListHeroUnlock();  // the profile holds what the case starts with
+    Modules::SaveListSkisUnlock();
+    Modules::SaveBodyHero();
+    Modules::SaveSkisHero();
+    Modules::SaveCoin();
     Modules::statusGame = StatusGame::menu;
     Open();
     if (c.boards) {
