@@ -125,6 +125,7 @@ class PageConstructHero : public engine::Behaviour<PageConstructHero> {
   Side Boards();
   void LoadList(const Side& side);
   void MakeRow(const Side& side);
+  void ButtonRowClick(const Side& side, const std::string& code);
   void ButtonCoinClick(const Side& side);
   void ShowMessageError(const Side& side, const std::string& textError);
   void ResetValueOrigin(const Side& side);

@@ -137,28 +137,19 @@ void PageConstructHero::MakeRow(const Side& side) {
   }
 }
 
-void PageConstructHero::ButtonHeroClick(std::string codeHero) {
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
-  const Side side = Heroes();
-  if (!Find(side, codeHero)) {
-    platform::LogF(platform::LogLevel::Warning, "character page: no character \"%s\" in the catalogue", codeHero.c_str());
-    return;
-  }
-  codeHeroChoose = codeHero;
-  LoadHeroChoose();
-  ResetButtonList(side, codeHero);
-}
+void PageConstructHero::ButtonHeroClick(std::string codeHero) { ButtonRowClick(Heroes(), codeHero); }
+void PageConstructHero::ButtonSkisClick(std::string codeSkis) { ButtonRowClick(Boards(), codeSkis); }
 
-void PageConstructHero::ButtonSkisClick(std::string codeSkis) {
+void PageConstructHero::ButtonRowClick(const Side& side, const std::string& code) {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
-  const Side side = Boards();
-  if (!Find(side, codeSkis)) {
-    platform::LogF(platform::LogLevel::Warning, "character page: no board \"%s\" in the catalogue", codeSkis.c_str());
+  if (!Find(side, code)) {
+    platform::LogF(platform::LogLevel::Warning, "character page: no %s \"%s\" in the catalogue",
+                   side.hero ? "character" : "board", code.c_str());
     return;
   }
-  codeSkisChoose = codeSkis;
-  LoadSkisChoose();
-  ResetButtonList(side, codeSkis);
+  side.codeChoose = code;
+  side.hero ? LoadHeroChoose() : LoadSkisChoose();
+  ResetButtonList(side, code);
 }
 
 void PageConstructHero::ResetButtonListHero(std::string codeActive) { ResetButtonList(Heroes(), codeActive); }

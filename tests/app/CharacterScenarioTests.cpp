@@ -1,6 +1,7 @@
 // The characters page through the real executable and a finger: a profile with 20,000 coins opens
 // the page from the menu's HERO button, taps the second character's row, buys it and goes home; the
-// next run is run by that character, and a restart of the game on the same profile still has it.
+// next run is run by that character, and a restart of the game on the same profile still has it
+// (and the back key leaves the page for the menu).
 // While the catalogue holds one character only, the test's own copy of the content adds a second.
 
 #include "Headless.h"
@@ -135,7 +136,7 @@ TEST(CharacterScenarioTest, ACharacterBoughtWithTapsRunsTheNextRunAndSurvivesARe
   // A restart of the game on the same profile keeps the character and the coins.
   const auto again = RunPlovantix({"--headless", "--profile", profile, "--device-id", "4f3a9c0d2e", "--today",
                                    "2026-12-22", "--script", dir.Write("again.txt", "4 dump start\n4.1 tap " +
-                                   std::string(kMenuHero) + "\n4.6 tap " + kBoardsTab + "\n5 dump boards\n5.5 quit\n")},
+                                   std::string(kMenuHero) + "\n4.6 tap " + kBoardsTab + "\n5 dump boards\n5.2 key escape\n5.5 dump back\n6 quit\n")},
                                   dir, withContent);
   ASSERT_EQ(again.exitCode, 0) << again.output;
   const auto& start = *again.Dump("start");
@@ -146,6 +147,10 @@ TEST(CharacterScenarioTest, ACharacterBoughtWithTapsRunsTheNextRunAndSurvivesARe
   EXPECT_EQ(boards["tab"], "boards");
   EXPECT_EQ(boards["textValueSkis"], "SELECTED") << "the starter board is in use";
   EXPECT_EQ(boards["preview"]["model"], second.model) << "the character in use rides the board";
+  const auto& back = *again.Dump("back");
+  EXPECT_EQ(back["pages"], platform::Json::array({"MainPage"})) << "the back key goes home";
+  EXPECT_EQ(back["Modules"]["statusGame"], 0) << "nothing changed: the prepared menu stays";
+  EXPECT_FALSE(back["heroPage"]["shown"].get<bool>());
 }
 
 }  // namespace
