@@ -16,6 +16,7 @@
 #include "platform/ui/Text.h"
 
 #include <charconv>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -56,6 +57,10 @@ void PageConstructHero::Register(engine::ClassBuilder<PageConstructHero>& b) {
   b.Ref("textHighScore", &PageConstructHero::textHighScore);
   b.Ref("panelBuyHero", &PageConstructHero::panelBuyHero);
   b.Ref("panelBuySkis", &PageConstructHero::panelBuySkis);
+  b.Ref("tabHero", &PageConstructHero::tabHero);
+  b.Ref("tabSkis", &PageConstructHero::tabSkis);
+  b.Field("colorTabOn", &PageConstructHero::colorTabOn);
+  b.Field("colorTabOff", &PageConstructHero::colorTabOff);
   b.Ref("textValueHero", &PageConstructHero::textValueHero);
   b.Ref("textValueSkis", &PageConstructHero::textValueSkis);
   b.Ref("textNoteHero", &PageConstructHero::textNoteHero);
@@ -161,20 +166,23 @@ void PageConstructHero::ChangeAllLanguage() {
   LanguageText::SetFont(textValueSkis, true, language);
 }
 
-void PageConstructHero::ButtonBuyHeroClick(bool playAudio) {
-  if (playAudio) Modules::PlayAudioClipFree(Modules::audioButton, false);
-  SetActive(panelBuyHero, true);
-  SetActive(panelBuySkis, false);
-  LoadListHero();
-  LoadHeroChoose();
-}
+void PageConstructHero::ButtonBuyHeroClick(bool playAudio) { ShowTab(true, playAudio); }
+void PageConstructHero::ButtonBuySkisClick(bool playAudio) { ShowTab(false, playAudio); }
 
-void PageConstructHero::ButtonBuySkisClick(bool playAudio) {
+void PageConstructHero::ShowTab(bool heroes, bool playAudio) {
   if (playAudio) Modules::PlayAudioClipFree(Modules::audioButton, false);
-  SetActive(panelBuySkis, true);
-  SetActive(panelBuyHero, false);
-  LoadListSkis();
-  LoadSkisChoose();
+  SetActive(panelBuyHero, heroes);
+  SetActive(panelBuySkis, !heroes);
+  for (auto [tab, lit] : {std::pair{tabHero, heroes}, std::pair{tabSkis, !heroes}}) {
+    if (auto* image = tab ? tab->GetComponent<engine::Image>() : nullptr) image->SetColor(lit ? colorTabOn : colorTabOff);
+  }
+  if (heroes) {
+    LoadListHero();
+    LoadHeroChoose();
+  } else {
+    LoadListSkis();
+    LoadSkisChoose();
+  }
 }
 
 void PageConstructHero::ButtonPlayClick() {

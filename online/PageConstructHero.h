@@ -71,6 +71,8 @@ class PageConstructHero : public engine::Behaviour<PageConstructHero> {
 
   engine::Text *textKey = nullptr, *textCoin = nullptr, *textHighScore = nullptr;
   engine::Object *panelBuyHero = nullptr, *panelBuySkis = nullptr;
+  engine::Object *tabHero = nullptr, *tabSkis = nullptr;  // the tab buttons: the one of the panel on show is lit
+  engine::Color colorTabOn{0.2f, 0.45f, 0.85f, 1}, colorTabOff{0.13f, 0.22f, 0.4f, 1};
   engine::Text *textValueHero = nullptr, *textValueSkis = nullptr;  // the price/status buttons' labels
   engine::Text *textNoteHero = nullptr, *textNoteSkis = nullptr;    // the descriptions
   engine::Object *contentHero = nullptr, *contentSkis = nullptr;    // the lists' contents
@@ -126,6 +128,7 @@ class PageConstructHero : public engine::Behaviour<PageConstructHero> {
   void LoadList(const Side& side);
   void MakeRow(const Side& side);
   void ButtonRowClick(const Side& side, const std::string& code);
+  void ShowTab(bool heroes, bool playAudio);  // the panel, its lit tab, its list and its preview
   void ButtonCoinClick(const Side& side);
   void ShowMessageError(const Side& side, const std::string& textError);
   void ResetValueOrigin(const Side& side);

@@ -339,8 +339,10 @@ TEST_P(DesktopScreenshot, TheCharacterPageShowsThePreviewItsDescriptionAndTheLis
   const std::array<unsigned char, 3> backdrop{31, 38, 77};
   const Box stage(-105, 75, 240, 260);
   for (const Picture* page : {&heroes, &boards}) {
-    for (const Box& tab : {Box(-110, 285, 210, 52), Box(110, 285, 210, 52)}) {
-      EXPECT_GT(CountIn(*page, tab, blue), tab.Area() / 2) << "a tab";
+    const bool onHeroes = page == &heroes;
+    for (const auto& [tab, lit] : {std::pair{Box(-110, 285, 210, 52), onHeroes}, std::pair{Box(110, 285, 210, 52), !onHeroes}}) {
+      if (lit) EXPECT_GT(CountIn(*page, tab, blue), tab.Area() / 2) << "the lit tab";
+      else EXPECT_LT(CountIn(*page, tab, blue), tab.Area() / 10) << "the dimmed tab";
       EXPECT_GT(CountIn(*page, tab, IsWhite), 150) << "its label";
     }
     EXPECT_GT(CountIn(*page, Box(160, 370, 120, 40), IsYellow), 200) << "the coins on top";
