@@ -18,5 +18,5 @@ class SkisController : public engine::Behaviour<SkisController> {
   std::string idSkis = "001";
   float costSkis = 10000;
   int noteSkis = 0;  // entry of the board descriptions
-  engine::Object* iconSale = nullptr;  // the sale badge (its Image's picture), none when not on sale
+  engine::Object* iconSale = nullptr;  // the sale badge's picture; none: no badge
 };
