@@ -17,6 +17,7 @@
 #include "platform/engine/Layers.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
 #include <algorithm>
@@ -97,6 +98,9 @@ void PageConstructHero::MakeRow(const Side& side) {
       return;
     }
     rect->SetAnchoredPosition({side.valueScroll[side.indexChoose], rect->AnchoredPosition().y});
+    // The view sprang the growing list back into place meanwhile; it must not glide on from here.
+    engine::Object* view = side.content->Parent();
+    if (auto* scroll = view ? view->GetComponent<engine::ScrollRect>() : nullptr) scroll->StopMovement();
     return;
   }
   const int index = side.runLoad++;
