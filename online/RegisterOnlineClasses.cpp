@@ -4,6 +4,7 @@
 #include "online/HeroShowcase.h"
 #include "online/LoadListEnemy.h"
 #include "online/PageAchievement.h"
+#include "online/PageConstructHero.h"
 #include "online/PageHighScore.h"
 #include "platform/engine/Behaviour.h"
 
@@ -12,5 +13,6 @@ void RegisterOnlineClasses() {
   engine::RegisterClass<GetCountryPlayer>();
   engine::RegisterClass<PageAchievement>();
   engine::RegisterClass<PageHighScore>();
+  engine::RegisterClass<PageConstructHero>();
   engine::RegisterClass<HeroShowcase>();
 }

@@ -1,6 +1,6 @@
 // Screenshots of the real executable (--screenshot FILE --frames N), each checked for what it claims to
 // show: the loading bar filling, the menu's play button and its labelled buttons, the settings dialog,
-// the shop's two panels, house ads (a rewarded video, an interstitial),
+// the shop's two panels, the characters page with its preview, house ads (a rewarded video, an interstitial),
 // a run with its HUD, the pause dialog and the continuation offer after a crash. Every picture is taken twice: without any display (SDL's
 // off-screen driver over EGL) and under an X server the test starts itself (Xvfb). Skipped, with the
 // reason, where neither gives an OpenGL 3.3 context.
@@ -325,6 +325,39 @@ TEST_P(DesktopScreenshot, TheShopShowsBothPanelsWithTheirLabelsPricesAndButtons)
     EXPECT_EQ(CountIn(upgrades, Box(-55, y - 22, 200, 10), IsGreen), 0) << "upgrade " << code << ": level 0";
   }
   EXPECT_GT(items.Differences(upgrades, 0, 300, 480, 640), 20000) << "the tabs change the panel";
+}
+
+// The characters page from the menu's HERO button (4 s): the tabs, the coins, the starter character
+// on the preview stage with its description beside it, SELECTED on the price button and the list's
+// row lit; then the boards tab (5 s), where the same character rides the board.
+TEST_P(DesktopScreenshot, TheCharacterPageShowsThePreviewItsDescriptionAndTheList) {
+  const std::string open = "3.5 set Modules.totalCoin 12345\n4 tap 405 564\n";
+  const Picture heroes = Shot(330, open), boards = Shot(360, open + "5 tap 350 685\n");
+  ASSERT_FALSE(heroes.pixels.empty()) << Output();
+  ASSERT_FALSE(boards.pixels.empty()) << Output();
+  const auto blue = [](const std::array<unsigned char, 3>& p) { return p[2] > 170 && p[0] < 90 && p[1] > 80 && p[1] < 150; };
+  const std::array<unsigned char, 3> backdrop{31, 38, 77};
+  const Box stage(-105, 75, 240, 260);
+  for (const Picture* page : {&heroes, &boards}) {
+    const bool onHeroes = page == &heroes;
+    for (const auto& [tab, lit] : {std::pair{Box(-110, 285, 210, 52), onHeroes}, std::pair{Box(110, 285, 210, 52), !onHeroes}}) {
+      if (lit) EXPECT_GT(CountIn(*page, tab, blue), tab.Area() / 2) << "the lit tab";
+      else EXPECT_LT(CountIn(*page, tab, blue), tab.Area() / 10) << "the dimmed tab";
+      EXPECT_GT(CountIn(*page, tab, IsWhite), 150) << "its label";
+    }
+    EXPECT_GT(CountIn(*page, Box(160, 370, 120, 40), IsYellow), 200) << "the coins on top";
+    EXPECT_GT(CountIn(*page, Box(0, -95, 230, 64), IsGreen), 4000) << "the price/status button";
+    EXPECT_GT(CountIn(*page, Box(0, -95, 220, 56), IsWhite), 300) << "SELECTED on it";
+    EXPECT_GT(CountIn(*page, Box(0, 240, 440, 36), IsWhite), 150) << "the panel's title";
+    EXPECT_GT(CountIn(*page, Box(120, 75, 220, 260), IsWhite), 400) << "the description";
+    EXPECT_GT(CountIn(*page, stage, [&](const auto& p) { return Near(p, backdrop, 12); }), stage.Area() / 2) << "the stage";
+    const int figure = CountIn(*page, stage, [&](const auto& p) { return !Near(p, backdrop, 40); });
+    EXPECT_GT(figure, 1500) << "the character on it";
+    EXPECT_LT(figure, stage.Area() / 2) << "standing in the middle of it";
+    EXPECT_GT(CountIn(*page, Box(-178, -225, 104, 132), IsYellow), 300) << "the lit row of the list";
+    EXPECT_GT(CountIn(*page, Box(160, -350, 140, 64), IsGreen), 4000) << "the Play button";
+  }
+  EXPECT_GT(heroes.Differences(boards, 0, 150, 480, 500), 5000) << "the boards tab shows its own preview and text";
 }
 
 TEST_P(DesktopScreenshot, ARunMovesTheRoadAndCountsTheScoreInTheHud) {
