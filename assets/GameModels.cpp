@@ -4,6 +4,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshLibrary.h"
 
+#include <string>
 #include <utility>
 
 using engine::Color;
@@ -43,6 +44,10 @@ void GameModels::Register() {
       {"Balloon", &Balloon},
       {"Trampoline", &Trampoline},
       {"Board", &Board},
+      {"MissionStar", &MissionStar},
+      {"MissionHeart", &MissionHeart},
+      {"MissionGem", &MissionGem},
+      {"MissionCup", &MissionCup},
       {"HeroHead", &HeroHead},
       {"HeroTorso", &HeroTorso},
       {"HeroArm", &HeroArm},
@@ -59,6 +64,12 @@ void GameModels::Register() {
   engine::MeshLibrary& library = engine::MeshLibrary::Shared();
   for (const auto& [name, make] : kModels) {
     if (!library.Register(name, make)) platform::LogF(platform::LogLevel::Error, "the mesh '%s' is taken", name);
+  }
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string name = std::string("Letter") + letter;
+    if (!library.Register(name, [letter] { return Letter(letter); })) {
+      platform::LogF(platform::LogLevel::Error, "the mesh '%s' is taken", name.c_str());
+    }
   }
 }
 
