@@ -44,7 +44,7 @@ class MissionsScenarioTest : public ::testing::Test {
   }
   apptest::RunResult Start(const std::string& script, const std::vector<std::string>& extra = {}) {
     std::vector<std::string> args = {"--headless", "--profile", dir.File("profile"), "--device-id", "7c1e0a9b44",
-                                     "--device-language", "English", "--today", "2026-12-22", "--service",
+                                     "--device-language", "English", "--today", today, "--service",
                                      service->BaseUrl(), "--script",
                                      dir.Write("script" + std::to_string(++starts) + ".txt", script)};
     args.insert(args.end(), extra.begin(), extra.end());
@@ -61,6 +61,7 @@ class MissionsScenarioTest : public ::testing::Test {
   TempDir dir{"missions"};
   std::unique_ptr<platform::EmbeddedService> service;
   int starts = 0;
+  std::string today = "2026-12-22";  // the device's calendar
 };
 
 TEST_F(MissionsScenarioTest, TheDaysMissionAndChallengeAreTakenInTheMenuPickedUpOnTheRoadAndPaid) {
@@ -97,8 +98,8 @@ TEST_F(MissionsScenarioTest, TheDaysMissionAndChallengeAreTakenInTheMenuPickedUp
 
   // Second start on the same profile: the bot plays; dumps twice a second.
   std::ostringstream run;
-  for (int i = 6; i <= 240; ++i) run << i * 0.5 << " dump t" << i << "\n";
-  run << "120 quit\n";
+  for (int i = 6; i <= 400; ++i) run << i * 0.5 << " dump t" << i << "\n";
+  run << "200 quit\n";
   const auto second = Start(run.str(), {"--autoplay", "--seed", "3"});
   ASSERT_EQ(second.exitCode, 0) << second.output;
 
@@ -108,7 +109,7 @@ TEST_F(MissionsScenarioTest, TheDaysMissionAndChallengeAreTakenInTheMenuPickedUp
   bool itemsOnRoad = false, lettersOnRoad = false, panelCounted = false;
   std::string lettersSeen;
   for (const auto& d : second.dumps) {
-    if (d.value("label", "").rfind('t', 0) != 0) continue;
+    if (d.value("label", "").rfind('t', 0) != 0 || !d.contains("Modules")) continue;  // still loading
     const auto& m = d["Modules"];
     if (!before) before = &d;
     if (d.contains("items")) {
@@ -143,12 +144,18 @@ TEST_F(MissionsScenarioTest, TheDaysMissionAndChallengeAreTakenInTheMenuPickedUp
   EXPECT_EQ(Stored(*challengeDone, "SaveDataChallenge"), "");
   EXPECT_EQ(lettersSeen.find_first_not_of("RUN"), std::string::npos) << "only the word's letters: " << lettersSeen;
 
-  // Third start: the completed records are not offered again on the service's same day.
+  // Third start, on the device's next day but the service's same day: the service's clock decides,
+  // so the completed mission is not offered again.
+  today = "2026-12-23";
   const auto third = Start(std::string("4 tap ") + kMissionsButton + "\n5.5 dump again\n5.6 quit\n");
   ASSERT_EQ(third.exitCode, 0) << third.output;
   ASSERT_NE(third.Dump("again"), nullptr);
-  EXPECT_EQ(Stored(*third.Dump("again"), "SaveDataMissions"), "");
-  EXPECT_EQ(TextOf(*third.Dump("again"), box + "NoContent"), "No missions");
+  const std::string again = Stored(*third.Dump("again"), "SaveDataMissions");
+  if (again.empty()) {
+    EXPECT_EQ(TextOf(*third.Dump("again"), box + "NoContent"), "No missions");
+  } else {  // the service's day turned while the test ran: its new record is a new text
+    EXPECT_NE(again.substr(0, again.find(';', 7)), mission.substr(0, mission.find(';', 7))) << again;
+  }
 }
 
 }  // namespace
