@@ -72,7 +72,10 @@ void ItemInformation::CallStart() {
     me.SetActive(false);
     return;
   }
-  if (engine::Random::RangeInt(0, 100) >= percentShow) {
+  // Whether a mission item or letter is on the road hangs on a record the service sends at whatever
+  // frame its reply comes; one that always shows draws nothing, so a replay stays the same run.
+  const bool fromService = typeItem == TypeItems::missions || typeItem == TypeItems::challenge;
+  if (!(fromService && percentShow >= 100) && engine::Random::RangeInt(0, 100) >= percentShow) {
     ShowAlternative();
     me.SetActive(false);
     return;
