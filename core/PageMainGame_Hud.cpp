@@ -40,7 +40,9 @@ void SetChildText(engine::Object* parent, const char* child, const std::string& 
 void SetChildPicture(engine::Object* parent, const char* child, engine::Sprite* picture) {
   engine::Object* o = parent ? Modules::GetChildObject(parent, child) : nullptr;
   auto* image = o ? o->GetComponent<engine::Image>() : nullptr;
-  if (!image) return;
+  // The same picture again is left as it is: a new borrowing handle would allocate, and the run's
+  // panels are refreshed at every pickup.
+  if (!image || image->GetSprite().get() == picture) return;
   image->SetSprite(picture ? std::shared_ptr<engine::Sprite>(picture, [](engine::Sprite*) {}) : nullptr);
 }
 
