@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace app {
 
@@ -28,11 +29,16 @@ struct Options {
   std::string screenshot;       // --screenshot FILE.png: draw off-screen when there is no display, write frame N
   std::optional<std::string> browser;  // --browser PROGRAM: opens web addresses (default xdg-open; headless: none)
   std::string service;          // --service URL: the web service's base address (default: start the embedded one)
+  std::string geocoder;         // --geocoder URL: the reverse-geocoding service's base address (default: the GeocoderUrl setting)
+  std::optional<std::pair<double, double>> location;  // --location LAT,LON: the device's position (default: the Location setting)
+  bool allowLocation = false;   // --allow-location: the player allows location access (default: the AllowLocation setting)
 };
 
 // Parses argv; nullopt with `error` for a bad option or value.
 std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::string* error);
 const char* UsageText();
 bool IsServiceAddress(std::string_view url);  // an http or https base address
+// "LAT,LON" in degrees with a point (latitude -90..90, longitude -180..180); nullopt otherwise.
+std::optional<std::pair<double, double>> ParsePosition(std::string_view text);
 
 }  // namespace app

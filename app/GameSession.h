@@ -14,6 +14,7 @@ class Engine;
 namespace platform {
 class EmbeddedService;
 class FixedClock;
+class FixedLocationService;
 class LinuxDevice;
 class SettingsStore;
 }
@@ -42,10 +43,16 @@ class GameSession {
 
  private:
   void StartService(const Options& options, const std::string& profile);
+  // The desktop has no location service of its own: a position from --location or the "Location"
+  // setting stands in for one, answering only when the player allows location access (--allow-location
+  // or the "AllowLocation" setting "1"). The geocoder is --geocoder or the "GeocoderUrl" setting, with
+  // the "GeocoderKey" setting as its access key.
+  void SetUpLocation(const Options& options);
 
   std::unique_ptr<platform::SettingsStore> store;
   std::unique_ptr<platform::EmbeddedService> service;  // the embedded service, when the game started one
   std::string serviceAddress;
+  std::unique_ptr<platform::FixedLocationService> location;  // outlives the device that points to it
   std::unique_ptr<platform::LinuxDevice> device;
   std::unique_ptr<platform::FixedClock> clock;
   std::unique_ptr<engine::Engine> engine;

@@ -65,11 +65,21 @@ void GameModels::Register() {
   for (const auto& [name, make] : kModels) {
     if (!library.Register(name, make)) platform::LogF(platform::LogLevel::Error, "the mesh '%s' is taken", name);
   }
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    const std::string name = std::string("Letter") + letter;
-    if (!library.Register(name, [letter] { return Letter(letter); })) {
+  auto add = [&library](const std::string& name, engine::MeshLibrary::Maker make) {
+    if (!library.Register(name, std::move(make))) {
       platform::LogF(platform::LogLevel::Error, "the mesh '%s' is taken", name.c_str());
     }
+  };
+  for (int hero = kFirstCatalogueLook; hero <= kLastHeroLook; ++hero) {
+    for (HeroPiece piece : {HeroPiece::Head, HeroPiece::Torso, HeroPiece::Arm, HeroPiece::Leg}) {
+      add(HeroPieceName(hero, piece), [hero, piece] { return HeroPieceOf(hero, piece); });
+    }
+  }
+  for (int board = kFirstCatalogueLook; board <= kLastBoardLook; ++board) {
+    add(BoardName(board), [board] { return BoardOf(board); });
+  }
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    add(std::string("Letter") + letter, [letter] { return Letter(letter); });
   }
 }
 
