@@ -9,9 +9,9 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/services/EmbeddedService.h"
+#include "tests/platform/testing/TestPictures.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <fstream>
@@ -30,20 +30,7 @@ std::vector<std::uint8_t> Rgba(int width, int height) {
   return pixels;
 }
 
-std::string PngOf(int width, int height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGBA;
-  const auto pixels = Rgba(width, height);
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-  std::string out(size, '\0');
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr)) return "";
-  out.resize(size);
-  return out;
-}
+std::string PngOf(int width, int height) { return platform::test::PngBytes(width, height, Rgba(width, height)); }
 
 std::string JpegOf(int width, int height) {
   platform::Jpeg codec;
@@ -84,13 +71,8 @@ TEST(AvatarScenarioTest, GoodPicturesReplaceThePlaceholderAndBadRepliesLeaveIt) 
   heavy.append(300 * 1024, '\0');                           // more bytes than a picture may have
   write("heavy.jpg", heavy);
 
-  platform::EmbeddedService::Options options;
-  options.executable = PLOVANTIX_SERVICES_EXE;
-  options.dataDir = dir.File("service");
-  options.logFile = dir.File("service.log");
-  options.extraArgs = {"--pages", pages.string()};
   std::string error;
-  const auto service = platform::EmbeddedService::Start(options, error);
+  const auto service = apptest::StartService(dir, pages, error);
   ASSERT_TRUE(service) << error;
   const std::string base = service->BaseUrl();
 

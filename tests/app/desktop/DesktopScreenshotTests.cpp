@@ -1,6 +1,6 @@
 // Screenshots of the real executable (--screenshot FILE --frames N), each checked for what it claims to
 // show: the loading bar filling, the menu's play button and its labelled buttons, the settings dialog,
-// the shop's two panels,
+// the shop's two panels, house ads (a rewarded video, an interstitial),
 // a run with its HUD, the pause dialog and the continuation offer after a crash. Every picture is taken twice: without any display (SDL's
 // off-screen driver over EGL) and under an X server the test starts itself (Xvfb). Skipped, with the
 // reason, where neither gives an OpenGL 3.3 context.
@@ -433,6 +433,43 @@ TEST_P(DesktopScreenshot, TheResultsPageShowsTheRunTheListAndItsButtons) {
   const std::array<unsigned char, 3> backdrop{41, 61, 112};
   EXPECT_GT(CountIn(page, stage, [&](const auto& p) { return Near(p, backdrop, 12); }), stage.Area() / 3) << "the stage";
   EXPECT_GT(CountIn(page, stage, [&](const auto& p) { return !Near(p, backdrop, 40); }), 1500) << "the character on it";
+}
+
+// House ads from the game's own service: the free key dialog's video (its cooldown set to none) at
+// 8 s, three seconds into the lantern café's 15 s card; and the interstitial that the second exit
+// from a run shows, the game's own card, before its close button appears.
+TEST_P(DesktopScreenshot, ARewardedVideoShowsTheSponsorsCardWithItsCountdown) {
+  const Picture video = Shot(480, "3.5 set CooldownKey.secondsCooldown 0\n4 tap 75 432\n5 tap 240 260\n");
+  ASSERT_FALSE(video.pixels.empty()) << Output();
+  const std::array<unsigned char, 3> card{41, 31, 61};  // the café's background, 0.16 0.12 0.24
+  // The card stands 10 units above the centre; its picture, title and bar are placed on it.
+  const Box margin(-198, -20, 16, 200), picture(0, 145, 360, 240), countdown(0, -360, 300, 40), bar(0, -275, 380, 14);
+  EXPECT_GT(CountIn(video, margin, [&](const auto& p) { return Near(p, card, 10); }), margin.Area() * 9 / 10) << "the card";
+  EXPECT_GT(CountIn(video, picture, [&](const auto& p) { return !Near(p, card, 30); }), picture.Area() / 4) << "its picture";
+  EXPECT_GT(CountIn(video, Box(0, -20, 390, 60), IsWhite), 300) << "its title";
+  EXPECT_GT(CountIn(video, countdown, IsWhite), 200) << "the countdown";
+  const auto accent = [](const std::array<unsigned char, 3>& p) { return p[0] > 220 && p[1] > 180 && p[2] > 90 && p[2] < 150; };
+  const int filled = CountIn(video, bar, accent);
+  EXPECT_GT(filled, bar.Area() / 10) << "the bar has begun to fill";
+  EXPECT_LT(filled, bar.Area() / 2) << "and is not half full";
+  EXPECT_GT(CountIn(video, Box(196, 362, 56, 56), IsWhite), 200) << "the close button is there from the start";
+}
+
+TEST_P(DesktopScreenshot, AnInterstitialCoversTheMenuUntilItsCloseButtonAppears) {
+  const std::string exits = std::string(kRunScript) +
+                            "6.5 key escape\n7 tap 240 330\n8.5 call PageMainGame.ClickPlayGame true\n11.5 key escape\n12 tap 240 330\n";
+  const Picture shown = Shot(780, exits), later = Shot(1080, exits);  // 13 s, and 18 s: past its 5 s
+  ASSERT_FALSE(shown.pixels.empty()) << Output();
+  ASSERT_FALSE(later.pixels.empty()) << Output();
+  const std::array<unsigned char, 3> card{26, 41, 77};  // the game's own card, 0.1 0.16 0.3
+  const Box margin(-198, -20, 16, 200), picture(0, 145, 360, 240), close(196, 362, 56, 56);
+  EXPECT_GT(CountIn(shown, margin, [&](const auto& p) { return Near(p, card, 10); }), margin.Area() * 9 / 10) << "the card";
+  EXPECT_GT(CountIn(shown, picture, [&](const auto& p) { return !Near(p, card, 30); }), picture.Area() / 2) << "its picture";
+  const auto dark = [](const std::array<unsigned char, 3>& p) { return p[0] + p[1] + p[2] < 120; };
+  EXPECT_GT(shown.Count(0, 0, 480, 20, dark), 480 * 20 * 9 / 10) << "the menu darkened around the card";
+  EXPECT_LT(CountIn(shown, close, IsWhite), 50) << "no close button yet";
+  EXPECT_GT(CountIn(shown, Box(0, -360, 300, 40), IsWhite), 100) << "the time until it may close";
+  EXPECT_GT(CountIn(later, close, IsWhite), 200) << "the close button";
 }
 
 TEST_P(DesktopScreenshot, BadOptionsAndUnwritableFilesFailClearly) {
