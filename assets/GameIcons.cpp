@@ -188,6 +188,41 @@ void GameIcons::Register() {
                 {[](float x, float y) { return Rectangle(x, y, 16, -7, 2.5f, 5); }, gold},
                 {[](float x, float y) { return Rectangle(x, y, 23, -6, 2.5f, 4); }, gold}};
        }},
+      {"IconCoin", []() -> SpriteRecipe { // a gold coin with a paler face
+        return {{[](float x, float y) { return Circle(x, y, 0, 0, kHalf - 4); }, {230, 170, 30, 255}},
+                {[](float x, float y) { return Circle(x, y, 0, 0, kHalf - 12); }, {255, 220, 90, 255}}};
+       }},
+      // The mission items' pictures, in the dialog and in the run's panel.
+      {"IconStar", []() -> SpriteRecipe {
+        return {{[](float x, float y) {
+                   float inside = 1e9f;  // five points: the union of five thin triangles and a hub
+                   for (int i = 0; i < 5; ++i) {
+                     const float a = 1.5708f + 1.25664f * static_cast<float>(i), c = std::cos(a), s = std::sin(a);
+                     inside = std::min(inside, Triangle(x, y, 28 * c, 28 * s, -9 * s, 9 * c, 9 * s, -9 * c));
+                   }
+                   return std::min(inside, Circle(x, y, 0, 0, 11));
+                 },
+                 {255, 210, 30, 255}}};
+       }},
+      {"IconHeart", []() -> SpriteRecipe {
+        return {{[](float x, float y) {
+                   return std::min({Circle(x, y, -10, 8, 13), Circle(x, y, 10, 8, 13), Triangle(x, y, -22, 2, 22, 2, 0, -26)});
+                 },
+                 {235, 30, 65, 255}}};
+       }},
+      {"IconGem", []() -> SpriteRecipe {
+        return {{[](float x, float y) { return std::min(Triangle(x, y, -26, 6, 26, 6, 0, -26), Rectangle(x, y, 0, 12, 18, 7)); },
+                 {60, 165, 255, 255}},
+                {[](float x, float y) { return Triangle(x, y, -8, 6, 8, 6, 0, -14); }, {170, 220, 255, 255}}};
+       }},
+      {"IconCup", []() -> SpriteRecipe {
+        const Color32 gold{250, 185, 40, 255};
+        return {{[](float x, float y) { return std::min(Circle(x, y, 0, 8, 18), Rectangle(x, y, 0, 16, 18, 10)); }, gold},
+                {[](float x, float y) { return std::fabs(Circle(x, y, -18, 12, 8)) - 2.5f; }, gold},
+                {[](float x, float y) { return std::fabs(Circle(x, y, 18, 12, 8)) - 2.5f; }, gold},
+                {[](float x, float y) { return Rectangle(x, y, 0, -14, 4, 8); }, gold},
+                {[](float x, float y) { return Rectangle(x, y, 0, -24, 14, 4); }, {190, 120, 30, 255}}};
+       }},
   };
   static bool registered = false;
   if (registered) return;

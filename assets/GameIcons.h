@@ -1,7 +1,7 @@
 #pragma once
 // The game's interface pictures, registered with the engine's sprite library by name: the power-up
 // discs of the timer panels and item buttons, the pause button, the guide's arrow, the lock, the empty
-// avatar. Scene data names them ({"type": "Image", "sprite": "Pause"}).
+// avatar, the coin, the mission items' pictures. Scene data names them ({"type": "Image", "sprite": "Pause"}).
 
 class GameIcons {
  public:

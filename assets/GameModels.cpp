@@ -4,6 +4,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshLibrary.h"
 
+#include <string>
 #include <utility>
 
 using engine::Color;
@@ -43,6 +44,10 @@ void GameModels::Register() {
       {"Balloon", &Balloon},
       {"Trampoline", &Trampoline},
       {"Board", &Board},
+      {"MissionStar", &MissionStar},
+      {"MissionHeart", &MissionHeart},
+      {"MissionGem", &MissionGem},
+      {"MissionCup", &MissionCup},
       {"HeroHead", &HeroHead},
       {"HeroTorso", &HeroTorso},
       {"HeroArm", &HeroArm},
@@ -72,6 +77,9 @@ void GameModels::Register() {
   }
   for (int board = kFirstCatalogueLook; board <= kLastBoardLook; ++board) {
     add(BoardName(board), [board] { return BoardOf(board); });
+  }
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    add(std::string("Letter") + letter, [letter] { return Letter(letter); });
   }
 }
 

@@ -46,6 +46,12 @@ class GameModels {
   static engine::Mesh Balloon();
   static engine::Mesh Trampoline();
   static engine::Mesh Board();
+  // Mission items and challenge letters (metres, centred, facing the runner along -z).
+  static engine::Mesh MissionStar();
+  static engine::Mesh MissionHeart();
+  static engine::Mesh MissionGem();
+  static engine::Mesh MissionCup();
+  static engine::Mesh Letter(char letter);  // 'A' to 'Z' as blocks of a 5 x 7 grid; another character gives an empty mesh
 
   // Characters (metres).
   static engine::Mesh HeroHead();

@@ -2,6 +2,8 @@
 
 #include "platform/render/MeshBuilder.h"
 
+#include <string>
+
 using engine::Color;
 using engine::Mesh;
 using engine::MeshBuilder;
@@ -140,3 +142,109 @@ Mesh GameModels::Board() {
   return b.Build("Board");
 }
 
+
+// ---- mission items and challenge letters ----
+
+Mesh GameModels::MissionStar() {
+  MeshBuilder b;
+  // Five golden points round a hub, standing up and facing the runner.
+  b.SetColor({1.0f, 0.82f, 0.12f});
+  b.SetPlacement({0, 0, 0}, Quaternion::Euler(90, 0, 0));
+  b.Cylinder({0, -0.1f, 0}, 0.22f, 0.2f, 10);
+  for (int i = 0; i < 5; ++i) {
+    b.SetPlacement({0, 0, 0}, Quaternion::Euler(0, 0, 72.0f * static_cast<float>(i)));
+    b.Cone({0, 0.15f, 0}, 0.17f, 0.4f, 4);
+  }
+  return b.Build("MissionStar");
+}
+
+Mesh GameModels::MissionHeart() {
+  MeshBuilder b;
+  // Two red lobes over a point.
+  b.SetColor({0.92f, 0.12f, 0.25f});
+  for (float x : {-0.17f, 0.17f}) b.Sphere({x, 0.12f, 0}, 0.24f, 5, 8);
+  b.SetPlacement({0, 0.05f, 0}, Quaternion::Euler(180, 0, 0));
+  b.Cone({0, 0, 0}, 0.36f, 0.5f, 8);
+  return b.Build("MissionHeart");
+}
+
+Mesh GameModels::MissionGem() {
+  MeshBuilder b;
+  // A cut blue stone: a low crown over a deep point.
+  b.SetColor({0.25f, 0.65f, 1.0f});
+  b.Frustum({0, 0.05f, 0}, 0.4f, 0.25f, 0.2f, 8);
+  b.SetColor({0.12f, 0.45f, 0.92f});
+  b.SetPlacement({0, 0.05f, 0}, Quaternion::Euler(180, 0, 0));
+  b.Cone({0, 0, 0}, 0.4f, 0.45f, 8);
+  return b.Build("MissionGem");
+}
+
+Mesh GameModels::MissionCup() {
+  MeshBuilder b;
+  // A trophy: a bowl on a stem on a foot, with two handles.
+  b.SetColor({0.98f, 0.72f, 0.15f});
+  b.Frustum({0, 0.0f, 0}, 0.16f, 0.32f, 0.38f, 10);
+  b.Cylinder({0, -0.25f, 0}, 0.06f, 0.25f, 6);
+  b.SetColor({0.75f, 0.45f, 0.12f});
+  b.Box({0, -0.3f, 0}, {0.36f, 0.1f, 0.36f});
+  b.SetColor({0.98f, 0.72f, 0.15f});
+  for (float x : {-0.34f, 0.34f}) b.Box({x, 0.2f, 0}, {0.08f, 0.22f, 0.08f});
+  return b.Build("MissionCup");
+}
+
+namespace {
+// The letters on a 5 x 7 grid, top row first; '#' is a block.
+constexpr const char* kLetterRows[26][7] = {
+    {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"},  // A
+    {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."},  // B
+    {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."},  // C
+    {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."},  // D
+    {"#####", "#....", "#....", "####.", "#....", "#....", "#####"},  // E
+    {"#####", "#....", "#....", "####.", "#....", "#....", "#...."},  // F
+    {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".###."},  // G
+    {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"},  // H
+    {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "#####"},  // I
+    {"..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."},  // J
+    {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"},  // K
+    {"#....", "#....", "#....", "#....", "#....", "#....", "#####"},  // L
+    {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"},  // M
+    {"#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"},  // N
+    {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."},  // O
+    {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."},  // P
+    {".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"},  // Q
+    {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"},  // R
+    {".####", "#....", "#....", ".###.", "....#", "....#", "####."},  // S
+    {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."},  // T
+    {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."},  // U
+    {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."},  // V
+    {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "##.##", "#...#"},  // W
+    {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"},  // X
+    {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."},  // Y
+    {"#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"},  // Z
+};
+constexpr float kLetterBlock = 0.16f;  // a grid cell: a letter is 0.8 m wide and 1.12 m high
+}  // namespace
+
+Mesh GameModels::Letter(char letter) {
+  MeshBuilder b;
+  if (letter < 'A' || letter > 'Z') return b.Build(std::string("Letter") + letter);
+  b.SetColor({0.98f, 0.45f, 0.10f});
+  const auto& rows = kLetterRows[letter - 'A'];
+  // Each run of blocks in a row is one box, so a letter is a dozen boxes or so.
+  for (int row = 0; row < 7; ++row) {
+    const float y = (3.0f - static_cast<float>(row)) * kLetterBlock;
+    for (int column = 0; column < 5;) {
+      if (rows[row][column] != '#') {
+        ++column;
+        continue;
+      }
+      int end = column;
+      while (end < 5 && rows[row][end] == '#') ++end;
+      const float width = static_cast<float>(end - column) * kLetterBlock;
+      const float x = (static_cast<float>(column + end) * 0.5f - 2.5f) * kLetterBlock;
+      b.Box({x, y, 0}, {width, kLetterBlock, kLetterBlock * 1.2f});
+      column = end;
+    }
+  }
+  return b.Build(std::string("Letter") + letter);
+}

@@ -1,18 +1,55 @@
 #include "core/ListResourcesGame.h"
 
 #include "assets/GameSounds.h"
+#include "core/ListChallengeClass.h"
+#include "core/ListMissionsClass.h"
 #include "core/Modules.h"
 #include "meta/AllLanguages.h"
 #include "meta/LanguageText.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/Time.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/ui/Text.h"
+
+#include <algorithm>
 
 void ListResourcesGame::Register(engine::ClassBuilder<ListResourcesGame>& b) {
   b.RefList("audioSource", &ListResourcesGame::audioSource);
   b.Ref("textWaitAMoment", &ListResourcesGame::textWaitAMoment);
+  b.Field("listIconBonus", &ListResourcesGame::listIconBonus);
+  b.Field("listIconMissions", &ListResourcesGame::listIconMissions);
+  b.RefList("listModelMissions", &ListResourcesGame::listModelMissions);
+  b.RefList("listModelChallenge", &ListResourcesGame::listModelChallenge);
+}
+
+namespace {
+// A picture the scene names; a name the library does not know is a fault of the scene's data. The
+// library keeps its pictures for the whole process, so the record's plain pointers never dangle.
+engine::Sprite* NamedIcon(const std::string& name) {
+  engine::Sprite* icon = engine::SpriteLibrary::Shared().Find(name).get();
+  if (!icon) platform::LogF(platform::LogLevel::Error, "resources: no picture is called '%s'", name.c_str());
+  return icon;
+}
+}  // namespace
+
+void ListResourcesGame::Awake() {
+  Modules::listIconBonus.clear();
+  for (const std::string& name : listIconBonus) Modules::listIconBonus.push_back(NamedIcon(name));
+  Modules::listMissions.clear();
+  const size_t kinds = std::max(listIconMissions.size(), listModelMissions.size());
+  for (size_t i = 0; i < kinds; ++i) {
+    engine::Sprite* icon = i < listIconMissions.size() ? NamedIcon(listIconMissions[i]) : nullptr;
+    engine::Object* model = i < listModelMissions.size() ? listModelMissions[i] : nullptr;
+    Modules::listMissions.emplace_back(icon, model);
+  }
+  Modules::listChallenge.clear();
+  for (engine::Object* letter : listModelChallenge) {
+    if (letter) Modules::listChallenge.emplace_back(letter->Name(), letter);
+  }
 }
 
 void ListResourcesGame::MakeClips() {

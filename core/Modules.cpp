@@ -6,6 +6,7 @@
 #include "meta/ADSController.h"
 #include "online/LoadListEnemy.h"
 #include "runner/HighItemsController.h"
+#include "runner/ItemInformation.h"
 #include "track/TerrainController.h"
 #include "platform/base/CheckedNumber.h"
 #include "platform/render/MeshRenderer.h"
@@ -356,6 +357,7 @@ void Modules::ResetMissions() {
   indexBonusMissions = field(4);
   totalBonusMissions = field(5);
   runItemMissions = 0;
+  ItemInformation::PrepareModels();
 }
 
 void Modules::ResetChallenge() {
@@ -371,6 +373,7 @@ void Modules::ResetChallenge() {
   const int a = IntParseFast(range[0]);
   const int b = range.size() > 1 ? IntParseFast(range[1]) : a;
   totalBonusChallenge = engine::Random::RangeInt(a, b);
+  ItemInformation::PrepareModels();
 }
 
 engine::Vector2 Modules::GetTimeItemUse(TypeItems codeItem) {

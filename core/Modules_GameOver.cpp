@@ -195,12 +195,15 @@ void Modules::BonusMissionsChallenge(int indexBonus, const std::string& title, i
       if (auto* page = engine->FindComponentOfType<PageMainGame>(true)) page->ReCreateButtonItemBuys();
     }
   }
-  if (engine::Object* icon = ChildOf(content, 0); icon && indexBonus >= 0 &&
-                                                    indexBonus < static_cast<int>(listIconBonus.size())) {
+  if (engine::Object* icon = ChildOf(content, 0)) {
     if (auto* image = icon->GetComponent<engine::Image>()) {
-      // The icons belong to the resource holder; the picture only borrows one.
-      image->SetSprite(std::shared_ptr<engine::Sprite>(listIconBonus[static_cast<size_t>(indexBonus)],
-                                                       [](engine::Sprite*) {}));
+      // The icons belong to the resource holder; the picture only borrows one. Without one the
+      // picture is not drawn: a picture with no icon is a white square.
+      engine::Sprite* sprite = indexBonus >= 0 && indexBonus < static_cast<int>(listIconBonus.size())
+                                   ? listIconBonus[static_cast<size_t>(indexBonus)]
+                                   : nullptr;
+      image->SetSprite(sprite ? std::shared_ptr<engine::Sprite>(sprite, [](engine::Sprite*) {}) : nullptr);
+      image->SetEnabled(sprite != nullptr);
     }
   }
   if (engine::Text* amount = TextOf(ChildOf(content, 1))) amount->SetText("x" + std::to_string(paid));

@@ -81,6 +81,7 @@ class PageMainGame : public engine::Behaviour<PageMainGame> {
   static const std::string& HighScoreText();  // the rival panel's words for the player's own best
   void ShowMissionsChallenge();     // the mission panel, and the challenge panel for 2 s
   void AudoHideChallenge();
+  void ShowChallengeProgress();     // the challenge panel, refreshed, for 2 s
   void EffectAddSkisKeys();         // every 2 s in the menu: "+N" on a changed hoverboard or key total
   void UpdateNewTotalSkis();
   void UpdateNewTotalKey();
@@ -92,6 +93,7 @@ class PageMainGame : public engine::Behaviour<PageMainGame> {
   static constexpr int kEffectAddPointPool = 4;
   static void UpdateValueMissions();   // the mission panel's icon and count
   static void UpdateValueChallenge();  // the challenge panel's letters, the collected ones yellow
+  static void ShowLetter(engine::Object& letter, size_t index, size_t collected);  // one of them
   static void SetStatusButShareVideo(engine::Object* objButton);  // enabled when a recorded video exists
 
   // ---- touch state ----

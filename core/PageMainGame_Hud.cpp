@@ -27,6 +27,7 @@ namespace {
 
 constexpr float kEffectTotalsTime = 0.3f;   // a menu total's "+N" shows this long before the total changes
 constexpr float kChallengeShowTime = 2.0f;  // the challenge panel hides itself after this
+constexpr const char* kLetterCopyName = "Text(Letter)";  // the challenge panel's copies of its "Text"
 constexpr engine::Color kLetterCollected{1, 0.921569f, 0.015686f, 1};
 constexpr engine::Color kLetterMissing{0, 0.156863f, 0.274510f, 1};
 
@@ -40,7 +41,9 @@ void SetChildText(engine::Object* parent, const char* child, const std::string& 
 void SetChildPicture(engine::Object* parent, const char* child, engine::Sprite* picture) {
   engine::Object* o = parent ? Modules::GetChildObject(parent, child) : nullptr;
   auto* image = o ? o->GetComponent<engine::Image>() : nullptr;
-  if (!image) return;
+  // The same picture again is left as it is: a new borrowing handle would allocate, and the run's
+  // panels are refreshed at every pickup.
+  if (!image || image->GetSprite().get() == picture) return;
   image->SetSprite(picture ? std::shared_ptr<engine::Sprite>(picture, [](engine::Sprite*) {}) : nullptr);
 }
 
@@ -233,12 +236,14 @@ void PageMainGame::ShowMissionsChallenge() {
     UpdateValueMissions();
     if (Modules::panelMissions) Modules::panelMissions->SetActive(true);
   }
-  if (!Modules::dataChallengeUse.empty()) {
-    UpdateValueChallenge();
-    if (Modules::panelChallenge) Modules::panelChallenge->SetActive(true);
-    CancelInvoke(&PageMainGame::AudoHideChallenge);
-    Invoke(&PageMainGame::AudoHideChallenge, kChallengeShowTime);
-  }
+  if (!Modules::dataChallengeUse.empty()) ShowChallengeProgress();
+}
+
+void PageMainGame::ShowChallengeProgress() {
+  UpdateValueChallenge();
+  if (Modules::panelChallenge) Modules::panelChallenge->SetActive(true);
+  CancelInvoke(&PageMainGame::AudoHideChallenge);
+  Invoke(&PageMainGame::AudoHideChallenge, kChallengeShowTime);
 }
 
 void PageMainGame::AudoHideChallenge() {
@@ -272,18 +277,37 @@ void PageMainGame::UpdateValueChallenge() {
   if (!content) return;
   engine::Engine& engine = content->GetEngine();
   engine::Object* first = content->FindChild("Text");
+  // The letters' copies of "Text" are kept, hidden when the word is shorter, so a letter picked up
+  // in a run only recolours them; anything else under "Content" goes.
   for (size_t i = 0; i < content->ChildCount(); ++i) {
     engine::Object* child = content->Child(i);
-    if (child->Name() != "Text" || child != first) engine.Destroy(child);
+    if (child != first && child->Name() != kLetterCopyName) engine.Destroy(child);
   }
   if (!first) return;
   const size_t collected = Modules::listTextColect.size();
-  for (size_t i = 0; i < Modules::listTextRequire.size(); ++i) {
-    engine::Object* letter = i == 0 ? first : engine.Instantiate(*first, content);
-    if (auto* label = letter->GetComponent<engine::Text>()) {
-      label->SetText(Modules::listTextRequire[i]);
-      label->SetColor(i < collected ? kLetterCollected : kLetterMissing);
-    }
+  size_t shown = 0;
+  for (size_t i = 0; i < content->ChildCount() && shown < Modules::listTextRequire.size(); ++i) {
+    engine::Object* letter = content->Child(i);
+    if (letter->IsDestroyed() || (letter != first && letter->Name() != kLetterCopyName)) continue;
+    ShowLetter(*letter, shown++, collected);
+  }
+  while (shown < Modules::listTextRequire.size()) {
+    engine::Object* letter = engine.Instantiate(*first, content);
+    letter->SetName(kLetterCopyName);
+    ShowLetter(*letter, shown++, collected);
+  }
+  for (size_t i = 0, seen = 0; i < content->ChildCount(); ++i) {
+    engine::Object* letter = content->Child(i);
+    if (letter->IsDestroyed() || (letter != first && letter->Name() != kLetterCopyName)) continue;
+    if (seen++ >= Modules::listTextRequire.size()) letter->SetActive(false);
+  }
+}
+
+void PageMainGame::ShowLetter(engine::Object& letter, size_t index, size_t collected) {
+  letter.SetActive(true);
+  if (auto* label = letter.GetComponent<engine::Text>()) {
+    label->SetText(Modules::listTextRequire[index]);
+    label->SetColor(index < collected ? kLetterCollected : kLetterMissing);
   }
 }
 

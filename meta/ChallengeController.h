@@ -3,6 +3,7 @@
 // run), or the day's challenge offered by the web service. The reward is not shown.
 
 #include "meta/RecordDialog.h"
+#include "meta/ServiceRecordCheck.h"
 
 class ChallengeController : public RecordDialog<ChallengeController> {
  public:
@@ -18,9 +19,8 @@ class ChallengeController : public RecordDialog<ChallengeController> {
   static std::string& RecordUse() { return Modules::dataChallengeUse; }
   static std::string& RecordNew() { return Modules::dataChallengeNew; }
   static const std::string& RecordOld() { return Modules::dataChallengeOld; }
-  static bool IsNewDay() { return Modules::newChallenge; }
   static bool& AutoGet() { return Modules::autoGetChallenge; }
-  static size_t FieldCount() { return 5; }
+  static std::string CheckRecord(const std::string& record) { return ServiceRecordCheck::CheckChallenge(record); }
   static const char* Table() { return "ChallengeQadu"; }
   static const std::string& Link() { return Modules::linkGetChallenge; }
   static void SaveRecord() { Modules::SaveDataChallenge(); }

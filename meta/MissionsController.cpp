@@ -5,9 +5,12 @@
 #include <memory>
 
 namespace {
-// The icons belong to the resource holder; the pictures only borrow them.
+// The icons belong to the resource holder; the pictures only borrow them. A picture with no icon
+// would draw a white square, so it is not drawn at all.
 void ShowIcon(engine::Image* image, engine::Sprite* icon) {
-  if (image && icon) image->SetSprite(std::shared_ptr<engine::Sprite>(icon, [](engine::Sprite*) {}));
+  if (!image) return;
+  image->SetSprite(icon ? std::shared_ptr<engine::Sprite>(icon, [](engine::Sprite*) {}) : nullptr);
+  image->SetEnabled(icon != nullptr);
 }
 
 engine::Sprite* At(const std::vector<engine::Sprite*>& icons, int index) {
@@ -28,9 +31,8 @@ void MissionsController::SetValueContent(const std::string& record) {
   const auto f = Modules::SplitList(record);
   auto field = [&](size_t i) { return i < f.size() ? f[i] : std::string(); };
   const int kind = Modules::IntParseFast(field(2));
-  if (kind >= 0 && kind < static_cast<int>(Modules::listMissions.size())) {
-    ShowIcon(iconRequire, Modules::listMissions[static_cast<size_t>(kind)].icon);
-  }
+  const bool listed = kind >= 0 && kind < static_cast<int>(Modules::listMissions.size());
+  ShowIcon(iconRequire, listed ? Modules::listMissions[static_cast<size_t>(kind)].icon : nullptr);
   if (numRequire) numRequire->SetText("x" + field(3));
   ShowIcon(iconResult, At(Modules::listIconBonus, Modules::IntParseFast(field(4))));
   if (numResult) numResult->SetText("x" + field(5));

@@ -3,6 +3,7 @@
 // and its reward), or the day's mission offered by the web service.
 
 #include "meta/RecordDialog.h"
+#include "meta/ServiceRecordCheck.h"
 
 class MissionsController : public RecordDialog<MissionsController> {
  public:
@@ -21,9 +22,8 @@ class MissionsController : public RecordDialog<MissionsController> {
   static std::string& RecordUse() { return Modules::dataMissionsUse; }
   static std::string& RecordNew() { return Modules::dataMissionsNew; }
   static const std::string& RecordOld() { return Modules::dataMissionsOld; }
-  static bool IsNewDay() { return Modules::newMissions; }
   static bool& AutoGet() { return Modules::autoGetMissions; }
-  static size_t FieldCount() { return 6; }
+  static std::string CheckRecord(const std::string& record) { return ServiceRecordCheck::CheckMission(record); }
   static const char* Table() { return "MissionsQadu"; }
   static const std::string& Link() { return Modules::linkGetMissions; }
   static void SaveRecord() { Modules::SaveDataMissions(); }

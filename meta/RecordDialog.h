@@ -3,7 +3,7 @@
 // (one line of fields separated by ";"), fetched when none is in use, offered, accepted or given up.
 // `Self` names its record's fields in the game's record and shows a record's contents:
 //   static std::string& RecordUse(); static std::string& RecordNew(); static const std::string& RecordOld();
-//   static bool IsNewDay(); static bool& AutoGet(); static size_t FieldCount(); static const char* Table();
+//   static bool& AutoGet(); static std::string CheckRecord(const std::string&); static const char* Table();
 //   static const std::string& Link(); static void SaveRecord(); static void ResetRecord();
 //   static const TextList& TitleTexts(), InfoTexts(), NoteTexts(), NoContentTexts();
 //   void SetValueContent(const std::string& record);
@@ -12,6 +12,7 @@
 #include "meta/AllLanguages.h"
 #include "meta/LanguageText.h"
 #include "platform/animation/Animator.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Routine.h"
 #include "platform/net/HttpClient.h"
@@ -121,6 +122,20 @@ class RecordDialog : public engine::Behaviour<Self> {
     }
   }
 
+  // What a finished fetch does with the service's reply ("" when the request failed): a record is
+  // offered (and taken at once while AutoGet holds); anything else leaves the no-content look and
+  // the records as they were.
+  void HandleReply(const std::string& reply) {
+    if (!IsReceived(reply)) {
+      HandleFailLoad();
+      return;
+    }
+    Self::RecordNew() = reply;
+    ShowContent(reply);
+    SetButton(AllLanguages::menuApply, colorApply);
+    if (Self::AutoGet()) TakeOffered();
+  }
+
   // Accepts the record last received from the service.
   void TakeOffered() {
     SetButton(AllLanguages::menuCancel, colorCancel);
@@ -130,12 +145,18 @@ class RecordDialog : public engine::Behaviour<Self> {
     Self::AutoGet() = false;
   }
 
-  // A reply is a record when it has exactly the record's fields and is new: another day, or not the
-  // one last completed.
+  // A reply is a record when it passes the record's checks and is new. The service writes its own
+  // day (UTC) into every record, so each of its days brings a new text: the service's clock decides
+  // when the next record comes, and the one last completed is never taken twice, whichever day the
+  // device's calendar shows.
   static bool IsReceived(const std::string& reply) {
     if (reply.empty() || reply == "null") return false;
-    if (Modules::SplitList(reply).size() != Self::FieldCount()) return false;
-    return Self::IsNewDay() || reply != Self::RecordOld();
+    if (const std::string why = Self::CheckRecord(reply); !why.empty()) {
+      platform::LogF(platform::LogLevel::Warning, "%s: the service's record is refused: %s", Self::kClassName,
+                     why.c_str());
+      return false;
+    }
+    return reply != Self::RecordOld();
   }
 
   engine::Object* messageBox = nullptr;
@@ -176,15 +197,7 @@ class RecordDialog : public engine::Behaviour<Self> {
     }
     co_await engine::WaitFor(request);
     fetching = false;
-    const std::string reply = request->HasError() ? std::string() : request->Text();
-    if (!IsReceived(reply)) {
-      HandleFailLoad();
-      co_return;
-    }
-    Self::RecordNew() = reply;
-    ShowContent(reply);
-    SetButton(AllLanguages::menuApply, colorApply);
-    if (Self::AutoGet()) TakeOffered();
+    HandleReply(request->HasError() ? std::string() : request->Text());
   }
 
   platform::HttpClient http;

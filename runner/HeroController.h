@@ -221,6 +221,10 @@ class HeroController : public engine::Behaviour<HeroController> {
   void SetLaneFollowItem(float pointItems);  // the runner onto the lane nearest to pointItems / moveLeftRight
   void UseSkis();                      // the double tap: a hoverboard from stock
   void RemoveGuide();                  // the guide's panel goes, the mission and challenge panels show
+
+  // ---- mission and challenge progress (HeroController_Missions.cpp) ----
+  void CollectItemMissions();          // one more mission item in this run; the last one pays
+  void CollectItemChallenge();         // the letter valueChallenge for position indexChallenge; the last one pays
   void RemovePowerItem();
   void RemoveMagnetItem(bool setAni);
   void RemoveXPointItem();

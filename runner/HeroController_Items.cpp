@@ -139,8 +139,14 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
     case TypeItems::boxBonus:
       RunBoxBonus();
       break;
+    case TypeItems::missions:
+      CollectItemMissions();
+      break;
+    case TypeItems::challenge:
+      CollectItemChallenge();
+      break;
     default:
-      // The mission and challenge tokens and the markers take effect elsewhere.
+      // The markers take effect where they are met.
       break;
   }
 }

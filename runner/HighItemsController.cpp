@@ -66,7 +66,8 @@ void HighItemsController::OnDestroy() {
 }
 
 platform::Json HighItemsController::ItemsReport(const engine::Engine& engine) {
-  int coins = 0, items = 0, pulled = 0;
+  int coins = 0, items = 0, pulled = 0, missionItems = 0;
+  platform::Json letters = platform::Json::array();  // the challenge letters on the road, by their letter
   platform::Json magnets = platform::Json::array();
   platform::Json panels = platform::Json::array();
   engine.ForEachObject([&](engine::Object& o) {
@@ -78,6 +79,9 @@ platform::Json HighItemsController::ItemsReport(const engine::Engine& engine) {
       // A coin still waiting for its reveal counts as live: it is on the road, only not shown yet.
       if (kind == TypeItems::coin) ++coins;
       else if (!marker) ++items;
+      const bool modelShown = item->meshShow && item->meshShow->ActiveInHierarchy();
+      if (kind == TypeItems::missions && modelShown) ++missionItems;
+      if (kind == TypeItems::challenge && modelShown) letters.push_back(item->valueText);
     }
     for (size_t i = 0; i < o.ComponentCount(); ++i) {  // an object may carry more than one pull
       const auto* magnet = dynamic_cast<const MagnetController*>(o.ComponentAt(i));
@@ -95,7 +99,9 @@ platform::Json HighItemsController::ItemsReport(const engine::Engine& engine) {
       panels.push_back(std::move(entry));
     }
   });
-  return platform::Json{{"coins", coins}, {"items", items}, {"pulled", pulled}, {"magnets", std::move(magnets)},
+  return platform::Json{{"coins", coins},       {"items", items},
+                        {"pulled", pulled},     {"missionItems", missionItems},
+                        {"letters", std::move(letters)}, {"magnets", std::move(magnets)},
                         {"panels", std::move(panels)}};
 }
 

@@ -11,6 +11,9 @@
 #include "runner/HighItemsController.h"
 #include "runner/MoveToMagnet.h"
 
+#include <algorithm>
+#include <vector>
+
 void ItemInformation::Register(engine::ClassBuilder<ItemInformation>& b) {
   b.Method("CallStart", &ItemInformation::CallStart);
   b.Method("ResetItem", &ItemInformation::ResetItem);
@@ -69,7 +72,10 @@ void ItemInformation::CallStart() {
     me.SetActive(false);
     return;
   }
-  if (engine::Random::RangeInt(0, 100) >= percentShow) {
+  // Whether a mission item or letter is on the road hangs on a record the service sends at whatever
+  // frame its reply comes; one that always shows draws nothing, so a replay stays the same run.
+  const bool fromService = typeItem == TypeItems::missions || typeItem == TypeItems::challenge;
+  if (!(fromService && percentShow >= 100) && engine::Random::RangeInt(0, 100) >= percentShow) {
     ShowAlternative();
     me.SetActive(false);
     return;
@@ -126,12 +132,54 @@ void ItemInformation::ShowAlternative() {
 }
 
 void ItemInformation::ReplaceMesh(engine::Object* model) {
-  engine::Engine& e = GetObject().GetEngine();
-  if (meshShow) e.Destroy(meshShow);
-  meshShow = e.Instantiate(*model, &GetObject());
+  engine::Object* copy = ModelCopy(*model, true);
+  if (meshShow && meshShow != copy) meshShow->SetActive(false);
+  meshShow = copy;
   meshShow->SetActive(true);
   meshShow->SetLocalPosition({0, 0, 0});
   meshShow->SetLocalEulerAngles({0, 0, 0});
+}
+
+// The copies stay with the item, hidden while another is shown: a letter item meets the same few
+// letters run after run, and its copies are made before a run (PrepareModels), not during one.
+engine::Object* ItemInformation::ModelCopy(const engine::Object& model, bool make) {
+  if (engine::Object* kept = GetObject().FindChild(model.Name())) return kept;
+  if (!make) return nullptr;
+  engine::Object* copy = GetObject().GetEngine().Instantiate(model, &GetObject());
+  copy->SetName(model.Name());
+  copy->SetActive(false);
+  return copy;
+}
+
+void ItemInformation::PrepareModels() {
+  engine::Engine* engine = engine::Engine::CurrentOrNull();
+  if (!engine) return;
+  engine::Object* mission = nullptr;
+  const int kind = Modules::indexItemMissions;
+  if (!Modules::dataMissionsUse.empty() && kind >= 0 && static_cast<size_t>(kind) < Modules::listMissions.size()) {
+    mission = Modules::listMissions[static_cast<size_t>(kind)].model;
+  }
+  std::vector<engine::Object*> letters;
+  if (!Modules::dataChallengeUse.empty()) {
+    for (const std::string& letter : Modules::listTextRequire) {
+      for (const ListChallengeClass& entry : Modules::listChallenge) {
+        if (entry.value == letter && entry.model &&
+            std::find(letters.begin(), letters.end(), entry.model) == letters.end()) {
+          letters.push_back(entry.model);
+          break;
+        }
+      }
+    }
+  }
+  if (!mission && letters.empty()) return;
+  engine->ForEachObject([&](engine::Object& o) {
+    auto* item = o.GetComponent<ItemInformation>();
+    if (!item) return;
+    if (item->typeItem == TypeItems::missions && mission) item->ModelCopy(*mission, true);
+    if (item->typeItem == TypeItems::challenge) {
+      for (engine::Object* letter : letters) item->ModelCopy(*letter, true);
+    }
+  });
 }
 
 void ItemInformation::FixedUpdate() {

@@ -20,11 +20,16 @@ class ItemInformation : public engine::Behaviour<ItemInformation> {
   void UpdateShowItems();  // a waiting coin or flight-level item shows once near enough
   bool FirstChildShown() const;  // a coin whose model is hidden can be neither touched nor pulled
 
+  // Gives every mission item and letter on the pooled road its copy of the models the mission and
+  // challenge in use need, so that setting them up in a run only shows a copy (called when they are
+  // unpacked, before a run and when one is taken).
+  static void PrepareModels();
+
   TypeItems typeItem = TypeItems::coin;  // what the item is
   int percentShow = 100;                 // chance in percent that the item shows on a pass
   engine::Object* objectOther = nullptr; // shown instead when the item does not show
   engine::Object* pointFllow = nullptr;  // a gate's point for the camera to follow
-  engine::Object* meshShow = nullptr;    // the spinning model made at set-up (tokens, letters)
+  engine::Object* meshShow = nullptr;    // the spinning model shown at set-up (tokens, letters)
   float speedRotate = 50;                // spin of meshShow, degrees per second
   bool heightItem = false;               // belongs to the high level reached only in flight
   std::string valueText;                 // a challenge letter's letter
@@ -36,4 +41,5 @@ class ItemInformation : public engine::Behaviour<ItemInformation> {
  private:
   void ShowAlternative();
   void ReplaceMesh(engine::Object* model);
+  engine::Object* ModelCopy(const engine::Object& model, bool make);  // this item's copy, named as the template
 };

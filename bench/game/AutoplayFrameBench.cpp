@@ -44,6 +44,15 @@ class AutoplayGame : public benchgame::BenchGame {
   AutoplayGame() : BenchGame("bench_game_autoplay", static_cast<int>(kWidth), static_cast<int>(kHeight), SeedFromEnvironment()) {
     if (!started) return;
     Modules::gameGuide = "NO";  // the bot plays free runs, not the guided first one
+    // PLOVANTIX_BENCH_MISSIONS=1: a mission and a challenge in use, so their items and letters lie
+    // on the road and count when the bot runs over them.
+    if (const char* missions = std::getenv("PLOVANTIX_BENCH_MISSIONS"); missions && std::string(missions) == "1") {
+      Modules::dataMissionsUse = "BENCH;20261222;1;50;0;500";
+      Modules::dataChallengeUse = "BENCH;20261222;TRAIN;0;100,200";
+      Modules::autoGetMissions = Modules::autoGetChallenge = false;  // a reply of the service only offers
+      Modules::ResetMissions();
+      Modules::ResetChallenge();
+    }
     pending.reserve(64);
     ready = true;
   }

@@ -9,7 +9,9 @@
 
 #include <cmath>
 #include <sstream>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using apptest::RunPlovantix;
 using apptest::TempDir;
@@ -34,6 +36,31 @@ class RunEndScenarioTest : public ::testing::Test {
     return RunPlovantix({"--headless", "--profile", dir.File("profile"), "--device-id", "4f3a9c0d2e", "--today", "2026-12-22",
                          "--script", dir.Write("script.txt", script.str())},
                         dir);
+  }
+  // What the day's mission and challenge of the embedded service paid in reward kind `kind` (0 coins,
+  // 1 keys) when the run completed them: a completed record is the stored old one.
+  static int PaidByRecords(const platform::Json& d, int kind) {
+    auto fields = [](const std::string& record) {
+      std::vector<std::string> out(1);
+      for (char c : record) {
+        if (c == ';') out.emplace_back();
+        else out.back() += c;
+      }
+      return out;
+    };
+    auto coins = [](int amount) {  // at least 100, to the nearest hundred, a half to the even one
+      const int a = std::max(amount, 100), hundreds = a / 100, rest = a % 100;
+      return (hundreds + ((rest > 50 || (rest == 50 && hundreds % 2 == 1)) ? 1 : 0)) * 100;
+    };
+    int paid = 0;
+    const auto mission = fields(d["store"].value("SaveDataMissionsOld", std::string()));
+    if (mission.size() == 6 && std::stoi(mission[4]) == kind) paid += kind == 0 ? coins(std::stoi(mission[5])) : std::stoi(mission[5]);
+    const auto challenge = fields(d["store"].value("SaveDataChallengeOld", std::string()));
+    if (challenge.size() == 5 && std::stoi(challenge[3]) == kind) {
+      const int drawn = d["Modules"]["totalBonusChallenge"].get<int>();
+      paid += kind == 0 ? coins(drawn) : drawn;
+    }
+    return paid;
   }
   // The first time after `after` at which the offer is counting down, or -1.
   static double OfferOpens(const apptest::RunResult& r, double after) {
@@ -73,15 +100,17 @@ TEST_F(RunEndScenarioTest, EachCrashOffersAContinuationAtTwiceThePriceAndADeclin
   const auto* offered = r.Dump("t" + std::to_string(static_cast<int>(std::lround(opens * 10))));
   ASSERT_NE(offered, nullptr);
   EXPECT_EQ((*offered)["saveMe"]["price"], 8);
-  EXPECT_EQ((*offered)["Modules"]["totalKey"], 0);
-  EXPECT_EQ((*offered)["store"]["SaveKey"], "0");
+  const int keysPaid = PaidByRecords(*offered, 1);
+  EXPECT_EQ((*offered)["Modules"]["totalKey"], keysPaid);
+  EXPECT_EQ((*offered)["store"]["SaveKey"], std::to_string(keysPaid));
   const auto* settled = r.Dump("settled");
   ASSERT_NE(settled, nullptr);
   const auto& m = (*settled)["Modules"];
   EXPECT_FALSE((*settled)["saveMe"]["shown"].get<bool>());
   EXPECT_TRUE(m["showScorePlay"].get<bool>()) << "the run was settled";
-  EXPECT_EQ(m["totalCoin"], m["coinPlayer"]) << "the run's coins are banked";
-  EXPECT_EQ((*settled)["store"]["SaveCoin"], std::to_string(m["coinPlayer"].get<int>()));
+  const int coins = m["coinPlayer"].get<int>() + PaidByRecords(*settled, 0);
+  EXPECT_EQ(m["totalCoin"], coins) << "the run's coins are banked";
+  EXPECT_EQ((*settled)["store"]["SaveCoin"], std::to_string(coins));
   const double score = m["scorePlayer"].get<double>();
   ASSERT_GT(score, 100) << "a run this long beats the first best of 100";
   EXPECT_EQ((*settled)["store"]["SaveScore"], std::to_string(std::lround(score)));

@@ -16,7 +16,7 @@ namespace {
 TEST(GameIcons, EveryPictureIsDrawnOnceWithSomethingOnAClearGround) {
   GameIcons::Register();
   const std::vector<std::string> names = SpriteLibrary::Shared().Names();
-  EXPECT_EQ(names.size(), 19u);
+  EXPECT_EQ(names.size(), 24u);  // with the coin and the four mission items
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const std::shared_ptr<Sprite> sprite = SpriteLibrary::Shared().Find(name);

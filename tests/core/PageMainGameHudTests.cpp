@@ -245,6 +245,21 @@ TEST_F(HudFixture, TheChallengeShowsItsLettersWithTheCollectedOnesYellow) {
     Modules::listTextColect = {"R", "U"};
   }
   EXPECT_GT(content->Child(1)->GetComponent<engine::Text>()->GetColor().r, 0.9f) << "the second letter now collected";
+  // A shorter word hides the copies it does not need, and a longer one shows them again: a letter
+  // picked up in a run makes no new text.
+  Modules::listTextRequire = {"G", "O"};
+  Modules::listTextColect.clear();
+  PageMainGame::UpdateValueChallenge();
+  e.Frame(kFrame);
+  ASSERT_EQ(content->ChildCount(), 3u);
+  EXPECT_EQ(content->Child(0)->GetComponent<engine::Text>()->GetText() + content->Child(1)->GetComponent<engine::Text>()->GetText(), "GO");
+  EXPECT_FALSE(content->Child(2)->ActiveSelf());
+  Modules::listTextRequire = {"R", "U", "N"};
+  PageMainGame::UpdateValueChallenge();
+  e.Frame(kFrame);
+  ASSERT_EQ(content->ChildCount(), 3u);
+  EXPECT_TRUE(content->Child(2)->ActiveSelf());
+  EXPECT_EQ(content->Child(2)->GetComponent<engine::Text>()->GetText(), "N");
   Modules::listTextRequire.clear();
   Modules::listTextColect.clear();
 }

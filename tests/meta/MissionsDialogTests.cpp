@@ -4,6 +4,8 @@
 
 #include "../core/CoreFixture.h"
 
+#include "core/ListChallengeClass.h"
+#include "core/ListMissionsClass.h"
 #include "meta/ChallengeController.h"
 #include "meta/MissionsController.h"
 #include "platform/engine/Engine.h"
@@ -38,7 +40,14 @@ class MissionsDialogTest : public ProfileFixture {
     Modules::dataMissionsUse = Modules::dataChallengeUse = Modules::dataMissionsOld = Modules::dataChallengeOld = "";
     Modules::autoGetMissions = Modules::autoGetChallenge = true;
     Modules::newMissions = Modules::newChallenge = false;
+    FillCatalogues();
     e.Frame(1.0 / 60);
+  }
+  // What the scene's resources give: four mission item kinds and the letters A to Z.
+  static void FillCatalogues() {
+    Modules::listMissions.assign(4, ListMissionsClass());
+    Modules::listChallenge.clear();
+    for (char c = 'A'; c <= 'Z'; ++c) Modules::listChallenge.emplace_back(std::string(1, c), nullptr);
   }
   template <class D>
   void BuildDialog(D& d) {
@@ -76,6 +85,8 @@ class MissionsDialogTest : public ProfileFixture {
     e.Destroy(&missions->GetObject());
     e.FinishFrame();
     service.reset();
+    Modules::listMissions.clear();
+    Modules::listChallenge.clear();
     ProfileFixture::TearDown();
   }
 
@@ -139,9 +150,10 @@ TEST_F(MissionsDialogTest, NoServiceLeavesTheNoContentLook) {
   EXPECT_EQ(Modules::dataMissionsUse, "");
 }
 
-class RecordDialogTest : public GameFixture {};
-
-TEST_F(RecordDialogTest, OnlyANewRecordOfTheRightShapeIsReceived) {
+// A reply is offered only when it passes the record's checks and is not the record last completed:
+// the service stamps each record with its own day, so a later day of the service is a new text,
+// whatever the device's calendar says (newMissions does not bring a completed record back).
+TEST_F(MissionsDialogTest, OnlyANewRecordOfTheRightShapeIsReceived) {
   struct Case {
     const char* reply;
     const char* old;
@@ -150,11 +162,76 @@ TEST_F(RecordDialogTest, OnlyANewRecordOfTheRightShapeIsReceived) {
   };
   for (const Case& c : {Case{"", "", false, false}, Case{"null", "", false, false},
                         Case{"M01;a;0;5;0", "", false, false}, Case{"M01;a;0;5;0;500;x", "", false, false},
-                        Case{"M01;a;0;5;0;500", "", false, true}, Case{"M01;a;0;5;0;500", "M01;a;0;5;0;500", false, false},
-                        Case{"M01;a;0;5;0;500", "M01;a;0;5;0;500", true, true}}) {
+                        Case{"M01;a;0;5;0;500", "", false, true}, Case{";;0;5;0;500", "", false, true},
+                        Case{"M01;a;0;5;0;500", "M01;a;0;5;0;500", false, false},
+                        Case{"M01;a;0;5;0;500", "M01;a;0;5;0;500", true, false},
+                        Case{"M01;20261223;0;5;0;500", "M01;20261222;0;5;0;500", false, true}}) {
     Modules::dataMissionsOld = c.old;
     Modules::newMissions = c.newDay;
     EXPECT_EQ(MissionsController::IsReceived(c.reply), c.received) << "'" << c.reply << "' old '" << c.old << "'";
+  }
+}
+
+// Every record the service hands out is checked before it is offered; a bad one is refused with a
+// line in the log, and whatever was offered, taken or completed before stays as it was.
+TEST_F(MissionsDialogTest, ABadRecordIsRefusedWithAMessageAndTheOldOnesAreKept) {
+  struct Case {
+    const char* what;
+    const char* mission;
+    const char* missionWhy;  // a piece of the logged reason; "" when the record is good
+    const char* challenge;
+    const char* challengeWhy;
+  };
+  const Case cases[] = {
+      {"good", "M01;20261222;3;5;0;500", "", "C01;20261222;RUN;1;1,3", ""},
+      {"the largest of each", "M01;x;3;1000;0;1000000", "", "C01;x;ABCDEFGHIJKLMNOP;4;1,8", ""},
+      {"out-of-range index", "M01;x;4;5;0;500", "item kind", "C01;x;ABCDEFGHIJKLMNOPQ;0;1,3", "word"},
+      {"negative index", "M01;x;-1;5;0;500", "item kind", "C01;x;;0;1,3", "word"},
+      {"nothing to collect", "M01;x;0;0;0;500", "item count", "C01;x;R-N;0;1,3", "letter"},
+      {"unknown reward kind", "M01;x;0;5;5;500", "reward kind", "C01;x;RUN;7;1,3", "reward kind"},
+      {"absurd amount", "M01;x;0;5;0;999999999999999", "reward", "C01;x;RUN;0;1,999999999999", "reward range"},
+      {"more than a stock holds", "M01;x;0;5;3;11", "reward", "C01;x;RUN;4;1,9", "reward range"},
+      {"no amount", "M01;x;0;5;1;0", "reward", "C01;x;RUN;1;3,3", "reward range"},
+      {"wrong field count", "M01;x;0;5;0", "fields", "C01;x;RUN;0;1,3;x", "fields"},
+      {"empty reply", "", "-", "", "-"},
+      {"garbage", "<html>502 Bad Gateway</html>", "fields", "\x01\xff junk", "fields"},
+      {"garbage in the numbers", "M01;x;0x;5;0;500", "item kind", "C01;x;RUN;0;1,3x", "reward range"},
+      {"a sign", "M01;x;0;5;0;+5", "reward", "C01;x;RUN;0;13", "reward range"},
+  };
+  const std::string keptNew = "M00;20261221;1;4;1;2", keptOld = "M09;20261220;2;3;1;1";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool isMission : {true, false}) {
+      const std::string reply = isMission ? c.mission : c.challenge;
+      const std::string why = isMission ? c.missionWhy : c.challengeWhy;
+      const bool good = why.empty();
+      Modules::dataMissionsUse = Modules::dataChallengeUse = "";
+      Modules::dataMissionsNew = Modules::dataChallengeNew = keptNew;
+      Modules::dataMissionsOld = Modules::dataChallengeOld = keptOld;
+      Modules::autoGetMissions = Modules::autoGetChallenge = true;
+      ::testing::internal::CaptureStderr();
+      if (isMission) missions->HandleReply(reply);
+      else challenge->HandleReply(reply);
+      const std::string log = ::testing::internal::GetCapturedStderr();
+      const std::string& use = isMission ? Modules::dataMissionsUse : Modules::dataChallengeUse;
+      const std::string& offered = isMission ? Modules::dataMissionsNew : Modules::dataChallengeNew;
+      const std::string& old = isMission ? Modules::dataMissionsOld : Modules::dataChallengeOld;
+      auto* noContent = isMission ? missions->textNoContent : challenge->textNoContent;
+      EXPECT_EQ(old, keptOld) << (isMission ? "mission " : "challenge ") << reply;
+      if (good && !reply.empty()) {
+        EXPECT_EQ(use, reply) << "a good record is taken at once";
+        EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+        continue;
+      }
+      EXPECT_EQ(use, "") << (isMission ? "mission " : "challenge ") << reply;
+      EXPECT_EQ(offered, keptNew) << "the record offered before stays";
+      EXPECT_TRUE(noContent->GetObject().ActiveSelf()) << "the no-content look";
+      if (!reply.empty()) {
+        EXPECT_NE(log.find("refused"), std::string::npos) << reply << ": " << log;
+        EXPECT_NE(log.find(why), std::string::npos) << reply << ": " << log;
+        EXPECT_EQ(log.find(reply), std::string::npos) << "the reply itself is not written out";
+      }
+    }
   }
 }
 

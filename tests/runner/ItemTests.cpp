@@ -5,6 +5,7 @@
 #include "HeroControllerTests.h"
 
 #include "core/ListChallengeClass.h"
+#include "core/ListMissionsClass.h"
 #include "platform/engine/Random.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/ui/Text.h"
@@ -186,6 +187,110 @@ TEST_F(ItemScene, AChallengeLetterTakesTheModelOfTheNextLetterToCollect) {
   EXPECT_FALSE(letter->ActiveSelf());
   Modules::dataChallengeUse.clear();
   Modules::listChallenge.clear();
+  Modules::listTextRequire.clear();
+  Modules::listTextColect.clear();
+}
+
+// The copies of the models a run needs are made before it (when the records are unpacked) and kept
+// on the item: setting it up again, even with another letter, makes nothing more.
+TEST_F(ItemScene, TheModelsARunNeedsAreMadeBeforeItAndReused) {
+  engine::Object* templates = e.CreateObject("Templates");
+  std::vector<ListChallengeClass> letters;
+  for (const char* name : {"R", "U", "N"}) {
+    engine::Object* model = e.CreateObject(name, templates);
+    e.CreateObject("Look", model);
+    letters.emplace_back(name, model);
+  }
+  engine::Object* heart = e.CreateObject("Heart", templates);
+  templates->SetActive(false);
+  Modules::listChallenge = letters;
+  Modules::listMissions = {ListMissionsClass(nullptr, nullptr), ListMissionsClass(nullptr, heart)};
+  slide->speed = 0;
+  engine::Object* letter = MakeItem(e, segment, TypeItems::challenge, {10, 1, 60});
+  engine::Object* token = MakeItem(e, segment, TypeItems::missions, {0, 1, 60});
+  Modules::dataChallengeUse = "c;d;RUN;0;1,2";
+  Modules::dataMissionsUse = "m;d;1;3;0;100";
+  Modules::ResetChallenge();
+  Modules::ResetMissions();
+  EXPECT_EQ(letter->ChildCount(), 4u) << "its own model and a copy of each letter of the word";
+  EXPECT_EQ(token->ChildCount(), 2u) << "its own model and a copy of the mission's item";
+  auto* item = letter->GetComponent<ItemInformation>();
+  for (const std::vector<std::string>& taken : {std::vector<std::string>{}, {"R"}, {"R", "U"}, {}}) {
+    Modules::listTextColect = taken;
+    item->CallStart();
+    EXPECT_EQ(letter->ChildCount(), 4u);
+    ASSERT_NE(item->meshShow, nullptr);
+    EXPECT_EQ(item->meshShow->Name(), Modules::listTextRequire[taken.size()]);
+    size_t shown = 0;
+    for (size_t i = 1; i < letter->ChildCount(); ++i) shown += letter->Child(i)->ActiveSelf() ? 1 : 0;
+    EXPECT_EQ(shown, 1u) << "one letter shows at a time";
+  }
+  token->GetComponent<ItemInformation>()->CallStart();
+  EXPECT_EQ(token->GetComponent<ItemInformation>()->meshShow->Name(), "Heart");
+  EXPECT_EQ(token->ChildCount(), 2u);
+  Modules::dataChallengeUse.clear();
+  Modules::dataMissionsUse.clear();
+  Modules::listChallenge.clear();
+  Modules::listMissions.clear();
+  Modules::listTextRequire.clear();
+  Modules::listTextColect.clear();
+}
+
+// A mission counts its items within one run; the last one completes it, remembers it as done and
+// pays. Without a mission in use an item counts for nothing.
+TEST_F(ItemScene, AMissionCountsItsItemsAndTheLastOnePays) {
+  slide->speed = 0;
+  Modules::dataMissionsUse = "M01;20261222;0;3;3;2";
+  Modules::dataMissionsOld = "";
+  Modules::ResetMissions();
+  const int headStarts = Modules::totalHeadStart;
+  for (int picked = 1; picked <= 3; ++picked) {
+    engine::Object* token = MakeItem(e, segment, TypeItems::missions, {10, 1, 60});
+    hero->PickupItem(*token);
+    if (picked < 3) EXPECT_EQ(Modules::runItemMissions, picked);
+  }
+  EXPECT_EQ(Modules::dataMissionsUse, "");
+  EXPECT_EQ(Modules::dataMissionsOld, "M01;20261222;0;3;3;2");
+  EXPECT_EQ(store->GetString("SaveDataMissions"), "");
+  EXPECT_EQ(store->GetString("SaveDataMissionsOld"), "M01;20261222;0;3;3;2");
+  EXPECT_EQ(Modules::totalHeadStart, headStarts + 2);
+  engine::Object* late = MakeItem(e, segment, TypeItems::missions, {10, 1, 60});
+  hero->PickupItem(*late);
+  EXPECT_EQ(Modules::totalHeadStart, headStarts + 2) << "a mission pays once";
+  EXPECT_EQ(Modules::dataMissionsOld, "M01;20261222;0;3;3;2");
+}
+
+// The letters count in the word's order. A letter made for another position (one already taken, a
+// second copy still on the road) or for a word given up since it was laid is picked up and ignored.
+TEST_F(ItemScene, ChallengeLettersCountInOrderAndStaleOnesAreIgnored) {
+  slide->speed = 0;
+  Modules::dataChallengeUse = "C01;20261222;RUN;4;2,3";
+  Modules::dataChallengeOld = "";
+  Modules::ResetChallenge();
+  const int boosters = Modules::totalScoreBooster;
+  struct Pick {
+    const char* letter;
+    int position;
+    size_t collectedAfter;
+  };
+  for (const Pick& p : {Pick{"R", 0, 1}, Pick{"R", 0, 1}, Pick{"N", 2, 1}, Pick{"X", 1, 1}, Pick{"U", -1, 1},
+                        Pick{"U", 1, 2}}) {
+    engine::Object* letter = MakeItem(e, segment, TypeItems::challenge, {10, 1, 60});
+    auto* item = letter->GetComponent<ItemInformation>();
+    item->valueText = p.letter;
+    item->indexText = p.position;
+    hero->PickupItem(*letter);
+    EXPECT_EQ(Modules::listTextColect.size(), p.collectedAfter) << p.letter << " for position " << p.position;
+  }
+  EXPECT_EQ(Modules::dataChallengeUse, "C01;20261222;RUN;4;2,3") << "not complete yet";
+  engine::Object* last = MakeItem(e, segment, TypeItems::challenge, {10, 1, 60});
+  last->GetComponent<ItemInformation>()->valueText = "N";
+  last->GetComponent<ItemInformation>()->indexText = 2;
+  hero->PickupItem(*last);
+  EXPECT_EQ(Modules::dataChallengeUse, "");
+  EXPECT_EQ(Modules::dataChallengeOld, "C01;20261222;RUN;4;2,3");
+  EXPECT_EQ(store->GetString("SaveDataChallengeOld"), "C01;20261222;RUN;4;2,3");
+  EXPECT_EQ(Modules::totalScoreBooster, std::min(boosters + 2, Modules::maxScorebooster)) << "paid from [2, 3)";
   Modules::listTextRequire.clear();
   Modules::listTextColect.clear();
 }
