@@ -4,10 +4,12 @@
 #include "core/GameIdentity.h"
 #include "core/GameStartup.h"
 #include "core/Modules.h"
+#include "online/NetworkMagnager.h"
 #include "platform/device/FixedClock.h"
 #include "platform/device/LinuxDevice.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/rooms/RoomService.h"
 #include "platform/services/EmbeddedService.h"
 #include "platform/store/SettingsStore.h"
 
@@ -25,6 +27,8 @@ GameSession::GameSession() = default;
 
 GameSession::~GameSession() {
   engine.reset();  // components may still write to the store while they are torn down
+  NetworkMagnager::SetRoomService(nullptr);
+  rooms.reset();    // after the engine: the match manager stops listening when it goes
   service.reset();  // the embedded service ends with the game
   Modules::SetServiceAddress("");
   if (device) Modules::SetDevice(nullptr);
@@ -62,6 +66,7 @@ bool GameSession::Start(const Options& options, std::string* error) {
   }
   Modules::SetDevice(device.get());
   StartService(options, profile);
+  StartRooms(options);
 
   engine = std::make_unique<engine::Engine>();
   engine->GetRandom().Seed(options.seed);
@@ -126,6 +131,20 @@ void GameSession::StartService(const Options& options, const std::string& profil
     *link = setting;
     if (link == &Modules::linkChange) Modules::linkStoreGame.clear();
   }
+}
+
+void GameSession::StartRooms(const Options& options) {
+  roomsEndpoint = options.rooms;
+  if (roomsEndpoint.empty()) {
+    const std::string setting = store->GetString("RoomsAddress");
+    if (IsRoomsAddress(setting)) roomsEndpoint = setting;
+    else if (!setting.empty()) platform::LogF(platform::LogLevel::Warning, "the RoomsAddress setting is not HOST:PORT; left out");
+  }
+  if (roomsEndpoint.empty()) roomsEndpoint = platform::RoomServiceSettings{}.endpoints.front();
+  platform::RoomServiceSettings settings;
+  settings.endpoints = {roomsEndpoint};
+  rooms = platform::CreateWebSocketRoomService(std::move(settings));
+  NetworkMagnager::SetRoomService(rooms.get());
 }
 
 }  // namespace app
