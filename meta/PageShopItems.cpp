@@ -92,6 +92,11 @@ void PageShopItems::Register(engine::ClassBuilder<PageShopItems>& b) {
   b.Ref("textHighScore", &PageShopItems::textHighScore);
   b.Ref("panelBuyItem", &PageShopItems::panelBuyItem);
   b.Ref("panelUpgrades", &PageShopItems::panelUpgrades);
+  b.Ref("textTitleHighScore", &PageShopItems::textTitleHighScore);
+  b.Ref("tabBuyItem", &PageShopItems::tabBuyItem);
+  b.Ref("tabUpgrades", &PageShopItems::tabUpgrades);
+  b.Field("colorTabOn", &PageShopItems::colorTabOn);
+  b.Field("colorTabOff", &PageShopItems::colorTabOff);
   for (const auto& [name, member] : kLabels) b.Ref(name, member);
   b.RefList("textBuy", &PageShopItems::textBuy);
   b.RefList("listSingleItems", &PageShopItems::listSingleItems);
@@ -113,6 +118,7 @@ void PageShopItems::Update() {
 
 void PageShopItems::CallStart() {
   ChangeAllLanguage();
+  ShowPanel(!panelUpgrades || !panelUpgrades->ActiveSelf());
   UpdateCoins();
   UpdateKeys();
   std::vector<UpgradesController*> rows;
@@ -135,6 +141,7 @@ void PageShopItems::ChangeAllLanguage() {
   set(textBuyKeys, AllLanguages::shopBuyKey, true);
   set(textSingleUse, AllLanguages::shopSingleUse, true);
   set(textPlay, AllLanguages::menuPlay, true);
+  set(textTitleHighScore, AllLanguages::playHighScore, true);
   for (engine::Text* t : textBuy) set(t, AllLanguages::shopButtonBuy, true);
   set(textHoverboard, AllLanguages::shopHoverboard, true);
   set(textHoverboardNote, AllLanguages::shopDetailHoverboard, false);
@@ -173,14 +180,20 @@ void PageShopItems::UpdateTotalCoinKey() {
 
 void PageShopItems::ButtonBuyItemClick() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
-  SetActive(panelBuyItem, true);
-  SetActive(panelUpgrades, false);
+  ShowPanel(true);
 }
 
 void PageShopItems::ButtonUpgradesClick() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
-  SetActive(panelBuyItem, false);
-  SetActive(panelUpgrades, true);
+  ShowPanel(false);
+}
+
+void PageShopItems::ShowPanel(bool buyItem) {
+  SetActive(panelBuyItem, buyItem);
+  SetActive(panelUpgrades, !buyItem);
+  for (auto [tab, lit] : {std::pair{tabBuyItem, buyItem}, std::pair{tabUpgrades, !buyItem}}) {
+    if (auto* image = tab ? tab->GetComponent<engine::Image>() : nullptr) image->SetColor(lit ? colorTabOn : colorTabOff);
+  }
 }
 
 void PageShopItems::ButtonPlayClick() {

@@ -6,6 +6,7 @@
 // a run from the menu, Home (and the back key) goes back to it, Rank opens the results page.
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Color.h"
 
 #include <vector>
 
@@ -34,7 +35,10 @@ class PageShopItems : public engine::Behaviour<PageShopItems> {
   void ButtonRankClick();
 
   engine::Text *textKey = nullptr, *textCoin = nullptr, *textHighScore = nullptr;
+  engine::Text* textTitleHighScore = nullptr;  // the caption beside the best score
   engine::Object *panelBuyItem = nullptr, *panelUpgrades = nullptr;
+  engine::Object *tabBuyItem = nullptr, *tabUpgrades = nullptr;  // the tab of the panel on show is lit
+  engine::Color colorTabOn{0.2f, 0.45f, 0.85f, 1}, colorTabOff{0.13f, 0.22f, 0.4f, 1};
   engine::Text *textBuyItemA = nullptr, *textBuyItemB = nullptr, *textUpgradeA = nullptr, *textUpgradeB = nullptr,
                *textBuyCoins = nullptr, *textBuyKeys = nullptr, *textSingleUse = nullptr, *textPlay = nullptr;
   std::vector<engine::Text*> textBuy;  // the buy buttons' labels
@@ -49,6 +53,7 @@ class PageShopItems : public engine::Behaviour<PageShopItems> {
 
  private:
   bool Showing() const;
+  void ShowPanel(bool buyItem);  // one panel on show, its tab lit
   void BackToMenu(bool play);
   platform::Json Report() const;
 };
