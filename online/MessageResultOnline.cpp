@@ -1,6 +1,7 @@
 #include "online/MessageResultOnline.h"
 #include "platform/ui/Text.h"
 
+#include "core/MessagePauseGame.h"
 #include "core/Modules.h"
 #include "core/PageMainGame.h"
 #include "meta/LanguageText.h"
@@ -22,14 +23,7 @@ void MessageResultOnline::ShowMessageBox() {
 
 void MessageResultOnline::ButtonOkayClick() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
-  Modules::CheckShowAds();
-  Modules::UpdateIndexRunTerrain();
-  if (Modules::scorePlayer > Modules::totalScore) {
-    Modules::totalScore = Modules::scorePlayer;
-    Modules::SaveScore();
-  }
-  Modules::totalCoin += Modules::coinPlayer;
-  Modules::SaveCoin();
+  MessagePauseGame::SettleRunForHome();  // the time scale is 1 throughout a race
   Modules::coinPlayer = 0;  // banked once, whatever taps follow
   GetObject().SetActive(false);
   if (Modules::parentResultOnline) Modules::parentResultOnline->SetActive(false);
