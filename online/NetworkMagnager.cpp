@@ -194,7 +194,7 @@ void NetworkMagnager::ResetRoom() {
   // A race that is still running is lost here, also before the live panel has shown (a crash in
   // the first second), so that the game always reaches its result and the way back to the menu.
   if (Modules::startViewOnline) Decide(false);
-  sentSyncServer = gotSyncServer = gotSyncClient = gotAvatar = false;
+  sentSyncServer = gotSyncServer = gotSyncClient = gotAvatar = heldRoom = false;
   if (raceState != "decided") raceState = "idle";
   raceStarted = false;
   if (auto* page = GetObject().GetEngine().FindComponentOfType<PageMainGame>()) {
@@ -220,10 +220,12 @@ void NetworkMagnager::OnCreatedRoom() {
   }
   Modules::listNamePlayer = {Modules::namePlayOnline};
   raceState = "matching";
+  heldRoom = true;
 }
 
 void NetworkMagnager::OnJoinedRoom() {
   raceState = "matching";
+  heldRoom = true;
   if (!service->IsMaster()) {
     service->SendRpc(kViewNumber, "AskJoinRoom", platform::RpcTarget::Master, {Modules::namePlayOnline});
   }
@@ -240,7 +242,9 @@ void NetworkMagnager::OnPlayerLeftRoom(const platform::RoomPlayerInfo&, bool) {
 
 void NetworkMagnager::OnDisconnected(std::string_view) {
   if (Modules::startViewOnline) ++Modules::failNow;
-  ResetRoom();
+  // A connection that failed before any room leaves the find dialog looking: it tries again at its
+  // next check instead of closing.
+  if (heldRoom || Modules::startViewOnline) ResetRoom();
 }
 
 void NetworkMagnager::Decide(bool won) {

@@ -130,6 +130,7 @@ class NetworkMagnager : public engine::Behaviour<NetworkMagnager>, public platfo
   std::uint32_t remoteView = 0;                   // the opponent's sender's view, once it exists here
   bool sentSyncServer = false, gotSyncServer = false, gotSyncClient = false, raceStarted = false;
   bool gotAvatar = false;
+  bool heldRoom = false;                          // a room was entered and ResetRoom has not run since
   std::string raceState = "idle";                 // idle, matching, paired, racing, decided
   std::string result;                             // "", "win" or "lose": how the last race ended here
   int races = 0;                                  // races started in this process
