@@ -18,6 +18,20 @@ bool IsServiceAddress(std::string_view url) {
   return (http && url.size() > 7) || (https && url.size() > 8);
 }
 
+std::optional<std::pair<double, double>> ParsePosition(std::string_view text) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  double latitude = 0, longitude = 0;
+  const auto number = [](std::string_view part, double& out) {
+    if (part.empty()) return false;
+    auto r = std::from_chars(part.data(), part.data() + part.size(), out, std::chars_format::fixed);
+    return r.ec == std::errc() && r.ptr == part.data() + part.size();
+  };
+  if (!number(text.substr(0, comma), latitude) || !number(text.substr(comma + 1), longitude)) return std::nullopt;
+  if (latitude < -90 || latitude > 90 || longitude < -180 || longitude > 180) return std::nullopt;
+  return std::pair{latitude, longitude};
+}
+
 const char* UsageText() {
   return "usage: plovantix [--headless] [options]\n"
          "  --headless        run without a window at exactly 60 frames per second of game time\n"
@@ -43,6 +57,11 @@ const char* UsageText() {
          "                    local relay, which the desktop game starts when none answers); a headless run\n"
          "                    with it keeps to real time, the other player's clock\n"
          "  --online          with --autoplay: the bot finds an opponent, races and reports the result\n"
+         "  --geocoder URL    base address of the reverse-geocoding service that names the player's country\n"
+         "                    (default: the GeocoderUrl setting; none: the country is guessed from the language)\n"
+         "  --location LAT,LON  the device's position in degrees (default: the Location setting; none: no\n"
+         "                    location service)\n"
+         "  --allow-location  the player allows location access (default: the AllowLocation setting, off)\n"
          "  --help            print this text\n"
          "script commands: press X Y, move X Y, release, tap X Y, swipe left|right|up|down, doubletap,\n"
          "  key escape|left|right|up|down|space|return|f11, call Type.Method [arg], set Type.field value,\n"
@@ -129,6 +148,13 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
       o.rooms = v;
     } else if (arg == "--online") {
       o.online = true;
+    } else if (arg == "--geocoder") {
+      if (!value(v) || !IsServiceAddress(v)) return fail("--geocoder needs an http:// or https:// address");
+      o.geocoder = v;
+    } else if (arg == "--location") {
+      if (!value(v) || !(o.location = ParsePosition(v))) return fail("--location needs LAT,LON in degrees, for example 48.85,2.35");
+    } else if (arg == "--allow-location") {
+      o.allowLocation = true;
     } else if (arg == "--screenshot") {
       if (!value(v) || v.empty()) return fail("--screenshot needs a file");
       o.screenshot = v;

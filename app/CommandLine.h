@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace app {
 
@@ -31,6 +32,9 @@ struct Options {
   std::string rooms;            // --rooms HOST:PORT: the room relay of online races (default: the RoomsAddress
                                 // setting, else the local relay)
   bool online = false;          // --online: the autoplay bot races an opponent instead of running alone
+  std::string geocoder;         // --geocoder URL: the reverse-geocoding service's base address (default: the GeocoderUrl setting)
+  std::optional<std::pair<double, double>> location;  // --location LAT,LON: the device's position (default: the Location setting)
+  bool allowLocation = false;   // --allow-location: the player allows location access (default: the AllowLocation setting)
 };
 
 // Parses argv; nullopt with `error` for a bad option or value.
@@ -38,5 +42,7 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
 const char* UsageText();
 bool IsServiceAddress(std::string_view url);  // an http or https base address
 bool IsRoomsAddress(std::string_view endpoint);  // HOST:PORT with a port of 1 to 65535
+// "LAT,LON" in degrees with a point (latitude -90..90, longitude -180..180); nullopt otherwise.
+std::optional<std::pair<double, double>> ParsePosition(std::string_view text);
 
 }  // namespace app

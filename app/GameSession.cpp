@@ -5,7 +5,9 @@
 #include "core/GameStartup.h"
 #include "core/Modules.h"
 #include "online/NetworkMagnager.h"
+#include "online/GetCountryPlayer.h"
 #include "platform/device/FixedClock.h"
+#include "platform/device/FixedLocationService.h"
 #include "platform/device/LinuxDevice.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
@@ -31,6 +33,8 @@ GameSession::~GameSession() {
   rooms.reset();    // after the engine: the match manager stops listening when it goes
   service.reset();  // the embedded service ends with the game
   Modules::SetServiceAddress("");
+  GetCountryPlayer::linkGeocoder.clear();
+  GetCountryPlayer::keyGeocoder.clear();
   if (device) Modules::SetDevice(nullptr);
   if (store) {
     // The last chance for changes that a full disk or another program's lock held back.
@@ -64,6 +68,7 @@ bool GameSession::Start(const Options& options, std::string* error) {
     clock = std::make_unique<platform::FixedClock>(options.todayYear, options.todayMonth, options.todayDay, 12);
     device->SetClock(clock.get());
   }
+  SetUpLocation(options);
   Modules::SetDevice(device.get());
   StartService(options, profile);
   StartRooms(options);
@@ -83,6 +88,23 @@ bool GameSession::Start(const Options& options, std::string* error) {
     return false;
   }
   return true;
+}
+
+void GameSession::SetUpLocation(const Options& options) {
+  std::string geocoder = options.geocoder;
+  if (geocoder.empty()) {
+    const std::string setting = store->GetString("GeocoderUrl");
+    if (IsServiceAddress(setting)) geocoder = setting;
+    else if (!setting.empty()) platform::Log(platform::LogLevel::Warning, "the GeocoderUrl setting is not an http or https address; left out");
+  }
+  GetCountryPlayer::linkGeocoder = geocoder;
+  GetCountryPlayer::keyGeocoder = store->GetString("GeocoderKey");
+  const auto position = options.location ? options.location : ParsePosition(store->GetString("Location"));
+  if (!position) return;  // the device's own: no location service
+  location = std::make_unique<platform::FixedLocationService>(position->first, position->second);
+  const bool allowed = store->GetString("AllowLocation") == "1" || store->GetInt("AllowLocation") == 1;
+  location->SetEnabledByUser(options.allowLocation || allowed);
+  device->SetLocationService(location.get());
 }
 
 std::string GameSession::FindServiceExecutable() {

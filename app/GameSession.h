@@ -15,6 +15,7 @@ namespace platform {
 class EmbeddedService;
 class RoomService;
 class FixedClock;
+class FixedLocationService;
 class LinuxDevice;
 class SettingsStore;
 }
@@ -48,12 +49,18 @@ class GameSession {
  private:
   void StartService(const Options& options, const std::string& profile);
   void StartRooms(const Options& options);
+  // The desktop has no location service of its own: a position from --location or the "Location"
+  // setting stands in for one, answering only when the player allows location access (--allow-location
+  // or the "AllowLocation" setting "1"). The geocoder is --geocoder or the "GeocoderUrl" setting, with
+  // the "GeocoderKey" setting as its access key.
+  void SetUpLocation(const Options& options);
 
   std::unique_ptr<platform::SettingsStore> store;
   std::unique_ptr<platform::EmbeddedService> service;  // the embedded service, when the game started one
   std::string serviceAddress;
   std::unique_ptr<platform::RoomService> rooms;  // the game's room client; outlives the engine's listeners
   std::string roomsEndpoint;
+  std::unique_ptr<platform::FixedLocationService> location;  // outlives the device that points to it
   std::unique_ptr<platform::LinuxDevice> device;
   std::unique_ptr<platform::FixedClock> clock;
   std::unique_ptr<engine::Engine> engine;

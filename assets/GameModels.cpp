@@ -60,6 +60,19 @@ void GameModels::Register() {
   for (const auto& [name, make] : kModels) {
     if (!library.Register(name, make)) platform::LogF(platform::LogLevel::Error, "the mesh '%s' is taken", name);
   }
+  auto add = [&library](const std::string& name, engine::MeshLibrary::Maker make) {
+    if (!library.Register(name, std::move(make))) {
+      platform::LogF(platform::LogLevel::Error, "the mesh '%s' is taken", name.c_str());
+    }
+  };
+  for (int hero = kFirstCatalogueLook; hero <= kLastHeroLook; ++hero) {
+    for (HeroPiece piece : {HeroPiece::Head, HeroPiece::Torso, HeroPiece::Arm, HeroPiece::Leg}) {
+      add(HeroPieceName(hero, piece), [hero, piece] { return HeroPieceOf(hero, piece); });
+    }
+  }
+  for (int board = kFirstCatalogueLook; board <= kLastBoardLook; ++board) {
+    add(BoardName(board), [board] { return BoardOf(board); });
+  }
 }
 
 Mesh GameModels::Dome() {

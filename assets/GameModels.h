@@ -6,6 +6,8 @@
 
 #include "platform/render/Mesh.h"
 
+#include <string>
+
 class GameModels {
  public:
   static void Register();            // every model below under its name; again is harmless
@@ -55,4 +57,14 @@ class GameModels {
   static engine::Mesh ChaserArm();
   static engine::Mesh ChaserLeg();
   static engine::Mesh PoliceCar();
+
+  // The catalogue's other characters and boards ("002" onwards; the first is the runner and the
+  // board above), each under its template's name: "Hero002Head" ... "Hero007Leg", "Board002" ...
+  // "Board010".
+  enum class HeroPiece { Head, Torso, Arm, Leg };
+  static constexpr int kFirstCatalogueLook = 2, kLastHeroLook = 7, kLastBoardLook = 10;
+  static std::string HeroPieceName(int hero, HeroPiece piece);
+  static engine::Mesh HeroPieceOf(int hero, HeroPiece piece);
+  static std::string BoardName(int board);
+  static engine::Mesh BoardOf(int board);
 };

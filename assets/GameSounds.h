@@ -4,6 +4,8 @@
 
 #include "platform/audio/AudioClip.h"
 
+#include <string>
+
 class GameSounds {
  public:
   static platform::AudioClipPtr CoinDing();       // two bright bell notes, the coin pickup (played up a pitch ladder)
@@ -17,4 +19,11 @@ class GameSounds {
   static platform::AudioClipPtr CountdownBeep();  // one beep per number of a count-down
   static platform::AudioClipPtr PoliceSiren();    // two-tone siren, seamless when looped
   static platform::AudioClipPtr MusicLoop();      // four bars of bass, drums, chords and melody, seamless when looped
+
+  // The characters' voices, one per character of the catalogue ("001" ... "007"), named
+  // "HeroVoice001" ...: a short call in the character's own pitch and manner, played when the
+  // character page shows it. Outside 1 ... kHeroVoices: nothing.
+  static constexpr int kHeroVoices = 7;
+  static platform::AudioClipPtr HeroVoice(int hero);
+  static std::string HeroVoiceName(int hero);
 };

@@ -5,6 +5,8 @@
 #include "meta/AllLanguages.h"
 #include "meta/LanguageText.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Text.h"
 
@@ -54,10 +56,14 @@ void ListResourcesGame::MakeClips() {
   Modules::audioPoStart = siren;
   Modules::audioPoNear = siren;
   Modules::audioPoFar = land;
+  for (int hero = 1; hero <= GameSounds::kHeroVoices; ++hero) voices.push_back(GameSounds::HeroVoice(hero));
 }
 
 void ListResourcesGame::Start() {
   MakeClips();
+  // The voices are named in data (the character page's list), so the engine's sound system knows them.
+  auto& sounds = GetObject().GetEngine().GetSystem<engine::AudioSystem>();
+  for (const auto& voice : voices) sounds.AddClip(voice);
   Modules::audioSource = audioSource;
   LanguageText::Set(textWaitAMoment, AllLanguages::menuWaitMoment, false);
   engine::Time::SetTargetFrameRate(60);

@@ -28,4 +28,5 @@ class ListResourcesGame : public engine::Behaviour<ListResourcesGame> {
  private:
   static void MakeClips();  // once per process: the clips live as long as the record that points at them
   static inline std::vector<std::shared_ptr<const platform::AudioClip>> clips;
+  static inline std::vector<std::shared_ptr<const platform::AudioClip>> voices;  // "HeroVoice001" ..., by name
 };

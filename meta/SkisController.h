@@ -12,9 +12,11 @@ class SkisController : public engine::Behaviour<SkisController> {
     b.Field("idSkis", &SkisController::idSkis);
     b.Field("costSkis", &SkisController::costSkis);
     b.Field("noteSkis", &SkisController::noteSkis);
+    b.Ref("iconSale", &SkisController::iconSale);
   }
 
   std::string idSkis = "001";
   float costSkis = 10000;
   int noteSkis = 0;  // entry of the board descriptions
+  engine::Object* iconSale = nullptr;  // the sale badge's picture; none: no badge
 };

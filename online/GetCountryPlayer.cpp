@@ -1,6 +1,17 @@
 #include "online/GetCountryPlayer.h"
 
+#include "core/Modules.h"
+#include "core/SaveLoadData.h"
+#include "platform/data/Xml.h"
+#include "platform/device/Device.h"
+#include "platform/device/LocationService.h"
+#include "platform/engine/StateReport.h"
+#include "platform/net/FormEncoding.h"
+#include "platform/net/HttpRequest.h"
+
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <utility>
 
 namespace {
@@ -16,11 +27,138 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 44> COUTRY_C
     {"Ukrainian", "UA"}, {"Vietnamese", "VN"}, {"Chinese (simplified)", "CN"}, {"Chinese (traditional)", "CN"},
     {"Unknown", "Null"}, {"", "Null"},
 }};
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t begin = text.find_first_not_of(" \t\r\n");
+  if (begin == std::string_view::npos) return {};
+  return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
+}
+
+// The shortest text that reads back as the same float, with a point whatever the locale.
+std::string FloatText(float value) {
+  std::array<char, 32> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  return std::string(buffer.data(), result.ptr);
+}
 }  // namespace
+
+void GetCountryPlayer::Register(engine::ClassBuilder<GetCountryPlayer>& b) {
+  b.StaticField("nameVarCodeCountry", &nameVarCodeCountry);
+  b.StaticField("linkGeocoder", &linkGeocoder);
+  b.StaticField("checkedThisStart", &checkedThisStart);
+  b.Field("maxWaitLocation", &GetCountryPlayer::maxWaitLocation);
+  b.Field("maxTimeGeocode", &GetCountryPlayer::maxTimeGeocode);
+  b.ReportedField("statusCheck", &GetCountryPlayer::statusCheck);
+}
+
+void GetCountryPlayer::Awake() {
+  engine::StateReport::SetSection("country", [this] {
+    return platform::Json{{"code", SaveLoadData::LoadData(nameVarCodeCountry, true)}, {"status", statusCheck}};
+  });
+}
+
+void GetCountryPlayer::OnDestroy() { engine::StateReport::RemoveSection("country"); }
+
+void GetCountryPlayer::Start() {
+  if (checkedThisStart) {
+    statusCheck = "done before";
+    return;
+  }
+  checkedThisStart = true;
+  StartRoutine(FindCountry());
+}
+
+void GetCountryPlayer::Update() { http.Poll(); }
+
+engine::Routine GetCountryPlayer::FindCountry() {
+  // 1. The language's guess, only while nothing better is stored.
+  const std::string stored = SaveLoadData::LoadData(nameVarCodeCountry, true);
+  if (stored.empty() || stored == "Null") {
+    SaveLoadData::SaveData(nameVarCodeCountry, ToCountryCode(Modules::DeviceLanguage()), true);
+  }
+  // 2. The user's permission.
+  platform::LocationService* location = Modules::device ? &Modules::device->Location() : nullptr;
+  if (!location || !location->IsEnabledByUser()) {
+    statusCheck = "location off";
+    co_return;
+  }
+  // 3. The service gets 20 s to start.
+  statusCheck = "locating";
+  location->Start();
+  for (int waits = 0; waits < maxWaitLocation && location->Status() == platform::LocationStatus::Initializing; ++waits) {
+    co_await engine::WaitSecondsUnscaled{1.0f};
+  }
+  if (location->Status() != platform::LocationStatus::Running) {
+    location->Stop();
+    statusCheck = "no location";
+    co_return;
+  }
+  // 4. The last fix, then the service is no longer needed.
+  const platform::LocationFix fix = location->LastFix();
+  location->Stop();
+  if (!fix.valid || linkGeocoder.empty()) {
+    statusCheck = fix.valid ? "no geocoder" : "no location";
+    co_return;
+  }
+  // 5. and 6. The geocoder's answer replaces the guess when it names a country.
+  statusCheck = "geocoding";
+  platform::HttpLimits limits = http.Limits();
+  limits.maxReplyBytes = kMaxGeocodeReply;
+  limits.totalTimeoutMs = static_cast<long>(maxTimeGeocode * 1000.0f);
+  limits.connectTimeoutMs = std::min(limits.connectTimeoutMs, limits.totalTimeoutMs);
+  http.SetLimits(limits);
+  auto request = http.Get(GeocodeUrl(linkGeocoder, static_cast<float>(fix.latitude), static_cast<float>(fix.longitude),
+                                     keyGeocoder));
+  co_await engine::WaitFor(request);
+  if (request->HasError()) {
+    statusCheck = "geocoder failed";
+    co_return;
+  }
+  const std::string code = CountryFromGeocode(request->Text());
+  if (code.empty()) {
+    statusCheck = "no country";
+    co_return;
+  }
+  SaveLoadData::SaveData(nameVarCodeCountry, code, true);
+  statusCheck = "geocoded";
+}
 
 std::string GetCountryPlayer::ToCountryCode(std::string_view language) {
   for (const auto& [name, code] : COUTRY_CODES) {
     if (name == language) return std::string(code);
   }
   return "Null";
+}
+
+bool GetCountryPlayer::IsCountryCode(std::string_view code) {
+  return code.size() == 2 && code[0] >= 'A' && code[0] <= 'Z' && code[1] >= 'A' && code[1] <= 'Z';
+}
+
+std::string GetCountryPlayer::CountryFromGeocode(std::string_view reply) {
+  platform::Xml xml;
+  if (!xml.LoadText(reply, nullptr, kMaxGeocodeReply)) return "";
+  const platform::XmlElement status = xml.FindFirst("status");
+  if (!status.IsValid() || Trimmed(status.Text()) != "OK") return "";
+  for (const platform::XmlElement& component : xml.FindFirst("result").Children()) {
+    if (component.Name() != "address_component") continue;
+    std::string candidate;  // this component's own short name, none carried over from another
+    bool country = false;
+    for (const platform::XmlElement& part : component.Children()) {
+      if (part.Name() == "short_name") {
+        candidate = Trimmed(part.Text());
+      } else if (part.Name() == "type" && Trimmed(part.Text()) == "country") {
+        country = true;
+      }
+    }
+    if (country) return IsCountryCode(candidate) ? candidate : "";
+  }
+  return "";
+}
+
+std::string GetCountryPlayer::GeocodeUrl(std::string_view base, float latitude, float longitude, std::string_view key) {
+  while (!base.empty() && base.back() == '/') base.remove_suffix(1);
+  std::string url(base);
+  url += "/maps/api/geocode/xml?latlng=" + FloatText(latitude) + "," + FloatText(longitude) + "&sensor=true";
+  if (!key.empty()) url += "&key=" + platform::FormEncodeComponent(key);
+  return url;
 }

@@ -6,26 +6,16 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/ui/RawImage.h"
+#include "runner/CopyNames.h"
 #include "runner/HeroController.h"
 
 #include <string>
-#include <string_view>
 
 namespace {
 
 void SetLayerInHierarchy(engine::Object& object, int layer) {
   object.SetLayer(layer);
   for (size_t i = 0; i < object.ChildCount(); ++i) SetLayerInHierarchy(*object.Child(i), layer);
-}
-
-// A copy's name is its template's with "(Clone)" added.
-std::string TemplateName(const engine::Object& copy) {
-  std::string name = copy.Name();
-  constexpr std::string_view kClone = "(Clone)";
-  if (name.size() > kClone.size() && name.compare(name.size() - kClone.size(), kClone.size(), kClone) == 0) {
-    name.resize(name.size() - kClone.size());
-  }
-  return name;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Text.h"
 #include "runner/CameraController.h"
+#include "runner/CopyNames.h"
 
 void HeroController::Register(engine::ClassBuilder<HeroController>& b) {
   b.Method("MoveLeft", &HeroController::MoveLeft);
@@ -265,6 +266,9 @@ void HeroController::Start() {
       out["balloon"] = h->myHotAirBalloon != nullptr;
       out["useBonus"] = Modules::useBonus;
       out["listCollCheck"] = h->listCollCheck.size();
+      // Which character and board the run shows: the templates' names ("Hero003", "Board007").
+      out["model"] = TemplateName(h->GetObject());
+      out["board"] = h->mySkis ? h->mySkis->Name() : std::string();
       return out;
     });
   }

@@ -1,13 +1,15 @@
 // Cost of one frame of the whole game during a run: the loading scene builds the track pool, the
 // main scene starts, the main page starts a run through the start glide, and the road moves,
 // recycles its segments and counts the score while the benchmark measures frames. A steady-state
-// frame must allocate nothing.
+// frame must allocate nothing, whichever character of the catalogue runs (BM_RunFrameWithCharacter,
+// its argument the character's place in the catalogue).
 
 #include "bench/game/BenchGame.h"
 #include "bench/support/AllocationCounter.h"
 #include "core/Modules.h"
 #include "core/PageMainGame.h"
 #include "platform/engine/Engine.h"
+#include "runner/HeroController.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,15 +20,32 @@ namespace {
 
 using benchgame::kFrame;
 
-// The game in a run: the main page's tap, the start glide, then play.
+// The game in a run: the main page's tap, the start glide, then play. With `hero` the character of
+// that place in the catalogue is chosen first, as the character page leaves it, and the menu rebuilt.
 class GameInPlay : public benchgame::BenchGame {
  public:
-  GameInPlay() : BenchGame("bench_game_run") {
+  explicit GameInPlay(int hero = -1) : BenchGame("bench_game_run") {
     if (!started) return;
     auto* page = engine->FindComponentOfType<PageMainGame>();
     if (!page) {
       Fail("the main scene has no main page");
       return;
+    }
+    if (hero >= 0) {
+      const auto& heroes = Modules::listHeroUse;
+      const auto* runner = static_cast<size_t>(hero) < heroes.size() ? heroes[static_cast<size_t>(hero)]->GetComponent<HeroController>() : nullptr;
+      if (!runner) {
+        Fail("the catalogue has no such character");
+        return;
+      }
+      Modules::codeHeroUse = runner->idHero;
+      page->ResetGame();
+      for (int i = 0; i < 60; ++i) engine->Frame(kFrame);
+      const auto* shown = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+      if (!shown || shown->idHero != runner->idHero) {
+        Fail("the menu does not show the chosen character");
+        return;
+      }
     }
     Modules::gameGuide = "NO";
     page->ClickPlayGame(false);
@@ -52,8 +71,7 @@ void StartRun(GameInPlay& game) {
   for (int i = 0; i < 60 * 4 && Modules::statusGame != StatusGame::play; ++i) game.engine->Frame(kFrame);
 }
 
-void BM_RunFrameInPlay(benchmark::State& state) {
-  GameInPlay game;
+void MeasureFrames(benchmark::State& state, GameInPlay& game) {
   if (!game.ready) {
     state.SkipWithError("the game could not be brought into a run");
     return;
@@ -86,7 +104,17 @@ void BM_RunFrameInPlay(benchmark::State& state) {
   state.counters["score_per_frame"] = score / static_cast<double>(frames);
   state.counters["runs"] = static_cast<double>(runs);
 }
+void BM_RunFrameInPlay(benchmark::State& state) {
+  GameInPlay game;
+  MeasureFrames(state, game);
+}
 BENCHMARK(BM_RunFrameInPlay)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+void BM_RunFrameWithCharacter(benchmark::State& state) {
+  GameInPlay game(static_cast<int>(state.range(0)));
+  MeasureFrames(state, game);
+}
+BENCHMARK(BM_RunFrameWithCharacter)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 

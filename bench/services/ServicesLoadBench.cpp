@@ -191,7 +191,10 @@ int main(int argc, char** argv) {
   options.executable = executable;
   options.dataDir = dir;
   options.logFile = dir + "/service.log";
-  options.extraArgs = {"--threads", std::to_string(serverThreads), "--pg-schema", schema};
+  // Every upload comes from loopback, far faster than a person plays: the limits are raised so that
+  // their checks run on each upload but refuse none.
+  options.extraArgs = {"--threads", std::to_string(serverThreads), "--pg-schema", schema,
+                       "--player-uploads", "100000000", "--address-uploads", "100000000"};
   if (!database.empty()) options.extraArgs.insert(options.extraArgs.end(), {"--database", database});
   std::string error;
   auto service = platform::EmbeddedService::Start(options, error);

@@ -1,7 +1,8 @@
 -- wrk script for the web service's three load cases, with the game's own form fields:
---   wrk -t4 -c256 -d20s --latency -s services-load.lua http://127.0.0.1:PORT/BASE/ -- world|country|upload [players] [countries]
+--   wrk -t4 -c256 -d20s --latency -s services-load.lua http://127.0.0.1:PORT/BASE/ -- world|country|upload|forged [players] [countries]
 -- The path of the URL is the base path of the .php files. Replies are checked (a list must not be
--- "null", an upload must say "Done"); wrong replies count as errors beside wrk's own.
+-- "null", an upload must say "Done", a forged upload, one with an absurd score, must be refused with
+-- 400); wrong replies count as errors beside wrk's own.
 
 mode, players, countries = "world", 10000, 20  -- globals, so that done() can read them from the threads
 local base = "/"
@@ -27,10 +28,11 @@ local function country(index)
 end
 
 request = function()
-  if mode == "upload" then
+  if mode == "upload" or mode == "forged" then
     local player = math.random(0, players - 1)
+    local score = mode == "forged" and "999999999999999" or tostring(math.random(0, 200000))
     local body = "table=usePlovantix&idUser=bench-" .. player .. "&name=Player+" .. player ..
-                 "&avatar=https%3A%2F%2Fpics.example%2F" .. player .. ".png&score=" .. math.random(0, 200000) ..
+                 "&avatar=https%3A%2F%2Fpics.example%2F" .. player .. ".png&score=" .. score ..
                  "&country=" .. country(player % countries) .. "&win=" .. math.random(0, 1) ..
                  "&lose=" .. math.random(0, 1) .. "&fail=0"
     return wrk.format("POST", base .. "PostScorePlovantix.php", nil, body)
@@ -42,7 +44,9 @@ request = function()
 end
 
 response = function(status, headers, body)
-  if status == 200 and ((mode == "upload" and body ~= "Done") or (mode ~= "upload" and body == "null")) then
+  if mode == "forged" then
+    if status ~= 400 or body == "Done" then wrong = wrong + 1 end
+  elseif status == 200 and ((mode == "upload" and body ~= "Done") or (mode ~= "upload" and body == "null")) then
     wrong = wrong + 1
   end
 end
@@ -55,7 +59,8 @@ done = function(summary, latency, requests)
   end
   local e = summary.errors
   local transport = e.connect + e.read + e.write + e.timeout
+  local status = mode == "forged" and 0 or e.status  -- a forged upload's 400 is the right answer
   io.write(string.format("%-8s %9.0f req/s  p50 %7.2f ms  p99 %7.2f ms  max %7.1f ms  errors %d (timeouts %d, wrong replies %d)\n",
     mode, summary.requests / (summary.duration / 1e6), latency:percentile(50) / 1000, latency:percentile(99) / 1000,
-    latency.max / 1000, transport + e.status + bad, e.timeout, bad + e.status))
+    latency.max / 1000, transport + status + bad, e.timeout, bad + status))
 end

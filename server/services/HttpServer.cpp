@@ -36,6 +36,21 @@ constexpr std::uint32_t kHeaderLimit = 8192;
 // listening socket stays readable meanwhile, and trying again at once would spin a core.
 constexpr auto kAcceptRetry = std::chrono::milliseconds(50);
 
+// The key the upload limit counts a client under: its IPv4 address, or the /64 network of an IPv6
+// one (a single host is usually given a whole /64, so counting addresses would not hold it back).
+std::string ClientKey(const tcp::socket& socket) {
+  beast::error_code ec;
+  const tcp::endpoint peer = socket.remote_endpoint(ec);
+  if (ec) return "";
+  const asio::ip::address address = peer.address();
+  if (address.is_v4()) return address.to_v4().to_string();
+  asio::ip::address_v6 v6 = address.to_v6();
+  if (v6.is_v4_mapped()) return asio::ip::make_address_v4(asio::ip::v4_mapped, v6).to_string();
+  asio::ip::address_v6::bytes_type bytes = v6.to_bytes();
+  std::fill(bytes.begin() + 8, bytes.end(), 0);
+  return asio::ip::address_v6(bytes).to_string() + "/64";
+}
+
 bool OutOfResources(const beast::error_code& ec) {
   return ec == asio::error::no_descriptors || ec == beast::errc::too_many_files_open_in_system ||
          ec == asio::error::no_buffer_space || ec == asio::error::no_memory;
@@ -111,7 +126,7 @@ class HttpServer::Impl {
 class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
  public:
   Session(Impl& server, tcp::socket socket, asio::io_context& context, std::uint64_t id)
-      : server(server), context(context), stream(std::move(socket)), id(id) {}
+      : server(server), context(context), stream(std::move(socket)), id(id), client(ClientKey(stream.socket())) {}
   ~Session() { server.Forget(id); }
 
   void Start() {
@@ -171,7 +186,8 @@ class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
             self->Send(request.keep_alive() && !self->server.stopping, request.method() == http::verb::head,
                        request.method_string(), request.target(), started);
           });
-        });
+        },
+        client);
   }
 
   // `method` and `target` point into the parsed request, which stays until the next Read.
@@ -209,6 +225,7 @@ class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
   asio::io_context& context;                                      // the thread this connection lives on
   beast::tcp_stream stream;                                       // the connection, on its context
   std::uint64_t id = 0;                                           // key in server.sessions
+  std::string client;                                             // the sender's address, for the upload limit
   beast::flat_buffer buffer;                                      // bytes read ahead
   std::optional<http::request_parser<http::string_body>> parser;  // fresh per request (limits reset)
   std::optional<http::response<http::string_body>> response;      // kept alive during the write

@@ -32,7 +32,6 @@ constexpr std::size_t kMaxAvatar = 1024;
 constexpr std::size_t kMaxCountry = 64;
 constexpr std::size_t kMaxNumber = 15;
 
-constexpr std::int64_t kMaxCounter = 1000000;  // online results one upload may add
 constexpr int kDefaultLimit = 30;
 constexpr int kMaxLimit = 100;
 
@@ -78,15 +77,20 @@ std::optional<HttpReply> CheckFields(const FormFields& form, bool listReply) {
 
 RequestHandler::RequestHandler(ScoreStore& store, const DailyCatalogue& catalogue,
                                std::function<std::int64_t()> today, Settings settings)
-    : store(store), catalogue(catalogue), today(std::move(today)), settings(std::move(settings)) {
+    : store(store),
+      catalogue(catalogue),
+      today(std::move(today)),
+      settings(std::move(settings)),
+      playerLimiter(this->settings.playerUploads),
+      addressLimiter(this->settings.addressUploads) {
   this->settings.basePath = NormaliseBasePath(this->settings.basePath);
 }
 
 void RequestHandler::HandleAsync(std::string_view method, std::string_view target, std::string_view body,
-                                 ReplyFn done) const {
+                                 ReplyFn done, std::string_view client) const {
   std::optional<HttpReply> reply;
   try {
-    reply = HandleSafely(method, target, body, done);
+    reply = HandleSafely(method, target, body, done, client);
   } catch (const std::exception& e) {
     platform::LogF(platform::LogLevel::Error, "request failed: %s", e.what());
     reply = Error(500, "internal error");
@@ -98,15 +102,17 @@ void RequestHandler::HandleAsync(std::string_view method, std::string_view targe
   if (reply && done) done(std::move(*reply));
 }
 
-HttpReply RequestHandler::Handle(std::string_view method, std::string_view target, std::string_view body) const {
+HttpReply RequestHandler::Handle(std::string_view method, std::string_view target, std::string_view body,
+                                 std::string_view client) const {
   std::promise<HttpReply> answered;
   std::future<HttpReply> reply = answered.get_future();
-  HandleAsync(method, target, body, [&answered](HttpReply result) { answered.set_value(std::move(result)); });
+  HandleAsync(method, target, body, [&answered](HttpReply result) { answered.set_value(std::move(result)); }, client);
   return reply.get();
 }
 
 std::optional<HttpReply> RequestHandler::HandleSafely(std::string_view method, std::string_view target,
-                                                      std::string_view body, ReplyFn& done) const {
+                                                      std::string_view body, ReplyFn& done,
+                                                      std::string_view client) const {
   const std::string_view origin = OriginForm(target);
   const std::string_view path = origin.substr(0, origin.find('?'));
   if (path == "/healthz") {
@@ -129,7 +135,7 @@ std::optional<HttpReply> RequestHandler::HandleSafely(std::string_view method, s
   if (!form) return listReply ? HttpReply{400, "null"} : Error(400, "malformed form");
   if (auto refusal = CheckFields(*form, listReply)) return *refusal;
 
-  if (endpoint == kUploadPath) return Upload(*form, done);
+  if (endpoint == kUploadPath) return Upload(*form, done, client);
   if (endpoint == kMissionsPath) return Daily(*form, true);
   if (endpoint == kChallengePath) return Daily(*form, false);
   return List(*form, endpoint);
@@ -152,7 +158,7 @@ bool RequestHandler::IsBoard(const std::string* table) const {
   return false;
 }
 
-std::optional<HttpReply> RequestHandler::Upload(const FormFields& form, ReplyFn& done) const {
+std::optional<HttpReply> RequestHandler::Upload(const FormFields& form, ReplyFn& done, std::string_view client) const {
   const std::string* table = form.Find("table");
   if (!IsBoard(table)) return Error(400, "unknown table");
   const std::string* idUser = form.Find("idUser");
@@ -173,6 +179,7 @@ std::optional<HttpReply> RequestHandler::Upload(const FormFields& form, ReplyFn&
   const std::string* score = form.Find("score");
   const auto scoreValue = score ? ParseCount(*score) : std::nullopt;
   if (!scoreValue) return Error(400, "score must be a whole number");
+  if (*scoreValue > settings.maxScore) return Error(400, "score above " + std::to_string(settings.maxScore));
   upload.score = *scoreValue;
   // Counters the game leaves out count as no new results.
   for (auto [field, target] : {std::pair{"win", &upload.win}, std::pair{"lose", &upload.lose},
@@ -180,11 +187,25 @@ std::optional<HttpReply> RequestHandler::Upload(const FormFields& form, ReplyFn&
     const std::string* text = form.Find(field);
     if (!text || text->empty()) continue;
     const auto value = ParseCount(*text);
-    if (!value || *value > kMaxCounter) return Error(400, std::string(field) + " must be a whole number up to 1000000");
+    if (!value || *value > settings.maxCounter) {
+      return Error(400, std::string(field) + " must be a whole number up to " + std::to_string(settings.maxCounter));
+    }
     *target = *value;
   }
+  if (auto refusal = CheckUploadLimits(upload, client)) return refusal;
   if (!writer) return Stored(store.Upsert(upload));
   writer->Submit(std::move(upload), [this, done = std::move(done)](const StoreResult& result) { done(Stored(result)); });
+  return std::nullopt;
+}
+
+// Only a well-formed upload spends from the buckets, the player's first: one device flooding spends
+// nothing of its address, so the other players behind the same address go on.
+std::optional<HttpReply> RequestHandler::CheckUploadLimits(const PlayerUpload& upload, std::string_view client) const {
+  const auto now = UploadLimiter::Clock::now();
+  if (!playerLimiter.Take(upload.board + '\n' + upload.idUser, now)) {
+    return Error(429, "too many uploads from this player, try again later");
+  }
+  if (!addressLimiter.Take(client, now)) return Error(429, "too many uploads from this address, try again later");
   return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/services/ListCache.h"
+#include "server/services/UploadLimiter.h"
 
 namespace services {
 
@@ -20,6 +21,7 @@ struct StoreResult;
 class ScoreStore;
 class StaticPages;
 class UploadWriter;
+struct PlayerUpload;
 
 struct HttpReply {
   int status = 200;   // HTTP status code
@@ -34,6 +36,11 @@ class RequestHandler {
     std::vector<std::string> boards = {"usePlovantix"};  // leaderboard tables the game may name
     std::string missionsTable = "MissionsQadu";       // `table` of the missions request
     std::string challengeTable = "ChallengeQadu";     // `table` of the challenge request
+    // Uploads beyond any honest run are refused, so a forged one cannot take the top of the lists.
+    std::int64_t maxScore = 1000000000;               // best score of one upload at most
+    std::int64_t maxCounter = 10000;                  // win, lose and fail of one upload at most
+    UploadLimiter::Limits playerUploads{30};          // per idUser (a flood from one device)
+    UploadLimiter::Limits addressUploads{600};        // per client address (a flood of made-up ids)
   };
 
   static constexpr std::size_t kMaxBody = 8192;      // larger bodies get 413
@@ -45,11 +52,14 @@ class RequestHandler {
   using ReplyFn = std::function<void(HttpReply reply)>;
 
   // Answers through `done`: at once for most requests, from the writer's thread once an upload is
-  // committed (when a writer is set). The views need only live until this returns.
-  void HandleAsync(std::string_view method, std::string_view target, std::string_view body, ReplyFn done) const;
+  // committed (when a writer is set). The views need only live until this returns. `client` names the
+  // sender's address for the upload limit ("" = not known, no limit by address).
+  void HandleAsync(std::string_view method, std::string_view target, std::string_view body, ReplyFn done,
+                   std::string_view client = {}) const;
 
   // The same, waiting for the answer.
-  HttpReply Handle(std::string_view method, std::string_view target, std::string_view body) const;
+  HttpReply Handle(std::string_view method, std::string_view target, std::string_view body,
+                   std::string_view client = {}) const;
 
   // Uploads go to `writer` (which outlives this handler) instead of straight to the store.
   void SetWriter(UploadWriter* writer) { this->writer = writer; }
@@ -73,9 +83,10 @@ class RequestHandler {
  private:
   // nullopt when `done` was handed on and will be called later.
   std::optional<HttpReply> HandleSafely(std::string_view method, std::string_view target, std::string_view body,
-                                        ReplyFn& done) const;
+                                        ReplyFn& done, std::string_view client) const;
   HttpReply Health() const;
-  std::optional<HttpReply> Upload(const FormFields& form, ReplyFn& done) const;
+  std::optional<HttpReply> Upload(const FormFields& form, ReplyFn& done, std::string_view client) const;
+  std::optional<HttpReply> CheckUploadLimits(const PlayerUpload& upload, std::string_view client) const;
   HttpReply Stored(const StoreResult& result) const;
   HttpReply List(const FormFields& form, std::string_view endpoint) const;
   HttpReply Daily(const FormFields& form, bool missions) const;
@@ -88,6 +99,8 @@ class RequestHandler {
   UploadWriter* writer = nullptr;             // stores uploads in batches; null stores them here
   const StaticPages* pages = nullptr;         // the game's page, its icon, the privacy policy
   mutable ListCache cache;                    // rendered list replies
+  mutable UploadLimiter playerLimiter;        // uploads per idUser
+  mutable UploadLimiter addressLimiter;       // uploads per client address
 };
 
 }  // namespace services

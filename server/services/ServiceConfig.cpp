@@ -23,6 +23,9 @@ constexpr Setting kSettings[] = {
     {"--base-path", "PLOVANTIX_SERVICES_BASE_PATH"}, {"--threads", "PLOVANTIX_SERVICES_THREADS"},
     {"--port-file", "PLOVANTIX_SERVICES_PORT_FILE"}, {"--access-log", "PLOVANTIX_SERVICES_ACCESS_LOG"},
     {"--day-offset", nullptr},
+    {"--max-score", "PLOVANTIX_SERVICES_MAX_SCORE"}, {"--max-counter", "PLOVANTIX_SERVICES_MAX_COUNTER"},
+    {"--player-uploads", "PLOVANTIX_SERVICES_PLAYER_UPLOADS"},
+    {"--address-uploads", "PLOVANTIX_SERVICES_ADDRESS_UPLOADS"},
 };
 
 bool Apply(ServiceConfig& config, const std::string& flag, const std::string& value, std::string& error) {
@@ -55,6 +58,15 @@ bool Apply(ServiceConfig& config, const std::string& flag, const std::string& va
   } else if (flag == "--day-offset") {
     if (!ParseInt(value, -100000, 100000, number)) return error = "day-offset must be a whole number of days", false;
     config.dayOffset = number;
+  } else if (flag == "--max-score") {
+    if (!ParseInt(value, 1, 999999999999999, number)) return error = "max-score must be 1..999999999999999", false;
+    config.maxScore = number;
+  } else if (flag == "--max-counter") {
+    if (!ParseInt(value, 1, 999999999999999, number)) return error = "max-counter must be 1..999999999999999", false;
+    config.maxCounter = number;
+  } else if (flag == "--player-uploads" || flag == "--address-uploads") {
+    if (!ParseInt(value, 0, 100000000, number)) return error = flag.substr(2) + " must be 0..100000000", false;
+    (flag == "--player-uploads" ? config.playerUploads : config.addressUploads) = static_cast<int>(number);
   }
   return true;
 }
@@ -127,6 +139,12 @@ std::string ServiceConfig::Usage() {
          "  --threads N          worker threads (4)                  PLOVANTIX_SERVICES_THREADS\n"
          "  --access-log on|off  one line per request on stderr (on) PLOVANTIX_SERVICES_ACCESS_LOG\n"
          "  --day-offset N       hand out the records of N days later (0)\n"
+         "  --max-score N        refuse uploads of a higher score (1000000000)  PLOVANTIX_SERVICES_MAX_SCORE\n"
+         "  --max-counter N      refuse uploads adding more wins, losses or failures (10000)\n"
+         "                                                           PLOVANTIX_SERVICES_MAX_COUNTER\n"
+         "  --player-uploads N   uploads a minute per player, 0 = no limit (30)  PLOVANTIX_SERVICES_PLAYER_UPLOADS\n"
+         "  --address-uploads N  uploads a minute per address, 0 = no limit (600)\n"
+         "                                                           PLOVANTIX_SERVICES_ADDRESS_UPLOADS\n"
          "Prefer the environment variable for a database URL with a password: flags show in ps.\n";
 }
 

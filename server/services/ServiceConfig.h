@@ -22,6 +22,10 @@ struct ServiceConfig {
   std::string portFile;                // when set, the bound port is written here once listening
   bool accessLog = true;               // one line per request on stderr
   std::int64_t dayOffset = 0;          // days added to today (for trying out later days)
+  std::int64_t maxScore = 1000000000;  // an upload with a higher score is refused
+  std::int64_t maxCounter = 10000;     // an upload adding more wins, losses or failures is refused
+  int playerUploads = 30;              // uploads a minute per player id (and the burst); 0 = no limit
+  int addressUploads = 600;            // uploads a minute per client address (and the burst); 0 = no limit
 
   using Getenv = std::function<const char*(const char*)>;
 

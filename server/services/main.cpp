@@ -95,6 +95,10 @@ int main(int argc, char** argv) {
 
   services::RequestHandler::Settings handlerSettings;
   handlerSettings.basePath = config->basePath;
+  handlerSettings.maxScore = config->maxScore;
+  handlerSettings.maxCounter = config->maxCounter;
+  handlerSettings.playerUploads.perMinute = config->playerUploads;
+  handlerSettings.addressUploads.perMinute = config->addressUploads;
   const std::int64_t offset = config->dayOffset;
   services::RequestHandler handler(
       *store, *catalogue, [offset] { return services::RequestHandler::SystemDay(offset); }, handlerSettings);

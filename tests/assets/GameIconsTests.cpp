@@ -16,7 +16,7 @@ namespace {
 TEST(GameIcons, EveryPictureIsDrawnOnceWithSomethingOnAClearGround) {
   GameIcons::Register();
   const std::vector<std::string> names = SpriteLibrary::Shared().Names();
-  EXPECT_EQ(names.size(), 18u);
+  EXPECT_EQ(names.size(), 19u);
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const std::shared_ptr<Sprite> sprite = SpriteLibrary::Shared().Find(name);

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -25,29 +27,50 @@ constexpr Sound kSounds[] = {
     {"MusicLoop", &GameSounds::MusicLoop, true},
 };
 
+// A clip of that name, of a sensible length, finite, loud but within full scale, heard through the mixer.
+void ExpectAudible(const AudioClipPtr& clip, const std::string& name, bool loops) {
+  ASSERT_TRUE(clip) << name;
+  EXPECT_EQ(clip->Name(), name);
+  EXPECT_GE(clip->LengthSeconds(), 0.04f) << name;
+  EXPECT_LE(clip->LengthSeconds(), 10.0f) << name;
+  float peak = 0;
+  for (float s : clip->Samples()) {
+    ASSERT_TRUE(std::isfinite(s)) << name;
+    peak = std::max(peak, std::abs(s));
+  }
+  EXPECT_LE(peak, 1.0f) << name;
+  EXPECT_GT(peak, 0.5f) << name;
+
+  SoftwareMixer mixer(1);
+  mixer.Play(0, clip, 1, 1, loops);
+  const auto out = test::RenderSeconds(mixer, std::min(clip->LengthSeconds(), 0.5f));
+  EXPECT_GT(test::Rms(out), 0.02) << name;
+}
+
 TEST(GameSounds, EverySoundIsAudibleFiniteAndWithinFullScale) {
   std::set<std::string> names;
   for (const Sound& sound : kSounds) {
     const AudioClipPtr clip = sound.make();
-    ASSERT_TRUE(clip) << sound.name;
-    EXPECT_EQ(clip->Name(), sound.name);
-    names.insert(clip->Name());
-    EXPECT_GE(clip->LengthSeconds(), 0.04f) << sound.name;
-    EXPECT_LE(clip->LengthSeconds(), 10.0f) << sound.name;
-    float peak = 0;
-    for (float s : clip->Samples()) {
-      ASSERT_TRUE(std::isfinite(s)) << sound.name;
-      peak = std::max(peak, std::abs(s));
-    }
-    EXPECT_LE(peak, 1.0f) << sound.name;
-    EXPECT_GT(peak, 0.5f) << sound.name;
-
-    SoftwareMixer mixer(1);
-    mixer.Play(0, clip, 1, 1, sound.loops);
-    const auto out = test::RenderSeconds(mixer, std::min(clip->LengthSeconds(), 0.5f));
-    EXPECT_GT(test::Rms(out), 0.02) << sound.name;
+    ExpectAudible(clip, sound.name, sound.loops);
+    if (clip) names.insert(clip->Name());
   }
   EXPECT_EQ(names.size(), std::size(kSounds));
+}
+
+// One voice per character, each its own: no two share their samples, nor their length to the frame.
+TEST(GameSounds, EveryCharacterHasAVoiceOfItsOwn) {
+  std::vector<std::vector<float>> heard;
+  for (int hero = 1; hero <= GameSounds::kHeroVoices; ++hero) {
+    const AudioClipPtr voice = GameSounds::HeroVoice(hero);
+    ExpectAudible(voice, GameSounds::HeroVoiceName(hero), false);
+    if (!voice) continue;
+    EXPECT_LE(voice->LengthSeconds(), 1.0f) << "a short call";
+    for (const auto& other : heard) EXPECT_NE(other, voice->Samples()) << hero;
+    heard.push_back(voice->Samples());
+  }
+  EXPECT_EQ(GameSounds::HeroVoiceName(3), "HeroVoice003");
+  EXPECT_EQ(GameSounds::HeroVoice(0), nullptr);
+  EXPECT_EQ(GameSounds::HeroVoice(GameSounds::kHeroVoices + 1), nullptr);
 }
 
 TEST(GameSounds, LoopingSoundsMeetThemselvesWithoutAClick) {

@@ -187,7 +187,7 @@ TEST_F(AllLanguagesTest, NamesAndTheTitleStayAsTheyAre) {
   const NameInList cases[] = {
       {&AllLanguages::menuNoteShare, "<color=green>Vedaz</color>"},
       {&AllLanguages::menuNoteShare, "Facebook"},
-      {&AllLanguages::playBonusContent, "<color=green>Ridudari DI</color>"},
+      {&AllLanguages::playBonusContent, "<color=green>Blue Comet</color>"},
       {&AllLanguages::playBonusContent, "<color=orange>5000</color>"},
       {&AllLanguages::notifiTitle, "Plovantix"},
       {&AllLanguages::menuInforDetail, "Plovantix"},

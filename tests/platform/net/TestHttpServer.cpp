@@ -93,6 +93,13 @@ std::string TestHttpServer::Url(const std::string& target) const {
   return "http://127.0.0.1:" + std::to_string(port) + target;
 }
 
+void TestHttpServer::Route(std::string prefix, Responder responder) {
+  std::lock_guard lock(mutex);
+  routes.emplace_back(std::move(prefix), std::move(responder));
+}
+
+std::string TestHttpServer::Response(int code, const std::string& body) { return Reply(code, body); }
+
 std::vector<ReceivedRequest> TestHttpServer::Received() const {
   std::lock_guard lock(mutex);
   return received;
@@ -141,7 +148,20 @@ void TestHttpServer::Serve(int fd) {
     received.push_back(request);
   }
   const std::string path = request.target.substr(0, request.target.find('?'));
-  if (path == "/echo") {
+  Responder own;
+  {
+    std::lock_guard lock(mutex);
+    for (const auto& [prefix, responder] : routes) {
+      if (path.rfind(prefix, 0) == 0) own = responder;
+    }
+  }
+  if (own) {
+    const std::string reply = own(request);
+    if (!reply.empty()) SendAll(fd, reply);
+    while (reply.empty() && WaitReadable(fd, stopping)) {
+      if (::recv(fd, buffer, sizeof buffer, 0) <= 0) break;
+    }
+  } else if (path == "/echo") {
     SendAll(fd, Reply(200, request.body));
   } else if (path == "/hello") {
     SendAll(fd, Reply(200, "Hello, runner"));

@@ -163,6 +163,11 @@ TEST_F(RequestHandlerTest, RefusesBadUploadsWithoutStoringThem) {
   cases.push_back({"huge score", with([](Upload& u) { u.score = "99999999999999999999"; })});
   cases.push_back({"bad win", with([](Upload& u) { u.win = "two"; })});
   cases.push_back({"too many wins", with([](Upload& u) { u.win = "1000001"; })});
+  cases.push_back({"absurd score", with([](Upload& u) { u.score = "999999999999999"; })});
+  cases.push_back({"score over the cap", with([](Upload& u) { u.score = "1000000001"; })});
+  cases.push_back({"a million wins", with([](Upload& u) { u.win = "1000000"; })});
+  cases.push_back({"a million losses", with([](Upload& u) { u.lose = "1000000"; })});
+  cases.push_back({"failures over the cap", with([](Upload& u) { u.fail = "10001"; })});
   cases.push_back({"invalid UTF-8 name", with([](Upload& u) { u.name = "A\xC3"; })});
   cases.push_back({"invalid UTF-8 avatar", with([](Upload& u) { u.avatar = "http://a/\xFF"; })});
   cases.push_back({"long name", with([](Upload& u) { u.name = std::string(257, 'n'); })});
@@ -176,6 +181,57 @@ TEST_F(RequestHandlerTest, RefusesBadUploadsWithoutStoringThem) {
   EXPECT_EQ(Post("/PostScorePlovantix.php", "table=usePlovantix&idUser=a&score=1").status, 400);  // no name
   EXPECT_EQ(Post("/PostScorePlovantix.php", "table=usePlovantix&name=%G1").status, 400);
   EXPECT_EQ(World(), "null");
+}
+
+TEST_F(RequestHandlerTest, UploadsAtTheCapsAreStored) {
+  Upload upload;
+  upload.score = "1000000000";
+  upload.win = upload.lose = upload.fail = "10000";
+  EXPECT_EQ(Send(upload).body, "Done");
+  EXPECT_EQ(World(), "Ann;Null;1000000000");
+}
+
+TEST_F(RequestHandlerTest, AFloodIsLimitedPerPlayerAndPerAddress) {
+  RequestHandler::Settings settings;
+  settings.playerUploads.perMinute = 5;
+  settings.addressUploads.perMinute = 12;
+  handler = std::make_unique<RequestHandler>(*store, *catalogue, [this] { return day; }, settings);
+  const auto send = [&](const std::string& id, const std::string& client) {
+    Upload upload;
+    upload.id = id;
+    upload.name = id;
+    upload.win = "1";
+    return handler->Handle("POST", "/PostScorePlovantix.php", upload.Body(), client);
+  };
+  struct Step {
+    const char* label;
+    std::string id, client;
+    int tries, stored;
+  };
+  const Step steps[] = {
+      {"one id floods from its address", "flood", "10.0.0.1", 20, 5},
+      {"another player on the same address goes on", "ann", "10.0.0.1", 2, 2},
+      {"the flooding id from elsewhere is still limited", "flood", "10.0.0.2", 3, 0},
+      {"made-up ids from one address", "", "10.0.0.3", 20, 12},
+      {"a player on another address is not held back", "bob", "10.0.0.4", 3, 3},
+  };
+  int fakes = 0;
+  for (const Step& step : steps) {
+    int stored = 0;
+    for (int i = 0; i < step.tries; ++i) {
+      const HttpReply reply = send(step.id.empty() ? "fake" + std::to_string(fakes++) : step.id, step.client);
+      if (reply.body == "Done") {
+        ++stored;
+      } else {
+        EXPECT_EQ(reply.status, 429) << step.label;
+      }
+    }
+    EXPECT_EQ(stored, step.stored) << step.label;
+  }
+  // Refused uploads added nothing: the flooder has the wins of its five stored uploads.
+  const std::string online = Post("/GetDataMultiplayerPlovantix.php", "table=usePlovantix&limit=100").body;
+  EXPECT_NE(online.find("flood;Null;5"), std::string::npos) << online;
+  EXPECT_EQ(std::count(online.begin(), online.end(), '\n') + 1, 3 + 12) << online;
 }
 
 TEST_F(RequestHandlerTest, MissingCountersCountAsNoResults) {

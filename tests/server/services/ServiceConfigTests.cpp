@@ -43,10 +43,32 @@ TEST(ServiceConfigTest, FlagsWinOverEnvironment) {
   EXPECT_FALSE(config->accessLog);
 }
 
+TEST(ServiceConfigTest, UploadCapsAndLimitsHaveDefaultsAndCanBeSet) {
+  std::string error;
+  bool help = false;
+  const Environment none;
+  const auto defaults = ServiceConfig::Parse({}, none.Getter(), "c", error, help);
+  ASSERT_TRUE(defaults) << error;
+  EXPECT_EQ(defaults->maxScore, 1000000000);
+  EXPECT_EQ(defaults->maxCounter, 10000);
+  EXPECT_EQ(defaults->playerUploads, 30);
+  EXPECT_EQ(defaults->addressUploads, 600);
+  Environment environment;
+  environment.values = {{"PLOVANTIX_SERVICES_MAX_SCORE", "5000"}, {"PLOVANTIX_SERVICES_ADDRESS_UPLOADS", "0"}};
+  const auto set = ServiceConfig::Parse({"--max-counter", "50", "--player-uploads=2"}, environment.Getter(), "c", error,
+                                        help);
+  ASSERT_TRUE(set) << error;
+  EXPECT_EQ(set->maxScore, 5000);
+  EXPECT_EQ(set->maxCounter, 50);
+  EXPECT_EQ(set->playerUploads, 2);
+  EXPECT_EQ(set->addressUploads, 0);
+}
+
 TEST(ServiceConfigTest, BadSettingsAreNamed) {
   const Environment environment;
   const std::vector<std::vector<std::string>> bad = {
-      {"--port", "70000"}, {"--port", "x"}, {"--threads", "0"}, {"--bogus", "1"}, {"--port"}, {"--access-log", "yes"}};
+      {"--port", "70000"}, {"--port", "x"}, {"--threads", "0"}, {"--bogus", "1"}, {"--port"}, {"--access-log", "yes"},
+      {"--max-score", "0"}, {"--max-counter", "-1"}, {"--player-uploads", "many"}, {"--address-uploads", "-5"}};
   for (const auto& args : bad) {
     std::string error;
     bool help = false;

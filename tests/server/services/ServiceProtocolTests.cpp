@@ -158,6 +158,10 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
+// The load tests send hundreds of uploads a second from a handful of ids on one address: what they
+// measure is durability, so the upload limits are off for them.
+const std::vector<std::string> kNoUploadLimits = {"--player-uploads", "0", "--address-uploads", "0"};
+
 class ServiceProtocolTest : public ::testing::TestWithParam<TestDatabase::Kind> {
  protected:
   static void SetUpTestSuite() { curl_global_init(CURL_GLOBAL_DEFAULT); }
@@ -262,6 +266,80 @@ TEST_P(ServiceProtocolTest, HostileInputIsRefusedOrCleanedAndTheServerGoesOn) {
   EXPECT_EQ(Post("GetScorePlovantix.php", "table=usePlovantix&limit=1").body, "', DROP TABLE scores, --;Null;10");
 }
 
+TEST_P(ServiceProtocolTest, ForgedScoresAndCountersAreRefusedAndNeverListed) {
+  EXPECT_EQ(Upload("honest", "Ann", 1200, "VN", 1, 0), "Done");
+  struct Case {
+    const char* label;
+    std::string fields;
+  };
+  const Case cases[] = {
+      {"absurd score", "score=999999999999999&win=0&lose=0&fail=0"},
+      {"a million wins", "score=10&win=1000000&lose=0&fail=0"},
+      {"a million losses", "score=10&win=0&lose=1000000&fail=0"},
+      {"a million failures", "score=10&win=0&lose=0&fail=1000000"},
+  };
+  for (const Case& c : cases) {
+    const Reply reply = Post("PostScorePlovantix.php", "table=usePlovantix&idUser=cheat&name=Cheat&avatar=Null&country=VN&" +
+                                                           c.fields);
+    EXPECT_EQ(reply.status, 400) << c.label;
+    EXPECT_NE(reply.body, "Done") << c.label;
+  }
+  for (const char* list : {"GetScorePlovantix.php", "GetDataMultiplayerPlovantix.php"}) {
+    EXPECT_EQ(Post(list, "table=usePlovantix&limit=30").body, std::string(list)[3] == 'S' ? "Ann;Null;1200" : "Ann;Null;1")
+        << list;
+  }
+  EXPECT_EQ(Post("GetScoreCountryPlovantix.php", "table=usePlovantix&limit=30&country=VN").body, "Ann;Null;1200");
+
+  // The caps are settings: a service told to allow more takes what the default refuses.
+  auto generous = Launch("generous", {"--max-score", "999999999999999", "--max-counter", "1000000"});
+  ASSERT_TRUE(generous) << error;
+  const std::string body = "table=usePlovantix&idUser=big&name=Big&avatar=Null&country=VN&score=999999999999999&win=1000000";
+  EXPECT_EQ(Request(generous->BaseUrl() + "PostScorePlovantix.php", &body).body, "Done");
+}
+
+TEST_P(ServiceProtocolTest, AFloodFromOneIdIsLimitedWhileOtherPlayersGoOn) {
+  // Normal play first: a few players, each uploading at every run's end and from the results pages.
+  for (int run = 0; run < 5; ++run) {
+    for (const char* who : {"p1", "p2", "p3"}) {
+      ASSERT_EQ(Upload(who, who, 100 * run + 1, "VN", 1, 0), "Done") << who << " run " << run;
+    }
+  }
+  // One id sends as fast as it can: its bucket empties after the first minute's worth.
+  int done = 0, limited = 0;
+  for (int i = 0; i < 100; ++i) {
+    const Reply reply = Post("PostScorePlovantix.php", "table=usePlovantix&idUser=flood&name=F&avatar=Null&score=" +
+                                                           std::to_string(i) + "&country=VN&win=1&lose=0&fail=0");
+    if (reply.body == "Done") ++done;
+    if (reply.status == 429) ++limited;
+  }
+  EXPECT_GE(done, 30 - 5);  // the five uploads of this test's normal play came first
+  EXPECT_LE(done, 31);
+  EXPECT_EQ(done + limited, 100);
+  // Only what was answered "Done" counts, and the other players are not held back.
+  EXPECT_EQ(WinsByName(Post("GetDataMultiplayerPlovantix.php", "table=usePlovantix&limit=100").body)["F"], done);
+  EXPECT_EQ(Upload("p1", "p1", 999, "VN"), "Done");
+  EXPECT_EQ(Post("GetScorePlovantix.php", "table=usePlovantix&limit=1").body, "p1;Null;999");
+}
+
+TEST_P(ServiceProtocolTest, AFloodOfMadeUpIdsFromOneAddressIsLimited) {
+  auto tight = Launch("tight", {"--address-uploads", "20"});
+  ASSERT_TRUE(tight) << error;
+  int done = 0, limited = 0;
+  for (int i = 0; i < 60; ++i) {
+    const std::string body = "table=usePlovantix&idUser=fake" + std::to_string(i) +
+                             "&name=F&avatar=Null&score=1&country=VN&win=0&lose=0&fail=0";
+    const Reply reply = Request(tight->BaseUrl() + "PostScorePlovantix.php", &body);
+    if (reply.body == "Done") ++done;
+    if (reply.status == 429) ++limited;
+  }
+  EXPECT_GE(done, 20);
+  EXPECT_LE(done, 21);
+  EXPECT_EQ(done + limited, 60);
+  const std::string list = "table=usePlovantix&limit=100";
+  const std::string world = Request(tight->BaseUrl() + "GetScorePlovantix.php", &list).body;
+  EXPECT_EQ(static_cast<int>(std::count(world.begin(), world.end(), '\n')) + 1, done);
+}
+
 TEST_P(ServiceProtocolTest, ARowWithMalformedTextWrittenBehindTheServiceCannotSplitTheList) {
   if (GetParam() != TestDatabase::Kind::Sqlite) GTEST_SKIP() << "the row is written with SQLite";
   EXPECT_EQ(Upload("d1", "Ann", 500, "VN"), "Done");  // the service has made its tables
@@ -345,6 +423,9 @@ TEST_P(ServiceProtocolTest, SigtermEndsCleanlyWhileClientsHoldIdleConnections) {
 }
 
 TEST_P(ServiceProtocolTest, EveryUploadAnsweredDoneDuringShutdownIsStored) {
+  service.reset();
+  service = Launch("unlimited", kNoUploadLimits);
+  ASSERT_TRUE(service) << error;
   // Uploads keep coming while SIGTERM arrives: whatever was answered "Done" must be in the database,
   // and nothing else (each upload adds one win).
   constexpr int kClients = 6;
@@ -378,6 +459,9 @@ TEST_P(ServiceProtocolTest, EveryUploadAnsweredDoneDuringShutdownIsStored) {
 }
 
 TEST_P(ServiceProtocolTest, ConcurrentBurstsOfManyPlayersAndOfOneAreAllStored) {
+  service.reset();
+  service = Launch("unlimited", kNoUploadLimits);
+  ASSERT_TRUE(service) << error;
   constexpr int kClients = 16, kEach = 24;
   std::atomic<int> refused{0};
   std::vector<std::thread> clients;
@@ -403,6 +487,9 @@ TEST_P(ServiceProtocolTest, ConcurrentBurstsOfManyPlayersAndOfOneAreAllStored) {
 }
 
 TEST_P(ServiceProtocolTest, AKillDuringABurstLosesNoUploadAnsweredDone) {
+  service.reset();
+  service = Launch("unlimited", kNoUploadLimits);
+  ASSERT_TRUE(service) << error;
   constexpr int kClients = 12;
   std::vector<std::atomic<long>> done(kClients), sent(kClients);
   std::atomic<long> total{0};
