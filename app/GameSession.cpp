@@ -5,13 +5,20 @@
 #include "core/GameStartup.h"
 #include "core/Modules.h"
 #include "online/NetworkMagnager.h"
+#include "meta/ADSController.h"
+#include "meta/CallNotifications.h"
 #include "online/GetCountryPlayer.h"
 #include "platform/device/FixedClock.h"
 #include "platform/device/FixedLocationService.h"
 #include "platform/device/LinuxDevice.h"
+#include "platform/ads/HouseAdNetwork.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/rooms/RoomService.h"
+#include "platform/engine/Time.h"
+#include "platform/notify/DesktopNotifier.h"
+#include "platform/notify/PendingReminders.h"
+#include "platform/notify/SystemdUserTimers.h"
 #include "platform/services/EmbeddedService.h"
 #include "platform/store/SettingsStore.h"
 
@@ -31,6 +38,8 @@ GameSession::~GameSession() {
   engine.reset();  // components may still write to the store while they are torn down
   NetworkMagnager::SetRoomService(nullptr);
   rooms.reset();    // after the engine: the match manager stops listening when it goes
+  CallNotifications::SetService(nullptr);
+  ADSController::SetService(nullptr);
   service.reset();  // the embedded service ends with the game
   Modules::SetServiceAddress("");
   GetCountryPlayer::linkGeocoder.clear();
@@ -72,6 +81,8 @@ bool GameSession::Start(const Options& options, std::string* error) {
   Modules::SetDevice(device.get());
   StartService(options, profile);
   StartRooms(options);
+  StartReminders(options, profile);
+  StartAds();
 
   engine = std::make_unique<engine::Engine>();
   engine->GetRandom().Seed(options.seed);
@@ -116,6 +127,34 @@ std::string GameSession::FindServiceExecutable() {
     if (std::filesystem::is_regular_file(candidate, ec)) return candidate.lexically_normal().string();
   }
   return "";
+}
+
+void GameSession::StartReminders(const Options& options, const std::string& profile) {
+  const bool window = !options.headless && options.screenshot.empty();
+  if (window) notifier = std::make_unique<platform::DesktopNotifier>(GameIdentity::kProductName);
+  if (window && platform::SystemdUserTimers::UserManagerRuns()) {
+    platform::SystemdUserTimers::Settings settings;
+    settings.unitPrefix = GameIdentity::kProgramName;
+    settings.appName = GameIdentity::kProductName;
+    reminders = std::make_unique<platform::SystemdUserTimers>(std::move(settings));
+  } else {
+    reminders = std::make_unique<platform::PendingReminders>((std::filesystem::path(profile) / "reminders.json").string(),
+                                                             notifier.get());
+  }
+  CallNotifications::SetService(reminders.get());
+}
+
+void GameSession::StartAds() {
+  platform::HouseAdNetwork::Settings settings;
+  if (!serviceAddress.empty()) {
+    settings.catalogueAddress = serviceAddress + (serviceAddress.back() == '/' ? "" : "/") + "sponsors.json";
+  }
+  settings.fallbackFile = GameStartup::DefaultContentDir() + "/services/pages/sponsors.json";
+  // Ads count the time the player sees, which runs on while the game stands paused.
+  settings.clock = [] { return engine::Time::UnscaledTime(); };
+  settings.openUrl = [device = device.get()](const std::string& url) { return device->OpenUrl(url); };
+  ads = std::make_unique<platform::HouseAdNetwork>(std::move(settings));
+  ADSController::SetService(ads.get());
 }
 
 void GameSession::StartService(const Options& options, const std::string& profile) {

@@ -17,6 +17,9 @@ class RoomService;
 class FixedClock;
 class FixedLocationService;
 class LinuxDevice;
+class DesktopNotifier;
+class HouseAdNetwork;
+class Reminders;
 class SettingsStore;
 }
 
@@ -49,6 +52,11 @@ class GameSession {
  private:
   void StartService(const Options& options, const std::string& profile);
   void StartRooms(const Options& options);
+  // The desktop window schedules systemd user timers where a user manager runs; everything else (the
+  // headless runner, screenshots, no manager) keeps the reminder in the profile folder.
+  void StartReminders(const Options& options, const std::string& profile);
+  // House ads from the web service's sponsor catalogue, or the copy in the game's content.
+  void StartAds();
   // The desktop has no location service of its own: a position from --location or the "Location"
   // setting stands in for one, answering only when the player allows location access (--allow-location
   // or the "AllowLocation" setting "1"). The geocoder is --geocoder or the "GeocoderUrl" setting, with
@@ -63,6 +71,9 @@ class GameSession {
   std::unique_ptr<platform::FixedLocationService> location;  // outlives the device that points to it
   std::unique_ptr<platform::LinuxDevice> device;
   std::unique_ptr<platform::FixedClock> clock;
+  std::unique_ptr<platform::DesktopNotifier> notifier;
+  std::unique_ptr<platform::Reminders> reminders;
+  std::unique_ptr<platform::HouseAdNetwork> ads;
   std::unique_ptr<engine::Engine> engine;
 };
 

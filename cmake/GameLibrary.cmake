@@ -17,7 +17,7 @@ else()
   target_link_libraries(plovantix_game PUBLIC plovantix_base plovantix_data PRIVATE plovantix_warnings)
   foreach(lib plovantix_engine plovantix_store plovantix_physics plovantix_animation plovantix_particles plovantix_render
               plovantix_ui plovantix_text plovantix_net plovantix_device plovantix_audio plovantix_rooms_client
-              plovantix_services_launcher plovantix_ads)
+              plovantix_services_launcher plovantix_ads plovantix_notify)
     if(TARGET ${lib})
       target_link_libraries(plovantix_game PUBLIC ${lib})
     endif()

@@ -8,6 +8,7 @@
 #include "platform/engine/Random.h"
 #include "platform/store/SettingsStore.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -17,6 +18,15 @@ std::string Load(const std::string& key, const std::string& fallback) {
 }
 void Save(const std::string& key, const std::string& value) { SaveLoadData::SaveData(key, value, true); }
 std::string Number(long long value) { return std::to_string(value); }
+
+// An owned-ids list as stored, every piece kept (an empty or missing list is the starter's "001").
+// The starter is always owned: a list that lost it (edited, or written by a faulty build) gets it
+// back in front, and the pieces that name nothing in the catalogue stay for the next save.
+std::vector<std::string> LoadOwnedList(const std::string& key) {
+  std::vector<std::string> owned = Modules::SplitList(Load(key, "001"));
+  if (std::find(owned.begin(), owned.end(), "001") == owned.end()) owned.insert(owned.begin(), "001");
+  return owned;
+}
 }  // namespace
 
 // ---- device ----
@@ -100,8 +110,8 @@ void Modules::LoadDataSave() {
   levelUpgradeXPoint = IntParseFast(Load("SaveLevelXPoint", "0"));
   levelUpgradeCable = IntParseFast(Load("SaveLevelCable", "0"));
   levelUpgradeSkis = IntParseFast(Load("SaveLevelSkis", "0"));
-  listHeroUnlock = SplitList(Load("SaveHeroUnlock", "001"));
-  listSkisUnlock = SplitList(Load("SaveSkisUnlock", "001"));
+  listHeroUnlock = LoadOwnedList("SaveHeroUnlock");
+  listSkisUnlock = LoadOwnedList("SaveSkisUnlock");
   bonusFacebook = Load("SaveBonusFacebook", "No");
 
   // 7. Language: the device's own on the first start that can match it, else the stored choice.

@@ -78,6 +78,7 @@ class PageMainGame : public engine::Behaviour<PageMainGame> {
                                     const std::string& codeItem);  // one button under containButtonBuy
   void CheckAvatarEnemy();          // waits up to maxTime seconds for the rival list, then sets up the panel
   void UpdateAvatarEnemy();         // shows and fills the rival panel
+  static const std::string& HighScoreText();  // the rival panel's words for the player's own best
   void ShowMissionsChallenge();     // the mission panel, and the challenge panel for 2 s
   void AudoHideChallenge();
   void EffectAddSkisKeys();         // every 2 s in the menu: "+N" on a changed hoverboard or key total

@@ -15,6 +15,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "track/TerrainController.h"
 
 #include <algorithm>
 #include <cctype>
@@ -193,6 +194,10 @@ void PageMainGame::CheckAvatarEnemy() {
   UpdateAvatarEnemy();
 }
 
+const std::string& PageMainGame::HighScoreText() {
+  return AllLanguages::Pick(AllLanguages::playHighScore, Modules::indexLanguage);
+}
+
 void PageMainGame::UpdateAvatarEnemy() {
   engine::Object* panel = Modules::panelHighScoreNow;
   if (Modules::startViewOnline) {
@@ -209,13 +214,16 @@ void PageMainGame::UpdateAvatarEnemy() {
       SetChildText(panel, "TextHighScore", Capitals(Modules::fbName));
     } else {
       SetChildPicture(panel, "Avatar", Modules::iconAvatarNull);
-      SetChildText(panel, "TextHighScore", AllLanguages::Pick(AllLanguages::playHighScore, Modules::indexLanguage));
+      SetChildText(panel, "TextHighScore", HighScoreText());
     }
     return;
   }
-  // The rival's picture is loaded by the rival chase; until it arrives the panel keeps its picture.
   if (!Modules::fbNameEnemy.empty()) SetChildText(panel, "TextHighScore", Capitals(Modules::fbNameEnemy.back()));
   Modules::totalScoreNow = Modules::fbHighScore.back();
+  // The rival's picture is on its way; until it arrives the panel keeps its picture.
+  if (auto* track = GetComponent<TerrainController>()) {
+    track->LoadImageNow(Modules::fbAvatarEnemy.empty() ? std::string("Null") : Modules::fbAvatarEnemy.back());
+  }
 }
 
 // ---- mission and challenge panels ----

@@ -54,8 +54,9 @@ void ADSController::RequestInterstitial(bool autoShow) {
       ++interstitialsShown;
       interstitialAutoShow = false;
       interstitialState = AdsState::None;
+      return;
     }
-    return;
+    interstitialState = AdsState::None;  // it expired: load a new one below
   }
   if (interstitialState != AdsState::Loading && (!hasInterstitial || !ads.InterstitialLoaded())) {
     hasInterstitial = true;
@@ -92,8 +93,9 @@ void ADSController::RequestRewardBasedVideo(bool autoShow, std::function<void(bo
       ads.ShowRewardedVideo();
       rewardState = AdsState::None;
       rewardVideoAutoShow = false;
+      return;
     }
-    return;
+    rewardState = AdsState::None;  // it expired: load a new one below
   }
   if (rewardState != AdsState::Loading) {
     ads.LoadRewardedVideo(rewardAndroid);
@@ -111,21 +113,25 @@ void ADSController::ShowRewardBasedVideo() {
 }
 
 void ADSController::HandleRewardBasedVideoEvent(platform::AdEvent event) {
-  // The handler may start another request: call a copy.
-  auto answer = [this](bool earned) {
-    if (auto handler = callBack) handler(earned);
+  // The request's handler hears its final answer once and is let go first, since it may start
+  // another request from inside.
+  auto finish = [this](bool earned) {
+    auto handler = std::move(callBack);
+    callBack = nullptr;
+    if (handler) handler(earned);
   };
   switch (event) {
     case platform::AdEvent::Loaded:
       rewardState = AdsState::Loaded;
-      answer(false);
+      if (auto handler = callBack) handler(false);  // not final: the video may play now
       if (rewardVideoAutoShow) ShowRewardBasedVideo();
       break;
     case platform::AdEvent::FailedToLoad:
       rewardState = AdsState::Error;
-      answer(false);
+      finish(false);
       break;
-    case platform::AdEvent::Rewarded: answer(true); break;
+    case platform::AdEvent::Rewarded: finish(true); break;
+    case platform::AdEvent::Closed: finish(false); break;  // closed before its end: nothing earned
     default: break;
   }
 }

@@ -2,6 +2,11 @@
 // Interstitials between runs and rewarded videos, over the platform's advertising service: the
 // load-and-show state of each, auto-show once a load completes, and the result handler of the
 // current rewarded request (true = the reward was earned). One instance lives with the main scene.
+//
+// A loaded ad that has expired by the time it is asked for is loaded again rather than left
+// standing as loaded. The handler of a rewarded request hears false when the video has loaded (it
+// is about to play), and then its final answer once: true when the video ran to its reward, false
+// when it failed to load or was closed before its end; after that it is let go.
 
 #include "platform/engine/Behaviour.h"
 
@@ -20,7 +25,7 @@ class ADSController : public engine::Behaviour<ADSController> {
   static constexpr const char* kClassName = "ADSController";
   static void Register(engine::ClassBuilder<ADSController>& b);
 
-  // The service ads go through; without one set, a build without an ad network.
+  // The service ads go through (the game session sets up house ads); without one, every load fails.
   static void SetService(platform::AdsService* service);
   static platform::AdsService& Service();
 

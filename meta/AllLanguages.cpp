@@ -162,6 +162,10 @@ const NamedList kTextLists[] = {
     {"otherNewHighScore", &AllLanguages::otherNewHighScore},
     {"otherTapContinue", &AllLanguages::otherTapContinue},
     {"otherTapOpen", &AllLanguages::otherTapOpen},
+    {"adSponsored", &AllLanguages::adSponsored},
+    {"adRewardIn", &AllLanguages::adRewardIn},
+    {"adRewardEarned", &AllLanguages::adRewardEarned},
+    {"adCloseIn", &AllLanguages::adCloseIn},
     {"notifiTitle", &AllLanguages::notifiTitle},
     {"notifiContent", &AllLanguages::notifiContent},
 };

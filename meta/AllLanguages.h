@@ -86,6 +86,8 @@ class AllLanguages {
       shopDetailHeadstart, shopDetailScoreBooster, shopNotOnSale;
   // Mystery box and new high score.
   static inline TextList otherNewHighScore, otherTapContinue, otherTapOpen;
+  // House ads on the screen.
+  static inline TextList adSponsored, adRewardIn, adRewardEarned, adCloseIn;
   // Reminder notification.
   static inline TextList notifiTitle, notifiContent;
 };

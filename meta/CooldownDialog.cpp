@@ -125,12 +125,17 @@ void CooldownDialog::ButtonViewAdsClick() {
 
 void CooldownDialog::CallReward(bool obj) {
   if (!obj) {
-    // False also comes when a video has loaded and is about to play; only a failed load is final.
-    const bool failed = !ADSController::Instance || ADSController::Instance->rewardState == AdsState::Error;
-    if (!failed) return;
+    // False also comes when a video has loaded and is about to play; a final answer has let go of
+    // the handler first.
+    ADSController* ads = ADSController::Instance;
+    if (ads && ads->callBack) return;
     waitingForVideo = false;
-    videoFailed = true;
-    ShowStatus(AllLanguages::menuNoVideo);
+    if (!ads || ads->rewardState == AdsState::Error) {
+      videoFailed = true;
+      ShowStatus(AllLanguages::menuNoVideo);
+    } else {
+      UpdateTime();  // closed before its end: nothing paid, and the video may be watched again
+    }
     return;
   }
   waitingForVideo = false;

@@ -94,8 +94,6 @@ void PageAchievement::Register(engine::ClassBuilder<PageAchievement>& b) {
   b.Field("statusPost", &PageAchievement::statusPost);
   b.Field("requestTime", &PageAchievement::requestTime);
   b.Field("maxTime", &PageAchievement::maxTime);
-  b.Field("maxAvatarBytes", &PageAchievement::maxAvatarBytes);
-  b.Field("maxAvatarSide", &PageAchievement::maxAvatarSide);
 }
 
 PageAchievement::PageAchievement(const PageAchievement& other)
@@ -116,8 +114,7 @@ PageAchievement::PageAchievement(const PageAchievement& other)
       textTopFriendA(other.textTopFriendA), textTopCountryA(other.textTopCountryA),
       textTopMultiplayerA(other.textTopMultiplayerA), textLoginFB(other.textLoginFB),
       textNoteBonus(other.textNoteBonus), textLoadingA(other.textLoadingA), textLoadingC(other.textLoadingC),
-      textLoadingD(other.textLoadingD), requestTime(other.requestTime), maxTime(other.maxTime),
-      maxAvatarBytes(other.maxAvatarBytes), maxAvatarSide(other.maxAvatarSide) {}
+      textLoadingD(other.textLoadingD), requestTime(other.requestTime), maxTime(other.maxTime) {}
 
 void PageAchievement::Awake() {
   engine::StateReport::SetSection("achievement", [this] {
@@ -161,7 +158,7 @@ void PageAchievement::OnDisable() {
 
 void PageAchievement::Update() {
   http.Poll();
-  avatarHttp.Poll();
+  avatars.Poll();
   if (engine::Input::Current().KeyDown(engine::KeyCode::Escape) && Showing()) ButtonHome();
 }
 

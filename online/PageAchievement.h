@@ -8,9 +8,9 @@
 // for ever. The friends tab shows the social-network login offer until a login exists.
 // Play starts the next run, Home (and the back key) goes back to the menu.
 
+#include "core/AvatarLoader.h"
 #include "online/ScorePost.h"
 #include "online/ScoreList.h"
-#include "platform/data/Jpeg.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/Routine.h"
@@ -84,12 +84,6 @@ class PageAchievement : public engine::Behaviour<PageAchievement> {
                *textLoadingA = nullptr, *textLoadingC = nullptr, *textLoadingD = nullptr;
   float requestTime = 0.1f;  // seconds between checks of a reply
   float maxTime = 10;        // seconds of checks before simply waiting for the reply
-  // The players' pictures named by the lists' lines: fetched one at a time while the page shows,
-  // refused when larger than this (bytes, pixels a side); a line keeps the template's picture until
-  // its own arrives, and for good when it cannot be had.
-  int maxAvatarBytes = 256 * 1024;
-  int maxAvatarSide = 1024;
-  static constexpr int kAvatarShown = 128;  // the lower-left square of a picture that a line shows
 
  private:
   struct List {
@@ -117,14 +111,14 @@ class PageAchievement : public engine::Behaviour<PageAchievement> {
   engine::Routine LoadList(bool country);
   void BuildList(bool country, std::vector<ScoreList::Line> lines);
   engine::Routine LoadAvatars();  // the queued pictures, one request at a time
-  std::shared_ptr<engine::Texture2D> DecodeAvatar(const platform::HttpRequest& reply);
   void ShowAvatar(const AvatarLoad& load, std::shared_ptr<engine::Texture2D> picture);
   platform::Json ListReport(const List& list) const;
   static platform::Json AvatarReport(const List& list);
 
   platform::HttpClient http;
-  platform::HttpClient avatarHttp;  // with the pictures' limits
-  platform::Jpeg jpeg;
+  // The players' pictures named by the lists' lines: fetched one at a time while the page shows; a
+  // line keeps the template's picture until its own arrives, and for good when it cannot be had.
+  AvatarLoader avatars;
   List country, multiplayer;
   bool uploading = false;
   std::deque<AvatarLoad> avatarQueue;

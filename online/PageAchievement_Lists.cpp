@@ -10,9 +10,7 @@
 #include "meta/LanguageText.h"
 #include "online/GetCountryPlayer.h"
 #include "platform/engine/Engine.h"
-#include "platform/data/Png.h"
 #include "platform/net/HttpRequest.h"
-#include "platform/render/Sprite.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -141,29 +139,17 @@ void PageAchievement::BuildList(bool forCountry, std::vector<ScoreList::Line> li
 
 engine::Routine PageAchievement::LoadAvatars() {
   loadingAvatars = true;
-  platform::HttpLimits limits = avatarHttp.Limits();
-  limits.maxReplyBytes = static_cast<size_t>(std::max(0, maxAvatarBytes));
-  avatarHttp.SetLimits(limits);
   while (!avatarQueue.empty() && Showing()) {
     const AvatarLoad load = avatarQueue.front();
     avatarQueue.pop_front();
-    auto request = avatarHttp.Get(load.address);
+    // The service that sent the list decides whether its pictures may be on a local address.
+    auto request = avatars.Start(load.address, load.country ? Modules::linkGetCountry : Modules::linkGetDataMultiplayer);
+    if (!request) continue;  // an address that may not be fetched leaves the template's picture
     while (!request->IsDone()) co_await engine::WaitSeconds{requestTime};
     // A failed or refused picture leaves the template's.
-    if (auto picture = request->HasError() ? nullptr : DecodeAvatar(*request)) ShowAvatar(load, std::move(picture));
+    if (auto picture = avatars.Decode(*request)) ShowAvatar(load, std::move(picture));
   }
   loadingAvatars = false;
-}
-
-std::shared_ptr<engine::Texture2D> PageAchievement::DecodeAvatar(const platform::HttpRequest& reply) {
-  platform::JpegLimits limits;
-  limits.maxWidth = limits.maxHeight = maxAvatarSide;
-  limits.maxPixels = static_cast<size_t>(maxAvatarSide) * static_cast<size_t>(maxAvatarSide);
-  limits.maxInputBytes = static_cast<size_t>(std::max(0, maxAvatarBytes));
-  auto picture = std::make_shared<engine::Texture2D>();
-  const auto bytes = reply.Bytes();
-  const bool loaded = platform::Png::IsPng(bytes) ? picture->LoadPng(bytes, limits) : picture->LoadJpg(jpeg, bytes, limits);
-  return loaded ? picture : nullptr;
 }
 
 void PageAchievement::ShowAvatar(const AvatarLoad& load, std::shared_ptr<engine::Texture2D> picture) {
@@ -175,11 +161,6 @@ void PageAchievement::ShowAvatar(const AvatarLoad& load, std::shared_ptr<engine:
   engine::Object* avatar = row ? row->FindChild("Avatar") : nullptr;
   auto* image = avatar ? avatar->GetComponent<engine::Image>() : nullptr;
   if (!image) return;
-  const float side = static_cast<float>(kAvatarShown);
-  const engine::Rect area{0, 0, std::min(side, static_cast<float>(picture->Width())),
-                          std::min(side, static_cast<float>(picture->Height()))};
-  auto sprite = engine::Sprite::Create(picture, area, {0, 0});
-  sprite->name = "Avatar " + std::to_string(picture->Width()) + "x" + std::to_string(picture->Height());
-  image->SetSprite(std::move(sprite));
+  image->SetSprite(AvatarLoader::ShownSprite(picture));
   list.avatars[load.slot] = std::move(picture);
 }

@@ -8,6 +8,7 @@
 #include "online/MessageResultOnline.h"
 #include "online/NetworkMagnager.h"
 #include "online/PageAchievement.h"
+#include "online/PageConstructHero.h"
 #include "online/PageHighScore.h"
 #include "online/RunEffectViewEnemy.h"
 #include "online/SendViewEnemyNew.h"
@@ -18,6 +19,7 @@ void RegisterOnlineClasses() {
   engine::RegisterClass<GetCountryPlayer>();
   engine::RegisterClass<PageAchievement>();
   engine::RegisterClass<PageHighScore>();
+  engine::RegisterClass<PageConstructHero>();
   engine::RegisterClass<HeroShowcase>();
   engine::RegisterClass<NetworkMagnager>();
   engine::RegisterClass<SendViewEnemyNew>();

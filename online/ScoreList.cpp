@@ -34,8 +34,10 @@ std::optional<std::vector<ScoreList::Line>> ScoreList::Parse(std::string_view bo
         text.substr(second + 1, third == std::string_view::npos ? std::string_view::npos : third - second - 1);
     const auto score = ParseScore(scoreText);
     if (!score) continue;
+    std::string_view mark;
+    if (third != std::string_view::npos) mark = text.substr(third + 1, text.find(';', third + 1) - third - 1);
     lines.push_back({index, std::string(text.substr(0, first)), std::string(text.substr(first + 1, second - first - 1)),
-                     std::string(scoreText), *score});
+                     std::string(scoreText), *score, mark == kOwnMark});
   }
   return lines;
 }

@@ -255,10 +255,15 @@ void HeroController::Start() {
   counted.on = true;
   if (liveCount++ == 0) {
     engine::StateReport::SetSection("hero", [] {
+      // The profile's characters and boards: the ones in use and the ones owned.
+      platform::Json choice{{"codeHeroUse", Modules::codeHeroUse}, {"codeSkisUse", Modules::codeSkisUse},
+                            {"listHeroUnlock", Modules::listHeroUnlock}, {"listSkisUnlock", Modules::listSkisUnlock}};
       const HeroController* h = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
-      if (!h) return platform::Json::object();
+      if (!h) return choice;
       // The reported fields, and what the runner shows beside them.
       platform::Json out = engine::StateReport::Fields(*h);
+      out.update(choice);
+      out["idHero"] = h->idHero;  // the character on the road (the first one when the saved code is unknown)
       const engine::Vector3 p = h->GetObject().Position();
       out["position"] = platform::Json::array({p.x, p.y, p.z});
       out["colliderScaleY"] = h->myCollider ? h->myCollider->LocalScale().y : 1.0f;

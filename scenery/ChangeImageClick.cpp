@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Layers.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/SpriteField.h"
 #include "platform/ui/Image.h"
 #include "scenery/RotateZModels.h"
 
@@ -18,7 +19,9 @@ void ChangeImageClick::Register(engine::ClassBuilder<ChangeImageClick>& b) {
   b.Method("OpenImageFront", &ChangeImageClick::OpenImageFront);
   b.Method("CloseImageFront", &ChangeImageClick::CloseImageFront);
   b.Field("codeObject", &ChangeImageClick::codeObject);
+  b.Field("spriteFrontButton", &ChangeImageClick::spriteFrontButton);
   b.Field("colorFontButton", &ChangeImageClick::colorFontButton);
+  b.Field("spriteOriginButton", &ChangeImageClick::spriteOriginButton);
   b.Field("colorOriginButton", &ChangeImageClick::colorOriginButton);
 }
 
@@ -28,18 +31,20 @@ void ChangeImageClick::ButtonClick(std::string nameFunction) {
 }
 
 void ChangeImageClick::OpenImageFront() {
+  front = true;
   SetLook(spriteFrontButton, colorFontButton);
   SetThumbnailLayer("Default");
   if (engine::Object* model = GetObject().Child(1)) {
-    if (auto* spin = model->GetComponent<RotateZModels>()) spin->StartRotate();
+    if (auto* spin = model->GetComponentInChildren<RotateZModels>(true)) spin->StartRotate();
   }
 }
 
 void ChangeImageClick::CloseImageFront() {
+  front = false;
   SetLook(spriteOriginButton, colorOriginButton);
   SetThumbnailLayer("ZOD-Night");
   if (engine::Object* model = GetObject().Child(1)) {
-    if (auto* spin = model->GetComponent<RotateZModels>()) spin->StopRotate();
+    if (auto* spin = model->GetComponentInChildren<RotateZModels>(true)) spin->StopRotate();
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A row of a selection list that lights up when chosen: its image takes the highlighted picture and
-// colour, its thumbnail moves to the layer the light-up camera draws, and its model spins.
+// colour, its thumbnail moves to the layer the light-up camera draws, and its model (the first spinning one under its second child) spins.
 // Resting, the thumbnail goes back to the night layer and the model stops at its rest angles.
 
 #include "platform/engine/Behaviour.h"
@@ -22,6 +22,7 @@ class ChangeImageClick : public engine::Behaviour<ChangeImageClick> {
   void ButtonClick(std::string nameFunction);
   void OpenImageFront();
   void CloseImageFront();
+  bool IsFront() const { return front; }  // lit up now
 
   std::string codeObject;                             // the argument sent with the button's message
   std::shared_ptr<engine::Sprite> spriteFrontButton;  // the lit look
@@ -30,6 +31,7 @@ class ChangeImageClick : public engine::Behaviour<ChangeImageClick> {
   engine::Color colorOriginButton = engine::Color::White();
 
  private:
+  bool front = false;
   engine::Object* PageCamera() const;
   void SetLook(const std::shared_ptr<engine::Sprite>& sprite, engine::Color color);
   void SetThumbnailLayer(const char* layerName);

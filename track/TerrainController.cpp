@@ -59,6 +59,7 @@ void TerrainController::TakeConfiguration() {
 
 void TerrainController::Start() {
   TakeConfiguration();
+  BuildEffectAvatarPool();  // a passed rival's copy floats without anything made during the run
   engine::StateReport::SetSection("track", [this] {
     platform::Json shown = platform::Json::array();
     for (const TerrainInformation* t : listShowTerrain) {
@@ -176,6 +177,7 @@ void TerrainController::ShowBonusRoadCaption() { Modules::ShowMessageBonusRoad(2
 // ---- per frame ----
 
 void TerrainController::LateUpdate() {
+  avatars.Poll();
   if (Modules::statusGame == StatusGame::over && !Modules::runGameOverEffect) {
     if (listShowTerrain.empty()) return;
     if (!Modules::getPointFirst) {
@@ -216,7 +218,10 @@ void TerrainController::LateUpdate() {
     listShowTerrain.erase(listShowTerrain.begin());
     AddNewTerrain(true);
   }
-  if (Modules::gameGuide != "YES" && runFront >= 0) AddScore(d);
+  if (Modules::gameGuide != "YES" && runFront >= 0) {
+    AddScore(d);
+    UpdateRival();
+  }
 }
 
 void TerrainController::AddScore(float distance) {
@@ -359,6 +364,7 @@ void TerrainController::ResetTerrain() {
   TakeConfiguration();
   CancelInvoke(&TerrainController::UpdateSpeedBack);
   CancelInvoke(&TerrainController::UpdateSpeedMap);
+  ResetRival();
   oldIndexScenesNow = -1;
   if (Modules::panelFakeCity) Modules::panelFakeCity->SetActive(true);
   maxShowTerrainFront = originMaxShowFront;

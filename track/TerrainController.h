@@ -1,13 +1,26 @@
 #pragma once
 // The moving track: segments from the scene pools placed end to end along z and moved towards the
 // runner every frame, recycled once behind it, with the speed ramp, the distance score, the bonus
-// scene run backward, the resume point and the slide of the track at game over.
+// scene run backward, the resume point and the slide of the track at game over. It also keeps the
+// rival panel of a run current (TerrainController_Rival.cpp): the points still missing to the rival
+// above, and when the score passes them a floating copy of the rival and the next one in its place.
 
+#include "core/AvatarLoader.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Routine.h"
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Sprite;
+}
+namespace platform {
+class HttpRequest;
+}
 
 class CreatePoolTerrains;
 class TerrainInformation;
@@ -35,6 +48,14 @@ class TerrainController : public engine::Behaviour<TerrainController> {
   void UpdateSpeedBack();                   // speeds the backward pass up
   const char* ScoreText() const { return scoreText.data(); }  // the score as shown, seven digits
 
+  // ---- the rival chase ----
+  void UpdateRival();       // once per frame of a counted score, while the rival panel shows
+  void TakeRival();         // the last rival of the lists takes the panel (placeholder, then its picture)
+  void CreateEffectAvatar(std::shared_ptr<engine::Sprite> newSprite, const std::string& newName);  // at most one per 0.2 s
+  void LoadImage(const std::string& url);     // the panel's picture; at most one request per 0.2 s
+  void LoadImageNow(const std::string& url);  // the same without the limit (the panel's set-up)
+  void ResetRival();        // a new game: no picture on its way, no copy floating, no points shown
+
   int indexScenesNow = 0;
   std::vector<int> listIndexScenesNormal;
   std::vector<int> listIndexScenesBonus;
@@ -59,7 +80,9 @@ class TerrainController : public engine::Behaviour<TerrainController> {
   float pointFirst = 0;
   float distanEffect = 3.0f;
   float speedEffect = 0.25f;
-  float oldTimeEffect = 0, oldTimeLoad = 0;
+  float oldTimeEffect = -1, oldTimeLoad = -1;  // game times of the last floating copy and picture request
+  static constexpr float kRivalGap = 0.2f;     // seconds between two floating copies, or two picture requests
+  static constexpr int kEffectAvatarPool = 6;  // copies that can float at once (one per 0.2 s, for 1 s)
 
  private:
   void TakeConfiguration();
@@ -67,9 +90,17 @@ class TerrainController : public engine::Behaviour<TerrainController> {
   void ReverseAtBonusStart(bool handleSafe);
   void ShowBonusRoadCaption();
   void AddScore(float distance);
+  void BuildEffectAvatarPool();
+  void HideRivalPanel();
+  engine::Routine ShowRivalPicture(std::shared_ptr<platform::HttpRequest> request, std::uint64_t load);
   const std::vector<TerrainInformation*>* Pool() const;
   size_t CodeCount() const;
 
   bool configured = false;  // the configured counts and the pool have been taken
   std::array<char, 16> scoreText{'0', '0', '0', '0', '0', '0', '0', '\0'};
+  AvatarLoader avatars;                         // the rivals' pictures
+  std::uint64_t avatarLoad = 0;                 // the latest picture request; an older reply is dropped
+  std::vector<engine::Object*> effectAvatars;   // the floating copies, made once and reused
+  size_t nextEffectAvatar = 0;
+  long long shownMissing = -1;                  // the points last shown as missing (-1: none)
 };

@@ -2,7 +2,8 @@
 // main scene starts, the main page starts a run through the start glide, and the road moves,
 // recycles its segments and counts the score while the benchmark measures frames. A steady-state
 // frame must allocate nothing, whichever character of the catalogue runs (BM_RunFrameWithCharacter,
-// its argument the character's place in the catalogue).
+// its argument the character's place in the catalogue), and with the rival panel on show counting
+// the points still missing (BM_RunFrameWithRivalPanel).
 
 #include "bench/game/BenchGame.h"
 #include "bench/support/AllocationCounter.h"
@@ -71,11 +72,22 @@ void StartRun(GameInPlay& game) {
   for (int i = 0; i < 60 * 4 && Modules::statusGame != StatusGame::play; ++i) game.engine->Frame(kFrame);
 }
 
-void MeasureFrames(benchmark::State& state, GameInPlay& game) {
+// Rivals far above any score a run reaches, as the country list would give them: the panel shows
+// the nearest and counts down every frame.
+void ShowRival(GameInPlay& game) {
+  Modules::fbNameEnemy = {"Far", "Near"};
+  Modules::fbAvatarEnemy = {"Null", "Null"};
+  Modules::fbHighScore = {2e9f, 1e9f};
+  game.engine->FindComponentOfType<PageMainGame>()->UpdateAvatarEnemy();
+  for (int i = 0; i < 60; ++i) game.engine->Frame(kFrame);  // the first missing points are shown
+}
+
+void MeasureFrames(benchmark::State& state, GameInPlay& game, bool withRival = false) {
   if (!game.ready) {
     state.SkipWithError("the game could not be brought into a run");
     return;
   }
+  if (withRival) ShowRival(game);
   std::uint64_t allocations = 0;
   std::int64_t frames = 0, steadyFrames = 0, runs = 1;
   double score = 0;
@@ -83,6 +95,7 @@ void MeasureFrames(benchmark::State& state, GameInPlay& game) {
     if (Modules::statusGame != StatusGame::play) {
       state.PauseTiming();
       StartRun(game);
+      if (withRival) ShowRival(game);
       ++runs;
       state.ResumeTiming();
     }
@@ -103,7 +116,12 @@ void MeasureFrames(benchmark::State& state, GameInPlay& game) {
       static_cast<double>(allocations) / static_cast<double>(std::max<std::int64_t>(steadyFrames, 1));
   state.counters["score_per_frame"] = score / static_cast<double>(frames);
   state.counters["runs"] = static_cast<double>(runs);
+  if (withRival) {
+    const bool shown = Modules::panelHighScoreNow && Modules::panelHighScoreNow->ActiveSelf();
+    state.counters["rival_shown"] = shown ? 1 : 0;
+  }
 }
+
 void BM_RunFrameInPlay(benchmark::State& state) {
   GameInPlay game;
   MeasureFrames(state, game);
@@ -115,6 +133,12 @@ void BM_RunFrameWithCharacter(benchmark::State& state) {
   MeasureFrames(state, game);
 }
 BENCHMARK(BM_RunFrameWithCharacter)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_RunFrameWithRivalPanel(benchmark::State& state) {
+  GameInPlay game;
+  MeasureFrames(state, game, true);
+}
+BENCHMARK(BM_RunFrameWithRivalPanel)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 }  // namespace
 

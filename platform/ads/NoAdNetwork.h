@@ -1,9 +1,10 @@
 #pragma once
-// The advertising service of a build without an ad network (the desktop and headless game): every
+// The advertising service where none is set up (the game sets up house ads; tests may not): every
 // load fails, on the next poll, with a message saying so. Nothing is ever shown or paid.
 
 #include "platform/ads/AdsService.h"
 
+#include <map>
 #include <vector>
 
 namespace platform {
@@ -21,10 +22,13 @@ class NoAdNetwork : public AdsService {
   bool RewardedVideoLoaded() const override { return false; }
   void ShowRewardedVideo() override {}
   void Poll() override;
+  void LoadUnitAd(const std::string& unitId, bool video, Listener listener) override;
+  void ReleaseUnitAd(const std::string& unitId) override { unitListeners.erase(unitId); }
 
  private:
   Listener interstitialListener, rewardedListener;
   bool interstitialFailDue = false, rewardedFailDue = false;
+  std::map<std::string, Listener> unitListeners;  // loads of unit ads, failed on the next poll
 };
 
 }  // namespace platform

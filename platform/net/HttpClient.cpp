@@ -2,8 +2,10 @@
 
 #include "platform/base/Log.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/net/NetAddress.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +20,7 @@ struct HttpClient::Transfer {
   std::string formBody;                    // POST body; curl reads it until the transfer ends
   std::size_t maxBytes = 0;                // reply size cap of this transfer
   bool overCap = false;                    // the reply passed the cap (told apart from other write failures)
+  bool refusedAddress = false;             // a connection to a local address was refused
   char errorDetail[CURL_ERROR_SIZE] = {};  // curl's own wording of a failure
 };
 
@@ -30,6 +33,17 @@ bool InitCurlOnce() {
   static bool ok = false;
   std::call_once(once, [] { ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
   return ok;
+}
+
+// Runs for every connection curl makes, after the name is resolved: the one place that sees the
+// address actually reached, whatever the URL said and wherever a redirect went. `user` is the
+// transfer's flag that tells the refusal apart from other connection failures.
+curl_socket_t OpenPublicSocket(void* user, curlsocktype, curl_sockaddr* address) {
+  if (NetAddress::IsLocal(&address->addr)) {
+    *static_cast<bool*>(user) = true;
+    return CURL_SOCKET_BAD;
+  }
+  return ::socket(address->family, address->socktype, address->protocol);
 }
 
 std::string OverCapMessage(std::size_t maxBytes) {
@@ -101,6 +115,10 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, bool post
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxReplyBytes));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+  if (limits.refuseLocalAddresses) {
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &OpenPublicSocket);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &transfer->refusedAddress);
+  }
   if (!userAgent.empty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent.c_str());  // libcurl keeps a copy
   if (post) {
     transfer->formBody = std::move(formBody);
@@ -159,7 +177,9 @@ void HttpClient::Complete(Transfer& transfer, int curlCode) {
   curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
   std::string error;
   const auto code = static_cast<CURLcode>(curlCode);
-  if (transfer.overCap || code == CURLE_FILESIZE_EXCEEDED) {
+  if (transfer.refusedAddress) {
+    error = "address not allowed";
+  } else if (transfer.overCap || code == CURLE_FILESIZE_EXCEEDED) {
     error = OverCapMessage(transfer.maxBytes);
   } else if (code != CURLE_OK) {
     error = transfer.errorDetail[0] ? transfer.errorDetail : curl_easy_strerror(code);

@@ -18,6 +18,9 @@ struct HttpLimits {
   long connectTimeoutMs = 10000;            // giving up on connecting (name lookup included)
   long totalTimeoutMs = 30000;              // giving up on the whole transfer
   std::size_t maxReplyBytes = 8u << 20;     // a larger reply fails with an error instead of being cut short
+  // Connections to loopback, private and link-local addresses (NetAddress::IsLocal) fail with the
+  // error "address not allowed": checked on the address a name resolved to, for redirects too.
+  bool refuseLocalAddresses = false;
 };
 
 class HttpClient {

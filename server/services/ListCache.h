@@ -9,6 +9,7 @@
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace services {
 
@@ -21,11 +22,14 @@ class ListCache {
   // Read before the database is asked, and handed back to Store with what it answered.
   std::uint64_t Generation() const { return generation.load(std::memory_order_acquire); }
 
-  // The reply stored for `key` under the current generation; false when there is none.
-  bool Find(const std::string& key, std::string& body) const;
+  // The reply stored for `key` under the current generation, and the players of its lines when
+  // `owners` is given; false when there is none.
+  bool Find(const std::string& key, std::string& body, std::vector<std::string>* owners = nullptr) const;
 
-  // Keeps `body` for `key` unless a write has moved the generation on since `seen` was read.
-  void Store(const std::string& key, std::uint64_t seen, const std::string& body);
+  // Keeps `body` (and the players of its lines) for `key` unless a write has moved the generation on
+  // since `seen` was read.
+  void Store(const std::string& key, std::uint64_t seen, const std::string& body,
+             const std::vector<std::string>& owners = {});
 
   // A write changed the rows: every stored reply is out of date. Call after the commit, before the
   // writer is answered, so that a list read after the answer shows the write.
@@ -37,6 +41,7 @@ class ListCache {
   struct Entry {
     std::uint64_t generation = 0;  // when it was rendered
     std::string body;              // the reply
+    std::vector<std::string> owners;  // the player of each line, in order
   };
 
   const std::size_t maxBytes;                        // past this, everything is dropped

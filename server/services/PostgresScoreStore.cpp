@@ -20,11 +20,11 @@ constexpr const char* kUpsertBatchSql =
     "wins = scores.wins + EXCLUDED.wins, losses = scores.losses + EXCLUDED.losses, "
     "fails = scores.fails + EXCLUDED.fails";
 constexpr const char* kListBestSql =
-    "SELECT name, avatar, best FROM scores WHERE board = $1 ORDER BY best DESC, id LIMIT $2";
+    "SELECT name, avatar, best, id_user FROM scores WHERE board = $1 ORDER BY best DESC, id LIMIT $2";
 constexpr const char* kListCountrySql =
-    "SELECT name, avatar, best FROM scores WHERE board = $1 AND country = $3 ORDER BY best DESC, id LIMIT $2";
+    "SELECT name, avatar, best, id_user FROM scores WHERE board = $1 AND country = $3 ORDER BY best DESC, id LIMIT $2";
 constexpr const char* kListOnlineSql =
-    "SELECT name, avatar, wins FROM scores WHERE board = $1 AND (wins > 0 OR losses > 0) "
+    "SELECT name, avatar, wins, id_user FROM scores WHERE board = $1 AND (wins > 0 OR losses > 0) "
     "ORDER BY wins DESC, losses, id LIMIT $2";
 
 constexpr const char* kSchemaV1 =
@@ -204,7 +204,8 @@ StoreResult PostgresScoreStore::List(const std::string& board, Ranking ranking, 
                                         : work.exec_prepared("list_best", board, limit);
     out.reserve(rows.size());
     for (const auto& row : rows) {
-      out.push_back({row[0].as<std::string>(), row[1].as<std::string>(), row[2].as<std::int64_t>()});
+      out.push_back({row[0].as<std::string>(), row[1].as<std::string>(), row[2].as<std::int64_t>(),
+                     row[3].as<std::string>()});
     }
   });
 }

@@ -45,6 +45,23 @@ constexpr FieldRule kFieldRules[] = {
     {"fail", kMaxNumber},   {"limit", kMaxNumber},
 };
 
+// The asking player's row (the form's `idUser`) gets a fourth field "Self", so that a client knows
+// its own row without the identifiers of the others ever leaving the service.
+std::string MarkOwnLine(std::string body, const std::vector<std::string>& owners, const std::string* idUser) {
+  if (!idUser || idUser->empty()) return body;
+  const auto own = std::find(owners.begin(), owners.end(), *idUser);
+  if (own == owners.end()) return body;
+  std::size_t start = 0;
+  for (auto line = owners.begin(); line != own; ++line) {
+    start = body.find('\n', start);
+    if (start == std::string::npos) return body;  // fewer lines than players: nothing to mark
+    ++start;
+  }
+  const std::size_t end = body.find('\n', start);
+  body.insert(end == std::string::npos ? body.size() : end, ";Self");
+  return body;
+}
+
 HttpReply Error(int status, std::string_view message) { return {status, "Error: " + std::string(message)}; }
 
 // Decimal digits only (the game sends rounded whole numbers); nullopt otherwise.
@@ -245,7 +262,11 @@ HttpReply RequestHandler::List(const FormFields& form, std::string_view endpoint
   // Another instance's uploads would not move this cache on: with a shared database every read asks it.
   const bool cached = store.SeesEveryWrite();
   const std::uint64_t seen = cache.Generation();
-  if (std::string reply; cached && cache.Find(key, reply)) return HttpReply{200, std::move(reply)};
+  const std::string* idUser = form.Find("idUser");
+  std::vector<std::string> owners;
+  if (std::string reply; cached && cache.Find(key, reply, &owners)) {
+    return HttpReply{200, MarkOwnLine(std::move(reply), owners, idUser)};
+  }
 
   std::vector<RankedLine> lines;
   const StoreResult result = store.List(*table, ranking, country ? &*country : nullptr, limit, lines);
@@ -263,10 +284,11 @@ HttpReply RequestHandler::List(const FormFields& form, std::string_view endpoint
     body += PlayerText::CleanAvatar(line.avatar);
     body.push_back(';');
     body += std::to_string(line.figure);
+    owners.push_back(line.idUser);
   }
   if (lines.empty()) body = "null";
-  if (cached) cache.Store(key, seen, body);
-  return {200, std::move(body)};
+  if (cached) cache.Store(key, seen, body, owners);
+  return {200, MarkOwnLine(std::move(body), owners, idUser)};
 }
 
 HttpReply RequestHandler::Daily(const FormFields& form, bool missions) const {

@@ -27,6 +27,7 @@ struct RankedLine {
   std::string name;        // as stored
   std::string avatar;      // as stored
   std::int64_t figure = 0; // best score, or wins for the online list
+  std::string idUser;      // the row's player, never sent: it only tells a player their own row
 };
 
 enum class Ranking { BestScore, OnlineWins };

@@ -19,11 +19,11 @@ constexpr const char* kSetBestSql = "UPDATE scores SET best = ?1 WHERE id = ?2";
 constexpr const char* kSetCountrySql = "UPDATE scores SET country = ?1 WHERE id = ?2";
 constexpr const char* kAddOnlineSql = "UPDATE scores SET wins = wins + ?1, losses = losses + ?2 WHERE id = ?3";
 constexpr const char* kListBestSql =
-    "SELECT name, avatar, best FROM scores WHERE board = ?1 ORDER BY best DESC, id LIMIT ?2";
+    "SELECT name, avatar, best, id_user FROM scores WHERE board = ?1 ORDER BY best DESC, id LIMIT ?2";
 constexpr const char* kListCountrySql =
-    "SELECT name, avatar, best FROM scores WHERE board = ?1 AND country = ?3 ORDER BY best DESC, id LIMIT ?2";
+    "SELECT name, avatar, best, id_user FROM scores WHERE board = ?1 AND country = ?3 ORDER BY best DESC, id LIMIT ?2";
 constexpr const char* kListOnlineSql =
-    "SELECT name, avatar, wins FROM scores WHERE board = ?1 AND (wins > 0 OR losses > 0) "
+    "SELECT name, avatar, wins, id_user FROM scores WHERE board = ?1 AND (wins > 0 OR losses > 0) "
     "ORDER BY wins DESC, losses, id LIMIT ?2";
 
 // Version 1 of the schema; later versions add steps after it, keyed by PRAGMA user_version.
@@ -229,7 +229,8 @@ StoreResult SqliteScoreStore::List(const std::string& board, Ranking ranking, co
   if (country && ranking == Ranking::BestScore) BindText(statement, 3, *country);
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-    out.push_back({ColumnText(statement, 0), ColumnText(statement, 1), sqlite3_column_int64(statement, 2)});
+    out.push_back({ColumnText(statement, 0), ColumnText(statement, 1), sqlite3_column_int64(statement, 2),
+                    ColumnText(statement, 3)});
   }
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);

@@ -17,6 +17,7 @@ std::string_view StaticPages::ContentTypeFor(std::string_view name) {
   if (ends(".png")) return "image/png";
   if (ends(".jpg")) return "image/jpeg";
   if (ends(".txt")) return "text/plain; charset=utf-8";
+  if (ends(".json")) return "application/json";  // data the game reads (the sponsor cards)
   return {};
 }
 

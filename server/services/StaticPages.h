@@ -19,7 +19,7 @@ class StaticPages {
  public:
   static constexpr std::size_t kMaxPageBytes = 1024 * 1024;  // larger files are left out
 
-  // Every .html, .css, .svg, .png, .jpg and .txt file directly in `folder` whose name is plain (letters, digits,
+  // Every .html, .css, .svg, .png, .jpg, .txt and .json file directly in `folder` whose name is plain (letters, digits,
   // '-', '_' and one '.'). A missing folder gives no pages; `skipped` counts the files left out.
   static StaticPages LoadFolder(const std::string& folder, std::size_t* skipped = nullptr);
 

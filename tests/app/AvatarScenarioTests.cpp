@@ -5,13 +5,10 @@
 // (bytes or pixels) or is missing leaves the placeholder, and the page goes on.
 
 #include "Headless.h"
+#include "ServiceScenario.h"
 #include "platform/data/Jpeg.h"
-#include "platform/net/HttpClient.h"
-#include "platform/net/HttpRequest.h"
-#include "platform/services/EmbeddedService.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <fstream>
@@ -19,31 +16,13 @@
 #include <string>
 #include <vector>
 
+using apptest::PngOf;
+using apptest::Post;
+using apptest::Rgba;
 using apptest::RunPlovantix;
 using apptest::TempDir;
 
 namespace {
-
-std::vector<std::uint8_t> Rgba(int width, int height) {
-  std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 255 : (i * 37) % 251);
-  return pixels;
-}
-
-std::string PngOf(int width, int height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGBA;
-  const auto pixels = Rgba(width, height);
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-  std::string out(size, '\0');
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr)) return "";
-  out.resize(size);
-  return out;
-}
 
 std::string JpegOf(int width, int height) {
   platform::Jpeg codec;
@@ -51,17 +30,6 @@ std::string JpegOf(int width, int height) {
   const auto pixels = Rgba(width, height);
   if (!codec.Encode(pixels.data(), width, height, 4, 80, out)) return "";
   return std::string(out.begin(), out.end());
-}
-
-// One form post, waited for.
-std::string Post(const std::string& url, const platform::FormFields& fields) {
-  platform::HttpClient client;
-  auto request = client.PostForm(url, fields);
-  for (int i = 0; i < 500 && !request->IsDone(); ++i) {
-    client.WaitForActivity(20);
-    client.Poll();
-  }
-  return request->IsDone() ? request->Text() : "<no reply>";
 }
 
 TEST(AvatarScenarioTest, GoodPicturesReplaceThePlaceholderAndBadRepliesLeaveIt) {
@@ -84,13 +52,8 @@ TEST(AvatarScenarioTest, GoodPicturesReplaceThePlaceholderAndBadRepliesLeaveIt) 
   heavy.append(300 * 1024, '\0');                           // more bytes than a picture may have
   write("heavy.jpg", heavy);
 
-  platform::EmbeddedService::Options options;
-  options.executable = PLOVANTIX_SERVICES_EXE;
-  options.dataDir = dir.File("service");
-  options.logFile = dir.File("service.log");
-  options.extraArgs = {"--pages", pages.string()};
   std::string error;
-  const auto service = platform::EmbeddedService::Start(options, error);
+  const auto service = apptest::StartService(dir, pages, error);
   ASSERT_TRUE(service) << error;
   const std::string base = service->BaseUrl();
 

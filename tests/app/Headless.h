@@ -2,10 +2,14 @@
 // Runs the real plovantix executable with a script and reads back its JSON Lines dump.
 
 #include "platform/data/Json.h"
+#ifdef PLOVANTIX_SERVICES_EXE
+#include "platform/services/EmbeddedService.h"
+#endif
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -119,5 +123,18 @@ inline RunResult RunScript(const std::string& script, const TempDir& dir, const 
   args.insert(args.end(), extra.begin(), extra.end());
   return RunPlovantix(args, dir);
 }
+
+#ifdef PLOVANTIX_SERVICES_EXE
+// The game's web service run for a test: its data and log in `dir`, its plain pages from `pages`.
+inline std::unique_ptr<platform::EmbeddedService> StartService(const TempDir& dir, const std::filesystem::path& pages,
+                                                              std::string& error) {
+  platform::EmbeddedService::Options options;
+  options.executable = PLOVANTIX_SERVICES_EXE;
+  options.dataDir = dir.File("service");
+  options.logFile = dir.File("service.log");
+  options.extraArgs = {"--pages", pages.string()};
+  return platform::EmbeddedService::Start(options, error);
+}
+#endif
 
 }  // namespace apptest

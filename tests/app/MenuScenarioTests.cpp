@@ -99,8 +99,9 @@ TEST_F(MenuScenarioTest, EveryControlOfThisBuildIsLabelledInTheDevicesLanguageAn
     EXPECT_EQ(TextOf(d, menu + "FreeKeys"), In(AllLanguages::menuGetKeys, c.language));
     EXPECT_EQ(TextOf(d, menu + "NoteGetFree"), In(AllLanguages::menuGetFree, c.language));
     // Pages and dialogs of later parts of the game: their buttons wait, hidden, until they exist.
+    EXPECT_EQ(TextOf(d, menu + "Hero"), In(AllLanguages::menuHero, c.language));
     EXPECT_EQ(TextOf(d, menu + "Online"), In(AllLanguages::menuOnline, c.language));
-    for (const char* waiting : {"Hero", "Share", "Invite", "ShareVideo"}) {
+    for (const char* waiting : {"Share", "Invite", "ShareVideo"}) {
       EXPECT_FALSE(Shown(d, menu + waiting)) << waiting;
     }
     // The results page's button shows only once that page can start, and then with its label.
@@ -112,7 +113,7 @@ TEST_F(MenuScenarioTest, EveryControlOfThisBuildIsLabelledInTheDevicesLanguageAn
 
 TEST_F(MenuScenarioTest, TheBackKeyOpensAndClosesTheSettingsAndAClosedDialogTakesNoTouch) {
   const auto r = Start(std::string("4 key escape\n4.5 dump opened\n4.6 key escape\n5.2 dump closed\n") +
-                       "5.3 tap " + kMusicValue + "\n5.6 dump tapped\n"
+                       "5.3 tap " + kEffectsValue + "\n5.6 dump tapped\n"
                        "5.7 tap " + kSettingButton + "\n6.2 dump tappedOpen\n"
                        "6.3 tap " + kSettingClose + "\n6.8 dump tappedClosed\n6.8 quit\n");
   ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -123,7 +124,10 @@ TEST_F(MenuScenarioTest, TheBackKeyOpensAndClosesTheSettingsAndAClosedDialogTake
   EXPECT_EQ(TextOf(*opened, "MainGame/Canvas/Setting/Title"), AllLanguages::menuSetting[0]);
   EXPECT_EQ(TextOf(*opened, "MainGame/Canvas/Setting/ValueBGMusic"), AllLanguages::menuOn[0]);
   EXPECT_FALSE((*closed)["settings"]["shown"].get<bool>());
-  EXPECT_EQ((*tapped)["Modules"]["volumeBackground"], 1) << "the closed dialog's button did not take the tap";
+  // The effects value lies over no menu button (the music value lies over the HERO button).
+  EXPECT_EQ((*tapped)["Modules"]["reducedEffect"], (*opened)["Modules"]["reducedEffect"])
+      << "the closed dialog's button did not take the tap";
+  EXPECT_EQ((*tapped)["pages"], platform::Json::array({"MainPage"})) << "nor anything under it";
   EXPECT_TRUE((*tappedOpen)["settings"]["shown"].get<bool>()) << "the cog opens it";
   EXPECT_FALSE((*tappedClosed)["settings"]["shown"].get<bool>()) << "the cross closes it";
   EXPECT_EQ((*tappedClosed)["Modules"]["statusGame"], 0) << "still in the menu";

@@ -2,7 +2,7 @@
 // from the menu, turns to the upgrades, buys a magnet level and goes home; the purchase is saved, a
 // restart of the game on the same profile still has it, and the next run's magnet lasts three
 // seconds longer than the same run's magnet on a profile that could not pay. The free key dialog
-// opens from the menu, and with no ad network its video fails and it says so.
+// opens from the menu, and its view button plays a house ad's video.
 
 #include "Headless.h"
 
@@ -141,7 +141,7 @@ TEST(ShopScenarioTest, AChestBoxBoughtInTheShopIsOpenedOnTheBoxPageWhichLeadsBac
   EXPECT_EQ(back["shop"]["textCoin"], std::to_string(back["shop"]["coins"].get<int>())) << "with the coins after the reward";
 }
 
-TEST(ShopScenarioTest, TheFreeKeyDialogOpensFromTheMenuAndSaysWhenNoVideoCanBeHad) {
+TEST(ShopScenarioTest, TheFreeKeyDialogOpensFromTheMenuAndItsViewButtonPlaysAVideo) {
   TempDir dir{"free-keys"};
   // The first start stores the cooldown's beginning; the game's clock stands at noon of the day, so
   // the cooldown is over only on a later day.
@@ -161,9 +161,10 @@ TEST(ShopScenarioTest, TheFreeKeyDialogOpensFromTheMenuAndSaysWhenNoVideoCanBeHa
   EXPECT_TRUE(open["allowClick"].get<bool>()) << "a day has passed";
   EXPECT_EQ(open["status"], "Click view");
   const auto& asked = *r.Dump("asked");
-  EXPECT_EQ(asked["cooldownKey"]["status"], "No video to watch right now. Try again later.");
-  EXPECT_TRUE(asked["cooldownKey"]["allowClick"].get<bool>()) << "the cooldown did not restart";
-  EXPECT_EQ(asked["Modules"]["totalKey"], (*r.Dump("open"))["Modules"]["totalKey"]) << "nothing paid";
+  EXPECT_TRUE(asked["houseAd"]["showing"].get<bool>()) << "a house ad's video plays";
+  EXPECT_TRUE(asked["houseAd"]["rewarded"].get<bool>());
+  EXPECT_TRUE(asked["cooldownKey"]["allowClick"].get<bool>()) << "the cooldown has not restarted yet";
+  EXPECT_EQ(asked["Modules"]["totalKey"], (*r.Dump("open"))["Modules"]["totalKey"]) << "nothing paid yet";
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST_F(AdsTest, InterstitialRequestsLoadOnceAndAutoShowWhenAsked) {
   EXPECT_EQ(network.interstitialLoads, 3) << "after an error the next request loads again";
 }
 
-TEST_F(AdsTest, RewardedVideosPayOnlyOnTheRewardEvent) {
+TEST_F(AdsTest, RewardedVideosPayOnlyOnTheRewardEventAndAnswerOnce) {
   std::vector<bool> answers;
   auto handler = [&](bool earned) { answers.push_back(earned); };
   ads->RequestRewardBasedVideo(false, handler);
@@ -132,16 +132,50 @@ TEST_F(AdsTest, RewardedVideosPayOnlyOnTheRewardEvent) {
   Frame();
   EXPECT_EQ(network.rewardedShows, 1) << "shown once loaded, as the last request asked";
   EXPECT_EQ(answers, std::vector<bool>{false}) << "the load itself pays nothing";
+  EXPECT_TRUE(ads->callBack) << "the video is about to play: the handler waits for its answer";
   network.Send(AdEvent::Closed);
-  EXPECT_EQ(answers, std::vector<bool>{false}) << "closing before the reward pays nothing";
+  EXPECT_EQ(answers, (std::vector<bool>{false, false})) << "closed before its reward: the final answer pays nothing";
+  EXPECT_FALSE(ads->callBack);
   network.Send(AdEvent::Rewarded);
-  EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+  EXPECT_EQ(answers.size(), 2u) << "an answered request hears nothing more";
+
+  answers.clear();
+  ads->RequestRewardBasedVideo(true, handler);
+  Frame();
+  network.Send(AdEvent::Rewarded);
+  network.Send(AdEvent::Rewarded);
+  network.Send(AdEvent::Closed);
+  EXPECT_EQ(answers, (std::vector<bool>{false, true})) << "watched to its end: paid once";
 
   network.loadsSucceed = false;
   ads->RequestRewardBasedVideo(true, handler);
   Frame();
   EXPECT_EQ(ads->rewardState, AdsState::Error);
   EXPECT_EQ(answers.back(), false) << "a failed load answers false";
+  EXPECT_FALSE(ads->callBack);
+}
+
+TEST_F(AdsTest, AnExpiredLoadedAdIsLoadedAgain) {
+  ads->RequestInterstitial(false);
+  Frame();
+  ASSERT_EQ(ads->interstitialState, AdsState::Loaded);
+  network.interstitialLoaded = false;  // the network let it expire
+  ads->RequestInterstitial(true);
+  EXPECT_EQ(ads->interstitialState, AdsState::Loading);
+  EXPECT_EQ(network.interstitialLoads, 2);
+  Frame();
+  EXPECT_EQ(network.interstitialShows, 1) << "the new one shows as asked";
+
+  std::vector<bool> answers;
+  ads->RequestRewardBasedVideo(false, [&](bool earned) { answers.push_back(earned); });
+  Frame();
+  ASSERT_EQ(ads->rewardState, AdsState::Loaded);
+  network.rewardedLoaded = false;
+  ads->RequestRewardBasedVideo(true, [&](bool earned) { answers.push_back(earned); });
+  EXPECT_EQ(ads->rewardState, AdsState::Loading);
+  EXPECT_EQ(network.rewardedLoads, 2);
+  Frame();
+  EXPECT_EQ(network.rewardedShows, 1);
 }
 
 TEST_F(AdsTest, AGoneControllerHearsNothingMore) {

@@ -1,6 +1,6 @@
 // Screenshots of the real executable (--screenshot FILE --frames N), each checked for what it claims to
 // show: the loading bar filling, the menu's play button and its labelled buttons, the settings dialog,
-// the shop's two panels,
+// the shop's two panels, the characters page with its preview, house ads (a rewarded video, an interstitial),
 // a run with its HUD, the pause dialog and the continuation offer after a crash. Every picture is taken twice: without any display (SDL's
 // off-screen driver over EGL) and under an X server the test starts itself (Xvfb). Skipped, with the
 // reason, where neither gives an OpenGL 3.3 context.
@@ -343,6 +343,39 @@ TEST_P(DesktopScreenshot, TheShopShowsBothPanelsWithTheirLabelsPricesAndButtons)
   EXPECT_GT(items.Differences(upgrades, 0, 300, 480, 640), 20000) << "the tabs change the panel";
 }
 
+// The characters page from the menu's HERO button (4 s): the tabs, the coins, the starter character
+// on the preview stage with its description beside it, SELECTED on the price button and the list's
+// row lit; then the boards tab (5 s), where the same character rides the board.
+TEST_P(DesktopScreenshot, TheCharacterPageShowsThePreviewItsDescriptionAndTheList) {
+  const std::string open = "3.5 set Modules.totalCoin 12345\n4 tap 405 564\n";
+  const Picture heroes = Shot(330, open), boards = Shot(360, open + "5 tap 350 685\n");
+  ASSERT_FALSE(heroes.pixels.empty()) << Output();
+  ASSERT_FALSE(boards.pixels.empty()) << Output();
+  const auto blue = [](const std::array<unsigned char, 3>& p) { return p[2] > 170 && p[0] < 90 && p[1] > 80 && p[1] < 150; };
+  const std::array<unsigned char, 3> backdrop{31, 38, 77};
+  const Box stage(-105, 75, 240, 260);
+  for (const Picture* page : {&heroes, &boards}) {
+    const bool onHeroes = page == &heroes;
+    for (const auto& [tab, lit] : {std::pair{Box(-110, 285, 210, 52), onHeroes}, std::pair{Box(110, 285, 210, 52), !onHeroes}}) {
+      if (lit) EXPECT_GT(CountIn(*page, tab, blue), tab.Area() / 2) << "the lit tab";
+      else EXPECT_LT(CountIn(*page, tab, blue), tab.Area() / 10) << "the dimmed tab";
+      EXPECT_GT(CountIn(*page, tab, IsWhite), 150) << "its label";
+    }
+    EXPECT_GT(CountIn(*page, Box(160, 370, 120, 40), IsYellow), 200) << "the coins on top";
+    EXPECT_GT(CountIn(*page, Box(0, -95, 230, 64), IsGreen), 4000) << "the price/status button";
+    EXPECT_GT(CountIn(*page, Box(0, -95, 220, 56), IsWhite), 300) << "SELECTED on it";
+    EXPECT_GT(CountIn(*page, Box(0, 240, 440, 36), IsWhite), 150) << "the panel's title";
+    EXPECT_GT(CountIn(*page, Box(120, 75, 220, 260), IsWhite), 400) << "the description";
+    EXPECT_GT(CountIn(*page, stage, [&](const auto& p) { return Near(p, backdrop, 12); }), stage.Area() / 2) << "the stage";
+    const int figure = CountIn(*page, stage, [&](const auto& p) { return !Near(p, backdrop, 40); });
+    EXPECT_GT(figure, 1500) << "the character on it";
+    EXPECT_LT(figure, stage.Area() / 2) << "standing in the middle of it";
+    EXPECT_GT(CountIn(*page, Box(-178, -225, 104, 132), IsYellow), 300) << "the lit row of the list";
+    EXPECT_GT(CountIn(*page, Box(160, -350, 140, 64), IsGreen), 4000) << "the Play button";
+  }
+  EXPECT_GT(heroes.Differences(boards, 0, 150, 480, 500), 5000) << "the boards tab shows its own preview and text";
+}
+
 TEST_P(DesktopScreenshot, ARunMovesTheRoadAndCountsTheScoreInTheHud) {
   const Picture first = Shot(540, kRunScript), second = Shot(570, kRunScript);
   ASSERT_FALSE(first.pixels.empty()) << Output();
@@ -449,6 +482,43 @@ TEST_P(DesktopScreenshot, TheResultsPageShowsTheRunTheListAndItsButtons) {
   const std::array<unsigned char, 3> backdrop{41, 61, 112};
   EXPECT_GT(CountIn(page, stage, [&](const auto& p) { return Near(p, backdrop, 12); }), stage.Area() / 3) << "the stage";
   EXPECT_GT(CountIn(page, stage, [&](const auto& p) { return !Near(p, backdrop, 40); }), 1500) << "the character on it";
+}
+
+// House ads from the game's own service: the free key dialog's video (its cooldown set to none) at
+// 8 s, three seconds into the lantern café's 15 s card; and the interstitial that the second exit
+// from a run shows, the game's own card, before its close button appears.
+TEST_P(DesktopScreenshot, ARewardedVideoShowsTheSponsorsCardWithItsCountdown) {
+  const Picture video = Shot(480, "3.5 set CooldownKey.secondsCooldown 0\n4 tap 75 432\n5 tap 240 260\n");
+  ASSERT_FALSE(video.pixels.empty()) << Output();
+  const std::array<unsigned char, 3> card{41, 31, 61};  // the café's background, 0.16 0.12 0.24
+  // The card stands 10 units above the centre; its picture, title and bar are placed on it.
+  const Box margin(-198, -20, 16, 200), picture(0, 145, 360, 240), countdown(0, -360, 300, 40), bar(0, -275, 380, 14);
+  EXPECT_GT(CountIn(video, margin, [&](const auto& p) { return Near(p, card, 10); }), margin.Area() * 9 / 10) << "the card";
+  EXPECT_GT(CountIn(video, picture, [&](const auto& p) { return !Near(p, card, 30); }), picture.Area() / 4) << "its picture";
+  EXPECT_GT(CountIn(video, Box(0, -20, 390, 60), IsWhite), 300) << "its title";
+  EXPECT_GT(CountIn(video, countdown, IsWhite), 200) << "the countdown";
+  const auto accent = [](const std::array<unsigned char, 3>& p) { return p[0] > 220 && p[1] > 180 && p[2] > 90 && p[2] < 150; };
+  const int filled = CountIn(video, bar, accent);
+  EXPECT_GT(filled, bar.Area() / 10) << "the bar has begun to fill";
+  EXPECT_LT(filled, bar.Area() / 2) << "and is not half full";
+  EXPECT_GT(CountIn(video, Box(196, 362, 56, 56), IsWhite), 200) << "the close button is there from the start";
+}
+
+TEST_P(DesktopScreenshot, AnInterstitialCoversTheMenuUntilItsCloseButtonAppears) {
+  const std::string exits = std::string(kRunScript) +
+                            "6.5 key escape\n7 tap 240 330\n8.5 call PageMainGame.ClickPlayGame true\n11.5 key escape\n12 tap 240 330\n";
+  const Picture shown = Shot(780, exits), later = Shot(1080, exits);  // 13 s, and 18 s: past its 5 s
+  ASSERT_FALSE(shown.pixels.empty()) << Output();
+  ASSERT_FALSE(later.pixels.empty()) << Output();
+  const std::array<unsigned char, 3> card{26, 41, 77};  // the game's own card, 0.1 0.16 0.3
+  const Box margin(-198, -20, 16, 200), picture(0, 145, 360, 240), close(196, 362, 56, 56);
+  EXPECT_GT(CountIn(shown, margin, [&](const auto& p) { return Near(p, card, 10); }), margin.Area() * 9 / 10) << "the card";
+  EXPECT_GT(CountIn(shown, picture, [&](const auto& p) { return !Near(p, card, 30); }), picture.Area() / 2) << "its picture";
+  const auto dark = [](const std::array<unsigned char, 3>& p) { return p[0] + p[1] + p[2] < 120; };
+  EXPECT_GT(shown.Count(0, 0, 480, 20, dark), 480 * 20 * 9 / 10) << "the menu darkened around the card";
+  EXPECT_LT(CountIn(shown, close, IsWhite), 50) << "no close button yet";
+  EXPECT_GT(CountIn(shown, Box(0, -360, 300, 40), IsWhite), 100) << "the time until it may close";
+  EXPECT_GT(CountIn(later, close, IsWhite), 200) << "the close button";
 }
 
 TEST_P(DesktopScreenshot, BadOptionsAndUnwritableFilesFailClearly) {

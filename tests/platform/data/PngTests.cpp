@@ -2,9 +2,9 @@
 // the picture left empty.
 
 #include "platform/data/Png.h"
+#include "tests/platform/testing/TestPictures.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <string>
@@ -19,17 +19,9 @@ std::vector<std::uint8_t> Encode(int width, int height) {
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) pixels.insert(pixels.end(), {std::uint8_t(x), std::uint8_t(y), 7, 255});
   }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-  std::vector<std::uint8_t> out(size);
-  EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr));
-  out.resize(size);
-  return out;
+  const std::string png = test::PngBytes(width, height, pixels);
+  EXPECT_FALSE(png.empty());
+  return std::vector<std::uint8_t>(png.begin(), png.end());
 }
 
 TEST(PngTest, DecodesTopDownOrBottomUp) {

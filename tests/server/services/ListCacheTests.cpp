@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace services {
 namespace {
 
@@ -15,9 +18,12 @@ TEST(ListCacheTest, ServesAReplyUntilAWriteMovesTheGenerationOn) {
   EXPECT_FALSE(cache.Find("country", body));
   cache.Invalidate();
   EXPECT_FALSE(cache.Find("world", body));
-  cache.Store("world", cache.Generation(), "Bob;Null;9\nAnn;Null;5");
-  ASSERT_TRUE(cache.Find("world", body));
+  cache.Store("world", cache.Generation(), "Bob;Null;9\nAnn;Null;5", {"id-bob", "id-ann"});
+  std::vector<std::string> owners;
+  ASSERT_TRUE(cache.Find("world", body, &owners));
   EXPECT_EQ(body, "Bob;Null;9\nAnn;Null;5");
+  EXPECT_EQ(owners, (std::vector<std::string>{"id-bob", "id-ann"})) << "the players of the lines come with them";
+  EXPECT_GE(cache.Bytes(), std::string("world").size() + body.size() + 12) << "and count towards the bound";
 }
 
 TEST(ListCacheTest, AReplyReadBeforeAWriteIsNeverKept) {

@@ -113,6 +113,40 @@ TEST_F(RequestHandlerTest, ListsBestFirstWithLimitsAndCountryFilter) {
   EXPECT_EQ(Post("/GetScoreCountryPlovantix.php", "table=usePlovantix&limit=30").status, 400);
 }
 
+// A list asked for with the player's identifier marks that player's row and no other, from the
+// database and from the cache alike; the identifiers themselves never appear in a list.
+TEST_F(RequestHandlerTest, TheAskingPlayersOwnRowIsMarked) {
+  const char* players[][2] = {{"id-ann", "Ann"}, {"id-bo", "Bo"}, {"id-cy", "Ann"}};  // two players named Ann
+  int score = 300;
+  for (const auto& [id, name] : players) {
+    Upload upload;
+    upload.id = id;
+    upload.name = name;
+    upload.score = std::to_string(score);
+    upload.country = "VN";
+    score -= 100;
+    ASSERT_EQ(Send(upload).body, "Done");
+  }
+  const auto country = [this](const std::string& extra) {
+    return Post("/GetScoreCountryPlovantix.php", "table=usePlovantix&limit=30&country=VN" + extra).body;
+  };
+  struct Case {
+    const char* idUser;
+    const char* list;
+  } cases[] = {
+      {"", "Ann;Null;300\nBo;Null;200\nAnn;Null;100"},
+      {"&idUser=id-cy", "Ann;Null;300\nBo;Null;200\nAnn;Null;100;Self"},
+      {"&idUser=id-ann", "Ann;Null;300;Self\nBo;Null;200\nAnn;Null;100"},
+      {"&idUser=id-bo", "Ann;Null;300\nBo;Null;200;Self\nAnn;Null;100"},
+      {"&idUser=id-nobody", "Ann;Null;300\nBo;Null;200\nAnn;Null;100"},
+      {"&idUser=Ann", "Ann;Null;300\nBo;Null;200\nAnn;Null;100"},  // a name is not an identifier
+  };
+  for (int pass = 0; pass < 2; ++pass) {  // the second pass is served from the cache
+    for (const Case& c : cases) EXPECT_EQ(country(c.idUser), c.list) << c.idUser << " pass " << pass;
+  }
+  EXPECT_EQ(World("&limit=30&idUser=id-bo"), "Ann;Null;300\nBo;Null;200;Self\nAnn;Null;100");
+}
+
 TEST_F(RequestHandlerTest, PlayerTextCannotBreakTheList) {
   Upload evil;
   evil.id = "evil";

@@ -67,9 +67,14 @@ TEST_P(ScoreStoreTest, UpsertKeepsBestScoreReplacesProfileAndAddsCounters) {
   EXPECT_EQ(best[0].name, "Renamed");
   EXPECT_EQ(best[0].avatar, "https://a/b.png");
   EXPECT_EQ(best[0].figure, 500);
+  EXPECT_EQ(best[0].idUser, "p1") << "each line knows its player";
   const auto online = List(Ranking::OnlineWins);
   ASSERT_EQ(online.size(), 1u);
   EXPECT_EQ(online[0].figure, 5);
+  EXPECT_EQ(online[0].idUser, "p1");
+  const std::string vn = "VN";
+  ASSERT_EQ(List(Ranking::BestScore, &vn).size(), 1u);
+  EXPECT_EQ(List(Ranking::BestScore, &vn)[0].idUser, "p1");
 }
 
 TEST_P(ScoreStoreTest, RankingOrderFilterAndLimit) {

@@ -1,0 +1,55 @@
+#pragma once
+// The house ad on the screen: a full-screen card over everything (the sponsor's picture, title,
+// text and button on its colours) that follows what the advertising service shows. An interstitial
+// keeps its close button back for its first seconds and counts them down; a rewarded video pulses
+// its picture, fills its bar and counts down to the reward, with the close button there all along
+// (closing early earns nothing). A tap on the card opens the sponsor's address.
+//
+// It lives on an object that is always on (the card itself is hidden while no ad shows).
+
+#include "platform/engine/Behaviour.h"
+
+#include <memory>
+
+namespace engine {
+class Image;
+class RawImage;
+class Text;
+class Texture2D;
+}  // namespace engine
+
+namespace platform {
+struct AdScreen;
+}
+
+class MessageHouseAd : public engine::Behaviour<MessageHouseAd> {
+ public:
+  static constexpr const char* kClassName = "MessageHouseAd";
+  static void Register(engine::ClassBuilder<MessageHouseAd>& b);
+
+  void Awake() override;      // the card appears in the state dump as "houseAd"
+  void OnDestroy() override;
+  void Update() override;     // follows the service's screen
+
+  void ButtonCloseClick();
+  void ButtonCardClick();
+
+  engine::Object* panel = nullptr;           // the full-screen card
+  engine::Image* background = nullptr;       // the card's colour
+  engine::Image* progress = nullptr;         // fills as a video runs (accent colour)
+  engine::RawImage* picture = nullptr;       // the sponsor's picture
+  engine::Text *textSponsored = nullptr, *textTitle = nullptr, *textBody = nullptr, *textAction = nullptr,
+               *textCountdown = nullptr;
+  engine::Object* closeButton = nullptr;     // shown once the ad may close
+  float pulse = 0.05f;                       // how much a video's picture swells and shrinks
+  float pulsePeriod = 1.6f;                  // seconds
+
+ private:
+  void Fill(const platform::AdScreen& screen);
+  void ShowCountdown(const platform::AdScreen& screen);
+
+  int shownSerial = -1;                      // the showing the card was filled for
+  int shownSeconds = -1;                     // the countdown on the card
+  bool shownEarned = false;
+  std::shared_ptr<engine::Texture2D> texture;
+};

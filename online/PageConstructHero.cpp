@@ -1,0 +1,260 @@
+#include "online/PageConstructHero.h"
+
+#include "core/Modules.h"
+#include "meta/AllLanguages.h"
+#include "meta/LanguageText.h"
+#include "meta/SkisController.h"
+#include "online/HeroShowcase.h"
+#include "runner/EffectUpScore.h"
+#include "runner/HeroController.h"
+#include "scenery/ChangeImageClick.h"
+#include "platform/base/CheckedNumber.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/StateReport.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+#include <charconv>
+#include <utility>
+#include <cmath>
+
+namespace {
+
+void SetActive(engine::Object* o, bool active) {
+  if (o) o->SetActive(active);
+}
+
+std::string Shown(const engine::Text* t) { return t && t->GetObject().ActiveInHierarchy() ? t->GetText() : ""; }
+
+}  // namespace
+
+void PageConstructHero::Register(engine::ClassBuilder<PageConstructHero>& b) {
+  b.Method("CallStart", &PageConstructHero::CallStart);
+  b.Method("ChangeAllLanguage", &PageConstructHero::ChangeAllLanguage);
+  b.Method("ButtonBuyHeroClick", &PageConstructHero::ButtonBuyHeroClick);
+  b.Method("ButtonBuySkisClick", &PageConstructHero::ButtonBuySkisClick);
+  b.Method("LoadListHero", &PageConstructHero::LoadListHero);
+  b.Method("LoadListSkis", &PageConstructHero::LoadListSkis);
+  b.Method("LoadHeroChoose", &PageConstructHero::LoadHeroChoose);
+  b.Method("LoadSkisChoose", &PageConstructHero::LoadSkisChoose);
+  b.Method("ButtonHeroClick", &PageConstructHero::ButtonHeroClick);
+  b.Method("ButtonSkisClick", &PageConstructHero::ButtonSkisClick);
+  b.Method("ResetButtonListHero", &PageConstructHero::ResetButtonListHero);
+  b.Method("ResetButtonListSkis", &PageConstructHero::ResetButtonListSkis);
+  b.Method("ButtonCoinHeroClick", &PageConstructHero::ButtonCoinHeroClick);
+  b.Method("ButtonCoinSkisClick", &PageConstructHero::ButtonCoinSkisClick);
+  b.Method("ShowMessageErrorHero", &PageConstructHero::ShowMessageErrorHero);
+  b.Method("ShowMessageErrorSkis", &PageConstructHero::ShowMessageErrorSkis);
+  b.Method("ResetValueOriginHero", &PageConstructHero::ResetValueOriginHero);
+  b.Method("ResetValueOriginSkis", &PageConstructHero::ResetValueOriginSkis);
+  b.Method("PlayAudioHero", &PageConstructHero::PlayAudioHero);
+  b.Method("ButtonPlayClick", &PageConstructHero::ButtonPlayClick);
+  b.Method("ButtonGoHomeClick", &PageConstructHero::ButtonGoHomeClick);
+  b.Method("ButtonRankClick", &PageConstructHero::ButtonRankClick);
+  b.Ref("textKey", &PageConstructHero::textKey);
+  b.Ref("textCoin", &PageConstructHero::textCoin);
+  b.Ref("textHighScore", &PageConstructHero::textHighScore);
+  b.Ref("panelBuyHero", &PageConstructHero::panelBuyHero);
+  b.Ref("panelBuySkis", &PageConstructHero::panelBuySkis);
+  b.Ref("tabHero", &PageConstructHero::tabHero);
+  b.Ref("tabSkis", &PageConstructHero::tabSkis);
+  b.Field("colorTabOn", &PageConstructHero::colorTabOn);
+  b.Field("colorTabOff", &PageConstructHero::colorTabOff);
+  b.Ref("textValueHero", &PageConstructHero::textValueHero);
+  b.Ref("textValueSkis", &PageConstructHero::textValueSkis);
+  b.Ref("textNoteHero", &PageConstructHero::textNoteHero);
+  b.Ref("textNoteSkis", &PageConstructHero::textNoteSkis);
+  b.Ref("contentHero", &PageConstructHero::contentHero);
+  b.Ref("contentSkis", &PageConstructHero::contentSkis);
+  b.Ref("itemTempHero", &PageConstructHero::itemTempHero);
+  b.Ref("itemTempSkis", &PageConstructHero::itemTempSkis);
+  b.Field("pointShowHero", &PageConstructHero::pointShowHero);
+  b.Field("pointShowSkis", &PageConstructHero::pointShowSkis);
+  b.Field("pointShowThumHero", &PageConstructHero::pointShowThumHero);
+  b.Field("pointShowThumSkis", &PageConstructHero::pointShowThumSkis);
+  b.Field("scaleShowHero", &PageConstructHero::scaleShowHero);
+  b.Field("scaleShowSkis", &PageConstructHero::scaleShowSkis);
+  b.Field("scaleShowThumHero", &PageConstructHero::scaleShowThumHero);
+  b.Field("scaleShowThumSkis", &PageConstructHero::scaleShowThumSkis);
+  b.Field("colorError", &PageConstructHero::colorError);
+  b.Field("valueScrollHero", &PageConstructHero::valueScrollHero);
+  b.Field("valueScrollSkis", &PageConstructHero::valueScrollSkis);
+  b.Field("audioHero", &PageConstructHero::audioHero);
+  b.Ref("iconHeroSale", &PageConstructHero::iconHeroSale);
+  b.Ref("iconSkisSale", &PageConstructHero::iconSkisSale);
+  b.Field("colorOriginButBuyHero", &PageConstructHero::colorOriginButBuyHero);
+  b.Field("colorOriginButBuySkis", &PageConstructHero::colorOriginButBuySkis);
+  b.Field("valueOriginButBuyHero", &PageConstructHero::valueOriginButBuyHero);
+  b.Field("valueOriginButBuySkis", &PageConstructHero::valueOriginButBuySkis);
+  b.Ref("heroChooseShow", &PageConstructHero::heroChooseShow);
+  b.Ref("stageShow", &PageConstructHero::stageShow);
+  b.Field("codeHeroChoose", &PageConstructHero::codeHeroChoose);
+  b.Field("codeSkisChoose", &PageConstructHero::codeSkisChoose);
+  b.Field("indexChooseHero", &PageConstructHero::indexChooseHero);
+  b.Field("mesLoadListHero", &PageConstructHero::mesLoadListHero);
+  b.Field("runLoadListHero", &PageConstructHero::runLoadListHero);
+  b.Field("indexChooseSkis", &PageConstructHero::indexChooseSkis);
+  b.Field("mesLoadListSkis", &PageConstructHero::mesLoadListSkis);
+  b.Field("runLoadListSkis", &PageConstructHero::runLoadListSkis);
+  b.Field("showErrorHero", &PageConstructHero::showErrorHero);
+  b.Field("showErrorSkis", &PageConstructHero::showErrorSkis);
+  b.Ref("textCharactersA", &PageConstructHero::textCharactersA);
+  b.Ref("textCharactersB", &PageConstructHero::textCharactersB);
+  b.Ref("textHoverboardA", &PageConstructHero::textHoverboardA);
+  b.Ref("textHoverboardB", &PageConstructHero::textHoverboardB);
+  b.Ref("textPlay", &PageConstructHero::textPlay);
+}
+
+void PageConstructHero::Awake() {
+  engine::StateReport::SetSection("heroPage", [this] { return Report(); });
+}
+
+void PageConstructHero::OnDestroy() { engine::StateReport::RemoveSection("heroPage"); }
+
+bool PageConstructHero::Showing() const {
+  return Modules::containHeroConstruct ? Modules::containHeroConstruct->ActiveInHierarchy()
+                                       : GetObject().ActiveInHierarchy();
+}
+
+void PageConstructHero::Update() {
+  if (Showing() && engine::Input::Current().KeyDown(engine::KeyCode::Escape)) ButtonGoHomeClick();
+}
+
+void PageConstructHero::CallStart() {
+  ChangeAllLanguage();
+  if (textValueHero) colorOriginButBuyHero = textValueHero->GetColor();
+  if (textValueSkis) colorOriginButBuySkis = textValueSkis->GetColor();
+  // A press waiting for its red second when the page was left is over now.
+  CancelInvoke(&PageConstructHero::ResetValueOriginHero);
+  CancelInvoke(&PageConstructHero::ResetValueOriginSkis);
+  showErrorHero = showErrorSkis = false;
+  if (textKey) textKey->SetText(std::to_string(Modules::totalKey));
+  if (textCoin) textCoin->SetText(std::to_string(Modules::totalCoin));
+  // The runner shows the first character when the saved one is not in the catalogue; so does the page.
+  codeHeroChoose = Modules::codeHeroUse;
+  if (const auto hero = HeroEntry(HeroShowcase::HeroInUse()); hero && hero->id != codeHeroChoose) {
+    codeHeroChoose = hero->id;
+  }
+  codeSkisChoose = Modules::codeSkisUse;
+  bool boardKnown = false;
+  for (const engine::Object* board : Modules::listSkisUse) {
+    const auto entry = SkisEntry(board);
+    boardKnown = boardKnown || (entry && entry->id == codeSkisChoose);
+  }
+  if (!boardKnown && !Modules::listSkisUse.empty()) {
+    if (const auto first = SkisEntry(Modules::listSkisUse.front())) codeSkisChoose = first->id;
+  }
+  if (auto* effect = textHighScore ? textHighScore->GetObject().GetComponent<EffectUpScore>() : nullptr) {
+    effect->StartEffect(Modules::totalScore);
+  } else if (textHighScore) {
+    textHighScore->SetText(std::to_string(static_cast<long long>(std::lround(Modules::totalScore))));
+  }
+  ButtonBuyHeroClick(false);
+}
+
+void PageConstructHero::ChangeAllLanguage() {
+  const int language = Modules::indexLanguage;
+  LanguageText::Set(textPlay, AllLanguages::menuPlay, true);
+  LanguageText::Set(textCharactersA, AllLanguages::heroCharacters, true);
+  LanguageText::Set(textCharactersB, AllLanguages::heroCharacters, true);
+  LanguageText::Set(textHoverboardA, AllLanguages::heroHoverboard, true);
+  LanguageText::Set(textHoverboardB, AllLanguages::heroHoverboard, true);
+  LanguageText::SetFont(textNoteHero, false, language);
+  LanguageText::SetFont(textNoteSkis, false, language);
+  LanguageText::SetFont(textValueHero, true, language);
+  LanguageText::SetFont(textValueSkis, true, language);
+}
+
+void PageConstructHero::ButtonBuyHeroClick(bool playAudio) { ShowTab(true, playAudio); }
+void PageConstructHero::ButtonBuySkisClick(bool playAudio) { ShowTab(false, playAudio); }
+
+void PageConstructHero::ShowTab(bool heroes, bool playAudio) {
+  if (playAudio) Modules::PlayAudioClipFree(Modules::audioButton, false);
+  SetActive(panelBuyHero, heroes);
+  SetActive(panelBuySkis, !heroes);
+  for (auto [tab, lit] : {std::pair{tabHero, heroes}, std::pair{tabSkis, !heroes}}) {
+    if (auto* image = tab ? tab->GetComponent<engine::Image>() : nullptr) image->SetColor(lit ? colorTabOn : colorTabOff);
+  }
+  if (heroes) {
+    LoadListHero();
+    LoadHeroChoose();
+  } else {
+    LoadListSkis();
+    LoadSkisChoose();
+  }
+}
+
+void PageConstructHero::ButtonPlayClick() {
+  Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
+  BackToMenu(true);
+}
+
+void PageConstructHero::ButtonGoHomeClick() {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  BackToMenu(false);
+}
+
+void PageConstructHero::BackToMenu(bool play) { Modules::BackToMenu(Modules::containHeroConstruct, play); }
+
+void PageConstructHero::ButtonRankClick() {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  Modules::showScorePlay = false;
+  SetActive(Modules::containHeroConstruct, false);
+  Modules::OpenPage(Modules::containAchievement);
+}
+
+std::optional<PageConstructHero::Entry> PageConstructHero::HeroEntry(const engine::Object* model) {
+  const auto* hero = model ? model->GetComponent<HeroController>() : nullptr;
+  if (!hero) return std::nullopt;
+  return Entry{const_cast<engine::Object*>(model), hero->idHero, hero->noteHero, static_cast<double>(hero->costHero),
+               hero->iconSale};
+}
+
+std::optional<PageConstructHero::Entry> PageConstructHero::SkisEntry(const engine::Object* model) {
+  const auto* skis = model ? model->GetComponent<SkisController>() : nullptr;
+  if (!skis) return std::nullopt;
+  return Entry{const_cast<engine::Object*>(model), skis->idSkis, skis->noteSkis, static_cast<double>(skis->costSkis),
+               skis->iconSale};
+}
+
+std::optional<int> PageConstructHero::Price(double cost) {
+  if (!std::isfinite(cost) || cost < 1 || cost != std::floor(cost)) return std::nullopt;
+  const auto price = platform::CheckedToInt<int>(cost);
+  return price ? price : std::nullopt;
+}
+
+std::string PageConstructHero::PriceText(double cost) {
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, static_cast<float>(cost));
+  return error == std::errc() ? std::string(text, end) : std::string();
+}
+
+platform::Json PageConstructHero::Report() const {
+  const auto rows = [](const engine::Object* content) {
+    platform::Json out = platform::Json::array();
+    if (!content) return out;
+    for (size_t i = 0; i < content->ChildCount(); ++i) {
+      const engine::Object* row = content->Child(i);
+      const auto* click = row->GetComponent<ChangeImageClick>();
+      out.push_back({{"code", click ? click->codeObject : ""}, {"highlighted", click && click->IsFront()}});
+    }
+    return out;
+  };
+  const bool boards = panelBuySkis && panelBuySkis->ActiveSelf();
+  return platform::Json{{"shown", Showing()},
+                        {"tab", boards ? "boards" : "characters"},
+                        {"codeHeroChoose", codeHeroChoose},
+                        {"codeSkisChoose", codeSkisChoose},
+                        {"textValueHero", Shown(textValueHero)},
+                        {"textValueSkis", Shown(textValueSkis)},
+                        {"textNoteHero", Shown(textNoteHero)},
+                        {"textNoteSkis", Shown(textNoteSkis)},
+                        {"textCoin", Shown(textCoin)},
+                        {"showErrorHero", showErrorHero},
+                        {"showErrorSkis", showErrorSkis},
+                        {"listBuilding", mesLoadListHero || mesLoadListSkis},
+                        {"rowsHero", rows(contentHero)},
+                        {"rowsSkis", rows(contentSkis)},
+                        {"preview", HeroShowcase::Report(heroChooseShow)}};
+}
