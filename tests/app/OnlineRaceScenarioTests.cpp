@@ -207,7 +207,8 @@ TEST_F(OnlineRace, ACrashInTheFirstSecondSettlesTheRaceAndLeadsBackToTheMenu) {
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ((*menu)["Modules"]["statusGame"], 0) << "back in the menu";
   EXPECT_FALSE((*menu)["Modules"]["startViewOnline"].get<bool>());
-  EXPECT_EQ((*menu)["Modules"]["loseNow"], 1);
+  // Counted with the result (an upload from the menu may take it off again).
+  EXPECT_EQ((*r.Dump("result"))["Modules"]["loseNow"], 1);
 }
 
 // A peer that sends calls out of its role, pictures beyond the limits and a name that would break
