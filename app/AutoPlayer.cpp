@@ -109,8 +109,12 @@ AutoPlayer::Action AutoPlayer::Step(engine::Engine& engine, long long frame) {
         menuSince = frame;
       } else if (frame - menuSince >= 60) {
         menuSince = -1;
-        action.call = "PageMainGame.ClickPlayGame";  // the tap-to-play button
-        action.argument = "true";
+        if (online) {
+          action.call = "PageMainGame.ButtonOnlineClick";  // the race starts when an opponent is found
+        } else {
+          action.call = "PageMainGame.ClickPlayGame";  // the tap-to-play button
+          action.argument = "true";
+        }
         phase = Phase::Starting;
         waitUntilFrame = frame + 30;
       }
@@ -122,13 +126,14 @@ AutoPlayer::Action AutoPlayer::Step(engine::Engine& engine, long long frame) {
         current = BotRun{};
         powerUpsOn = 0;
         inBalloon = onBonusRoad = onBoard = false;
-      } else if (Modules::statusGame == StatusGame::menu) {
+      } else if (Modules::statusGame == StatusGame::menu && !online) {
         phase = Phase::Menu;  // the tap came too early
       }
       break;
     case Phase::Playing:
       CountTaken();
-      if (Modules::statusGame == StatusGame::over || Modules::statusGame == StatusGame::stop) {
+      if (Modules::statusGame == StatusGame::over || Modules::statusGame == StatusGame::stop ||
+          (online && OnShow(Modules::resultOnlineBox))) {
         NoteEnding(engine);
         phase = Phase::Ending;
         break;
@@ -152,7 +157,14 @@ AutoPlayer::Action AutoPlayer::Step(engine::Engine& engine, long long frame) {
     case Phase::Ending:
       // The offer runs out by itself; the welcome dialog of a first run is closed; once the run is
       // settled the results page's button prepares the next run.
-      if (Modules::bonusFirstBox && Modules::bonusFirstBox->ActiveInHierarchy()) {
+      if (online && OnShow(Modules::resultOnlineBox)) {
+        // The race is decided: a look at the result, then its button goes back to the menu.
+        RecordRun(ending);
+        runJustEnded = true;
+        action.call = "MessageResultOnline.ButtonOkayClick";
+        phase = Phase::Menu;
+        waitUntilFrame = frame + 60;
+      } else if (Modules::bonusFirstBox && Modules::bonusFirstBox->ActiveInHierarchy()) {
         action.call = "MessageBonusFirst.ButtonCloseBox";
         waitUntilFrame = frame + 30;
       } else if (OnShow(Modules::containHighScore) || OnShow(Modules::containOpenBox) ||

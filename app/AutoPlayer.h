@@ -47,6 +47,9 @@ class AutoPlayer {
 
   static constexpr double kLongestRun = 600;  // seconds of play after which a run counts as won
 
+  // Races online instead of running alone: the menu's online button, the race, the result box's button.
+  bool online = false;
+
   Action Step(engine::Engine& engine, long long frame);
   const std::vector<BotRun>& Runs() const { return runs; }
   bool RunEnded() { return std::exchange(runJustEnded, false); }

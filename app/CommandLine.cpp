@@ -53,6 +53,10 @@ const char* UsageText() {
          "                    runner opens none without this option)\n"
          "  --service URL     base address of the leaderboard and missions service (default: the ServiceUrl\n"
          "                    setting, else the embedded service started with the game)\n"
+         "  --rooms HOST:PORT the room relay of online races (default: the RoomsAddress setting, else the\n"
+         "                    local relay, which the desktop game starts when none answers); a headless run\n"
+         "                    with it keeps to real time, the other player's clock\n"
+         "  --online          with --autoplay: the bot finds an opponent, races and reports the result\n"
          "  --geocoder URL    base address of the reverse-geocoding service that names the player's country\n"
          "                    (default: the GeocoderUrl setting; none: the country is guessed from the language)\n"
          "  --location LAT,LON  the device's position in degrees (default: the Location setting; none: no\n"
@@ -62,6 +66,17 @@ const char* UsageText() {
          "script commands: press X Y, move X Y, release, tap X Y, swipe left|right|up|down, doubletap,\n"
          "  key escape|left|right|up|down|space|return|f11, call Type.Method [arg], set Type.field value,\n"
          "  dump LABEL, quit (X Y in pixels from the bottom-left corner)\n";
+}
+
+bool IsRoomsAddress(std::string_view endpoint) {
+  const auto colon = endpoint.rfind(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  const std::string_view host = endpoint.substr(0, colon), port = endpoint.substr(colon + 1);
+  for (const char c : host) {
+    if (static_cast<unsigned char>(c) <= ' ' || c == '/' || c == '?' || c == '#' || c == '@') return false;
+  }
+  int number = 0;
+  return ParseWhole(port, number) && number >= 1 && number <= 65535;
 }
 
 std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::string* error) {
@@ -128,6 +143,11 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     } else if (arg == "--service") {
       if (!value(v) || !IsServiceAddress(v)) return fail("--service needs an http:// or https:// address");
       o.service = v;
+    } else if (arg == "--rooms") {
+      if (!value(v) || !IsRoomsAddress(v)) return fail("--rooms needs HOST:PORT");
+      o.rooms = v;
+    } else if (arg == "--online") {
+      o.online = true;
     } else if (arg == "--geocoder") {
       if (!value(v) || !IsServiceAddress(v)) return fail("--geocoder needs an http:// or https:// address");
       o.geocoder = v;
@@ -145,6 +165,7 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
       return fail("unknown option '" + std::string(arg) + "'");
     }
   }
+  if (o.online && !o.autoplay) return fail("--online needs --autoplay (a script races with its own commands)");
   if (!o.screenshot.empty()) {
     if (o.headless) return fail("--screenshot draws the game and cannot be used with --headless");
     if (o.autoplay) return fail("--screenshot cannot be used with --autoplay");

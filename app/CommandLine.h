@@ -29,6 +29,9 @@ struct Options {
   std::string screenshot;       // --screenshot FILE.png: draw off-screen when there is no display, write frame N
   std::optional<std::string> browser;  // --browser PROGRAM: opens web addresses (default xdg-open; headless: none)
   std::string service;          // --service URL: the web service's base address (default: start the embedded one)
+  std::string rooms;            // --rooms HOST:PORT: the room relay of online races (default: the RoomsAddress
+                                // setting, else the local relay)
+  bool online = false;          // --online: the autoplay bot races an opponent instead of running alone
   std::string geocoder;         // --geocoder URL: the reverse-geocoding service's base address (default: the GeocoderUrl setting)
   std::optional<std::pair<double, double>> location;  // --location LAT,LON: the device's position (default: the Location setting)
   bool allowLocation = false;   // --allow-location: the player allows location access (default: the AllowLocation setting)
@@ -38,6 +41,7 @@ struct Options {
 std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::string* error);
 const char* UsageText();
 bool IsServiceAddress(std::string_view url);  // an http or https base address
+bool IsRoomsAddress(std::string_view endpoint);  // HOST:PORT with a port of 1 to 65535
 // "LAT,LON" in degrees with a point (latitude -90..90, longitude -180..180); nullopt otherwise.
 std::optional<std::pair<double, double>> ParsePosition(std::string_view text);
 

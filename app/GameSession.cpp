@@ -4,6 +4,7 @@
 #include "core/GameIdentity.h"
 #include "core/GameStartup.h"
 #include "core/Modules.h"
+#include "online/NetworkMagnager.h"
 #include "meta/ADSController.h"
 #include "meta/CallNotifications.h"
 #include "online/GetCountryPlayer.h"
@@ -13,6 +14,7 @@
 #include "platform/ads/HouseAdNetwork.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/rooms/RoomService.h"
 #include "platform/engine/Time.h"
 #include "platform/notify/DesktopNotifier.h"
 #include "platform/notify/PendingReminders.h"
@@ -34,6 +36,8 @@ GameSession::GameSession() = default;
 
 GameSession::~GameSession() {
   engine.reset();  // components may still write to the store while they are torn down
+  NetworkMagnager::SetRoomService(nullptr);
+  rooms.reset();    // after the engine: the match manager stops listening when it goes
   CallNotifications::SetService(nullptr);
   ADSController::SetService(nullptr);
   service.reset();  // the embedded service ends with the game
@@ -76,6 +80,7 @@ bool GameSession::Start(const Options& options, std::string* error) {
   SetUpLocation(options);
   Modules::SetDevice(device.get());
   StartService(options, profile);
+  StartRooms(options);
   StartReminders(options, profile);
   StartAds();
 
@@ -187,6 +192,20 @@ void GameSession::StartService(const Options& options, const std::string& profil
     *link = setting;
     if (link == &Modules::linkChange) Modules::linkStoreGame.clear();
   }
+}
+
+void GameSession::StartRooms(const Options& options) {
+  roomsEndpoint = options.rooms;
+  if (roomsEndpoint.empty()) {
+    const std::string setting = store->GetString("RoomsAddress");
+    if (IsRoomsAddress(setting)) roomsEndpoint = setting;
+    else if (!setting.empty()) platform::LogF(platform::LogLevel::Warning, "the RoomsAddress setting is not HOST:PORT; left out");
+  }
+  if (roomsEndpoint.empty()) roomsEndpoint = platform::RoomServiceSettings{}.endpoints.front();
+  platform::RoomServiceSettings settings;
+  settings.endpoints = {roomsEndpoint};
+  rooms = platform::CreateWebSocketRoomService(std::move(settings));
+  NetworkMagnager::SetRoomService(rooms.get());
 }
 
 }  // namespace app

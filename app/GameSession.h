@@ -13,6 +13,7 @@ class Engine;
 }
 namespace platform {
 class EmbeddedService;
+class RoomService;
 class FixedClock;
 class FixedLocationService;
 class LinuxDevice;
@@ -43,9 +44,14 @@ class GameSession {
   // embedded service (plovantix-services next to the game or in the build tree, its data in the
   // profile folder, stopped with the game). A service that cannot be started leaves it "".
   static std::string FindServiceExecutable();
+  // The room relay of online races: --rooms, else the store's "RoomsAddress" setting, else the local
+  // relay at its default port.
+  const std::string& RoomsEndpoint() const { return roomsEndpoint; }
+  platform::RoomService* Rooms() { return rooms.get(); }
 
  private:
   void StartService(const Options& options, const std::string& profile);
+  void StartRooms(const Options& options);
   // The desktop window schedules systemd user timers where a user manager runs; everything else (the
   // headless runner, screenshots, no manager) keeps the reminder in the profile folder.
   void StartReminders(const Options& options, const std::string& profile);
@@ -60,6 +66,8 @@ class GameSession {
   std::unique_ptr<platform::SettingsStore> store;
   std::unique_ptr<platform::EmbeddedService> service;  // the embedded service, when the game started one
   std::string serviceAddress;
+  std::unique_ptr<platform::RoomService> rooms;  // the game's room client; outlives the engine's listeners
+  std::string roomsEndpoint;
   std::unique_ptr<platform::FixedLocationService> location;  // outlives the device that points to it
   std::unique_ptr<platform::LinuxDevice> device;
   std::unique_ptr<platform::FixedClock> clock;

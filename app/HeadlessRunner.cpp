@@ -9,13 +9,16 @@
 #include "platform/net/HttpClient.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/TestCard.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 namespace app {
 namespace {
@@ -72,7 +75,12 @@ int HeadlessRunner::Run() {
     frameLimit = std::max(frameLimit,
                           platform::ClampedToInt<long long>(std::ceil(script->Commands().back().seconds * kFramesPerSecond)) + 2);
   }
+  bot.online = options.online;
+  // A race keeps to the clock of the other player: frames then take their sixtieth of a second.
+  const bool realTime = options.online || !options.rooms.empty();
+  const auto begin = std::chrono::steady_clock::now();
   for (frame = 0; frame < frameLimit; ++frame) {
+    if (realTime) std::this_thread::sleep_until(begin + std::chrono::microseconds(static_cast<long long>(static_cast<double>(frame) * 1e6 / kFramesPerSecond)));
     player->PlayDue(frame);
     if (player->QuitRequested()) break;
     if (options.autoplay && !Autoplay()) break;
@@ -81,6 +89,8 @@ int HeadlessRunner::Run() {
     // holds a frame up for a moment at most, and a silent one is left to its own timeouts.
     platform::HttpClient::FinishAll(kNetworkWaitMs);
     engine->Frame(kFrameSeconds);
+    // No renderer here: render targets that are read back show the test card of this frame.
+    engine::TestCard::RenderTargets(*engine, static_cast<std::uint32_t>(frame));
     if (session.QuitRequested()) break;  // the game's own quit button
     if (!GameStartup::sceneError.empty()) {
       std::fprintf(stderr, "plovantix: %s\n", GameStartup::sceneError.c_str());

@@ -57,15 +57,8 @@ void MessagePauseGame::ButtonCloseClick() {
 }
 
 void MessagePauseGame::ButtonHomeClick() {
-  Modules::CheckShowAds();
   engine::Time::SetTimeScale(1);
-  Modules::UpdateIndexRunTerrain();
-  if (Modules::scorePlayer > Modules::totalScore) {
-    Modules::totalScore = Modules::scorePlayer;
-    Modules::SaveScore();
-  }
-  Modules::totalCoin += Modules::coinPlayer;
-  Modules::SaveCoin();
+  SettleRunForHome();
   GetObject().SetActive(false);
   Modules::autoTapPlay = false;
   engine::Object* page = pageMain ? pageMain : nullptr;
@@ -75,6 +68,17 @@ void MessagePauseGame::ButtonHomeClick() {
   if (page) {
     if (auto* main = page->GetComponent<PageMainGame>()) main->ResetGame();
   }
+}
+
+void MessagePauseGame::SettleRunForHome() {
+  Modules::CheckShowAds();
+  Modules::UpdateIndexRunTerrain();
+  if (Modules::scorePlayer > Modules::totalScore) {
+    Modules::totalScore = Modules::scorePlayer;
+    Modules::SaveScore();
+  }
+  Modules::totalCoin += Modules::coinPlayer;
+  Modules::SaveCoin();
 }
 
 void MessagePauseGame::Update() {

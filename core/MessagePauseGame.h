@@ -19,6 +19,9 @@ class MessagePauseGame : public engine::Behaviour<MessagePauseGame> {
   void ShowMessageBox();
   void ButtonCloseClick();
   void ButtonHomeClick();
+  // A run left for the menu: the interstitial check, the track's resume point, a new best score and
+  // the run's coins saved (the online race's result box goes home the same way).
+  static void SettleRunForHome();
   void UpdateLanguages();
 
   engine::Text* textSetting = nullptr;

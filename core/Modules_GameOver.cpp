@@ -244,8 +244,7 @@ void Modules::ShowMessageWinLose(int typeMessage, const std::string& textTitle, 
     if (engine::Text* t = TextOf(bonus)) {
       t->SetText("+" + std::to_string(valueBonus) + " " + AllLanguages::Pick(AllLanguages::playCoins, indexLanguage));
     }
-    totalCoin += valueBonus;
-    SaveCoin();
+    // Only shown: the win bonus was paid when its stage was saved (RunEffectViewEnemy::StartView).
   }
   if (auto* animation = panelTextEffectWinLose->GetComponent<engine::Animation>()) animation->Play("TextEffectWinLoseRun");
 }

@@ -305,6 +305,13 @@ void HeroController::CheckOutOfWorld() {
     }
   }
   if (!(p.y < -50 || p.x > 10 || p.x < -10)) return;
+  if (Modules::startViewOnline && Modules::networkManager) {
+    // Off the road in an online race is a loss like a crash: the room is left, so the opponent wins,
+    // and the race's result settles the run.
+    Modules::statusGame = StatusGame::over;
+    Modules::networkManager->SendMessage("CancelRoom", {}, false);
+    return;
+  }
   Modules::startViewOnline = false;
   if (Modules::networkManager) Modules::networkManager->SendMessage("ResetRoom", {}, false);
   Modules::statusGame = StatusGame::over;

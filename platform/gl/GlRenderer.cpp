@@ -235,7 +235,7 @@ void GlRenderer::Render(engine::Engine& engine, int width, int height) {
   // Pictures for the interface first, so that raw images show this frame's.
   for (engine::Camera* camera : registry.CamerasInDrawOrder()) {
     engine::RenderTexture* target = camera->TargetTexture().get();
-    if (!camera->IsActiveAndEnabled() || !target) continue;
+    if (!camera->IsActiveAndEnabled() || !target || !target->DrawRequested()) continue;
     GpuTarget* gpu = TargetFor(*target);
     if (!gpu) continue;
     glBindFramebuffer(GL_FRAMEBUFFER, gpu->framebuffer);
@@ -245,6 +245,7 @@ void GlRenderer::Render(engine::Engine& engine, int width, int height) {
       glReadPixels(0, 0, target->Width(), target->Height(), GL_RGBA, GL_UNSIGNED_BYTE, target->MutablePixels().data());
       target->MarkFilled();
     }
+    target->ClearDrawRequest();
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);

@@ -30,8 +30,15 @@ class RenderTexture {
 
   static constexpr int kMaxSize = 8192;                 // per side
 
+  // A target drawn on request only (a live view wants a few frames a second, not every frame): the
+  // renderer leaves its cameras out until RequestDraw, then draws it once.
+  void RequestDraw() { drawRequested = true; }
+  bool DrawRequested() const { return !drawOnRequest || drawRequested; }  // the renderer draws it this frame
+  void ClearDrawRequest() { drawRequested = false; }
+
   std::string name;                                     // for dumps and logs
   bool readBack = false;                                // the renderer copies each drawn frame to the CPU side
+  bool drawOnRequest = false;                           // drawn only after RequestDraw
 
  private:
   int width = 0;
@@ -39,6 +46,7 @@ class RenderTexture {
   int depthBits = 16;
   std::vector<Color32> pixels;                          // the CPU-side copy
   std::uint64_t version = 0;                            // frames written so far
+  bool drawRequested = false;                           // RequestDraw since the last drawing
 };
 
 }  // namespace engine

@@ -58,10 +58,11 @@ class TempDir {
   static inline int counter = 0;
 };
 
-// `inChild` runs in the new process just before the game replaces it (limits, another user).
-inline RunResult RunPlovantix(const std::vector<std::string>& args, const TempDir& dir,
-                              const std::function<void()>& inChild = {}) {
-  RunResult result;
+// Starts the executable with `args` in the background, its output and dump in `dir`; `inChild` runs
+// in the new process just before the game replaces it (limits, another user). Several may run at once
+// (two players of a race), each with a folder of its own.
+inline pid_t StartPlovantix(const std::vector<std::string>& args, const TempDir& dir,
+                            const std::function<void()>& inChild = {}) {
   const std::string outFile = dir.File("output.txt");
   const std::string dumpFile = dir.File("dump.jsonl");
   std::filesystem::remove(dumpFile);
@@ -87,6 +88,14 @@ inline RunResult RunPlovantix(const std::vector<std::string>& args, const TempDi
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
+  return pid;
+}
+
+// Waits for a game StartPlovantix started and reads what it wrote.
+inline RunResult WaitPlovantix(pid_t pid, const TempDir& dir) {
+  RunResult result;
+  const std::string outFile = dir.File("output.txt");
+  const std::string dumpFile = dir.File("dump.jsonl");
   int status = 0;
   ::waitpid(pid, &status, 0);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -99,6 +108,11 @@ inline RunResult RunPlovantix(const std::vector<std::string>& args, const TempDi
     if (auto j = platform::ParseJson(line)) result.dumps.push_back(std::move(*j));
   }
   return result;
+}
+
+inline RunResult RunPlovantix(const std::vector<std::string>& args, const TempDir& dir,
+                              const std::function<void()>& inChild = {}) {
+  return WaitPlovantix(StartPlovantix(args, dir, inChild), dir);
 }
 
 // The executable on the folder's profile, with the test device and day, playing `script`; `extra`

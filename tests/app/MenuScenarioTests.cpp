@@ -100,7 +100,8 @@ TEST_F(MenuScenarioTest, EveryControlOfThisBuildIsLabelledInTheDevicesLanguageAn
     EXPECT_EQ(TextOf(d, menu + "NoteGetFree"), In(AllLanguages::menuGetFree, c.language));
     // Pages and dialogs of later parts of the game: their buttons wait, hidden, until they exist.
     EXPECT_EQ(TextOf(d, menu + "Hero"), In(AllLanguages::menuHero, c.language));
-    for (const char* waiting : {"Online", "Share", "Invite", "ShareVideo"}) {
+    EXPECT_EQ(TextOf(d, menu + "Online"), In(AllLanguages::menuOnline, c.language));
+    for (const char* waiting : {"Share", "Invite", "ShareVideo"}) {
       EXPECT_FALSE(Shown(d, menu + waiting)) << waiting;
     }
     // The results page's button shows only once that page can start, and then with its label.

@@ -287,6 +287,22 @@ TEST_P(DesktopScreenshot, TheSettingsDialogShowsItsLabelsValuesAndSlider) {
 
 // The shop from the menu's button (4 s) with 12345 coins, its first panel of consumables, then the
 // upgrades tab (5 s).
+// The menu's online button opens the find dialog over the menu: its dark panel with the title, the two
+// players' pictures and the spinner that turns while an opponent is looked for (no relay answers here,
+// so it keeps looking).
+TEST_P(DesktopScreenshot, TheFindOpponentDialogShowsItsTitlePicturesAndSpinner) {
+  const Picture menu = Shot(420), find = Shot(420, "5 call PageMainGame.ButtonOnlineClick\n");
+  ASSERT_FALSE(menu.pixels.empty()) << Output();
+  ASSERT_FALSE(find.pixels.empty()) << Output();
+  const Box panel(0, 0, 400, 380), title(0, 140, 120, 56), spinner(0, -120, 60, 60);
+  EXPECT_GT(find.Differences(menu, panel.x0, panel.y0, panel.x1, panel.y1), panel.Area() / 2) << "it covers the menu";
+  const auto dark = [](const std::array<unsigned char, 3>& p) { return p[0] + p[1] + p[2] < 150; };
+  EXPECT_GT(CountIn(find, panel, dark), panel.Area() / 4) << "its dark panel";
+  EXPECT_GT(CountIn(find, title, IsWhite), 200) << "the title";
+  const auto amber = [](const std::array<unsigned char, 3>& p) { return p[0] > 220 && p[1] > 160 && p[1] < 230 && p[2] < 80; };
+  EXPECT_GT(CountIn(find, spinner, amber), 600) << "the spinner";
+}
+
 TEST_P(DesktopScreenshot, TheShopShowsBothPanelsWithTheirLabelsPricesAndButtons) {
   const std::string open = "3.5 set Modules.totalCoin 12345\n4 tap 405 498\n";
   const Picture items = Shot(360, open), upgrades = Shot(400, open + "5 tap 350 685\n");

@@ -1,0 +1,154 @@
+#include "online/RunEffectViewEnemy.h"
+
+#include "core/Modules.h"
+#include "meta/AllLanguages.h"
+#include "online/ColorBGWinLose.h"
+#include "online/MessageResultOnline.h"
+#include "platform/animation/Animator.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture2D.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
+#include "runner/HeroController.h"
+
+#include <memory>
+
+void RunEffectViewEnemy::Register(engine::ClassBuilder<RunEffectViewEnemy>& b) {
+  b.Method("ResetView", &RunEffectViewEnemy::ResetView);
+  b.Method("StartView", &RunEffectViewEnemy::StartView);
+  b.Method("HideEffect", &RunEffectViewEnemy::HideEffect);
+  b.Ref("textMessage", &RunEffectViewEnemy::textMessage);
+  b.Field("colorWin", &RunEffectViewEnemy::colorWin);
+  b.Field("colorLose", &RunEffectViewEnemy::colorLose);
+  b.Ref("avatarEnemy", &RunEffectViewEnemy::avatarEnemy);
+  b.Ref("imageCheck", &RunEffectViewEnemy::imageCheck);
+  b.Ref("imageLoading", &RunEffectViewEnemy::imageLoading);
+  b.ReportedField("statusRun", &RunEffectViewEnemy::statusRun);
+  b.ReportedField("mesWin", &RunEffectViewEnemy::mesWin);
+  b.ReportedField("stringTitle", &RunEffectViewEnemy::stringTitle);
+  b.ReportedField("bonusCoins", &RunEffectViewEnemy::bonusCoins);
+}
+
+RunEffectViewEnemy::WinBonus RunEffectViewEnemy::BonusFor(int totalWin, int bonusWin) {
+  // Each stage pays once; a stage reached with earlier ones unpaid pays them too.
+  constexpr struct {
+    int wins, stage, titleNumber, coins[3];  // coins by the stage paid before: 0, 1, 2
+  } stages[] = {{30, 3, 30, {16000, 15000, 10000}}, {10, 2, 10, {6000, 5000, 0}}, {3, 1, 3, {1000, 0, 0}}};
+  for (const auto& s : stages) {
+    if (totalWin < s.wins) continue;
+    if (bonusWin >= s.stage || bonusWin < 0) return {0, bonusWin, 0};
+    return {s.coins[bonusWin], s.stage, s.titleNumber};
+  }
+  return {0, bonusWin, 0};
+}
+
+void RunEffectViewEnemy::Update() {
+  if (imageLoading && imageLoading->ActiveSelf() && imageCheck && imageCheck->GetTexture()) imageLoading->SetActive(false);
+}
+
+void RunEffectViewEnemy::PrepareRace() {
+  prepared = false;
+  ResetView();
+}
+
+void RunEffectViewEnemy::ResetView() {
+  if (prepared) return;  // the run's rival set-up asks again a second in; the panel is ready (or decided)
+  prepared = true;
+  if (avatarEnemy) {
+    if (Modules::fbEnemyAvatar) {
+      avatarEnemy->SetSprite(engine::Sprite::Create(
+          std::shared_ptr<engine::Texture2D>(Modules::fbEnemyAvatar, [](engine::Texture2D*) {})));
+    } else if (Modules::iconAvatarNull) {
+      avatarEnemy->SetSprite(std::shared_ptr<engine::Sprite>(Modules::iconAvatarNull, [](engine::Sprite*) {}));
+    }
+  }
+  if (auto* animator = GetComponent<engine::Animator>()) {
+    animator->ResetTrigger("TriWin");
+    animator->ResetTrigger("TriLose");
+    animator->SetTrigger("TriClose");
+  }
+  if (imageCheck) imageCheck->SetTexture(nullptr);
+  if (imageLoading) imageLoading->SetActive(true);
+  if (textMessage) textMessage->SetText("");
+  statusRun = false;
+}
+
+void RunEffectViewEnemy::StartView(bool gameWin) {
+  if (statusRun) return;
+  statusRun = true;
+  auto* animator = GetComponent<engine::Animator>();
+  if (!gameWin) {
+    if (animator) {
+      animator->ResetTrigger("TriWin");
+      animator->ResetTrigger("TriClose");
+      animator->SetTrigger("TriLose");
+    }
+    if (textMessage) {
+      textMessage->SetText("YOU\nLOSE");
+      textMessage->SetColor(colorLose);
+    }
+    ++Modules::loseNow;
+    mesWin = false;
+  } else {
+    if (animator) animator->SetTrigger("TriWin");
+    if (textMessage) {
+      textMessage->SetText("YOU\nWIN");
+      textMessage->SetColor(colorWin);
+    }
+    ++Modules::winNow;
+    mesWin = true;
+    bonusCoins = 0;
+    stringTitle.clear();
+    if (Modules::totalWin < 100) {
+      ++Modules::totalWin;
+      const WinBonus bonus = BonusFor(Modules::totalWin, Modules::bonusWin);
+      if (bonus.coins > 0) {
+        Modules::bonusWin = bonus.stage;
+        bonusCoins = bonus.coins;
+        stringTitle = AllLanguages::Pick(AllLanguages::playWinXTimes, Modules::indexLanguage);
+        if (auto at = stringTitle.find('?'); at != std::string::npos) {
+          stringTitle.replace(at, 1, std::to_string(bonus.titleNumber));
+        }
+        // The coins are paid with the stage that records them, so that no stop in between loses
+        // either; the caption on the result scene only shows them.
+        Modules::totalCoin += bonusCoins;
+        Modules::SaveCoin();
+      }
+      Modules::SaveBonusWinFirst();
+    }
+  }
+  if (Modules::volumeAction == 1) Modules::PlayAudioClipFree(Modules::audioBonusText, false);
+  // Without its animation (a scene that has none) the result scene opens at once.
+  if (!animator) HideEffect();
+}
+
+void RunEffectViewEnemy::HideEffect() {
+  GetObject().SetActive(false);
+  if (Modules::panelHighScoreNow) Modules::panelHighScoreNow->SetActive(true);
+  HeroController* hero = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+  if (Modules::containButtonBuy) Modules::containButtonBuy->SetActive(false);  // the run's controls
+  if (mesWin && hero) hero->SetStopGame();
+  Modules::ShowMessageWinLose(mesWin ? 0 : 1, mesWin ? stringTitle : "", mesWin ? bonusCoins : 0);
+  engine::Engine& e = GetObject().GetEngine();
+  if (modelResultOnline) e.Destroy(modelResultOnline);
+  modelResultOnline = nullptr;
+  engine::Object* model = hero ? (mesWin ? hero->modelIdelWin : hero->modelIdelLose) : nullptr;
+  if (model && Modules::parentResultOnline) {
+    modelResultOnline = e.Instantiate(*model, Modules::parentResultOnline);
+    modelResultOnline->SetActive(true);
+    modelResultOnline->SetLocalPosition({0, 0, 0});
+    modelResultOnline->SetLocalEulerAngles({0, 0, 0});
+    modelResultOnline->SetLocalScale({1, 1, 1});
+  }
+  if (Modules::parentResultOnline) {
+    Modules::parentResultOnline->SetActive(true);
+    if (auto* colour = Modules::parentResultOnline->GetComponent<ColorBGWinLose>()) colour->SetColor(mesWin);
+  }
+  if (Modules::resultOnlineBox) {
+    Modules::resultOnlineBox->SetActive(true);
+    if (auto* box = Modules::resultOnlineBox->GetComponent<MessageResultOnline>()) box->ShowMessageBox();
+  }
+  Modules::startViewOnline = false;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The live panel of an online race: the opponent's picture and live frames while the race runs, then
+// the result ("YOU WIN" / "YOU LOSE") with its animation, the online counters and the win bonuses of
+// 3, 10 and 30 wins; at the end of the animation the result scene opens.
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Color.h"
+
+#include <string>
+
+namespace engine {
+class Image;
+class RawImage;
+class Text;
+}
+
+class RunEffectViewEnemy : public engine::Behaviour<RunEffectViewEnemy> {
+ public:
+  static constexpr const char* kClassName = "RunEffectViewEnemy";
+  static void Register(engine::ClassBuilder<RunEffectViewEnemy>& b);
+
+  // The bonus a win pays: `totalWin` counted after the win, `bonusWin` the stage paid before it.
+  struct WinBonus {
+    int coins = 0;
+    int stage = 0;        // bonusWin afterwards
+    int titleNumber = 0;  // 3, 10 or 30; 0 when nothing is due
+  };
+  static WinBonus BonusFor(int totalWin, int bonusWin);
+
+  void Update() override;      // the loading sign goes once a live frame shows
+  void PrepareRace();          // a race starts: the panel is made ready, whoever asks again later
+  void ResetView();            // prepares the panel, once per race
+  void StartView(bool gameWin);  // the result; only the first call of a race acts
+  void HideEffect();           // the end of the result animation: the result scene
+
+  engine::Text* textMessage = nullptr;
+  engine::Color colorWin{0, 1, 0, 1};
+  engine::Color colorLose{1, 0, 0, 1};
+  engine::Image* avatarEnemy = nullptr;
+  engine::RawImage* imageCheck = nullptr;   // the opponent's live frames
+  engine::Object* imageLoading = nullptr;   // hides itself once imageCheck shows a picture
+  bool statusRun = false;                   // a result has been shown
+  engine::Object* modelResultOnline = nullptr;
+  bool mesWin = true;
+  std::string stringTitle;
+  int bonusCoins = 0;
+
+ private:
+  bool prepared = false;  // ResetView has run for this race
+};
