@@ -26,14 +26,14 @@ GameSession::GameSession() = default;
 GameSession::~GameSession() {
   engine.reset();  // components may still write to the store while they are torn down
   service.reset();  // the embedded service ends with the game
-  Modules::SetServiceAddress("");
-  if (device) Modules::SetDevice(nullptr);
+  core::Modules::SetServiceAddress("");
+  if (device) core::Modules::SetDevice(nullptr);
   if (store) {
     // The last chance for changes that a full disk or another program's lock held back.
     if (!store->Flush(kLastFlushWaitMs)) {
       std::fprintf(stderr, "plovantix: the latest changes to the profile %s could not be saved\n", store->FilePath().c_str());
     }
-    platform::SettingsStore::SetCurrent(nullptr);
+    platform::store::SettingsStore::SetCurrent(nullptr);
   }
 }
 
@@ -42,28 +42,28 @@ bool GameSession::QuitRequested() const { return device && device->QuitRequested
 bool GameSession::Start(const Options& options, std::string* error) {
   std::string message;
   const std::string profile =
-      options.profile.empty() ? platform::SettingsStore::DefaultDirectory(GameIdentity::kProgramName) : options.profile;
-  store = platform::SettingsStore::Open(profile, GameIdentity::kStoreApplicationId, &message);
+      options.profile.empty() ? platform::store::SettingsStore::DefaultDirectory(core::GameIdentity::kProgramName) : options.profile;
+  store = platform::store::SettingsStore::Open(profile, core::GameIdentity::kStoreApplicationId, &message);
   if (!store) {
     *error = message;
     return false;
   }
-  platform::SettingsStore::SetCurrent(store.get());
+  platform::store::SettingsStore::SetCurrent(store.get());
 
-  device = std::make_unique<platform::LinuxDevice>(profile);
+  device = std::make_unique<platform::device::LinuxDevice>(profile);
   if (!options.deviceLanguage.empty()) device->SetLanguageOverride(options.deviceLanguage);
   if (!options.deviceId.empty()) device->SetIdentifierOverride(options.deviceId);
   // A scripted run without a window opens no browser unless it names one.
   if (options.browser) device->SetBrowserCommand(*options.browser);
   else if (options.headless) device->SetBrowserCommand("");
   if (options.todayYear > 0) {
-    clock = std::make_unique<platform::FixedClock>(options.todayYear, options.todayMonth, options.todayDay, 12);
+    clock = std::make_unique<platform::device::FixedClock>(options.todayYear, options.todayMonth, options.todayDay, 12);
     device->SetClock(clock.get());
   }
-  Modules::SetDevice(device.get());
+  core::Modules::SetDevice(device.get());
   StartService(options, profile);
 
-  engine = std::make_unique<engine::Engine>();
+  engine = std::make_unique<platform::engine::Engine>();
   engine->GetRandom().Seed(options.seed);
   engine->GetInput().SetScreenSize(options.screenWidth, options.screenHeight);
   if (!RegisterGameScenes(*engine, error)) return false;
@@ -73,8 +73,8 @@ bool GameSession::Start(const Options& options, std::string* error) {
     return false;
   }
   engine->LoadSceneNow(first);
-  if (!GameStartup::sceneError.empty()) {
-    *error = GameStartup::sceneError;
+  if (!core::GameStartup::sceneError.empty()) {
+    *error = core::GameStartup::sceneError;
     return false;
   }
   return true;
@@ -98,33 +98,33 @@ void GameSession::StartService(const Options& options, const std::string& profil
     if (IsServiceAddress(setting)) serviceAddress = setting;
   }
   if (serviceAddress.empty()) {
-    platform::EmbeddedService::Options launch;
+    platform::services::EmbeddedService::Options launch;
     launch.executable = FindServiceExecutable();
     launch.dataDir = (std::filesystem::path(profile) / "services").string();
     launch.logFile = (std::filesystem::path(profile) / "services.log").string();
     launch.startTimeout = std::chrono::milliseconds(5000);
     launch.stopTimeout = std::chrono::milliseconds(3000);
     std::string error = launch.executable.empty() ? "plovantix-services is not next to the game" : "";
-    if (error.empty()) service = platform::EmbeddedService::Start(launch, error);
+    if (error.empty()) service = platform::services::EmbeddedService::Start(launch, error);
     if (service) {
       serviceAddress = service->BaseUrl();
     } else {
-      platform::LogF(platform::LogLevel::Warning, "no leaderboard service: %s", error.c_str());
+      platform::base::LogF(platform::base::LogLevel::Warning, "no leaderboard service: %s", error.c_str());
     }
   }
-  Modules::SetServiceAddress(serviceAddress);
+  core::Modules::SetServiceAddress(serviceAddress);
   // The game's page (rated and shared), its icon and the privacy policy are the service's pages
   // unless a setting names other addresses.
-  for (auto [key, link] : {std::pair{"StorePageUrl", &Modules::linkChange}, {"GameIconUrl", &Modules::linkIconGame},
-                           {"PrivacyPolicyUrl", &Modules::linkPrivacyPolicy}}) {
+  for (auto [key, link] : {std::pair{"StorePageUrl", &core::Modules::linkChange}, {"GameIconUrl", &core::Modules::linkIconGame},
+                           {"PrivacyPolicyUrl", &core::Modules::linkPrivacyPolicy}}) {
     const std::string setting = store->GetString(key);
     if (setting.empty()) continue;
     if (!IsServiceAddress(setting)) {
-      platform::LogF(platform::LogLevel::Warning, "the %s setting is not an http or https address; left out", key);
+      platform::base::LogF(platform::base::LogLevel::Warning, "the %s setting is not an http or https address; left out", key);
       continue;
     }
     *link = setting;
-    if (link == &Modules::linkChange) Modules::linkStoreGame.clear();
+    if (link == &core::Modules::linkChange) core::Modules::linkStoreGame.clear();
   }
 }
 

@@ -8,15 +8,19 @@
 #include <memory>
 #include <string>
 
-namespace engine {
+namespace platform::engine {
 class Engine;
-}
-namespace platform {
+}  // namespace platform::engine
+namespace platform::services {
 class EmbeddedService;
+}  // namespace platform::services
+namespace platform::device {
 class FixedClock;
 class LinuxDevice;
+}  // namespace platform::device
+namespace platform::store {
 class SettingsStore;
-}
+}  // namespace platform::store
 
 namespace app {
 
@@ -30,8 +34,8 @@ class GameSession {
   // Opens the store, sets the device up and loads the first scene; false with `error` on bad set-up.
   bool Start(const Options& options, std::string* error);
 
-  engine::Engine& GetEngine() { return *engine; }
-  platform::SettingsStore& Store() { return *store; }
+  platform::engine::Engine& GetEngine() { return *engine; }
+  platform::store::SettingsStore& Store() { return *store; }
   bool QuitRequested() const;  // the game asked to end (its quit button)
   const std::string& ServiceAddress() const { return serviceAddress; }  // "" when no service is set up
 
@@ -43,12 +47,12 @@ class GameSession {
  private:
   void StartService(const Options& options, const std::string& profile);
 
-  std::unique_ptr<platform::SettingsStore> store;
-  std::unique_ptr<platform::EmbeddedService> service;  // the embedded service, when the game started one
+  std::unique_ptr<platform::store::SettingsStore> store;
+  std::unique_ptr<platform::services::EmbeddedService> service;  // the embedded service, when the game started one
   std::string serviceAddress;
-  std::unique_ptr<platform::LinuxDevice> device;
-  std::unique_ptr<platform::FixedClock> clock;
-  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<platform::device::LinuxDevice> device;
+  std::unique_ptr<platform::device::FixedClock> clock;
+  std::unique_ptr<platform::engine::Engine> engine;
 };
 
 }  // namespace app

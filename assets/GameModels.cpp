@@ -6,10 +6,11 @@
 
 #include <utility>
 
-using engine::Color;
-using engine::Mesh;
-using engine::MeshBuilder;
-using engine::Quaternion;
+namespace assets {
+using platform::engine::Color;
+using platform::render::Mesh;
+using platform::render::MeshBuilder;
+using platform::engine::Quaternion;
 
 void GameModels::Register() {
   using Maker = Mesh (*)();
@@ -56,9 +57,9 @@ void GameModels::Register() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  engine::MeshLibrary& library = engine::MeshLibrary::Shared();
+  platform::render::MeshLibrary& library = platform::render::MeshLibrary::Shared();
   for (const auto& [name, make] : kModels) {
-    if (!library.Register(name, make)) platform::LogF(platform::LogLevel::Error, "the mesh '%s' is taken", name);
+    if (!library.Register(name, make)) platform::base::LogF(platform::base::LogLevel::Error, "the mesh '%s' is taken", name);
   }
 }
 
@@ -84,3 +85,4 @@ Mesh GameModels::Coin() {
   b.Disc({0, 0.07f, 0}, 0.22f, 10, emblem, emblem);
   return b.Build("Coin");
 }
+}  // namespace assets

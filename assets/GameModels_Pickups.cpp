@@ -2,10 +2,11 @@
 
 #include "platform/render/MeshBuilder.h"
 
-using engine::Color;
-using engine::Mesh;
-using engine::MeshBuilder;
-using engine::Quaternion;
+namespace assets {
+using platform::engine::Color;
+using platform::render::Mesh;
+using platform::render::MeshBuilder;
+using platform::engine::Quaternion;
 
 namespace {
 constexpr Color kSilver{0.86f, 0.88f, 0.92f};
@@ -139,4 +140,5 @@ Mesh GameModels::Board() {
   for (float z : {-0.55f, 0.55f}) b.Box({0, 0.0f, z}, {0.5f, 0.06f, 0.3f});  // hover pads
   return b.Build("Board");
 }
+}  // namespace assets
 

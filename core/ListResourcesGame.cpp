@@ -8,28 +8,29 @@
 #include "platform/engine/Time.h"
 #include "platform/ui/Text.h"
 
-void ListResourcesGame::Register(engine::ClassBuilder<ListResourcesGame>& b) {
+namespace core {
+void ListResourcesGame::Register(platform::engine::ClassBuilder<ListResourcesGame>& b) {
   b.RefList("audioSource", &ListResourcesGame::audioSource);
   b.Ref("textWaitAMoment", &ListResourcesGame::textWaitAMoment);
 }
 
 void ListResourcesGame::MakeClips() {
   if (!clips.empty()) return;
-  auto keep = [](std::shared_ptr<const platform::AudioClip> clip) {
+  auto keep = [](std::shared_ptr<const platform::audio::AudioClip> clip) {
     clips.push_back(clip);
     return clip.get();
   };
-  const auto* click = keep(GameSounds::ButtonClick());
-  const auto* coin = keep(GameSounds::CoinDing());
-  const auto* jump = keep(GameSounds::JumpWhoosh());
-  const auto* roll = keep(GameSounds::Roll());
-  const auto* land = keep(GameSounds::LandThud());
-  const auto* crash = keep(GameSounds::Crash());
-  const auto* stumble = keep(GameSounds::Stumble());
-  const auto* power = keep(GameSounds::PowerUp());
-  const auto* beep = keep(GameSounds::CountdownBeep());
-  const auto* siren = keep(GameSounds::PoliceSiren());
-  const auto* music = keep(GameSounds::MusicLoop());
+  const auto* click = keep(assets::GameSounds::ButtonClick());
+  const auto* coin = keep(assets::GameSounds::CoinDing());
+  const auto* jump = keep(assets::GameSounds::JumpWhoosh());
+  const auto* roll = keep(assets::GameSounds::Roll());
+  const auto* land = keep(assets::GameSounds::LandThud());
+  const auto* crash = keep(assets::GameSounds::Crash());
+  const auto* stumble = keep(assets::GameSounds::Stumble());
+  const auto* power = keep(assets::GameSounds::PowerUp());
+  const auto* beep = keep(assets::GameSounds::CountdownBeep());
+  const auto* siren = keep(assets::GameSounds::PoliceSiren());
+  const auto* music = keep(assets::GameSounds::MusicLoop());
   Modules::audioBackgrond = music;
   Modules::audioRoadBonus = music;
   Modules::audioButton = click;
@@ -59,6 +60,7 @@ void ListResourcesGame::MakeClips() {
 void ListResourcesGame::Start() {
   MakeClips();
   Modules::audioSource = audioSource;
-  LanguageText::Set(textWaitAMoment, AllLanguages::menuWaitMoment, false);
-  engine::Time::SetTargetFrameRate(60);
+  meta::LanguageText::Set(textWaitAMoment, meta::AllLanguages::menuWaitMoment, false);
+  platform::engine::Time::SetTargetFrameRate(60);
 }
+}  // namespace core

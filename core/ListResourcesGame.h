@@ -7,25 +7,27 @@
 #include <memory>
 #include <vector>
 
-namespace engine {
+namespace platform::audio {
 class AudioSource;
-class Text;
-}  // namespace engine
-namespace platform {
 class AudioClip;
-}
+}  // namespace platform::audio
+namespace platform::ui {
+class Text;
+}  // namespace platform::ui
 
-class ListResourcesGame : public engine::Behaviour<ListResourcesGame> {
+namespace core {
+class ListResourcesGame : public platform::engine::Behaviour<ListResourcesGame> {
  public:
   static constexpr const char* kClassName = "ListResourcesGame";
-  static void Register(engine::ClassBuilder<ListResourcesGame>& b);
+  static void Register(platform::engine::ClassBuilder<ListResourcesGame>& b);
 
   void Start() override;
 
-  std::vector<engine::AudioSource*> audioSource;  // the pool of effect players
-  engine::Text* textWaitAMoment = nullptr;
+  std::vector<platform::audio::AudioSource*> audioSource;  // the pool of effect players
+  platform::ui::Text* textWaitAMoment = nullptr;
 
  private:
   static void MakeClips();  // once per process: the clips live as long as the record that points at them
-  static inline std::vector<std::shared_ptr<const platform::AudioClip>> clips;
+  static inline std::vector<std::shared_ptr<const platform::audio::AudioClip>> clips;
 };
+}  // namespace core

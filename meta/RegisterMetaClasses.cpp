@@ -24,27 +24,29 @@
 #include "meta/UpgradesController.h"
 #include "platform/engine/Behaviour.h"
 
+namespace meta {
 void RegisterMetaClasses() {
-  engine::RegisterClass<SkisController>();
-  engine::RegisterClass<MessageListLanguage>();
-  engine::RegisterClass<MessageSetting>();
-  engine::RegisterClass<MessageRate>();
-  engine::RegisterClass<ADSController>();
-  engine::RegisterClass<Recorder>();
-  engine::RegisterClass<ButtonItemBuy>();
-  engine::RegisterClass<MissionsController>();
-  engine::RegisterClass<ChallengeController>();
-  engine::RegisterClass<ButtonLanguage>();
-  engine::RegisterClass<AutoScaleUILabel>();
-  engine::RegisterClass<PageOpenMysteryBox>();
-  engine::RegisterClass<ItemBonusInformation>();
-  engine::RegisterClass<PageShopItems>();
-  engine::RegisterClass<UpgradesController>();
-  engine::RegisterClass<ButtonUpgradesItem>();
-  engine::RegisterClass<BuyItemController>();
-  engine::RegisterClass<ButtonBuyItem>();
-  engine::RegisterClass<ButtonDownItem>();
-  engine::RegisterClass<ProductButton>();
-  engine::RegisterClass<CooldownKey>();
-  engine::RegisterClass<CooldownSkis>();
+  platform::engine::RegisterClass<SkisController>();
+  platform::engine::RegisterClass<MessageListLanguage>();
+  platform::engine::RegisterClass<MessageSetting>();
+  platform::engine::RegisterClass<MessageRate>();
+  platform::engine::RegisterClass<ADSController>();
+  platform::engine::RegisterClass<Recorder>();
+  platform::engine::RegisterClass<ButtonItemBuy>();
+  platform::engine::RegisterClass<MissionsController>();
+  platform::engine::RegisterClass<ChallengeController>();
+  platform::engine::RegisterClass<ButtonLanguage>();
+  platform::engine::RegisterClass<AutoScaleUILabel>();
+  platform::engine::RegisterClass<PageOpenMysteryBox>();
+  platform::engine::RegisterClass<ItemBonusInformation>();
+  platform::engine::RegisterClass<PageShopItems>();
+  platform::engine::RegisterClass<UpgradesController>();
+  platform::engine::RegisterClass<ButtonUpgradesItem>();
+  platform::engine::RegisterClass<BuyItemController>();
+  platform::engine::RegisterClass<ButtonBuyItem>();
+  platform::engine::RegisterClass<ButtonDownItem>();
+  platform::engine::RegisterClass<ProductButton>();
+  platform::engine::RegisterClass<CooldownKey>();
+  platform::engine::RegisterClass<CooldownSkis>();
 }
+}  // namespace meta

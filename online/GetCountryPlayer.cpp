@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+namespace online {
 namespace {
 // Sent to the leaderboard service as they are; several are not the country of the language.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 44> COUTRY_CODES = {{
@@ -24,3 +25,4 @@ std::string GetCountryPlayer::ToCountryCode(std::string_view language) {
   }
   return "Null";
 }
+}  // namespace online

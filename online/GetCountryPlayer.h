@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-class GetCountryPlayer : public engine::Behaviour<GetCountryPlayer> {
+namespace online {
+class GetCountryPlayer : public platform::engine::Behaviour<GetCountryPlayer> {
  public:
   static constexpr const char* kClassName = "GetCountryPlayer";
 
@@ -17,3 +18,4 @@ class GetCountryPlayer : public engine::Behaviour<GetCountryPlayer> {
 
   static inline std::string nameVarCodeCountry = "CodeCountry";  // the store key
 };
+}  // namespace online

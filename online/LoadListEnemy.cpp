@@ -2,7 +2,8 @@
 
 #include "core/Modules.h"
 
-void LoadListEnemy::Register(engine::ClassBuilder<LoadListEnemy>& b) {
+namespace online {
+void LoadListEnemy::Register(platform::engine::ClassBuilder<LoadListEnemy>& b) {
   b.Method("CallStart", &LoadListEnemy::CallStart);
   b.Ref("fbController", &LoadListEnemy::fbController);
   b.Field("statusPost", &LoadListEnemy::statusPost);
@@ -10,7 +11,8 @@ void LoadListEnemy::Register(engine::ClassBuilder<LoadListEnemy>& b) {
 
 void LoadListEnemy::CallStart() {
   statusPost = false;
-  Modules::fbAvatarEnemy.clear();
-  Modules::fbNameEnemy.clear();
-  Modules::fbHighScore.clear();
+  core::Modules::fbAvatarEnemy.clear();
+  core::Modules::fbNameEnemy.clear();
+  core::Modules::fbHighScore.clear();
 }
+}  // namespace online

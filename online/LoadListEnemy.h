@@ -5,13 +5,15 @@
 
 #include "platform/engine/Behaviour.h"
 
-class LoadListEnemy : public engine::Behaviour<LoadListEnemy> {
+namespace online {
+class LoadListEnemy : public platform::engine::Behaviour<LoadListEnemy> {
  public:
   static constexpr const char* kClassName = "LoadListEnemy";
-  static void Register(engine::ClassBuilder<LoadListEnemy>& b);
+  static void Register(platform::engine::ClassBuilder<LoadListEnemy>& b);
 
   void CallStart();  // empties the rival lists for the coming run
 
-  engine::Object* fbController = nullptr;  // the social-network component
+  platform::engine::Object* fbController = nullptr;  // the social-network component
   bool statusPost = false;                 // the score upload has succeeded
 };
+}  // namespace online

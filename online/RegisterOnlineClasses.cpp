@@ -7,10 +7,12 @@
 #include "online/PageHighScore.h"
 #include "platform/engine/Behaviour.h"
 
+namespace online {
 void RegisterOnlineClasses() {
-  engine::RegisterClass<LoadListEnemy>();
-  engine::RegisterClass<GetCountryPlayer>();
-  engine::RegisterClass<PageAchievement>();
-  engine::RegisterClass<PageHighScore>();
-  engine::RegisterClass<HeroShowcase>();
+  platform::engine::RegisterClass<LoadListEnemy>();
+  platform::engine::RegisterClass<GetCountryPlayer>();
+  platform::engine::RegisterClass<PageAchievement>();
+  platform::engine::RegisterClass<PageHighScore>();
+  platform::engine::RegisterClass<HeroShowcase>();
 }
+}  // namespace online

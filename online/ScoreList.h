@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+namespace online {
 class ScoreList {
  public:
   struct Line {
@@ -25,3 +26,4 @@ class ScoreList {
   // Digits only, at least one, within 64 bits.
   static std::optional<std::int64_t> ParseScore(std::string_view text);
 };
+}  // namespace online

@@ -11,7 +11,8 @@
 #include "runner/HighItemsController.h"
 #include "runner/MoveToMagnet.h"
 
-void ItemInformation::Register(engine::ClassBuilder<ItemInformation>& b) {
+namespace runner {
+void ItemInformation::Register(platform::engine::ClassBuilder<ItemInformation>& b) {
   b.Method("CallStart", &ItemInformation::CallStart);
   b.Method("ResetItem", &ItemInformation::ResetItem);
   b.Field("typeItem", &ItemInformation::typeItem);
@@ -34,25 +35,25 @@ void ItemInformation::ResetItem() {
 }
 
 bool ItemInformation::FirstChildShown() const {
-  const engine::Object* model = GetObject().Child(0);
+  const platform::engine::Object* model = GetObject().Child(0);
   return !model || model->ActiveSelf();
 }
 
 void ItemInformation::CallStart() {
   ++passes;
-  engine::Object& me = GetObject();
-  if (Modules::gameGuide == "YES") {
+  platform::engine::Object& me = GetObject();
+  if (core::Modules::gameGuide == "YES") {
     me.SetActive(false);
     return;
   }
-  const StatusGame status = Modules::statusGame;
-  const bool onBonusRoad = status == StatusGame::bonusEffect && Modules::useBonus;
-  if (status == StatusGame::play || onBonusRoad) {
+  const core::StatusGame status = core::Modules::statusGame;
+  const bool onBonusRoad = status == core::StatusGame::bonusEffect && core::Modules::useBonus;
+  if (status == core::StatusGame::play || onBonusRoad) {
     // live at any distance
-  } else if (status == StatusGame::menu || status == StatusGame::start || status == StatusGame::flyScene ||
-             status == StatusGame::bonusEffect) {
+  } else if (status == core::StatusGame::menu || status == core::StatusGame::start || status == core::StatusGame::flyScene ||
+             status == core::StatusGame::bonusEffect) {
     // Not yet running: what is already close to the runner would appear under its feet.
-    if (me.Position().z <= Modules::rangeTakeOff) {
+    if (me.Position().z <= core::Modules::rangeTakeOff) {
       me.SetActive(false);
       return;
     }
@@ -60,31 +61,31 @@ void ItemInformation::CallStart() {
     me.SetActive(false);
     return;
   }
-  if ((Modules::useRocket || Modules::useCable) && !heightItem) {
+  if ((core::Modules::useRocket || core::Modules::useCable) && !heightItem) {
     me.SetActive(false);
     return;
   }
-  if ((typeItem == TypeItems::missions && Modules::dataMissionsUse.empty()) ||
-      (typeItem == TypeItems::challenge && Modules::dataChallengeUse.empty())) {
+  if ((typeItem == core::TypeItems::missions && core::Modules::dataMissionsUse.empty()) ||
+      (typeItem == core::TypeItems::challenge && core::Modules::dataChallengeUse.empty())) {
     me.SetActive(false);
     return;
   }
-  if (engine::Random::RangeInt(0, 100) >= percentShow) {
+  if (platform::engine::Random::RangeInt(0, 100) >= percentShow) {
     ShowAlternative();
     me.SetActive(false);
     return;
   }
-  if (typeItem == TypeItems::coin || heightItem) {
+  if (typeItem == core::TypeItems::coin || heightItem) {
     for (size_t i = 0; i < me.ChildCount(); ++i) me.Child(i)->SetActive(false);
     checkShowItems = true;
   }
-  if (typeItem == TypeItems::challenge) {
-    const size_t collected = Modules::listTextColect.size();
-    engine::Object* model = nullptr;
-    if (collected < Modules::listTextRequire.size()) {
-      valueText = Modules::listTextRequire[collected];
+  if (typeItem == core::TypeItems::challenge) {
+    const size_t collected = core::Modules::listTextColect.size();
+    platform::engine::Object* model = nullptr;
+    if (collected < core::Modules::listTextRequire.size()) {
+      valueText = core::Modules::listTextRequire[collected];
       indexText = static_cast<int>(collected);
-      for (const ListChallengeClass& entry : Modules::listChallenge) {
+      for (const core::ListChallengeClass& entry : core::Modules::listChallenge) {
         if (entry.value == valueText) {
           model = entry.model;
           break;
@@ -97,10 +98,10 @@ void ItemInformation::CallStart() {
     }
     if (model) ReplaceMesh(model);
     else me.SetActive(false);
-  } else if (typeItem == TypeItems::missions) {
-    const int index = Modules::indexItemMissions;
-    if (index >= 0 && static_cast<size_t>(index) < Modules::listMissions.size() && Modules::listMissions[index].model) {
-      ReplaceMesh(Modules::listMissions[index].model);
+  } else if (typeItem == core::TypeItems::missions) {
+    const int index = core::Modules::indexItemMissions;
+    if (index >= 0 && static_cast<size_t>(index) < core::Modules::listMissions.size() && core::Modules::listMissions[index].model) {
+      ReplaceMesh(core::Modules::listMissions[index].model);
     } else {
       me.SetActive(false);
     }
@@ -109,7 +110,7 @@ void ItemInformation::CallStart() {
 }
 
 void ItemInformation::ShowAlternative() {
-  engine::Object* other = objectOther;
+  platform::engine::Object* other = objectOther;
   if (!other) return;
   other->SetActive(true);
   if (auto* barrier = other->GetComponent<BarrierController>()) {
@@ -118,15 +119,15 @@ void ItemInformation::ShowAlternative() {
     item->CallStart();
   } else {
     for (size_t i = 0; i < other->ChildCount(); ++i) {
-      engine::Object* child = other->Child(i);
+      platform::engine::Object* child = other->Child(i);
       child->SetActive(true);
       if (auto* childItem = child->GetComponent<ItemInformation>()) childItem->CallStart();
     }
   }
 }
 
-void ItemInformation::ReplaceMesh(engine::Object* model) {
-  engine::Engine& e = GetObject().GetEngine();
+void ItemInformation::ReplaceMesh(platform::engine::Object* model) {
+  platform::engine::Engine& e = GetObject().GetEngine();
   if (meshShow) e.Destroy(meshShow);
   meshShow = e.Instantiate(*model, &GetObject());
   meshShow->SetActive(true);
@@ -137,32 +138,33 @@ void ItemInformation::ReplaceMesh(engine::Object* model) {
 void ItemInformation::FixedUpdate() {
   if (!startNow) return;
   if (meshShow && meshShow->ActiveInHierarchy()) {
-    engine::Vector3 angles = meshShow->LocalEulerAngles();
-    angles.y += speedRotate * engine::Time::FixedDeltaTime();
+    platform::engine::Vector3 angles = meshShow->LocalEulerAngles();
+    angles.y += speedRotate * platform::engine::Time::FixedDeltaTime();
     meshShow->SetLocalEulerAngles(angles);
   }
-  if (Modules::statusGame == StatusGame::play && GetObject().Position().z <= -Modules::rangeHireBack) {
+  if (core::Modules::statusGame == core::StatusGame::play && GetObject().Position().z <= -core::Modules::rangeHireBack) {
     GetObject().SetActive(false);
     return;
   }
-  if (typeItem == TypeItems::coin || heightItem) UpdateShowItems();
+  if (typeItem == core::TypeItems::coin || heightItem) UpdateShowItems();
 }
 
 void ItemInformation::UpdateShowItems() {
   if (!checkShowItems || GetComponent<MoveToMagnet>()) return;
-  const bool flying = Modules::useRocket || Modules::useCable;
+  const bool flying = core::Modules::useRocket || core::Modules::useCable;
   if (heightItem) {
-    if (!flying && !Modules::useJumper) return;
+    if (!flying && !core::Modules::useJumper) return;
   } else if (flying) {
     return;
   }
-  engine::Object& me = GetObject();
+  platform::engine::Object& me = GetObject();
   const float z = me.Position().z;
-  const float runnerZ = Modules::mainCharacter ? Modules::mainCharacter->Position().z : 0.0f;
-  if (z > Modules::rangeShowCoin || z <= runnerZ) return;
-  if (Modules::reducedEffect <= 1 && Modules::statusGame == StatusGame::play && Modules::poolOthers) {
-    if (auto* effects = Modules::poolOthers->GetComponent<HighItemsController>()) effects->PlayEffectCoin(&me);
+  const float runnerZ = core::Modules::mainCharacter ? core::Modules::mainCharacter->Position().z : 0.0f;
+  if (z > core::Modules::rangeShowCoin || z <= runnerZ) return;
+  if (core::Modules::reducedEffect <= 1 && core::Modules::statusGame == core::StatusGame::play && core::Modules::poolOthers) {
+    if (auto* effects = core::Modules::poolOthers->GetComponent<HighItemsController>()) effects->PlayEffectCoin(&me);
   }
   for (size_t i = 0; i < me.ChildCount(); ++i) me.Child(i)->SetActive(true);
   checkShowItems = false;
 }
+}  // namespace runner

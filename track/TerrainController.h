@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+namespace track {
 class CreatePoolTerrains;
 class TerrainInformation;
 
-class TerrainController : public engine::Behaviour<TerrainController> {
+class TerrainController : public platform::engine::Behaviour<TerrainController> {
  public:
   static constexpr const char* kClassName = "TerrainController";
-  static void Register(engine::ClassBuilder<TerrainController>& b);
+  static void Register(platform::engine::ClassBuilder<TerrainController>& b);
 
   struct ResumePoint {
     float scene = 0, index = 0, z = 0, ground = 0;
@@ -51,8 +52,8 @@ class TerrainController : public engine::Behaviour<TerrainController> {
   float timeChangeSpeed = 3.0f;
   float stepSpeedMove = 0.001f;
   float destanShowMore = 15.0f;
-  engine::Object* effectAvatar = nullptr;
-  engine::Object* containEffectAvatar = nullptr;
+  platform::engine::Object* effectAvatar = nullptr;
+  platform::engine::Object* containEffectAvatar = nullptr;
   CreatePoolTerrains* poolTerrains = nullptr;
   float oldSpeedGame = 1.0f;
   int oldIndexScenesNow = -1;
@@ -73,3 +74,4 @@ class TerrainController : public engine::Behaviour<TerrainController> {
   bool configured = false;  // the configured counts and the pool have been taken
   std::array<char, 16> scoreText{'0', '0', '0', '0', '0', '0', '0', '\0'};
 };
+}  // namespace track

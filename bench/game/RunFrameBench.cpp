@@ -14,24 +14,25 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace bench::game {
 namespace {
 
-using benchgame::kFrame;
+using game::kFrame;
 
 // The game in a run: the main page's tap, the start glide, then play.
-class GameInPlay : public benchgame::BenchGame {
+class GameInPlay : public game::BenchGame {
  public:
   GameInPlay() : BenchGame("bench_game_run") {
     if (!started) return;
-    auto* page = engine->FindComponentOfType<PageMainGame>();
+    auto* page = engine->FindComponentOfType<core::PageMainGame>();
     if (!page) {
       Fail("the main scene has no main page");
       return;
     }
-    Modules::gameGuide = "NO";
+    core::Modules::gameGuide = "NO";
     page->ClickPlayGame(false);
     for (int i = 0; i < 60 * 10; ++i) engine->Frame(kFrame);  // through the glide, into the speed ramp
-    if (Modules::statusGame != StatusGame::play) {
+    if (core::Modules::statusGame != core::StatusGame::play) {
       Fail("the run did not reach play");
       return;
     }
@@ -44,12 +45,12 @@ class GameInPlay : public benchgame::BenchGame {
 // Until the runner steers by itself a run ends at its first obstacle: the benchmark then starts a
 // new one outside the timing, so only frames of play are measured.
 void StartRun(GameInPlay& game) {
-  auto* page = game.engine->FindComponentOfType<PageMainGame>();
+  auto* page = game.engine->FindComponentOfType<core::PageMainGame>();
   page->ResetGame();
   for (int i = 0; i < 60; ++i) game.engine->Frame(kFrame);  // the menu shows again
-  Modules::gameGuide = "NO";
+  core::Modules::gameGuide = "NO";
   page->ClickPlayGame(false);
-  for (int i = 0; i < 60 * 4 && Modules::statusGame != StatusGame::play; ++i) game.engine->Frame(kFrame);
+  for (int i = 0; i < 60 * 4 && core::Modules::statusGame != core::StatusGame::play; ++i) game.engine->Frame(kFrame);
 }
 
 void BM_RunFrameInPlay(benchmark::State& state) {
@@ -62,23 +63,23 @@ void BM_RunFrameInPlay(benchmark::State& state) {
   std::int64_t frames = 0, steadyFrames = 0, runs = 1;
   double score = 0;
   for (auto _ : state) {
-    if (Modules::statusGame != StatusGame::play) {
+    if (core::Modules::statusGame != core::StatusGame::play) {
       state.PauseTiming();
       StartRun(game);
       ++runs;
       state.ResumeTiming();
     }
-    const float scoreBefore = Modules::scorePlayer;
-    const std::uint64_t before = benchsupport::AllocationCount();
-    benchsupport::measuring = 1;
+    const float scoreBefore = core::Modules::scorePlayer;
+    const std::uint64_t before = support::AllocationCount();
+    support::measuring = 1;
     game.engine->Frame(kFrame);
-    benchsupport::measuring = 0;
+    support::measuring = 0;
     // The frame that ends a run (the crash opens the offer) is not one of steady play.
-    if (Modules::statusGame == StatusGame::play) {
-      allocations += benchsupport::AllocationCount() - before;
+    if (core::Modules::statusGame == core::StatusGame::play) {
+      allocations += support::AllocationCount() - before;
       ++steadyFrames;
     }
-    if (Modules::scorePlayer > scoreBefore) score += Modules::scorePlayer - scoreBefore;
+    if (core::Modules::scorePlayer > scoreBefore) score += core::Modules::scorePlayer - scoreBefore;
     ++frames;
   }
   state.counters["allocs_per_frame"] =
@@ -89,5 +90,6 @@ void BM_RunFrameInPlay(benchmark::State& state) {
 BENCHMARK(BM_RunFrameInPlay)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 }  // namespace
+}  // namespace bench::game
 
 BENCHMARK_MAIN();

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace platform {
+namespace platform::ads {
 
 enum class AdEvent { Loaded, FailedToLoad, Opened, Started, Rewarded, Closed, LeftApplication };
 
@@ -29,4 +29,4 @@ class AdsService {
   virtual void Poll() = 0;
 };
 
-}  // namespace platform
+}  // namespace platform::ads

@@ -1,6 +1,6 @@
 #include "platform/ads/NoAdNetwork.h"
 
-namespace platform {
+namespace platform::ads {
 
 void NoAdNetwork::LoadInterstitial(const std::string&, Listener listener) {
   interstitialListener = std::move(listener);
@@ -21,4 +21,4 @@ void NoAdNetwork::Poll() {
   }
 }
 
-}  // namespace platform
+}  // namespace platform::ads

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace platform {
+namespace platform::ads {
 
 class NoAdNetwork : public AdsService {
  public:
@@ -27,4 +27,4 @@ class NoAdNetwork : public AdsService {
   bool interstitialFailDue = false, rewardedFailDue = false;
 };
 
-}  // namespace platform
+}  // namespace platform::ads

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <utility>
 
-namespace platform {
+namespace platform::data {
 
 using Json = nlohmann::json;
 
@@ -47,4 +47,4 @@ std::optional<Int> CheckedToInt(const Json& value) {
   return CheckedToInt<Int>(d);
 }
 
-}  // namespace platform
+}  // namespace platform::data

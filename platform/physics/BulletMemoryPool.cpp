@@ -12,7 +12,7 @@
 #define BULLET_MEMORY_POOL 0
 #endif
 
-namespace engine::physics {
+namespace platform::physics {
 namespace {
 
 // Every block starts with a header of one alignment unit; the memory handed to Bullet follows it.
@@ -131,4 +131,4 @@ void BulletMemoryPool::Free(void* memory) {
   freeLists[header->sizeClass] = header;
 }
 
-}  // namespace engine::physics
+}  // namespace platform::physics

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::render {
 
 class RenderTexture {
  public:
@@ -41,4 +41,4 @@ class RenderTexture {
   std::uint64_t version = 0;                            // frames written so far
 };
 
-}  // namespace engine
+}  // namespace platform::render

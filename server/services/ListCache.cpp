@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-namespace services {
+namespace server::services {
 
 bool ListCache::Find(const std::string& key, std::string& body) const {
   const std::uint64_t now = Generation();
@@ -44,4 +44,4 @@ std::size_t ListCache::Bytes() const {
   return bytes;
 }
 
-}  // namespace services
+}  // namespace server::services

@@ -10,7 +10,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace services {
+namespace server::services {
 
 class ListCache {
  public:
@@ -46,4 +46,4 @@ class ListCache {
   std::size_t bytes = 0;                             // sizes of keys and bodies in entries
 };
 
-}  // namespace services
+}  // namespace server::services

@@ -12,7 +12,7 @@
 
 #include "server/services/ListCache.h"
 
-namespace services {
+namespace server::services {
 
 class DailyCatalogue;
 class FormFields;
@@ -90,4 +90,4 @@ class RequestHandler {
   mutable ListCache cache;                    // rendered list replies
 };
 
-}  // namespace services
+}  // namespace server::services

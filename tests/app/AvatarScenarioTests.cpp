@@ -19,8 +19,9 @@
 #include <string>
 #include <vector>
 
-using apptest::RunPlovantix;
-using apptest::TempDir;
+namespace app::test {
+using test::RunPlovantix;
+using test::TempDir;
 
 namespace {
 
@@ -46,7 +47,7 @@ std::string PngOf(int width, int height) {
 }
 
 std::string JpegOf(int width, int height) {
-  platform::Jpeg codec;
+  platform::data::Jpeg codec;
   std::vector<std::uint8_t> out;
   const auto pixels = Rgba(width, height);
   if (!codec.Encode(pixels.data(), width, height, 4, 80, out)) return "";
@@ -54,8 +55,8 @@ std::string JpegOf(int width, int height) {
 }
 
 // One form post, waited for.
-std::string Post(const std::string& url, const platform::FormFields& fields) {
-  platform::HttpClient client;
+std::string Post(const std::string& url, const platform::net::FormFields& fields) {
+  platform::net::HttpClient client;
   auto request = client.PostForm(url, fields);
   for (int i = 0; i < 500 && !request->IsDone(); ++i) {
     client.WaitForActivity(20);
@@ -84,20 +85,20 @@ TEST(AvatarScenarioTest, GoodPicturesReplaceThePlaceholderAndBadRepliesLeaveIt) 
   heavy.append(300 * 1024, '\0');                           // more bytes than a picture may have
   write("heavy.jpg", heavy);
 
-  platform::EmbeddedService::Options options;
+  platform::services::EmbeddedService::Options options;
   options.executable = PLOVANTIX_SERVICES_EXE;
   options.dataDir = dir.File("service");
   options.logFile = dir.File("service.log");
   options.extraArgs = {"--pages", pages.string()};
   std::string error;
-  const auto service = platform::EmbeddedService::Start(options, error);
+  const auto service = platform::services::EmbeddedService::Start(options, error);
   ASSERT_TRUE(service) << error;
   const std::string base = service->BaseUrl();
 
   struct Row {
     const char* name;
     std::string avatar;
-    platform::Json shown;  // the loaded picture's size, null for the placeholder
+    platform::data::Json shown;  // the loaded picture's size, null for the placeholder
   };
   const Row rows[] = {
       {"Png", base + "good.png", {64, 48}},   {"Jpg", base + "photo.jpg", {200, 150}}, {"Text", base + "text.png", nullptr},
@@ -142,3 +143,4 @@ TEST(AvatarScenarioTest, GoodPicturesReplaceThePlaceholderAndBadRepliesLeaveIt) 
 }
 
 }  // namespace
+}  // namespace app::test

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace apptest {
+namespace app::test {
 
 // A free run from the menu: no first-run guide, the welcome bonus already taken, the play button
 // tapped at 3.5 s.
@@ -24,8 +24,8 @@ inline constexpr const char* kPlay =
 struct RunResult {
   int exitCode = -1;
   std::string output;                    // stdout and stderr together
-  std::vector<platform::Json> dumps;     // one per dump line
-  const platform::Json* Dump(const std::string& label) const {
+  std::vector<platform::data::Json> dumps;     // one per dump line
+  const platform::data::Json* Dump(const std::string& label) const {
     for (const auto& d : dumps) {
       if (d.value("label", "") == label) return &d;
     }
@@ -92,7 +92,7 @@ inline RunResult RunPlovantix(const std::vector<std::string>& args, const TempDi
   result.output = ss.str();
   std::ifstream dumpIn(dumpFile);
   for (std::string line; std::getline(dumpIn, line);) {
-    if (auto j = platform::ParseJson(line)) result.dumps.push_back(std::move(*j));
+    if (auto j = platform::data::ParseJson(line)) result.dumps.push_back(std::move(*j));
   }
   return result;
 }
@@ -106,4 +106,4 @@ inline RunResult RunScript(const std::string& script, const TempDir& dir, const 
   return RunPlovantix(args, dir);
 }
 
-}  // namespace apptest
+}  // namespace app::test

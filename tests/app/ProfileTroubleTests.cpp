@@ -16,8 +16,9 @@
 #include <unistd.h>
 #include <vector>
 
-using apptest::RunPlovantix;
-using apptest::TempDir;
+namespace app::test {
+using test::RunPlovantix;
+using test::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
@@ -53,7 +54,7 @@ void ExecSql(const fs::path& file, const std::string& sql) {
 
 class ProfileTroubleTest : public ::testing::Test {
  protected:
-  apptest::RunResult Run(const std::string& profile, const std::string& script,
+  test::RunResult Run(const std::string& profile, const std::string& script,
                          const std::function<void()>& inChild = {}) {
     return RunPlovantix({"--headless", "--profile", profile, "--device-id", "4f3a9c0d2e", "--today", "2026-12-22",
                          "--script", dir.Write("script.txt", script)},
@@ -202,3 +203,4 @@ TEST_F(ProfileTroubleTest, ADamagedOrForeignStoreIsMovedAsideAndTheGameStartsAfr
 }
 
 }  // namespace
+}  // namespace app::test

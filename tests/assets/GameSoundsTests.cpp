@@ -7,12 +7,12 @@
 #include <cmath>
 #include <set>
 
-namespace platform {
+namespace assets::test {
 namespace {
 
 struct Sound {
   const char* name;
-  AudioClipPtr (*make)();
+  platform::audio::AudioClipPtr (*make)();
   bool loops;
 };
 
@@ -28,7 +28,7 @@ constexpr Sound kSounds[] = {
 TEST(GameSounds, EverySoundIsAudibleFiniteAndWithinFullScale) {
   std::set<std::string> names;
   for (const Sound& sound : kSounds) {
-    const AudioClipPtr clip = sound.make();
+    const platform::audio::AudioClipPtr clip = sound.make();
     ASSERT_TRUE(clip) << sound.name;
     EXPECT_EQ(clip->Name(), sound.name);
     names.insert(clip->Name());
@@ -42,10 +42,10 @@ TEST(GameSounds, EverySoundIsAudibleFiniteAndWithinFullScale) {
     EXPECT_LE(peak, 1.0f) << sound.name;
     EXPECT_GT(peak, 0.5f) << sound.name;
 
-    SoftwareMixer mixer(1);
+    platform::audio::SoftwareMixer mixer(1);
     mixer.Play(0, clip, 1, 1, sound.loops);
-    const auto out = test::RenderSeconds(mixer, std::min(clip->LengthSeconds(), 0.5f));
-    EXPECT_GT(test::Rms(out), 0.02) << sound.name;
+    const auto out = platform::audio::test::RenderSeconds(mixer, std::min(clip->LengthSeconds(), 0.5f));
+    EXPECT_GT(platform::audio::test::Rms(out), 0.02) << sound.name;
   }
   EXPECT_EQ(names.size(), std::size(kSounds));
 }
@@ -53,7 +53,7 @@ TEST(GameSounds, EverySoundIsAudibleFiniteAndWithinFullScale) {
 TEST(GameSounds, LoopingSoundsMeetThemselvesWithoutAClick) {
   for (const Sound& sound : kSounds) {
     if (!sound.loops) continue;
-    const AudioClipPtr clip = sound.make();
+    const platform::audio::AudioClipPtr clip = sound.make();
     const auto& samples = clip->Samples();
     EXPECT_LT(std::abs(samples.front()), 0.05f) << sound.name;
     EXPECT_LT(std::abs(samples.back()), 0.05f) << sound.name;
@@ -62,11 +62,11 @@ TEST(GameSounds, LoopingSoundsMeetThemselvesWithoutAClick) {
 }
 
 TEST(GameSounds, LoopedMusicKeepsPlayingPastItsLength) {
-  SoftwareMixer mixer(1);
+  platform::audio::SoftwareMixer mixer(1);
   mixer.Play(0, GameSounds::MusicLoop(), 1, 1, true);
-  const auto out = test::RenderSeconds(mixer, 9.0);
+  const auto out = platform::audio::test::RenderSeconds(mixer, 9.0);
   EXPECT_TRUE(mixer.IsPlaying(0));
-  EXPECT_GT(test::Rms(out, out.size() - 2 * 22050), 0.02);  // the last half second, past the 8 s clip
+  EXPECT_GT(platform::audio::test::Rms(out, out.size() - 2 * 22050), 0.02);  // the last half second, past the 8 s clip
 }
 
 TEST(GameSounds, SoundsAreTheSameEveryTime) {
@@ -75,4 +75,4 @@ TEST(GameSounds, SoundsAreTheSameEveryTime) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace assets::test

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform::data::test {
 namespace {
 
 // A PNG of `width` x `height` whose pixel (x, y) from the top is (x, y, 7, 255).
@@ -77,4 +77,4 @@ TEST(PngTest, BadDataIsRefusedAndLeavesNoPicture) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::data::test

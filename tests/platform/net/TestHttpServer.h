@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-namespace platform::test {
+namespace platform::net::test {
 
 struct ReceivedRequest {
   std::string method;       // "GET", "POST"
@@ -41,4 +41,4 @@ class TestHttpServer {
   std::thread acceptor;                    // runs AcceptLoop
 };
 
-}  // namespace platform::test
+}  // namespace platform::net::test

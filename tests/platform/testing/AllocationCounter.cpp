@@ -6,6 +6,7 @@
 
 #include <stdlib.h>
 
+namespace platform::test {
 namespace {
 std::atomic<int> armed{0};
 std::atomic<int> allocations{0};
@@ -66,6 +67,7 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::fre
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+}  // namespace platform::test
 
 namespace platform::test {
 

@@ -18,7 +18,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace platform::testing {
+namespace server::rooms::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -32,8 +32,8 @@ class RawClient {
   bool WaitOpened() { return WaitFor([](const RoomTransport::Event& e) { return e.kind == RoomTransport::Event::Kind::Opened; }); }
   bool Greet() {
     if (!WaitOpened()) return false;
-    socket.Send(EncodeRoomMessage(HelloMessage{"v1.0", "Mallory"}));
-    if (!Next<WelcomeMessage>()) return false;
+    socket.Send(platform::rooms::EncodeRoomMessage(platform::rooms::HelloMessage{"v1.0", "Mallory"}));
+    if (!Next<platform::rooms::WelcomeMessage>()) return false;
     socket.StartHeartbeat(100ms, 5s);  // stays connected while it waits for answers
     return true;
   }
@@ -171,14 +171,14 @@ class TcpClient {
     return messages;
   }
   // Whether a binary message of this type arrives within a few seconds (frames of the relay are unmasked).
-  bool Receives(RoomMessageType type) {
+  bool Receives(platform::rooms::RoomMessageType type) {
     std::string seen;
     for (int i = 0; i < 50; ++i) {
       const std::string got = ReadSome();
       if (got.empty()) return false;
       seen += got;
       for (std::size_t at = 0; at + 3 < seen.size(); ++at)
-        if (seen[at] == '\x82' && static_cast<std::uint8_t>(seen[at + 1]) < 126 && seen[at + 2] == kRoomProtocolVersion &&
+        if (seen[at] == '\x82' && static_cast<std::uint8_t>(seen[at + 1]) < 126 && seen[at + 2] == platform::rooms::kRoomProtocolVersion &&
             static_cast<std::uint8_t>(seen[at + 3]) == static_cast<std::uint8_t>(type))
           return true;
     }
@@ -194,12 +194,12 @@ class TcpClient {
 
 class RoomServerHostileTest : public ::testing::Test {
  protected:
-  RoomServerHostileTest() { SetLogQuiet(true); }
+  RoomServerHostileTest() { platform::base::SetLogQuiet(true); }
 
   void SetUp() override {
     ASSERT_TRUE(server.Started());
     for (auto [player, got] : {std::pair{&ann, &annGot}, std::pair{&bob, &bobGot}})
-      player->client.RegisterRpc(1, "Say", {RoomValueType::String},
+      player->client.RegisterRpc(1, "Say", {platform::rooms::RoomValueType::String},
                                  [got = got](const RemoteCall& call) { got->push_back(std::get<std::string>(call.args[0])); });
     ASSERT_TRUE(PairUp(ann, bob));
     annView = ann.client.CreateNetworkObject("PreSyncServer", {}, {});
@@ -212,8 +212,8 @@ class RoomServerHostileTest : public ::testing::Test {
     EXPECT_TRUE(server.Alive());
     annGot.clear();
     bobGot.clear();
-    ann.client.SendRpc(1, "Say", RpcTarget::Other, {std::string("hello bob")});
-    bob.client.SendRpc(1, "Say", RpcTarget::Master, {std::string("hello ann")});
+    ann.client.SendRpc(1, "Say", platform::rooms::RpcTarget::Other, {std::string("hello bob")});
+    bob.client.SendRpc(1, "Say", platform::rooms::RpcTarget::Master, {std::string("hello ann")});
     EXPECT_TRUE(PollUntil({&ann, &bob}, [&] { return annGot.size() == 1 && bobGot.size() == 1; }));
     EXPECT_EQ(annGot, std::vector<std::string>{"hello ann"});
     EXPECT_EQ(bobGot, std::vector<std::string>{"hello bob"});
@@ -234,27 +234,27 @@ class RoomServerHostileTest : public ::testing::Test {
 };
 
 TEST_F(RoomServerHostileTest, BrokenMessagesCloseOnlyTheirSender) {
-  const Bytes rpc = EncodeRoomMessage(RpcMessage{1, "Say", RpcTarget::All, {std::string("x")}});
+  const Bytes rpc = platform::rooms::EncodeRoomMessage(platform::rooms::RpcMessage{1, "Say", platform::rooms::RpcTarget::All, {std::string("x")}});
   const std::vector<std::pair<const char*, std::function<void(WsRoomTransport&)>>> attacks = {
-      {"oversized", [](WsRoomTransport& s) { s.Send(EncodeRoomMessage(RpcMessage{1, "Say", RpcTarget::All, {RoomBytes(200000, 1)}})); }},
-      {"unknown type", [](WsRoomTransport& s) { s.Send({kRoomProtocolVersion, 0x55, 1, 2, 3}); }},
+      {"oversized", [](WsRoomTransport& s) { s.Send(platform::rooms::EncodeRoomMessage(platform::rooms::RpcMessage{1, "Say", platform::rooms::RpcTarget::All, {platform::rooms::RoomBytes(200000, 1)}})); }},
+      {"unknown type", [](WsRoomTransport& s) { s.Send({platform::rooms::kRoomProtocolVersion, 0x55, 1, 2, 3}); }},
       {"other protocol version", [&](WsRoomTransport& s) { Bytes b = rpc; b[0] = 9; s.Send(b); }},
       {"truncated", [&](WsRoomTransport& s) { s.Send(Bytes(rpc.begin(), rpc.end() - 2)); }},
       {"text frame", [](WsRoomTransport& s) { s.SendText("{\"type\":\"rpc\"}"); }},
-      {"second hello", [](WsRoomTransport& s) { s.Send(EncodeRoomMessage(HelloMessage{"v1.0", "again"})); }},
+      {"second hello", [](WsRoomTransport& s) { s.Send(platform::rooms::EncodeRoomMessage(platform::rooms::HelloMessage{"v1.0", "again"})); }},
   };
   for (const auto& [label, attack] : attacks) {
     SCOPED_TRACE(label);
     RawClient mallory(server.Port());
     ASSERT_TRUE(mallory.Greet());
-    mallory.socket.Send(EncodeRoomMessage(CreateRoomMessage{"Evil", 2}));
-    ASSERT_TRUE(mallory.Next<RoomEnteredMessage>());
+    mallory.socket.Send(platform::rooms::EncodeRoomMessage(platform::rooms::CreateRoomMessage{"Evil", 2}));
+    ASSERT_TRUE(mallory.Next<platform::rooms::RoomEnteredMessage>());
     attack(mallory.socket);
     EXPECT_TRUE(mallory.WaitClosed());
   }
   RawClient early(server.Port());
   ASSERT_TRUE(early.WaitOpened());
-  early.socket.Send(EncodeRoomMessage(ListRoomsMessage{}));  // before Hello
+  early.socket.Send(platform::rooms::EncodeRoomMessage(platform::rooms::ListRoomsMessage{}));  // before Hello
   EXPECT_TRUE(early.WaitClosed());
   ExpectRaceUnharmed();
 }
@@ -262,25 +262,25 @@ TEST_F(RoomServerHostileTest, BrokenMessagesCloseOnlyTheirSender) {
 TEST_F(RoomServerHostileTest, NothingReachesARoomFromOutside) {
   RawClient mallory(server.Port());
   ASSERT_TRUE(mallory.Greet());
-  mallory.socket.Send(EncodeRoomMessage(RpcMessage{1, "Say", RpcTarget::All, {std::string("not in a room")}}));
-  EXPECT_EQ(mallory.Next<ErrorMessage>()->code, RoomErrorCode::NotInRoom);
+  mallory.socket.Send(platform::rooms::EncodeRoomMessage(platform::rooms::RpcMessage{1, "Say", platform::rooms::RpcTarget::All, {std::string("not in a room")}}));
+  EXPECT_EQ(mallory.Next<platform::rooms::ErrorMessage>()->code, platform::rooms::RoomErrorCode::NotInRoom);
 
-  mallory.socket.Send(EncodeRoomMessage(CreateRoomMessage{"Evil", 2}));
-  ASSERT_TRUE(mallory.Next<RoomEnteredMessage>());
+  mallory.socket.Send(platform::rooms::EncodeRoomMessage(platform::rooms::CreateRoomMessage{"Evil", 2}));
+  ASSERT_TRUE(mallory.Next<platform::rooms::RoomEnteredMessage>());
   const std::vector<Bytes> intrusions = {
-      EncodeRoomMessage(RpcMessage{annView, "Say", RpcTarget::All, {std::string("into ann's object")}}),
-      EncodeRoomMessage(StreamMessage{annView, {RoomBytes(100, 6)}}),
-      EncodeRoomMessage(CreateObjectMessage{annView + 1000, "PreSyncServer", {}, {}}),  // another actor's range
-      EncodeRoomMessage(DestroyObjectMessage{annView}),
+      platform::rooms::EncodeRoomMessage(platform::rooms::RpcMessage{annView, "Say", platform::rooms::RpcTarget::All, {std::string("into ann's object")}}),
+      platform::rooms::EncodeRoomMessage(platform::rooms::StreamMessage{annView, {platform::rooms::RoomBytes(100, 6)}}),
+      platform::rooms::EncodeRoomMessage(platform::rooms::CreateObjectMessage{annView + 1000, "PreSyncServer", {}, {}}),  // another actor's range
+      platform::rooms::EncodeRoomMessage(platform::rooms::DestroyObjectMessage{annView}),
   };
   for (const Bytes& intrusion : intrusions) {
     mallory.socket.Send(intrusion);
-    EXPECT_EQ(mallory.Next<ErrorMessage>()->code, RoomErrorCode::NotAllowed);
+    EXPECT_EQ(mallory.Next<platform::rooms::ErrorMessage>()->code, platform::rooms::RoomErrorCode::NotAllowed);
   }
   // Its own room's view 1 is only its own room's.
-  mallory.socket.Send(EncodeRoomMessage(RpcMessage{1, "Say", RpcTarget::All, {std::string("evil")}}));
-  mallory.socket.Send(EncodeRoomMessage(JoinRoomMessage{"Race"}));
-  EXPECT_EQ(mallory.Next<RequestFailedMessage>()->code, RoomErrorCode::AlreadyInRoom);
+  mallory.socket.Send(platform::rooms::EncodeRoomMessage(platform::rooms::RpcMessage{1, "Say", platform::rooms::RpcTarget::All, {std::string("evil")}}));
+  mallory.socket.Send(platform::rooms::EncodeRoomMessage(platform::rooms::JoinRoomMessage{"Race"}));
+  EXPECT_EQ(mallory.Next<platform::rooms::RequestFailedMessage>()->code, platform::rooms::RoomErrorCode::AlreadyInRoom);
 
   ExpectRaceUnharmed();
   EXPECT_EQ(bobStreamReads, 0);
@@ -290,14 +290,14 @@ TEST_F(RoomServerHostileTest, NothingReachesARoomFromOutside) {
 TEST_F(RoomServerHostileTest, AFloodIsCutOff) {
   RawClient mallory(server.Port());
   ASSERT_TRUE(mallory.Greet());
-  for (std::uint32_t i = 0; i < 3000; ++i) mallory.socket.Send(EncodeRoomMessage(PingMessage{i}));
-  EXPECT_EQ(mallory.Next<ErrorMessage>()->code, RoomErrorCode::RateLimited);
+  for (std::uint32_t i = 0; i < 3000; ++i) mallory.socket.Send(platform::rooms::EncodeRoomMessage(platform::rooms::PingMessage{i}));
+  EXPECT_EQ(mallory.Next<platform::rooms::ErrorMessage>()->code, platform::rooms::RoomErrorCode::RateLimited);
   EXPECT_TRUE(mallory.WaitClosed());
   ExpectRaceUnharmed();
 }
 
 TEST_F(RoomServerHostileTest, AMisbehavingOpponentIsDroppedAndTheOtherStays) {
-  bob.Socket()->Send({kRoomProtocolVersion, 0x7F});
+  bob.Socket()->Send({platform::rooms::kRoomProtocolVersion, 0x7F});
   ASSERT_TRUE(PollUntil({&ann, &bob}, [&] { return ann.Saw("dropped Bob") && bob.Saw("disconnected"); }));
   EXPECT_TRUE(ann.client.IsMaster());
   RoomTestPlayer cid(server.Endpoint(), "Cid");
@@ -331,31 +331,31 @@ TEST_F(RoomServerHostileTest, NothingIsReadAfterARejectedMessage) {
   // The relay starts closing on the first message; whatever follows, a fragmented message included, is
   // not read at all (reading on would trip the assertions of builds that have them).
   const std::vector<std::pair<const char*, Bytes>> rejected = {
-      {"unknown type", {kRoomProtocolVersion, 0x55}},
-      {"before hello", EncodeRoomMessage(ListRoomsMessage{})},
+      {"unknown type", {platform::rooms::kRoomProtocolVersion, 0x55}},
+      {"before hello", platform::rooms::EncodeRoomMessage(platform::rooms::ListRoomsMessage{})},
   };
   for (const auto& [label, message] : rejected) {
     SCOPED_TRACE(label);
     TcpClient mallory(server.Port());
     ASSERT_TRUE(mallory.Handshake());
     if (std::string(label) != "before hello") {
-      mallory.SendFrame(EncodeRoomMessage(HelloMessage{"v1.0", "Mallory"}));
-      ASSERT_TRUE(mallory.Receives(RoomMessageType::Welcome));
+      mallory.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::HelloMessage{"v1.0", "Mallory"}));
+      ASSERT_TRUE(mallory.Receives(platform::rooms::RoomMessageType::Welcome));
     }
     mallory.SendFrame(message);
-    mallory.SendFrame(EncodeRoomMessage(PingMessage{1}));
+    mallory.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::PingMessage{1}));
     mallory.SendFrame({0x01, 0x02}, 0x9);  // a ping frame
-    const Bytes list = EncodeRoomMessage(ListRoomsMessage{});
+    const Bytes list = platform::rooms::EncodeRoomMessage(platform::rooms::ListRoomsMessage{});
     mallory.SendFrame({list.begin(), list.begin() + 1}, 0x2, false);
     mallory.SendFrame({list.begin() + 1, list.end()}, 0x0, true);
-    EXPECT_TRUE(mallory.Receives(RoomMessageType::Error));
+    EXPECT_TRUE(mallory.Receives(platform::rooms::RoomMessageType::Error));
     EXPECT_TRUE(mallory.ClosedByPeer());
   }
   ExpectRaceUnharmed();
 }
 
 TEST(RoomServerSlowReader, AClientThatStopsReadingIsClosedInsteadOfPilingUpMessages) {
-  SetLogQuiet(true);
+  platform::base::SetLogQuiet(true);
   RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, {"--max-queued-bytes", "65536", "--bytes-per-second", "100000000",
                                                     "--bytes-burst", "100000000", "--messages-per-second", "10000",
                                                     "--messages-burst", "10000", "--timeout-ms", "60000"});
@@ -370,12 +370,12 @@ TEST(RoomServerSlowReader, AClientThatStopsReadingIsClosedInsteadOfPilingUpMessa
   // take a minute to count.)
   TcpClient sloth(server.Port());
   ASSERT_TRUE(sloth.Handshake());
-  sloth.SendFrame(EncodeRoomMessage(HelloMessage{"v1.0", "Sloth"}));
-  sloth.SendFrame(EncodeRoomMessage(JoinRoomMessage{"Slow"}));
+  sloth.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::HelloMessage{"v1.0", "Sloth"}));
+  sloth.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::JoinRoomMessage{"Slow"}));
   ASSERT_TRUE(PollUntil({&ann}, [&] { return ann.Saw("entered Sloth"); }));
-  const RoomBytes picture(60000, 7);
+  const platform::rooms::RoomBytes picture(60000, 7);
   for (int i = 0; i < 400 && !ann.Saw("dropped Sloth"); ++i) {
-    ann.client.SendRpc(1, "SendSyncAvatar", RpcTarget::Other, {picture});
+    ann.client.SendRpc(1, "SendSyncAvatar", platform::rooms::RpcTarget::Other, {picture});
     if (i % 20 == 0) PollUntil({&ann}, [] { return true; });
   }
   EXPECT_TRUE(PollUntil({&ann}, [&] { return ann.Saw("dropped Sloth"); }));
@@ -401,16 +401,16 @@ std::string ClientFrame(const Bytes& payload) {
 }
 
 TEST(RoomServerSlowReader, ANeverReadingPingerStaysSmallAndIsDropped) {
-  SetLogQuiet(true);
+  platform::base::SetLogQuiet(true);
   RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, Unlimited({"--max-queued-bytes", "262144"}));
   ASSERT_TRUE(server.Started());
   TcpClient pinger(server.Port(), nullptr, 4096);
   ASSERT_TRUE(pinger.Handshake());
-  ASSERT_TRUE(pinger.SendFrame(EncodeRoomMessage(HelloMessage{"v1.0", "Pinger"})));
+  ASSERT_TRUE(pinger.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::HelloMessage{"v1.0", "Pinger"})));
   const long before = RoomServerProcess::StatusKb(server.Pid(), "VmHWM");
   // Pings in batches, never reading a pong, until the relay hangs up.
   std::string batch;
-  for (std::uint32_t i = 0; i < 1000; ++i) batch += ClientFrame(EncodeRoomMessage(PingMessage{i}));
+  for (std::uint32_t i = 0; i < 1000; ++i) batch += ClientFrame(platform::rooms::EncodeRoomMessage(platform::rooms::PingMessage{i}));
   bool dropped = false;
   for (int round = 0; round < 2000 && !dropped; ++round) dropped = !pinger.Write(batch);
   EXPECT_TRUE(dropped);
@@ -422,22 +422,22 @@ TEST(RoomServerSlowReader, ANeverReadingPingerStaysSmallAndIsDropped) {
 }
 
 TEST(RoomServerSlowReader, ARejectedClientIsClosedWithinItsGraceWhetherItReadsOrNot) {
-  SetLogQuiet(true);
+  platform::base::SetLogQuiet(true);
   RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, Unlimited({"--close-grace-ms", "300", "--max-queued-bytes", "100000000"}));
   ASSERT_TRUE(server.Started());
   TcpClient sloth(server.Port(), nullptr, 4096);
   ASSERT_TRUE(sloth.Handshake());
-  ASSERT_TRUE(sloth.SendFrame(EncodeRoomMessage(HelloMessage{"v1.0", "Sloth"})));
+  ASSERT_TRUE(sloth.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::HelloMessage{"v1.0", "Sloth"})));
   // Enough pongs that the relay's writes to it are stuck, then a message that gets it rejected; it goes on
   // pinging and never reads.
   std::string batch;
-  for (std::uint32_t i = 0; i < 1000; ++i) batch += ClientFrame(EncodeRoomMessage(PingMessage{i}));
+  for (std::uint32_t i = 0; i < 1000; ++i) batch += ClientFrame(platform::rooms::EncodeRoomMessage(platform::rooms::PingMessage{i}));
   for (int round = 0; round < 100; ++round) ASSERT_TRUE(sloth.Write(batch));
-  ASSERT_TRUE(sloth.SendFrame({kRoomProtocolVersion, 0x55}));
+  ASSERT_TRUE(sloth.SendFrame({platform::rooms::kRoomProtocolVersion, 0x55}));
   const auto rejected = std::chrono::steady_clock::now();
   bool closed = false;
   while (!closed && std::chrono::steady_clock::now() - rejected < 10s) {
-    closed = !sloth.Write(ClientFrame(EncodeRoomMessage(PingMessage{0})));
+    closed = !sloth.Write(ClientFrame(platform::rooms::EncodeRoomMessage(platform::rooms::PingMessage{0})));
     std::this_thread::sleep_for(10ms);
   }
   EXPECT_TRUE(closed);
@@ -448,8 +448,8 @@ TEST(RoomServerSlowReader, ARejectedClientIsClosedWithinItsGraceWhetherItReadsOr
 std::vector<std::int32_t> StreamedNumbers(const std::vector<Bytes>& messages) {
   std::vector<std::int32_t> numbers;
   for (const Bytes& message : messages) {
-    StreamEventMessage event;
-    if (DecodeRoomMessage(message, event) && !event.values.empty() && std::holds_alternative<std::int32_t>(event.values[0]))
+    platform::rooms::StreamEventMessage event;
+    if (platform::rooms::DecodeRoomMessage(message, event) && !event.values.empty() && std::holds_alternative<std::int32_t>(event.values[0]))
       numbers.push_back(std::get<std::int32_t>(event.values[0]));
   }
   return numbers;
@@ -459,20 +459,20 @@ std::vector<std::int32_t> StreamedNumbers(const std::vector<Bytes>& messages) {
 // is relayed whole to a client that keeps up, while one that stopped reading is left only the newest of
 // those it could not take (it is neither flooded nor closed).
 TEST(RoomServerStream, ABurstReachesAReaderThatKeepsUpAndOneThatFellBehindGetsTheNewest) {
-  SetLogQuiet(true);
+  platform::base::SetLogQuiet(true);
   RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, Unlimited({}));
   ASSERT_TRUE(server.Started());
   TcpClient master(server.Port()), reader(server.Port(), nullptr, 4096);
   ASSERT_TRUE(master.Handshake() && reader.Handshake());
-  ASSERT_TRUE(master.SendFrame(EncodeRoomMessage(HelloMessage{"v1.0", "Master"})));
-  ASSERT_TRUE(master.SendFrame(EncodeRoomMessage(CreateRoomMessage{"Stream", 2})));
-  ASSERT_TRUE(master.Receives(RoomMessageType::RoomEntered));
-  ASSERT_TRUE(reader.SendFrame(EncodeRoomMessage(HelloMessage{"v1.0", "Reader"})));
-  ASSERT_TRUE(reader.SendFrame(EncodeRoomMessage(JoinRoomMessage{"Stream"})));
-  ASSERT_TRUE(master.Receives(RoomMessageType::PlayerJoined));
+  ASSERT_TRUE(master.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::HelloMessage{"v1.0", "Master"})));
+  ASSERT_TRUE(master.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::CreateRoomMessage{"Stream", 2})));
+  ASSERT_TRUE(master.Receives(platform::rooms::RoomMessageType::RoomEntered));
+  ASSERT_TRUE(reader.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::HelloMessage{"v1.0", "Reader"})));
+  ASSERT_TRUE(reader.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::JoinRoomMessage{"Stream"})));
+  ASSERT_TRUE(master.Receives(platform::rooms::RoomMessageType::PlayerJoined));
   reader.ReadMessages(100ms);
   const auto update = [](std::int32_t number, std::size_t padding) {
-    return EncodeRoomMessage(StreamMessage{1, {number, RoomBytes(padding, 1)}});
+    return platform::rooms::EncodeRoomMessage(platform::rooms::StreamMessage{1, {number, platform::rooms::RoomBytes(padding, 1)}});
   };
 
   std::string burst;  // twenty updates of the room view in one write
@@ -492,13 +492,13 @@ TEST(RoomServerStream, ABurstReachesAReaderThatKeepsUpAndOneThatFellBehindGetsTh
   EXPECT_LT(late.size(), static_cast<std::size_t>(kMany / 2));
   EXPECT_TRUE(std::is_sorted(late.begin(), late.end()));
   EXPECT_EQ(late.back(), 100 + kMany - 1);  // the newest always arrives
-  ASSERT_TRUE(reader.SendFrame(EncodeRoomMessage(PingMessage{5})));
-  EXPECT_TRUE(reader.Receives(RoomMessageType::Pong));  // still served
+  ASSERT_TRUE(reader.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::PingMessage{5})));
+  EXPECT_TRUE(reader.Receives(platform::rooms::RoomMessageType::Pong));  // still served
   EXPECT_TRUE(server.Alive());
 }
 
 TEST(RoomServerHandshakes, HalfOpenConnectionsFromOneAddressDoNotKeepAnotherOut) {
-  SetLogQuiet(true);
+  platform::base::SetLogQuiet(true);
   rlimit limit{};
   getrlimit(RLIMIT_NOFILE, &limit);
   limit.rlim_cur = limit.rlim_max;
@@ -514,20 +514,20 @@ TEST(RoomServerHandshakes, HalfOpenConnectionsFromOneAddressDoNotKeepAnotherOut)
   TcpClient newcomer(server.Port(), "127.0.0.2");
   ASSERT_TRUE(newcomer.connected);
   ASSERT_TRUE(newcomer.Handshake());
-  ASSERT_TRUE(newcomer.SendFrame(EncodeRoomMessage(HelloMessage{"v1.0", "Newcomer"})));
-  EXPECT_TRUE(newcomer.Receives(RoomMessageType::Welcome));
+  ASSERT_TRUE(newcomer.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::HelloMessage{"v1.0", "Newcomer"})));
+  EXPECT_TRUE(newcomer.Receives(platform::rooms::RoomMessageType::Welcome));
   EXPECT_TRUE(server.Alive());
 }
 
 TEST(RoomServerDescriptors, AtTheDescriptorLimitTheRelayServesWhatItHasAndRecovers) {
-  SetLogQuiet(true);
+  platform::base::SetLogQuiet(true);
   RoomServerProcess server(PLOVANTIX_ROOMS_SERVER,
                            {"--threads", "2", "--max-connections", "5000", "--max-handshakes-per-address", "1000"}, 64);
   ASSERT_TRUE(server.Started());
   TcpClient player(server.Port());
   ASSERT_TRUE(player.Handshake());
-  ASSERT_TRUE(player.SendFrame(EncodeRoomMessage(HelloMessage{"v1.0", "Player"})));
-  ASSERT_TRUE(player.Receives(RoomMessageType::Welcome));
+  ASSERT_TRUE(player.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::HelloMessage{"v1.0", "Player"})));
+  ASSERT_TRUE(player.Receives(platform::rooms::RoomMessageType::Welcome));
 
   // Far more connections than descriptors; they sit there without a word.
   std::vector<std::unique_ptr<TcpClient>> flood;
@@ -537,15 +537,15 @@ TEST(RoomServerDescriptors, AtTheDescriptorLimitTheRelayServesWhatItHasAndRecove
   std::this_thread::sleep_for(1s);
   EXPECT_LT(RoomServerProcess::CpuSeconds(server.Pid()) - cpuBefore, 0.5) << "the relay spins at the limit";
   // The connection it has is still served.
-  ASSERT_TRUE(player.SendFrame(EncodeRoomMessage(PingMessage{7})));
-  EXPECT_TRUE(player.Receives(RoomMessageType::Pong));
+  ASSERT_TRUE(player.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::PingMessage{7})));
+  EXPECT_TRUE(player.Receives(platform::rooms::RoomMessageType::Pong));
 
   flood.clear();
   TcpClient newcomer(server.Port());
   ASSERT_TRUE(newcomer.Handshake());
-  ASSERT_TRUE(newcomer.SendFrame(EncodeRoomMessage(HelloMessage{"v1.0", "Newcomer"})));
-  EXPECT_TRUE(newcomer.Receives(RoomMessageType::Welcome));
+  ASSERT_TRUE(newcomer.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::HelloMessage{"v1.0", "Newcomer"})));
+  EXPECT_TRUE(newcomer.Receives(platform::rooms::RoomMessageType::Welcome));
 }
 
 }  // namespace
-}  // namespace platform::testing
+}  // namespace server::rooms::test

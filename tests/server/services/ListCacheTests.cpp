@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace services {
+namespace server::services::test {
 namespace {
 
 TEST(ListCacheTest, ServesAReplyUntilAWriteMovesTheGenerationOn) {
@@ -49,4 +49,4 @@ TEST(ListCacheTest, ManyKeysStayWithinTheByteBound) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace server::services::test

@@ -7,7 +7,7 @@
 
 #include "tests/server/services/TestDatabase.h"
 
-namespace services {
+namespace server::services::test {
 namespace {
 
 class ScoreStoreTest : public ::testing::TestWithParam<TestDatabase::Kind> {
@@ -235,4 +235,4 @@ TEST(ScoreStoreOpenTest, PasswordsAreRedacted) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace server::services::test
