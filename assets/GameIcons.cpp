@@ -28,17 +28,93 @@ SpriteRecipe Disc(Color32 colour) {
           {[](float x, float y) { return Circle(x, y, 0, 0, kHalf - 6); }, colour}};
 }
 
+// A point turned by `angle` radians about the centre (the shape turns the other way).
+std::pair<float, float> Turn(float x, float y, float angle) {
+  const float c = std::cos(angle), s = std::sin(angle);
+  return {x * c + y * s, -x * s + y * c};
+}
+
+// A bar with round ends along x, centred on the origin: half length `half`, radius `radius`.
+float Capsule(std::pair<float, float> p, float half, float radius) {
+  const float along = std::max(std::fabs(p.first) - half + radius, 0.0f);
+  return std::hypot(along, p.second) - radius;
+}
+
 }  // namespace
 
 void GameIcons::Register() {
   using Recipe = SpriteRecipe (*)();
   static const std::pair<const char*, Recipe> kIcons[] = {
-      {"IconHoverboard", []() -> SpriteRecipe { return Disc({170, 80, 220, 255}); }},
-      {"IconSneaker", []() -> SpriteRecipe { return Disc({60, 200, 90, 255}); }},
-      {"IconMagnet", []() -> SpriteRecipe { return Disc({220, 50, 50, 255}); }},
-      {"IconJetpack", []() -> SpriteRecipe { return Disc({240, 140, 30, 255}); }},
-      {"IconXPoint", []() -> SpriteRecipe { return Disc({250, 215, 40, 255}); }},
-      {"IconHoverbike", []() -> SpriteRecipe { return Disc({40, 200, 220, 255}); }},
+      {"IconHoverboard", []() -> SpriteRecipe {  // a board seen from above, tilted, with a stripe
+        auto layers = Disc({170, 80, 220, 255});
+        layers.push_back({[](float x, float y) { return Capsule(Turn(x, y, 0.5f), 17, 7); }, kWhite});
+        layers.push_back({[](float x, float y) { return Capsule(Turn(x, y, 0.5f), 14, 1.8f); }, {170, 80, 220, 255}});
+        return layers;
+       }},
+      {"IconSneaker", []() -> SpriteRecipe {  // a running shoe, toe to the right, with a wing at the heel
+        auto layers = Disc({60, 200, 90, 255});
+        layers.push_back({[](float x, float y) {
+                            return std::min({Rectangle(x, y, 1, -12, 19, 3.5f), Rectangle(x, y, -7, -3, 11, 8),
+                                             Circle(x, y, 9, -7, 8)});
+                          },
+                          kWhite});
+        layers.push_back({[](float x, float y) { return Triangle(x, y, -18, 2, -26, 12, -14, 9); }, kWhite});
+        for (float lace : {-3.0f, 3.0f}) {
+          layers.push_back({[lace](float x, float y) { return Rectangle(x, y, lace, 1, 1.5f, 3.5f); }, {60, 200, 90, 255}});
+        }
+        return layers;
+       }},
+      {"IconMagnet", []() -> SpriteRecipe {  // a horseshoe magnet, open at the top, with grey poles
+        auto layers = Disc({220, 50, 50, 255});
+        layers.push_back({[](float x, float y) {
+                            const float bow = std::max(std::fabs(Circle(x, y, 0, 2, 12)) - 5, y - 2);
+                            return std::min({bow, Rectangle(x, y, -12, 9, 5, 7), Rectangle(x, y, 12, 9, 5, 7)});
+                          },
+                          kWhite});
+        for (float pole : {-12.0f, 12.0f}) {
+          layers.push_back({[pole](float x, float y) { return Rectangle(x, y, pole, 14, 5, 3); }, {70, 70, 80, 255}});
+        }
+        return layers;
+       }},
+      {"IconJetpack", []() -> SpriteRecipe {  // two tanks with flames under them
+        auto layers = Disc({240, 140, 30, 255});
+        for (float tank : {-7.0f, 7.0f}) {
+          layers.push_back({[tank](float x, float y) {
+                              return std::min(Rectangle(x, y, tank, 3, 5, 10), Circle(x, y, tank, 13, 5));
+                            },
+                            kWhite});
+          layers.push_back({[tank](float x, float y) {
+                              return Triangle(x, y, tank - 4, -8, tank + 4, -8, tank, -22);
+                            },
+                            {255, 235, 90, 255}});
+        }
+        return layers;
+       }},
+      {"IconXPoint", []() -> SpriteRecipe {  // a five-pointed star: more points for every coin
+        auto layers = Disc({250, 215, 40, 255});
+        layers.push_back({[](float x, float y) {
+                            const float angle = std::atan2(x, y);  // a point straight up
+                            const float wedge = std::fabs(std::remainder(angle, 1.256637f)) / 0.628319f;
+                            return std::hypot(x, y) - (9 + 11 * (1 - wedge));
+                          },
+                          kWhite});
+        return layers;
+       }},
+      {"IconHoverbike", []() -> SpriteRecipe {  // a saddle on a long body over two hover pads
+        auto layers = Disc({40, 200, 220, 255});
+        layers.push_back({[](float x, float y) {
+                            return std::min({Capsule({x, y - 2}, 17, 5), Rectangle(x, y, -4, 6, 7, 2.5f),
+                                             Rectangle(x, y, 13, 7, 2, 7)});
+                          },
+                          kWhite});
+        for (float pad : {-10.0f, 10.0f}) {
+          layers.push_back({[pad](float x, float y) { return Rectangle(x, y, pad, -11, 6, 2.5f); }, {30, 40, 60, 255}});
+        }
+        return layers;
+       }},
+      {"Round", []() -> SpriteRecipe {  // a plain disc for timers that empty round the clock (tinted by its image)
+        return {{[](float x, float y) { return Circle(x, y, 0, 0, kHalf - 1); }, kWhite}};
+       }},
       {"Pause", []() -> SpriteRecipe {
         return {{[](float x, float y) { return Circle(x, y, 0, 0, kHalf - 1); }, {20, 24, 40, 200}},
                 {[](float x, float y) { return Rectangle(x, y, -8, 0, 4.5f, 15); }, kWhite},

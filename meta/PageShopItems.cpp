@@ -93,6 +93,11 @@ void PageShopItems::Register(platform::engine::ClassBuilder<PageShopItems>& b) {
   b.Ref("textHighScore", &PageShopItems::textHighScore);
   b.Ref("panelBuyItem", &PageShopItems::panelBuyItem);
   b.Ref("panelUpgrades", &PageShopItems::panelUpgrades);
+  b.Ref("textTitleHighScore", &PageShopItems::textTitleHighScore);
+  b.Ref("tabBuyItem", &PageShopItems::tabBuyItem);
+  b.Ref("tabUpgrades", &PageShopItems::tabUpgrades);
+  b.Field("colorTabOn", &PageShopItems::colorTabOn);
+  b.Field("colorTabOff", &PageShopItems::colorTabOff);
   for (const auto& [name, member] : kLabels) b.Ref(name, member);
   b.RefList("textBuy", &PageShopItems::textBuy);
   b.RefList("listSingleItems", &PageShopItems::listSingleItems);
@@ -114,6 +119,7 @@ void PageShopItems::Update() {
 
 void PageShopItems::CallStart() {
   ChangeAllLanguage();
+  ShowPanel(!panelUpgrades || !panelUpgrades->ActiveSelf());
   UpdateCoins();
   UpdateKeys();
   std::vector<UpgradesController*> rows;
@@ -136,6 +142,7 @@ void PageShopItems::ChangeAllLanguage() {
   set(textBuyKeys, AllLanguages::shopBuyKey, true);
   set(textSingleUse, AllLanguages::shopSingleUse, true);
   set(textPlay, AllLanguages::menuPlay, true);
+  set(textTitleHighScore, AllLanguages::playHighScore, true);
   for (platform::ui::Text* t : textBuy) set(t, AllLanguages::shopButtonBuy, true);
   set(textHoverboard, AllLanguages::shopHoverboard, true);
   set(textHoverboardNote, AllLanguages::shopDetailHoverboard, false);
@@ -174,14 +181,20 @@ void PageShopItems::UpdateTotalCoinKey() {
 
 void PageShopItems::ButtonBuyItemClick() {
   core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
-  SetActive(panelBuyItem, true);
-  SetActive(panelUpgrades, false);
+  ShowPanel(true);
 }
 
 void PageShopItems::ButtonUpgradesClick() {
   core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
-  SetActive(panelBuyItem, false);
-  SetActive(panelUpgrades, true);
+  ShowPanel(false);
+}
+
+void PageShopItems::ShowPanel(bool buyItem) {
+  SetActive(panelBuyItem, buyItem);
+  SetActive(panelUpgrades, !buyItem);
+  for (auto [tab, lit] : {std::pair{tabBuyItem, buyItem}, std::pair{tabUpgrades, !buyItem}}) {
+    if (auto* image = tab ? tab->GetComponent<platform::ui::Image>() : nullptr) image->SetColor(lit ? colorTabOn : colorTabOff);
+  }
 }
 
 void PageShopItems::ButtonPlayClick() {

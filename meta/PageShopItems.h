@@ -6,6 +6,7 @@
 // a run from the menu, Home (and the back key) goes back to it, Rank opens the results page.
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Color.h"
 
 #include <vector>
 
@@ -35,7 +36,10 @@ class PageShopItems : public platform::engine::Behaviour<PageShopItems> {
   void ButtonRankClick();
 
   platform::ui::Text *textKey = nullptr, *textCoin = nullptr, *textHighScore = nullptr;
+  platform::ui::Text* textTitleHighScore = nullptr;  // the caption beside the best score
   platform::engine::Object *panelBuyItem = nullptr, *panelUpgrades = nullptr;
+  platform::engine::Object *tabBuyItem = nullptr, *tabUpgrades = nullptr;  // the tab of the panel on show is lit
+  platform::engine::Color colorTabOn{0.2f, 0.45f, 0.85f, 1}, colorTabOff{0.13f, 0.22f, 0.4f, 1};
   platform::ui::Text *textBuyItemA = nullptr, *textBuyItemB = nullptr, *textUpgradeA = nullptr, *textUpgradeB = nullptr,
                *textBuyCoins = nullptr, *textBuyKeys = nullptr, *textSingleUse = nullptr, *textPlay = nullptr;
   std::vector<platform::ui::Text*> textBuy;  // the buy buttons' labels
@@ -50,6 +54,7 @@ class PageShopItems : public platform::engine::Behaviour<PageShopItems> {
 
  private:
   bool Showing() const;
+  void ShowPanel(bool buyItem);  // one panel on show, its tab lit
   void BackToMenu(bool play);
   platform::data::Json Report() const;
 };

@@ -19,6 +19,7 @@
 #include <ostream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <poll.h>
@@ -291,11 +292,17 @@ TEST_P(DesktopScreenshot, TheShopShowsBothPanelsWithTheirLabelsPricesAndButtons)
   ASSERT_FALSE(items.pixels.empty()) << Output();
   ASSERT_FALSE(upgrades.pixels.empty()) << Output();
   const auto blue = [](const std::array<unsigned char, 3>& p) { return p[2] > 170 && p[0] < 90 && p[1] > 80 && p[1] < 150; };
+  const Box buyItemTab(-110, 285, 210, 52), upgradesTab(110, 285, 210, 52);
+  const auto pale = [](const std::array<unsigned char, 3>& p) { return p[0] > 150 && p[1] > 160 && p[2] > 200; };
   for (const Picture* page : {&items, &upgrades}) {
-    for (const Box& tab : {Box(-110, 285, 210, 52), Box(110, 285, 210, 52)}) {
-      EXPECT_GT(CountIn(*page, tab, blue), tab.Area() / 2) << "a tab";
+    // The tab of the panel on show is lit, the other one dimmed; both keep their labels.
+    const bool onItems = page == &items;
+    for (const auto& [tab, lit] : {std::pair{buyItemTab, onItems}, std::pair{upgradesTab, !onItems}}) {
+      if (lit) EXPECT_GT(CountIn(*page, tab, blue), tab.Area() / 2) << "the lit tab";
+      else EXPECT_LT(CountIn(*page, tab, blue), tab.Area() / 10) << "the dimmed tab";
       EXPECT_GT(CountIn(*page, tab, IsWhite), 150) << "its label";
     }
+    EXPECT_GT(CountIn(*page, Box(-95, 330, 180, 34), pale), 80) << "the best score's caption";
     EXPECT_GT(CountIn(*page, Box(160, 370, 120, 40), IsYellow), 200) << "the coins on top";
     EXPECT_GT(CountIn(*page, Box(160, -350, 140, 64), IsGreen), 4000) << "the Play button";
     EXPECT_GT(CountIn(*page, Box(160, -350, 130, 56), IsWhite), 300) << "its label";
