@@ -68,7 +68,9 @@ TEST(WsServerFraming, ClientFrameHeaders) {
   for (const auto& c : cases) {
     rooms::FrameHeader header;
     EXPECT_EQ(rooms::ReadFrameHeader(c.bytes, header), c.read) << c.label;
-    if (c.read == rooms::FrameRead::Ready) EXPECT_EQ(header.length, c.length) << c.label;
+    if (c.read == rooms::FrameRead::Ready) {
+      EXPECT_EQ(header.length, c.length) << c.label;
+    }
   }
 
   Bytes payload = {'h' ^ 1, 'e' ^ 2, 'l' ^ 3, 'l' ^ 4, 'o' ^ 1, '!' ^ 2, '?' ^ 3, '.' ^ 4, 'x' ^ 1};
