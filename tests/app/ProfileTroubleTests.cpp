@@ -122,7 +122,9 @@ TEST_F(ProfileTroubleTest, TroubleAroundAHealthyProfileStopsTheGameAndLeavesTheF
     for (const std::string& name : Names(c.folder)) {
       EXPECT_TRUE(name == "settings.db" || name == "settings.db-shm" || name == "settings.db-wal") << name;
     }
-    if (fs::exists(c.folder + "/settings.db-wal")) EXPECT_EQ(fs::file_size(c.folder + "/settings.db-wal"), 0u);
+    if (fs::exists(c.folder + "/settings.db-wal")) {
+      EXPECT_EQ(fs::file_size(c.folder + "/settings.db-wal"), 0u);
+    }
     EXPECT_EQ(ReadBytes(c.folder + "/settings.db"), before);
     const std::string freed = dir.File(std::string("freed-") + std::to_string(&c - cases));
     fs::create_directories(freed);
