@@ -58,8 +58,11 @@ Header* TakeFromHeap(std::size_t bytes, std::size_t alignment, std::uint32_t siz
   return header;
 }
 
+#if BULLET_MEMORY_POOL
+// Bullet's allocation hooks; a build without the pool (the sanitizer and fuzz builds) leaves Bullet's own.
 void* AllocateAligned(size_t size, int alignment) { return BulletMemoryPool::Allocate(size, alignment); }
 void FreeAligned(void* memory) { BulletMemoryPool::Free(memory); }
+#endif
 
 }  // namespace
 
