@@ -11,9 +11,7 @@ namespace {
 std::atomic<int> armed{0};
 std::atomic<int> allocations{0};
 std::atomic<std::size_t> largest{0};
-}  // namespace
 
-namespace {
 void Count(std::size_t size) {
   if (armed.load(std::memory_order_relaxed) > 0) {
     allocations.fetch_add(1, std::memory_order_relaxed);
@@ -34,26 +32,27 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) noexcept {
   return ::posix_memalign(&p, align, size ? size : 1) == 0 ? p : nullptr;
 }
 }  // namespace
+}  // namespace platform::test
 
 // Every replaceable form is replaced, so memory taken by one form (the nothrow new of a driver, the
 // aligned new of a SIMD type) is always given back by its own delete and counted the same way.
 void* operator new(std::size_t size) {
-  if (void* p = Allocate(size)) return p;
+  if (void* p = platform::test::Allocate(size)) return p;
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return platform::test::Allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return platform::test::Allocate(size); }
 void* operator new(std::size_t size, std::align_val_t alignment) {
-  if (void* p = AllocateAligned(size, alignment)) return p;
+  if (void* p = platform::test::AllocateAligned(size, alignment)) return p;
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t size, std::align_val_t alignment) { return operator new(size, alignment); }
 void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-  return AllocateAligned(size, alignment);
+  return platform::test::AllocateAligned(size, alignment);
 }
 void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-  return AllocateAligned(size, alignment);
+  return platform::test::AllocateAligned(size, alignment);
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
@@ -67,7 +66,6 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::fre
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-}  // namespace platform::test
 
 namespace platform::test {
 
