@@ -38,7 +38,7 @@ namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 using namespace platform::rooms;
-using platform::testing::RoomServerProcess;
+using platform::rooms::test::RoomServerProcess;
 
 namespace {
 
@@ -341,14 +341,14 @@ int main(int argc, char** argv) {
   std::vector<std::string> relayArgs = {"--max-connections", "20000", "--max-rooms", "20000",
                                        "--messages-per-second", "100000", "--messages-burst", "100000"};
   if (options.relayThreads > 0) relayArgs.insert(relayArgs.end(), {"--threads", std::to_string(options.relayThreads)});
-  platform::testing::RoomServerProcess relay(options.relay, relayArgs);
+  platform::rooms::test::RoomServerProcess relay(options.relay, relayArgs);
   if (!relay.Started()) {
     std::fprintf(stderr, "the relay did not start\n");
     return 1;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // its threads are up
   if (!options.relayCpus.empty()) bench::rooms::Pin(relay.Pid(), options.relayCpus);
-  const long idleRssKb = RoomServerProcess::StatusKb(relay.Pid(), "VmRSS");
+  const long idleRssKb = platform::rooms::test::RoomServerProcess::StatusKb(relay.Pid(), "VmRSS");
 
   const std::size_t callBytes = platform::rooms::EncodeRoomMessage(platform::rooms::RpcMessage{1, "Ping", platform::rooms::RpcTarget::Other, {}}).size();
   const std::vector<double> raw = bench::rooms::RawRoundTripsUs(callBytes, 3000);
@@ -387,14 +387,14 @@ int main(int argc, char** argv) {
 
   std::this_thread::sleep_for(std::chrono::seconds(2));  // warm up
   measuring = true;
-  const double cpuStart = RoomServerProcess::CpuSeconds(relay.Pid()), ownCpuStart = RoomServerProcess::CpuSeconds(getpid());
+  const double cpuStart = platform::rooms::test::RoomServerProcess::CpuSeconds(relay.Pid()), ownCpuStart = platform::rooms::test::RoomServerProcess::CpuSeconds(getpid());
   const auto threadCpuStart = bench::rooms::ThreadCpuSeconds(relay.Pid());
   const auto wallStart = bench::rooms::Clock::now();
   std::this_thread::sleep_for(std::chrono::seconds(options.seconds));
-  const double cpu = RoomServerProcess::CpuSeconds(relay.Pid()) - cpuStart, ownCpu = RoomServerProcess::CpuSeconds(getpid()) - ownCpuStart;
+  const double cpu = platform::rooms::test::RoomServerProcess::CpuSeconds(relay.Pid()) - cpuStart, ownCpu = platform::rooms::test::RoomServerProcess::CpuSeconds(getpid()) - ownCpuStart;
   const double wall = std::chrono::duration<double>(bench::rooms::Clock::now() - wallStart).count();
   const auto threadCpuEnd = bench::rooms::ThreadCpuSeconds(relay.Pid());
-  const long rssKb = RoomServerProcess::StatusKb(relay.Pid(), "VmRSS");
+  const long rssKb = platform::rooms::test::RoomServerProcess::StatusKb(relay.Pid(), "VmRSS");
 
   // Sending stops; what the relay still holds has three seconds to arrive.
   for (auto& player : players) {
@@ -406,7 +406,7 @@ int main(int argc, char** argv) {
   }
   std::this_thread::sleep_for(std::chrono::seconds(3));
   measuring = false;
-  const long peakKb = RoomServerProcess::StatusKb(relay.Pid(), "VmHWM");
+  const long peakKb = platform::rooms::test::RoomServerProcess::StatusKb(relay.Pid(), "VmHWM");
   for (auto& player : players) {
     asio::post(player->ws.get_executor(), [player] {
       beast::error_code ignored;

@@ -29,7 +29,7 @@ class RawClient {
  public:
   explicit RawClient(std::uint16_t port) { socket.Open("127.0.0.1", port, "/"); }
 
-  bool WaitOpened() { return WaitFor([](const RoomTransport::Event& e) { return e.kind == RoomTransport::Event::Kind::Opened; }); }
+  bool WaitOpened() { return WaitFor([](const platform::rooms::RoomTransport::Event& e) { return e.kind == platform::rooms::RoomTransport::Event::Kind::Opened; }); }
   bool Greet() {
     if (!WaitOpened()) return false;
     socket.Send(platform::rooms::EncodeRoomMessage(platform::rooms::HelloMessage{"v1.0", "Mallory"}));
@@ -37,39 +37,39 @@ class RawClient {
     socket.StartHeartbeat(100ms, 5s);  // stays connected while it waits for answers
     return true;
   }
-  bool WaitClosed() { return WaitFor([](const RoomTransport::Event& e) { return e.kind == RoomTransport::Event::Kind::Closed; }); }
+  bool WaitClosed() { return WaitFor([](const platform::rooms::RoomTransport::Event& e) { return e.kind == platform::rooms::RoomTransport::Event::Kind::Closed; }); }
 
   // The next message of this type, skipping others; nothing after a few seconds or once closed.
   template <class Message>
   std::optional<Message> Next() {
     std::optional<Message> found;
-    WaitFor([&](const RoomTransport::Event& e) {
+    WaitFor([&](const platform::rooms::RoomTransport::Event& e) {
       Message m;
-      if (e.kind == RoomTransport::Event::Kind::Message && DecodeRoomMessage(e.bytes, m)) found = m;
-      return found.has_value() || e.kind == RoomTransport::Event::Kind::Closed;
+      if (e.kind == platform::rooms::RoomTransport::Event::Kind::Message && DecodeRoomMessage(e.bytes, m)) found = m;
+      return found.has_value() || e.kind == platform::rooms::RoomTransport::Event::Kind::Closed;
     });
     return found;
   }
 
-  WsRoomTransport socket;
+  platform::rooms::WsRoomTransport socket;
 
  private:
   // Consumes events until one matches.
-  bool WaitFor(const std::function<bool(const RoomTransport::Event&)>& match) {
+  bool WaitFor(const std::function<bool(const platform::rooms::RoomTransport::Event&)>& match) {
     const auto deadline = std::chrono::steady_clock::now() + 5s;
     for (;;) {
       while (!pending.empty()) {
-        const RoomTransport::Event event = std::move(pending.front());
+        const platform::rooms::RoomTransport::Event event = std::move(pending.front());
         pending.erase(pending.begin());
         if (match(event)) return true;
       }
       if (std::chrono::steady_clock::now() > deadline) return false;
-      socket.WaitForQueued([](const RoomTransport::Event&) { return true; }, 50ms);
+      socket.WaitForQueued([](const platform::rooms::RoomTransport::Event&) { return true; }, 50ms);
       for (auto& e : socket.TakeEvents()) pending.push_back(std::move(e));
     }
   }
 
-  std::vector<RoomTransport::Event> pending;
+  std::vector<platform::rooms::RoomTransport::Event> pending;
 };
 
 // A bare TCP connection, for bytes that are not WebSocket at all. It may come from another loopback
@@ -200,11 +200,11 @@ class RoomServerHostileTest : public ::testing::Test {
     ASSERT_TRUE(server.Started());
     for (auto [player, got] : {std::pair{&ann, &annGot}, std::pair{&bob, &bobGot}})
       player->client.RegisterRpc(1, "Say", {platform::rooms::RoomValueType::String},
-                                 [got = got](const RemoteCall& call) { got->push_back(std::get<std::string>(call.args[0])); });
-    ASSERT_TRUE(PairUp(ann, bob));
+                                 [got = got](const platform::rooms::RemoteCall& call) { got->push_back(std::get<std::string>(call.args[0])); });
+    ASSERT_TRUE(platform::rooms::test::PairUp(ann, bob));
     annView = ann.client.CreateNetworkObject("PreSyncServer", {}, {});
-    ASSERT_TRUE(PollUntil({&ann, &bob}, [&] { return !bob.objects.empty(); }));
-    bob.client.SetStreamHandler(annView, [&](RoomStream&) { ++bobStreamReads; });
+    ASSERT_TRUE(platform::rooms::test::PollUntil({&ann, &bob}, [&] { return !bob.objects.empty(); }));
+    bob.client.SetStreamHandler(annView, [&](platform::rooms::RoomStream&) { ++bobStreamReads; });
   }
 
   // The race goes on: calls both ways, and a newcomer still gets into the lobby.
@@ -214,20 +214,20 @@ class RoomServerHostileTest : public ::testing::Test {
     bobGot.clear();
     ann.client.SendRpc(1, "Say", platform::rooms::RpcTarget::Other, {std::string("hello bob")});
     bob.client.SendRpc(1, "Say", platform::rooms::RpcTarget::Master, {std::string("hello ann")});
-    EXPECT_TRUE(PollUntil({&ann, &bob}, [&] { return annGot.size() == 1 && bobGot.size() == 1; }));
+    EXPECT_TRUE(platform::rooms::test::PollUntil({&ann, &bob}, [&] { return annGot.size() == 1 && bobGot.size() == 1; }));
     EXPECT_EQ(annGot, std::vector<std::string>{"hello ann"});
     EXPECT_EQ(bobGot, std::vector<std::string>{"hello bob"});
     EXPECT_FALSE(ann.Saw("dropped Bob"));
     EXPECT_FALSE(bob.Saw("disconnected"));
-    RoomTestPlayer newcomer(server.Endpoint(), "New");
+    platform::rooms::test::RoomTestPlayer newcomer(server.Endpoint(), "New");
     newcomer.client.Connect("v1.0");
-    EXPECT_TRUE(PollUntil({&newcomer}, [&] { return newcomer.client.InLobby(); }));
+    EXPECT_TRUE(platform::rooms::test::PollUntil({&newcomer}, [&] { return newcomer.client.InLobby(); }));
   }
 
-  RoomServerProcess server{PLOVANTIX_ROOMS_SERVER,
+  platform::rooms::test::RoomServerProcess server{PLOVANTIX_ROOMS_SERVER,
                            {"--heartbeat-ms", "100", "--timeout-ms", "600", "--max-message-bytes", "65536"}};
-  RoomTestPlayer ann{server.Endpoint(), "Ann"};
-  RoomTestPlayer bob{server.Endpoint(), "Bob"};
+  platform::rooms::test::RoomTestPlayer ann{server.Endpoint(), "Ann"};
+  platform::rooms::test::RoomTestPlayer bob{server.Endpoint(), "Bob"};
   std::vector<std::string> annGot, bobGot;
   std::uint32_t annView = 0;
   int bobStreamReads = 0;
@@ -235,13 +235,13 @@ class RoomServerHostileTest : public ::testing::Test {
 
 TEST_F(RoomServerHostileTest, BrokenMessagesCloseOnlyTheirSender) {
   const Bytes rpc = platform::rooms::EncodeRoomMessage(platform::rooms::RpcMessage{1, "Say", platform::rooms::RpcTarget::All, {std::string("x")}});
-  const std::vector<std::pair<const char*, std::function<void(WsRoomTransport&)>>> attacks = {
-      {"oversized", [](WsRoomTransport& s) { s.Send(platform::rooms::EncodeRoomMessage(platform::rooms::RpcMessage{1, "Say", platform::rooms::RpcTarget::All, {platform::rooms::RoomBytes(200000, 1)}})); }},
-      {"unknown type", [](WsRoomTransport& s) { s.Send({platform::rooms::kRoomProtocolVersion, 0x55, 1, 2, 3}); }},
-      {"other protocol version", [&](WsRoomTransport& s) { Bytes b = rpc; b[0] = 9; s.Send(b); }},
-      {"truncated", [&](WsRoomTransport& s) { s.Send(Bytes(rpc.begin(), rpc.end() - 2)); }},
-      {"text frame", [](WsRoomTransport& s) { s.SendText("{\"type\":\"rpc\"}"); }},
-      {"second hello", [](WsRoomTransport& s) { s.Send(platform::rooms::EncodeRoomMessage(platform::rooms::HelloMessage{"v1.0", "again"})); }},
+  const std::vector<std::pair<const char*, std::function<void(platform::rooms::WsRoomTransport&)>>> attacks = {
+      {"oversized", [](platform::rooms::WsRoomTransport& s) { s.Send(platform::rooms::EncodeRoomMessage(platform::rooms::RpcMessage{1, "Say", platform::rooms::RpcTarget::All, {platform::rooms::RoomBytes(200000, 1)}})); }},
+      {"unknown type", [](platform::rooms::WsRoomTransport& s) { s.Send({platform::rooms::kRoomProtocolVersion, 0x55, 1, 2, 3}); }},
+      {"other protocol version", [&](platform::rooms::WsRoomTransport& s) { Bytes b = rpc; b[0] = 9; s.Send(b); }},
+      {"truncated", [&](platform::rooms::WsRoomTransport& s) { s.Send(Bytes(rpc.begin(), rpc.end() - 2)); }},
+      {"text frame", [](platform::rooms::WsRoomTransport& s) { s.SendText("{\"type\":\"rpc\"}"); }},
+      {"second hello", [](platform::rooms::WsRoomTransport& s) { s.Send(platform::rooms::EncodeRoomMessage(platform::rooms::HelloMessage{"v1.0", "again"})); }},
   };
   for (const auto& [label, attack] : attacks) {
     SCOPED_TRACE(label);
@@ -298,14 +298,14 @@ TEST_F(RoomServerHostileTest, AFloodIsCutOff) {
 
 TEST_F(RoomServerHostileTest, AMisbehavingOpponentIsDroppedAndTheOtherStays) {
   bob.Socket()->Send({platform::rooms::kRoomProtocolVersion, 0x7F});
-  ASSERT_TRUE(PollUntil({&ann, &bob}, [&] { return ann.Saw("dropped Bob") && bob.Saw("disconnected"); }));
+  ASSERT_TRUE(platform::rooms::test::PollUntil({&ann, &bob}, [&] { return ann.Saw("dropped Bob") && bob.Saw("disconnected"); }));
   EXPECT_TRUE(ann.client.IsMaster());
-  RoomTestPlayer cid(server.Endpoint(), "Cid");
+  platform::rooms::test::RoomTestPlayer cid(server.Endpoint(), "Cid");
   cid.client.Connect("v1.0");
-  ASSERT_TRUE(PollUntil({&ann, &cid}, [&] { return cid.client.InLobby(); }));
+  ASSERT_TRUE(platform::rooms::test::PollUntil({&ann, &cid}, [&] { return cid.client.InLobby(); }));
   cid.client.JoinRoom("Race");
   // Ann's object is shown to the newcomer too.
-  ASSERT_TRUE(PollUntil({&ann, &cid}, [&] { return cid.client.InRoom() && ann.Saw("entered Cid") && !cid.objects.empty(); }));
+  ASSERT_TRUE(platform::rooms::test::PollUntil({&ann, &cid}, [&] { return cid.client.InRoom() && ann.Saw("entered Cid") && !cid.objects.empty(); }));
   EXPECT_EQ(cid.objects[0].view, annView);
 }
 
@@ -356,15 +356,15 @@ TEST_F(RoomServerHostileTest, NothingIsReadAfterARejectedMessage) {
 
 TEST(RoomServerSlowReader, AClientThatStopsReadingIsClosedInsteadOfPilingUpMessages) {
   platform::base::SetLogQuiet(true);
-  RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, {"--max-queued-bytes", "65536", "--bytes-per-second", "100000000",
+  platform::rooms::test::RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, {"--max-queued-bytes", "65536", "--bytes-per-second", "100000000",
                                                     "--bytes-burst", "100000000", "--messages-per-second", "10000",
                                                     "--messages-burst", "10000", "--timeout-ms", "60000"});
   ASSERT_TRUE(server.Started());
-  RoomTestPlayer ann(server.Endpoint(), "Ann");
+  platform::rooms::test::RoomTestPlayer ann(server.Endpoint(), "Ann");
   ann.client.Connect("v1.0");
-  ASSERT_TRUE(PollUntil({&ann}, [&] { return ann.client.InLobby(); }));
+  ASSERT_TRUE(platform::rooms::test::PollUntil({&ann}, [&] { return ann.client.InLobby(); }));
   ann.client.CreateRoom("Slow", 2);
-  ASSERT_TRUE(PollUntil({&ann}, [&] { return ann.client.InRoom(); }));
+  ASSERT_TRUE(platform::rooms::test::PollUntil({&ann}, [&] { return ann.client.InRoom(); }));
 
   // It joins, then reads nothing more while the other player sends it large calls. (Its silence would
   // take a minute to count.)
@@ -372,13 +372,13 @@ TEST(RoomServerSlowReader, AClientThatStopsReadingIsClosedInsteadOfPilingUpMessa
   ASSERT_TRUE(sloth.Handshake());
   sloth.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::HelloMessage{"v1.0", "Sloth"}));
   sloth.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::JoinRoomMessage{"Slow"}));
-  ASSERT_TRUE(PollUntil({&ann}, [&] { return ann.Saw("entered Sloth"); }));
+  ASSERT_TRUE(platform::rooms::test::PollUntil({&ann}, [&] { return ann.Saw("entered Sloth"); }));
   const platform::rooms::RoomBytes picture(60000, 7);
   for (int i = 0; i < 400 && !ann.Saw("dropped Sloth"); ++i) {
     ann.client.SendRpc(1, "SendSyncAvatar", platform::rooms::RpcTarget::Other, {picture});
-    if (i % 20 == 0) PollUntil({&ann}, [] { return true; });
+    if (i % 20 == 0) platform::rooms::test::PollUntil({&ann}, [] { return true; });
   }
-  EXPECT_TRUE(PollUntil({&ann}, [&] { return ann.Saw("dropped Sloth"); }));
+  EXPECT_TRUE(platform::rooms::test::PollUntil({&ann}, [&] { return ann.Saw("dropped Sloth"); }));
   EXPECT_TRUE(server.Alive());
   EXPECT_TRUE(ann.client.InRoom());
 }
@@ -402,12 +402,12 @@ std::string ClientFrame(const Bytes& payload) {
 
 TEST(RoomServerSlowReader, ANeverReadingPingerStaysSmallAndIsDropped) {
   platform::base::SetLogQuiet(true);
-  RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, Unlimited({"--max-queued-bytes", "262144"}));
+  platform::rooms::test::RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, Unlimited({"--max-queued-bytes", "262144"}));
   ASSERT_TRUE(server.Started());
   TcpClient pinger(server.Port(), nullptr, 4096);
   ASSERT_TRUE(pinger.Handshake());
   ASSERT_TRUE(pinger.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::HelloMessage{"v1.0", "Pinger"})));
-  const long before = RoomServerProcess::StatusKb(server.Pid(), "VmHWM");
+  const long before = platform::rooms::test::RoomServerProcess::StatusKb(server.Pid(), "VmHWM");
   // Pings in batches, never reading a pong, until the relay hangs up.
   std::string batch;
   for (std::uint32_t i = 0; i < 1000; ++i) batch += ClientFrame(platform::rooms::EncodeRoomMessage(platform::rooms::PingMessage{i}));
@@ -416,14 +416,14 @@ TEST(RoomServerSlowReader, ANeverReadingPingerStaysSmallAndIsDropped) {
   EXPECT_TRUE(dropped);
   // Each tiny pong is counted with what it really costs: the relay grew by about the cap, not by many
   // times it.
-  const long grownKb = RoomServerProcess::StatusKb(server.Pid(), "VmHWM") - before;
+  const long grownKb = platform::rooms::test::RoomServerProcess::StatusKb(server.Pid(), "VmHWM") - before;
   EXPECT_LT(grownKb, 4096) << "the relay grew by " << grownKb << " kB for a never-reading client";
   EXPECT_TRUE(server.Alive());
 }
 
 TEST(RoomServerSlowReader, ARejectedClientIsClosedWithinItsGraceWhetherItReadsOrNot) {
   platform::base::SetLogQuiet(true);
-  RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, Unlimited({"--close-grace-ms", "300", "--max-queued-bytes", "100000000"}));
+  platform::rooms::test::RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, Unlimited({"--close-grace-ms", "300", "--max-queued-bytes", "100000000"}));
   ASSERT_TRUE(server.Started());
   TcpClient sloth(server.Port(), nullptr, 4096);
   ASSERT_TRUE(sloth.Handshake());
@@ -460,7 +460,7 @@ std::vector<std::int32_t> StreamedNumbers(const std::vector<Bytes>& messages) {
 // those it could not take (it is neither flooded nor closed).
 TEST(RoomServerStream, ABurstReachesAReaderThatKeepsUpAndOneThatFellBehindGetsTheNewest) {
   platform::base::SetLogQuiet(true);
-  RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, Unlimited({}));
+  platform::rooms::test::RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, Unlimited({}));
   ASSERT_TRUE(server.Started());
   TcpClient master(server.Port()), reader(server.Port(), nullptr, 4096);
   ASSERT_TRUE(master.Handshake() && reader.Handshake());
@@ -503,7 +503,7 @@ TEST(RoomServerHandshakes, HalfOpenConnectionsFromOneAddressDoNotKeepAnotherOut)
   getrlimit(RLIMIT_NOFILE, &limit);
   limit.rlim_cur = limit.rlim_max;
   setrlimit(RLIMIT_NOFILE, &limit);  // this test holds 5,000 sockets
-  RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, {"--threads", "2"});
+  platform::rooms::test::RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, {"--threads", "2"});
   ASSERT_TRUE(server.Started());
   std::vector<std::unique_ptr<TcpClient>> halfOpen;
   for (int i = 0; i < 5000; ++i) {
@@ -521,7 +521,7 @@ TEST(RoomServerHandshakes, HalfOpenConnectionsFromOneAddressDoNotKeepAnotherOut)
 
 TEST(RoomServerDescriptors, AtTheDescriptorLimitTheRelayServesWhatItHasAndRecovers) {
   platform::base::SetLogQuiet(true);
-  RoomServerProcess server(PLOVANTIX_ROOMS_SERVER,
+  platform::rooms::test::RoomServerProcess server(PLOVANTIX_ROOMS_SERVER,
                            {"--threads", "2", "--max-connections", "5000", "--max-handshakes-per-address", "1000"}, 64);
   ASSERT_TRUE(server.Started());
   TcpClient player(server.Port());
@@ -533,9 +533,9 @@ TEST(RoomServerDescriptors, AtTheDescriptorLimitTheRelayServesWhatItHasAndRecove
   std::vector<std::unique_ptr<TcpClient>> flood;
   for (int i = 0; i < 300; ++i) flood.push_back(std::make_unique<TcpClient>(server.Port()));
   std::this_thread::sleep_for(300ms);
-  const double cpuBefore = RoomServerProcess::CpuSeconds(server.Pid());
+  const double cpuBefore = platform::rooms::test::RoomServerProcess::CpuSeconds(server.Pid());
   std::this_thread::sleep_for(1s);
-  EXPECT_LT(RoomServerProcess::CpuSeconds(server.Pid()) - cpuBefore, 0.5) << "the relay spins at the limit";
+  EXPECT_LT(platform::rooms::test::RoomServerProcess::CpuSeconds(server.Pid()) - cpuBefore, 0.5) << "the relay spins at the limit";
   // The connection it has is still served.
   ASSERT_TRUE(player.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::PingMessage{7})));
   EXPECT_TRUE(player.Receives(platform::rooms::RoomMessageType::Pong));
