@@ -11,7 +11,9 @@ namespace {
 std::atomic<int> armed{0};
 std::atomic<int> allocations{0};
 std::atomic<std::size_t> largest{0};
+}  // namespace
 
+namespace {
 void Count(std::size_t size) {
   if (armed.load(std::memory_order_relaxed) > 0) {
     allocations.fetch_add(1, std::memory_order_relaxed);
