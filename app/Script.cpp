@@ -50,7 +50,7 @@ std::optional<Script> Script::Parse(const std::string& text, const std::string& 
     ScriptCommand c;
     c.line = lineNumber;
     if (!ParseNumber(secondsWord, c.seconds) || c.seconds < 0) return fail("'" + secondsWord + "' is not a time in seconds");
-    if (!platform::base::CheckedToInt<int>(std::ceil(c.seconds * kFramesPerSecond))) {
+    if (!platform::data::CheckedToInt<int>(std::ceil(c.seconds * kFramesPerSecond))) {
       return fail("'" + secondsWord + "' is later than a run can last");
     }
     if (verb.empty()) return fail("a command is missing after the time");

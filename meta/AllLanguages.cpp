@@ -416,7 +416,7 @@ bool ReadFlags(const std::string& path, Staged* staged, std::string* error) {
     return Fail(error, path, "\"grid\" must be [width, height]");
   }
   // Whole numbers beyond an int are refused here; the painter checks the picture's size.
-  const auto width = platform::base::CheckedToInt<int>(gridValue[0]), height = platform::base::CheckedToInt<int>(gridValue[1]);
+  const auto width = platform::data::CheckedToInt<int>(gridValue[0]), height = platform::data::CheckedToInt<int>(gridValue[1]);
   if (!width || !height) return Fail(error, path, "\"grid\": " + gridValue.dump() + " is out of range");
   const int gridWidth = *width, gridHeight = *height;
   const Json& flags = Member(*root, "flags");

@@ -28,6 +28,9 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error = nullpt
 std::optional<Json> ReadJsonFile(const std::string& path, std::string* error = nullptr,
                                  std::size_t maxBytes = kDefaultJsonLimit);
 
+// The overloads for a double (platform/base) and for a JSON value are one set, named data::CheckedToInt.
+using base::CheckedToInt;
+
 // A whole number that fits `Int` (an integer, or a float with no fraction); nullopt for anything else.
 template <std::integral Int>
 std::optional<Int> CheckedToInt(const Json& value) {

@@ -52,7 +52,7 @@ struct FieldTraits<F, std::enable_if_t<std::is_integral_v<F> && !std::is_same_v<
   static data::Json ToJson(F v) { return v; }
   static bool FromJson(const data::Json& j, F& out) {
     // A whole number the field can hold: 1e300 or 2^40 for an int is refused, not wrapped.
-    const auto whole = base::CheckedToInt<F>(j);
+    const auto whole = data::CheckedToInt<F>(j);
     if (whole) out = *whole;
     return whole.has_value();
   }
@@ -80,7 +80,7 @@ struct FieldTraits<F, std::enable_if_t<std::is_enum_v<F>>> {
   static data::Json ToJson(F v) { return static_cast<std::int64_t>(static_cast<U>(v)); }
   static bool FromJson(const data::Json& j, F& out) {
     if (!j.is_number_integer()) return false;
-    const auto whole = base::CheckedToInt<U>(j);
+    const auto whole = data::CheckedToInt<U>(j);
     if (whole) out = static_cast<F>(*whole);
     return whole.has_value();
   }

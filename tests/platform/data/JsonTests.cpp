@@ -78,24 +78,24 @@ TEST(Json, WholeNumbersAreCheckedAgainstTheTargetsRange) {
   for (const auto& c : cases) {
     const auto json = ParseJson(c.text);
     ASSERT_TRUE(json.has_value()) << c.text;
-    EXPECT_EQ(base::CheckedToInt<int>(*json), c.asInt) << c.text;
-    EXPECT_EQ(base::CheckedToInt<std::int64_t>(*json), c.asInt64) << c.text;
+    EXPECT_EQ(CheckedToInt<int>(*json), c.asInt) << c.text;
+    EXPECT_EQ(CheckedToInt<std::int64_t>(*json), c.asInt64) << c.text;
   }
 }
 
 TEST(Json, FloatsBecomeWholeNumbersOnlyWithinRangeOrHeldToIt) {
   const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
-  EXPECT_EQ(base::CheckedToInt<int>(-7.9), -7) << "toward zero";
-  EXPECT_EQ(base::CheckedToInt<int>(2147483647.9), 2147483647);
-  EXPECT_EQ(base::CheckedToInt<int>(2147483648.0), std::nullopt);
-  EXPECT_EQ(base::CheckedToInt<int>(-2147483648.9), -2147483647 - 1);
-  EXPECT_EQ(base::CheckedToInt<int>(-2147483649.0), std::nullopt);
-  EXPECT_EQ(base::CheckedToInt<std::int64_t>(9223372036854775807.0), std::nullopt) << "2^63 as a double";
-  EXPECT_EQ(base::CheckedToInt<std::uint8_t>(255.5), 255);
-  EXPECT_EQ(base::CheckedToInt<std::uint8_t>(-1.0), std::nullopt);
-  EXPECT_EQ(base::CheckedToInt<std::uint8_t>(-0.5), 0);
-  EXPECT_EQ(base::CheckedToInt<int>(nan), std::nullopt);
-  EXPECT_EQ(base::CheckedToInt<int>(inf), std::nullopt);
+  EXPECT_EQ(CheckedToInt<int>(-7.9), -7) << "toward zero";
+  EXPECT_EQ(CheckedToInt<int>(2147483647.9), 2147483647);
+  EXPECT_EQ(CheckedToInt<int>(2147483648.0), std::nullopt);
+  EXPECT_EQ(CheckedToInt<int>(-2147483648.9), -2147483647 - 1);
+  EXPECT_EQ(CheckedToInt<int>(-2147483649.0), std::nullopt);
+  EXPECT_EQ(CheckedToInt<std::int64_t>(9223372036854775807.0), std::nullopt) << "2^63 as a double";
+  EXPECT_EQ(CheckedToInt<std::uint8_t>(255.5), 255);
+  EXPECT_EQ(CheckedToInt<std::uint8_t>(-1.0), std::nullopt);
+  EXPECT_EQ(CheckedToInt<std::uint8_t>(-0.5), 0);
+  EXPECT_EQ(CheckedToInt<int>(nan), std::nullopt);
+  EXPECT_EQ(CheckedToInt<int>(inf), std::nullopt);
   EXPECT_EQ(base::ClampedToInt<int>(1e300), 2147483647);
   EXPECT_EQ(base::ClampedToInt<int>(-inf), -2147483647 - 1);
   EXPECT_EQ(base::ClampedToInt<int>(nan), 0);
