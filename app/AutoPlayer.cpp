@@ -25,17 +25,17 @@ constexpr float kNothing = 1e9f;
 
 // How far ahead a ray at `height` over lane `lane` meets an obstacle (kNothing when it meets none,
 // or only a ramp, which the runner simply climbs).
-float Clear(engine::PhysicsWorld& world, const HeroController& hero, int lane, float height, float lookAhead,
+float Clear(platform::physics::PhysicsWorld& world, const runner::HeroController& hero, int lane, float height, float lookAhead,
             float from = 0.6f) {
-  const engine::Vector3 at = hero.GetObject().Position();
-  const engine::Vector3 origin{hero.moveLeftRight * static_cast<float>(lane), at.y + height, at.z + from};
-  engine::RaycastHit hit;
-  if (!world.Raycast(origin, {0, 0, 1}, lookAhead - from, engine::Layers::Mask("ZOD-Barrier"), &hit,
-                     engine::QueryTriggers::Ignore)) {
+  const platform::engine::Vector3 at = hero.GetObject().Position();
+  const platform::engine::Vector3 origin{hero.moveLeftRight * static_cast<float>(lane), at.y + height, at.z + from};
+  platform::physics::RaycastHit hit;
+  if (!world.Raycast(origin, {0, 0, 1}, lookAhead - from, platform::engine::Layers::Mask("ZOD-Barrier"), &hit,
+                     platform::physics::QueryTriggers::Ignore)) {
     return kNothing;
   }
-  const auto* info = hit.object ? hit.object->GetComponent<BarrierInformation>() : nullptr;
-  if (info && (info->typeBarrier == TypeBarrier::neverFall || info->isWallLeft || info->isWallRight)) return kNothing;
+  const auto* info = hit.object ? hit.object->GetComponent<runner::BarrierInformation>() : nullptr;
+  if (info && (info->typeBarrier == runner::TypeBarrier::neverFall || info->isWallLeft || info->isWallRight)) return kNothing;
   return hit.distance + from - 0.6f;
 }
 
@@ -43,16 +43,16 @@ float Clear(engine::PhysicsWorld& world, const HeroController& hero, int lane, f
 // of what stands beside it there: rays across, at the three heights, level with the runner and just
 // behind and ahead of it. (Rays cast along a lane from beside the runner start inside a long train
 // and never see it.)
-bool SideClear(engine::PhysicsWorld& world, const HeroController& hero, int side) {
-  const engine::Vector3 at = hero.GetObject().Position();
+bool SideClear(platform::physics::PhysicsWorld& world, const runner::HeroController& hero, int side) {
+  const platform::engine::Vector3 at = hero.GetObject().Position();
   const float x = hero.moveLeftRight * static_cast<float>(hero.numberLaneNew);
   for (float h : {kFeet, kWaist, kHead}) {
     for (float dz : {-1.0f, 0.0f, 1.5f}) {
-      engine::RaycastHit hit;
+      platform::physics::RaycastHit hit;
       if (world.Raycast({x, at.y + h, at.z + dz}, {static_cast<float>(side), 0, 0}, hero.moveLeftRight + 0.5f,
-                        engine::Layers::Mask("ZOD-Barrier"), &hit, engine::QueryTriggers::Ignore)) {
-        const auto* info = hit.object ? hit.object->GetComponent<BarrierInformation>() : nullptr;
-        if (!info || (info->typeBarrier != TypeBarrier::neverFall && !info->isWallLeft && !info->isWallRight)) return false;
+                        platform::engine::Layers::Mask("ZOD-Barrier"), &hit, platform::physics::QueryTriggers::Ignore)) {
+        const auto* info = hit.object ? hit.object->GetComponent<runner::BarrierInformation>() : nullptr;
+        if (!info || (info->typeBarrier != runner::TypeBarrier::neverFall && !info->isWallLeft && !info->isWallRight)) return false;
       }
     }
   }
@@ -61,34 +61,34 @@ bool SideClear(engine::PhysicsWorld& world, const HeroController& hero, int side
 
 // How far ahead lane `lane` holds a pickup the runner can take (a shown coin or power-up), kNothing
 // when none lies within `lookAhead`. The invisible markers across the road are looked through.
-float PickupAhead(engine::PhysicsWorld& world, const HeroController& hero, int lane, float lookAhead) {
-  const engine::Vector3 at = hero.GetObject().Position();
+float PickupAhead(platform::physics::PhysicsWorld& world, const runner::HeroController& hero, int lane, float lookAhead) {
+  const platform::engine::Vector3 at = hero.GetObject().Position();
   float from = 0.6f;
   for (int tries = 0; tries < 8 && from < lookAhead; ++tries) {
-    const engine::Vector3 origin{hero.moveLeftRight * static_cast<float>(lane), at.y + 1.0f, at.z + from};
-    engine::RaycastHit hit;
-    if (!world.Raycast(origin, {0, 0, 1}, lookAhead - from, engine::Layers::Mask("ZOD-Item"), &hit,
-                       engine::QueryTriggers::Collide)) {
+    const platform::engine::Vector3 origin{hero.moveLeftRight * static_cast<float>(lane), at.y + 1.0f, at.z + from};
+    platform::physics::RaycastHit hit;
+    if (!world.Raycast(origin, {0, 0, 1}, lookAhead - from, platform::engine::Layers::Mask("ZOD-Item"), &hit,
+                       platform::physics::QueryTriggers::Collide)) {
       return kNothing;
     }
-    const auto* item = hit.object ? hit.object->GetComponent<ItemInformation>() : nullptr;
-    const TypeItems kind = item ? item->typeItem : TypeItems::nextGate;
-    const bool marker = kind == TypeItems::nextGate || kind == TypeItems::startTunner || kind == TypeItems::endTunner;
+    const auto* item = hit.object ? hit.object->GetComponent<runner::ItemInformation>() : nullptr;
+    const core::TypeItems kind = item ? item->typeItem : core::TypeItems::nextGate;
+    const bool marker = kind == core::TypeItems::nextGate || kind == core::TypeItems::startTunner || kind == core::TypeItems::endTunner;
     if (item && !marker && item->FirstChildShown()) return hit.distance + from;
     from += hit.distance + 0.2f;
   }
   return kNothing;
 }
 
-bool Flying() { return Modules::useRocket || Modules::useCable || Modules::useJumper; }
+bool Flying() { return core::Modules::useRocket || core::Modules::useCable || core::Modules::useJumper; }
 
-bool OnShow(const engine::Object* page) { return page && page->ActiveInHierarchy(); }
+bool OnShow(const platform::engine::Object* page) { return page && page->ActiveInHierarchy(); }
 
 // The centre of a control on the screen, in pixels from the bottom-left corner.
-bool ControlCentre(const engine::Object* control, float& x, float& y) {
-  const auto* rect = control && control->ActiveInHierarchy() ? control->GetComponent<engine::RectTransform>() : nullptr;
+bool ControlCentre(const platform::engine::Object* control, float& x, float& y) {
+  const auto* rect = control && control->ActiveInHierarchy() ? control->GetComponent<platform::ui::RectTransform>() : nullptr;
   if (!rect) return false;
-  const engine::Rect r = rect->ScreenRect();
+  const platform::render::Rect r = rect->ScreenRect();
   x = r.x + r.width * 0.5f;
   y = r.y + r.height * 0.5f;
   return true;
@@ -96,14 +96,14 @@ bool ControlCentre(const engine::Object* control, float& x, float& y) {
 
 }  // namespace
 
-AutoPlayer::Action AutoPlayer::Step(engine::Engine& engine, long long frame) {
+AutoPlayer::Action AutoPlayer::Step(platform::engine::Engine& engine, long long frame) {
   Action action;
   if (frame < waitUntilFrame) return action;
   const double now = engine.GetTime().gameTime;
   switch (phase) {
     case Phase::Menu:
       // A look at the menu first, as a person takes one, then the tap.
-      if (Modules::statusGame != StatusGame::menu || !Modules::mainCharacter) {
+      if (core::Modules::statusGame != core::StatusGame::menu || !core::Modules::mainCharacter) {
         menuSince = -1;
       } else if (menuSince < 0) {
         menuSince = frame;
@@ -120,20 +120,20 @@ AutoPlayer::Action AutoPlayer::Step(engine::Engine& engine, long long frame) {
       }
       break;
     case Phase::Starting:
-      if (Modules::statusGame == StatusGame::play) {
+      if (core::Modules::statusGame == core::StatusGame::play) {
         phase = Phase::Playing;
         playStart = now;
         current = BotRun{};
         powerUpsOn = 0;
         inBalloon = onBonusRoad = onBoard = false;
-      } else if (Modules::statusGame == StatusGame::menu && !online) {
+      } else if (core::Modules::statusGame == core::StatusGame::menu && !online) {
         phase = Phase::Menu;  // the tap came too early
       }
       break;
     case Phase::Playing:
       CountTaken();
-      if (Modules::statusGame == StatusGame::over || Modules::statusGame == StatusGame::stop ||
-          (online && OnShow(Modules::resultOnlineBox))) {
+      if (core::Modules::statusGame == core::StatusGame::over || core::Modules::statusGame == core::StatusGame::stop ||
+          (online && OnShow(core::Modules::resultOnlineBox))) {
         NoteEnding(engine);
         phase = Phase::Ending;
         break;
@@ -146,7 +146,7 @@ AutoPlayer::Action AutoPlayer::Step(engine::Engine& engine, long long frame) {
         break;
       }
       // The guide's last step asks for the head-start button: the bot taps it where it is shown.
-      if (Modules::gameGuide == "YES" && Modules::stepGuide == 5 && FindHeadStartButton(engine, action.x, action.y)) {
+      if (core::Modules::gameGuide == "YES" && core::Modules::stepGuide == 5 && FindHeadStartButton(engine, action.x, action.y)) {
         action.gesture = BotGesture::Tap;
         waitUntilFrame = frame + 30;
         break;
@@ -157,23 +157,23 @@ AutoPlayer::Action AutoPlayer::Step(engine::Engine& engine, long long frame) {
     case Phase::Ending:
       // The offer runs out by itself; the welcome dialog of a first run is closed; once the run is
       // settled the results page's button prepares the next run.
-      if (online && OnShow(Modules::resultOnlineBox)) {
+      if (online && OnShow(core::Modules::resultOnlineBox)) {
         // The race is decided: a look at the result, then its button goes back to the menu.
         RecordRun(ending);
         runJustEnded = true;
         action.call = "MessageResultOnline.ButtonOkayClick";
         phase = Phase::Menu;
         waitUntilFrame = frame + 60;
-      } else if (Modules::bonusFirstBox && Modules::bonusFirstBox->ActiveInHierarchy()) {
+      } else if (core::Modules::bonusFirstBox && core::Modules::bonusFirstBox->ActiveInHierarchy()) {
         action.call = "MessageBonusFirst.ButtonCloseBox";
         waitUntilFrame = frame + 30;
-      } else if (OnShow(Modules::containHighScore) || OnShow(Modules::containOpenBox) ||
-                 OnShow(Modules::containAchievement)) {
+      } else if (OnShow(core::Modules::containHighScore) || OnShow(core::Modules::containOpenBox) ||
+                 OnShow(core::Modules::containAchievement)) {
         RecordRun(ending);
         runJustEnded = true;
         phase = Phase::Pages;
         pageSeen = nullptr;
-      } else if (Modules::statusGame == StatusGame::play) {
+      } else if (core::Modules::statusGame == core::StatusGame::play) {
         phase = Phase::Playing;  // a continuation (not bought by the bot, but possible)
       }
       break;
@@ -189,9 +189,9 @@ AutoPlayer::Action AutoPlayer::Step(engine::Engine& engine, long long frame) {
 // waiting for its tap, gets one).
 AutoPlayer::Action AutoPlayer::TapPages(long long frame) {
   Action action;
-  engine::Object* page = OnShow(Modules::containHighScore) ? Modules::containHighScore
-                       : OnShow(Modules::containOpenBox)   ? Modules::containOpenBox
-                       : OnShow(Modules::containAchievement) ? Modules::containAchievement : nullptr;
+  platform::engine::Object* page = OnShow(core::Modules::containHighScore) ? core::Modules::containHighScore
+                       : OnShow(core::Modules::containOpenBox)   ? core::Modules::containOpenBox
+                       : OnShow(core::Modules::containAchievement) ? core::Modules::containAchievement : nullptr;
   if (!page) {
     phase = Phase::Starting;
     return action;
@@ -200,10 +200,10 @@ AutoPlayer::Action AutoPlayer::TapPages(long long frame) {
     pageSeen = page;
     pageSince = frame;
   }
-  const long long look = page == Modules::containAchievement ? 120 : 45;
+  const long long look = page == core::Modules::containAchievement ? 120 : 45;
   if (frame - pageSince < look) return action;
-  const char* control = page == Modules::containHighScore ? "TapToContinue"
-                      : page == Modules::containOpenBox   ? "Status" : "Play";
+  const char* control = page == core::Modules::containHighScore ? "TapToContinue"
+                      : page == core::Modules::containOpenBox   ? "Status" : "Play";
   if (!ControlCentre(page->FindChild(control), action.x, action.y)) return action;
   action.gesture = BotGesture::Tap;
   waitUntilFrame = frame + 40;
@@ -212,8 +212,8 @@ AutoPlayer::Action AutoPlayer::TapPages(long long frame) {
 }
 
 void AutoPlayer::CountTaken() {
-  const bool flags[] = {Modules::usePower, Modules::useMagnet, Modules::useRocket,
-                        Modules::useJumper, Modules::useXPoint, Modules::useCable};
+  const bool flags[] = {core::Modules::usePower, core::Modules::useMagnet, core::Modules::useRocket,
+                        core::Modules::useJumper, core::Modules::useXPoint, core::Modules::useCable};
   unsigned on = 0;
   for (size_t i = 0; i < std::size(flags); ++i) {
     if (!flags[i]) continue;
@@ -221,10 +221,10 @@ void AutoPlayer::CountTaken() {
     if (!(powerUpsOn & (1u << i))) ++current.powerUps;
   }
   powerUpsOn = on;
-  const bool balloon = Modules::statusGame == StatusGame::flyScene;
-  const bool bonus = Modules::useBonus || Modules::statusGame == StatusGame::bonusEffect;
-  if (Modules::useSkis && !onBoard) ++current.boards;
-  onBoard = Modules::useSkis;
+  const bool balloon = core::Modules::statusGame == core::StatusGame::flyScene;
+  const bool bonus = core::Modules::useBonus || core::Modules::statusGame == core::StatusGame::bonusEffect;
+  if (core::Modules::useSkis && !onBoard) ++current.boards;
+  onBoard = core::Modules::useSkis;
   if (balloon && !inBalloon) ++current.balloons;
   if (bonus && !onBonusRoad) ++current.bonusRoads;
   inBalloon = balloon;
@@ -233,57 +233,57 @@ void AutoPlayer::CountTaken() {
 
 void AutoPlayer::RecordRun(std::string how) {
   BotRun run = current;
-  run.score = static_cast<int>(std::lround(Modules::scorePlayer));
-  run.coins = Modules::coinPlayer;
+  run.score = static_cast<int>(std::lround(core::Modules::scorePlayer));
+  run.coins = core::Modules::coinPlayer;
   run.seconds = endTime - playStart;
   run.ending = std::move(how);
   runs.push_back(std::move(run));
 }
 
-void AutoPlayer::NoteEnding(engine::Engine& engine) {
+void AutoPlayer::NoteEnding(platform::engine::Engine& engine) {
   endTime = engine.GetTime().gameTime;
-  const auto* hero = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+  const auto* hero = core::Modules::mainCharacter ? core::Modules::mainCharacter->GetComponent<runner::HeroController>() : nullptr;
   if (!hero) {
     ending = "ended";
-  } else if (Modules::distanceEnemy == 0) {
+  } else if (core::Modules::distanceEnemy == 0) {
     ending = "caught by the chaser";
   } else if (hero->GetObject().Position().y < -40 || std::abs(hero->GetObject().Position().x) > 10) {
     ending = "left the road";
   } else {
     static const char* kCrash[] = {"crashed", "crashed (knocked back)", "crashed (stunned)", "crashed (caught)"};
-    const int kind = static_cast<int>(hero->statusHero) - static_cast<int>(StatusHero::fall);
+    const int kind = static_cast<int>(hero->statusHero) - static_cast<int>(runner::StatusHero::fall);
     ending = kCrash[std::clamp(kind, 0, 3)];
   }
 }
 
-BotGesture AutoPlayer::Decide(engine::Engine& engine) {
-  auto* world = engine.FindSystem<engine::PhysicsWorld>();
-  const auto* hero = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+BotGesture AutoPlayer::Decide(platform::engine::Engine& engine) {
+  auto* world = engine.FindSystem<platform::physics::PhysicsWorld>();
+  const auto* hero = core::Modules::mainCharacter ? core::Modules::mainCharacter->GetComponent<runner::HeroController>() : nullptr;
   if (!world || !hero) return BotGesture::None;
 
   // The first-run guide asks for one gesture after the other; the bot does what it shows.
-  if (Modules::gameGuide == "YES") {
+  if (core::Modules::gameGuide == "YES") {
     static constexpr BotGesture kGuide[] = {BotGesture::Left, BotGesture::Right, BotGesture::Up, BotGesture::Down,
                                             BotGesture::DoubleTap};
-    if (Modules::stepGuide >= 0 && Modules::stepGuide < 5 && hero->doneMoveLeftRight && hero->doneJumpHero && !hero->isDown) {
-      return kGuide[Modules::stepGuide];
+    if (core::Modules::stepGuide >= 0 && core::Modules::stepGuide < 5 && hero->doneMoveLeftRight && hero->doneJumpHero && !hero->isDown) {
+      return kGuide[core::Modules::stepGuide];
     }
     return BotGesture::None;
   }
 
   // The balloon ride flies by itself: the bot waits for the road. The bonus road is steered like the road.
-  const bool onRoad = Modules::statusGame == StatusGame::play ||
-                      (Modules::statusGame == StatusGame::bonusEffect && Modules::useBonus);
+  const bool onRoad = core::Modules::statusGame == core::StatusGame::play ||
+                      (core::Modules::statusGame == core::StatusGame::bonusEffect && core::Modules::useBonus);
   if (!onRoad) return BotGesture::None;
   // A stumble over something that slows the runner leaves the road standing until the runner
   // moves: a roll on the spot sets it going again.
-  if (Modules::speedAddMoreUse <= 0 && hero->doneMoveLeftRight && hero->doneJumpHero && hero->doneBackHero &&
+  if (core::Modules::speedAddMoreUse <= 0 && hero->doneMoveLeftRight && hero->doneJumpHero && hero->doneBackHero &&
       !hero->isDown && !Flying()) {
     return BotGesture::Down;
   }
 
-  const auto* track = engine.FindComponentOfType<TerrainController>();
-  const float speed = (track ? track->numEditSpeed : 1.0f) * Modules::speedGame * Modules::speedAddMoreUse;
+  const auto* track = engine.FindComponentOfType<track::TerrainController>();
+  const float speed = (track ? track->numEditSpeed : 1.0f) * core::Modules::speedGame * core::Modules::speedAddMoreUse;
   const float lookAhead = std::max(12.0f, speed * 1.6f);
   const int lane = hero->numberLaneNew;
   const float feet = Clear(*world, *hero, lane, kFeet, lookAhead);
@@ -326,11 +326,11 @@ BotGesture AutoPlayer::Decide(engine::Engine& engine) {
 }
 
 BotGesture AutoPlayer::BoardOrNothing() {
-  if (Modules::totalSkis < 1 || Modules::useSkis || Flying() || Modules::useBonus) return BotGesture::None;
+  if (core::Modules::totalSkis < 1 || core::Modules::useSkis || Flying() || core::Modules::useBonus) return BotGesture::None;
   return BotGesture::DoubleTap;
 }
 
-BotGesture AutoPlayer::SeekPickups(engine::PhysicsWorld& world, const HeroController& hero, int lane, float lookAhead) {
+BotGesture AutoPlayer::SeekPickups(platform::physics::PhysicsWorld& world, const runner::HeroController& hero, int lane, float lookAhead) {
   if (!hero.doneMoveLeftRight) return BotGesture::None;
   const float range = lookAhead * 1.5f;
   const float mine = PickupAhead(world, hero, lane, range);
@@ -352,12 +352,12 @@ BotGesture AutoPlayer::SeekPickups(engine::PhysicsWorld& world, const HeroContro
   return move;
 }
 
-bool AutoPlayer::FindHeadStartButton(engine::Engine& engine, float& x, float& y) const {
-  engine::Object* buttons = Modules::containButtonBuy;
+bool AutoPlayer::FindHeadStartButton(platform::engine::Engine& engine, float& x, float& y) const {
+  platform::engine::Object* buttons = core::Modules::containButtonBuy;
   if (!buttons) return false;
   for (size_t i = 0; i < buttons->ChildCount(); ++i) {
-    engine::Object* button = buttons->Child(i);
-    const auto* item = button->GetComponent<ButtonItemBuy>();
+    platform::engine::Object* button = buttons->Child(i);
+    const auto* item = button->GetComponent<meta::ButtonItemBuy>();
     if (item && item->codeItem == "headStart" && ControlCentre(button, x, y)) return true;
   }
   (void)engine;

@@ -13,11 +13,15 @@
 #include <utility>
 #include <vector>
 
+namespace runner {
 class HeroController;
-namespace engine {
+}  // namespace runner
+namespace platform::engine {
 class Engine;
+}  // namespace platform::engine
+namespace platform::physics {
 class PhysicsWorld;
-}
+}  // namespace platform::physics
 
 namespace app {
 
@@ -50,7 +54,7 @@ class AutoPlayer {
   // Races online instead of running alone: the menu's online button, the race, the result box's button.
   bool online = false;
 
-  Action Step(engine::Engine& engine, long long frame);
+  Action Step(platform::engine::Engine& engine, long long frame);
   const std::vector<BotRun>& Runs() const { return runs; }
   bool RunEnded() { return std::exchange(runJustEnded, false); }
   bool StillRunning() const { return longRun; }  // the last run reached the time limit and goes on
@@ -61,12 +65,12 @@ class AutoPlayer {
  private:
   enum class Phase { Menu, Starting, Playing, Ending, Pages };
 
-  BotGesture Decide(engine::Engine& engine);
-  BotGesture SeekPickups(engine::PhysicsWorld& world, const HeroController& hero, int lane, float lookAhead);
+  BotGesture Decide(platform::engine::Engine& engine);
+  BotGesture SeekPickups(platform::physics::PhysicsWorld& world, const runner::HeroController& hero, int lane, float lookAhead);
   static BotGesture BoardOrNothing();  // a double tap for the board when one can be ridden
-  bool FindHeadStartButton(engine::Engine& engine, float& x, float& y) const;
+  bool FindHeadStartButton(platform::engine::Engine& engine, float& x, float& y) const;
   Action TapPages(long long frame);  // the next tap on the page after a run
-  void NoteEnding(engine::Engine& engine);
+  void NoteEnding(platform::engine::Engine& engine);
   void CountTaken();     // power-ups, balloons and bonus roads started since the last look
   void RecordRun(std::string how);
 

@@ -12,8 +12,8 @@ namespace app {
 
 struct GestureStep {
   int frameOffset = 0;  // frames after the gesture starts
-  engine::InputEventKind kind = engine::InputEventKind::PointerDown;
-  engine::Vector2 position;
+  platform::engine::InputEventKind kind = platform::engine::InputEventKind::PointerDown;
+  platform::engine::Vector2 position;
 };
 using GestureSteps = std::array<GestureStep, 8>;
 
@@ -21,9 +21,9 @@ using GestureSteps = std::array<GestureStep, 8>;
 // `steps` it filled. A tap presses and lifts at `at`; a swipe is a finger moving a fifth of the screen
 // height over three frames from the centre and lifted on the fifth; a double tap is two taps at the
 // centre 0.1 s apart.
-inline int BotGestureSteps(BotGesture gesture, float width, float height, GestureSteps& steps, engine::Vector2 at = {}) {
-  using K = engine::InputEventKind;
-  const engine::Vector2 centre{width * 0.5f, height * 0.5f};
+inline int BotGestureSteps(BotGesture gesture, float width, float height, GestureSteps& steps, platform::engine::Vector2 at = {}) {
+  using K = platform::engine::InputEventKind;
+  const platform::engine::Vector2 centre{width * 0.5f, height * 0.5f};
   int n = 0;
   if (gesture == BotGesture::None) return 0;
   if (gesture == BotGesture::Tap) {

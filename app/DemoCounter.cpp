@@ -6,7 +6,7 @@
 
 namespace app {
 
-void DemoCounter::Register(engine::ClassBuilder<DemoCounter>& b) {
+void DemoCounter::Register(platform::engine::ClassBuilder<DemoCounter>& b) {
   b.Method("Pulse", &DemoCounter::Pulse);
   b.Method("SetTimeScale", &DemoCounter::SetTimeScale);
   b.ReportedField("frames", &DemoCounter::frames);
@@ -19,32 +19,32 @@ void DemoCounter::Register(engine::ClassBuilder<DemoCounter>& b) {
 void DemoCounter::Start() {
   InvokeRepeating(&DemoCounter::Pulse, 1.0f, 1.0f);
   StartRoutine(CountHalfSeconds());
-  engine::StateReport::SetSection("demo", [this] { return engine::StateReport::Fields(*this); });
+  platform::engine::StateReport::SetSection("demo", [this] { return platform::engine::StateReport::Fields(*this); });
 }
 
 void DemoCounter::Update() {
   ++frames;
-  spin += 90.0f * engine::Time::DeltaTime();
+  spin += 90.0f * platform::engine::Time::DeltaTime();
   GetObject().SetLocalEulerAngles({0, spin, 0});
 }
 
 void DemoCounter::FixedUpdate() { ++steps; }
 
-void DemoCounter::OnDestroy() { engine::StateReport::RemoveSection("demo"); }
+void DemoCounter::OnDestroy() { platform::engine::StateReport::RemoveSection("demo"); }
 
 void DemoCounter::Pulse() {
   ++pulses;
-  if (auto* store = platform::SettingsStore::Current()) {
+  if (auto* store = platform::store::SettingsStore::Current()) {
     store->SetInt("DemoPulses", store->GetInt("DemoPulses") + 1);
     store->Flush();
   }
 }
 
-void DemoCounter::SetTimeScale(float scale) { engine::Time::SetTimeScale(scale); }
+void DemoCounter::SetTimeScale(float scale) { platform::engine::Time::SetTimeScale(scale); }
 
-engine::Routine DemoCounter::CountHalfSeconds() {
+platform::engine::Routine DemoCounter::CountHalfSeconds() {
   for (;;) {
-    co_await engine::WaitSeconds{0.5f};
+    co_await platform::engine::WaitSeconds{0.5f};
     ++halfSeconds;
   }
 }

@@ -6,10 +6,10 @@
 
 namespace app {
 
-class DemoCounter : public engine::Behaviour<DemoCounter> {
+class DemoCounter : public platform::engine::Behaviour<DemoCounter> {
  public:
   static constexpr const char* kClassName = "DemoCounter";
-  static void Register(engine::ClassBuilder<DemoCounter>& b);
+  static void Register(platform::engine::ClassBuilder<DemoCounter>& b);
 
   void Start() override;
   void Update() override;
@@ -18,7 +18,7 @@ class DemoCounter : public engine::Behaviour<DemoCounter> {
 
   void Pulse();                         // every second of game time
   void SetTimeScale(float scale);       // for scripts: pause and resume the demo
-  engine::Routine CountHalfSeconds();   // a routine that ticks every half second
+  platform::engine::Routine CountHalfSeconds();   // a routine that ticks every half second
 
   int frames = 0;                       // Update calls
   int steps = 0;                        // FixedUpdate calls

@@ -6,16 +6,16 @@
 
 namespace app {
 
-bool RegisterGameScenes(engine::Engine& engine, std::string* error) {
+bool RegisterGameScenes(platform::engine::Engine& engine, std::string* error) {
   RegisterDemoScene(engine);
-  const std::string content = GameStartup::DefaultContentDir();
-  GameStartup::RegisterClasses();
-  if (!GameStartup::LoadContent(engine, content, error)) return false;
-  GameStartup::RegisterScenes(engine, content);
+  const std::string content = core::GameStartup::DefaultContentDir();
+  core::GameStartup::RegisterClasses();
+  if (!core::GameStartup::LoadContent(engine, content, error)) return false;
+  core::GameStartup::RegisterScenes(engine, content);
   return true;
 }
 
-std::string FirstSceneName(const engine::Engine& engine) {
+std::string FirstSceneName(const platform::engine::Engine& engine) {
   return engine.HasScene("Loading") ? "Loading" : "Demo";
 }
 

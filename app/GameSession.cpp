@@ -36,21 +36,21 @@ GameSession::GameSession() = default;
 
 GameSession::~GameSession() {
   engine.reset();  // components may still write to the store while they are torn down
-  NetworkMagnager::SetRoomService(nullptr);
+  online::NetworkMagnager::SetRoomService(nullptr);
   rooms.reset();    // after the engine: the match manager stops listening when it goes
-  CallNotifications::SetService(nullptr);
-  ADSController::SetService(nullptr);
+  meta::CallNotifications::SetService(nullptr);
+  meta::ADSController::SetService(nullptr);
   service.reset();  // the embedded service ends with the game
-  Modules::SetServiceAddress("");
-  GetCountryPlayer::linkGeocoder.clear();
-  GetCountryPlayer::keyGeocoder.clear();
-  if (device) Modules::SetDevice(nullptr);
+  core::Modules::SetServiceAddress("");
+  online::GetCountryPlayer::linkGeocoder.clear();
+  online::GetCountryPlayer::keyGeocoder.clear();
+  if (device) core::Modules::SetDevice(nullptr);
   if (store) {
     // The last chance for changes that a full disk or another program's lock held back.
     if (!store->Flush(kLastFlushWaitMs)) {
       std::fprintf(stderr, "plovantix: the latest changes to the profile %s could not be saved\n", store->FilePath().c_str());
     }
-    platform::SettingsStore::SetCurrent(nullptr);
+    platform::store::SettingsStore::SetCurrent(nullptr);
   }
 }
 
@@ -59,32 +59,32 @@ bool GameSession::QuitRequested() const { return device && device->QuitRequested
 bool GameSession::Start(const Options& options, std::string* error) {
   std::string message;
   const std::string profile =
-      options.profile.empty() ? platform::SettingsStore::DefaultDirectory(GameIdentity::kProgramName) : options.profile;
-  store = platform::SettingsStore::Open(profile, GameIdentity::kStoreApplicationId, &message);
+      options.profile.empty() ? platform::store::SettingsStore::DefaultDirectory(core::GameIdentity::kProgramName) : options.profile;
+  store = platform::store::SettingsStore::Open(profile, core::GameIdentity::kStoreApplicationId, &message);
   if (!store) {
     *error = message;
     return false;
   }
-  platform::SettingsStore::SetCurrent(store.get());
+  platform::store::SettingsStore::SetCurrent(store.get());
 
-  device = std::make_unique<platform::LinuxDevice>(profile);
+  device = std::make_unique<platform::device::LinuxDevice>(profile);
   if (!options.deviceLanguage.empty()) device->SetLanguageOverride(options.deviceLanguage);
   if (!options.deviceId.empty()) device->SetIdentifierOverride(options.deviceId);
   // A scripted run without a window opens no browser unless it names one.
   if (options.browser) device->SetBrowserCommand(*options.browser);
   else if (options.headless) device->SetBrowserCommand("");
   if (options.todayYear > 0) {
-    clock = std::make_unique<platform::FixedClock>(options.todayYear, options.todayMonth, options.todayDay, 12);
+    clock = std::make_unique<platform::device::FixedClock>(options.todayYear, options.todayMonth, options.todayDay, 12);
     device->SetClock(clock.get());
   }
   SetUpLocation(options);
-  Modules::SetDevice(device.get());
+  core::Modules::SetDevice(device.get());
   StartService(options, profile);
   StartRooms(options);
   StartReminders(options, profile);
   StartAds();
 
-  engine = std::make_unique<engine::Engine>();
+  engine = std::make_unique<platform::engine::Engine>();
   engine->GetRandom().Seed(options.seed);
   engine->GetInput().SetScreenSize(options.screenWidth, options.screenHeight);
   if (!RegisterGameScenes(*engine, error)) return false;
@@ -94,8 +94,8 @@ bool GameSession::Start(const Options& options, std::string* error) {
     return false;
   }
   engine->LoadSceneNow(first);
-  if (!GameStartup::sceneError.empty()) {
-    *error = GameStartup::sceneError;
+  if (!core::GameStartup::sceneError.empty()) {
+    *error = core::GameStartup::sceneError;
     return false;
   }
   return true;
@@ -106,13 +106,13 @@ void GameSession::SetUpLocation(const Options& options) {
   if (geocoder.empty()) {
     const std::string setting = store->GetString("GeocoderUrl");
     if (IsServiceAddress(setting)) geocoder = setting;
-    else if (!setting.empty()) platform::Log(platform::LogLevel::Warning, "the GeocoderUrl setting is not an http or https address; left out");
+    else if (!setting.empty()) platform::base::Log(platform::base::LogLevel::Warning, "the GeocoderUrl setting is not an http or https address; left out");
   }
-  GetCountryPlayer::linkGeocoder = geocoder;
-  GetCountryPlayer::keyGeocoder = store->GetString("GeocoderKey");
+  online::GetCountryPlayer::linkGeocoder = geocoder;
+  online::GetCountryPlayer::keyGeocoder = store->GetString("GeocoderKey");
   const auto position = options.location ? options.location : ParsePosition(store->GetString("Location"));
   if (!position) return;  // the device's own: no location service
-  location = std::make_unique<platform::FixedLocationService>(position->first, position->second);
+  location = std::make_unique<platform::device::FixedLocationService>(position->first, position->second);
   const bool allowed = store->GetString("AllowLocation") == "1" || store->GetInt("AllowLocation") == 1;
   location->SetEnabledByUser(options.allowLocation || allowed);
   device->SetLocationService(location.get());
@@ -131,30 +131,30 @@ std::string GameSession::FindServiceExecutable() {
 
 void GameSession::StartReminders(const Options& options, const std::string& profile) {
   const bool window = !options.headless && options.screenshot.empty();
-  if (window) notifier = std::make_unique<platform::DesktopNotifier>(GameIdentity::kProductName);
-  if (window && platform::SystemdUserTimers::UserManagerRuns()) {
-    platform::SystemdUserTimers::Settings settings;
-    settings.unitPrefix = GameIdentity::kProgramName;
-    settings.appName = GameIdentity::kProductName;
-    reminders = std::make_unique<platform::SystemdUserTimers>(std::move(settings));
+  if (window) notifier = std::make_unique<platform::notify::DesktopNotifier>(core::GameIdentity::kProductName);
+  if (window && platform::notify::SystemdUserTimers::UserManagerRuns()) {
+    platform::notify::SystemdUserTimers::Settings settings;
+    settings.unitPrefix = core::GameIdentity::kProgramName;
+    settings.appName = core::GameIdentity::kProductName;
+    reminders = std::make_unique<platform::notify::SystemdUserTimers>(std::move(settings));
   } else {
-    reminders = std::make_unique<platform::PendingReminders>((std::filesystem::path(profile) / "reminders.json").string(),
+    reminders = std::make_unique<platform::notify::PendingReminders>((std::filesystem::path(profile) / "reminders.json").string(),
                                                              notifier.get());
   }
-  CallNotifications::SetService(reminders.get());
+  meta::CallNotifications::SetService(reminders.get());
 }
 
 void GameSession::StartAds() {
-  platform::HouseAdNetwork::Settings settings;
+  platform::ads::HouseAdNetwork::Settings settings;
   if (!serviceAddress.empty()) {
     settings.catalogueAddress = serviceAddress + (serviceAddress.back() == '/' ? "" : "/") + "sponsors.json";
   }
-  settings.fallbackFile = GameStartup::DefaultContentDir() + "/services/pages/sponsors.json";
+  settings.fallbackFile = core::GameStartup::DefaultContentDir() + "/services/pages/sponsors.json";
   // Ads count the time the player sees, which runs on while the game stands paused.
-  settings.clock = [] { return engine::Time::UnscaledTime(); };
+  settings.clock = [] { return platform::engine::Time::UnscaledTime(); };
   settings.openUrl = [device = device.get()](const std::string& url) { return device->OpenUrl(url); };
-  ads = std::make_unique<platform::HouseAdNetwork>(std::move(settings));
-  ADSController::SetService(ads.get());
+  ads = std::make_unique<platform::ads::HouseAdNetwork>(std::move(settings));
+  meta::ADSController::SetService(ads.get());
 }
 
 void GameSession::StartService(const Options& options, const std::string& profile) {
@@ -164,33 +164,33 @@ void GameSession::StartService(const Options& options, const std::string& profil
     if (IsServiceAddress(setting)) serviceAddress = setting;
   }
   if (serviceAddress.empty()) {
-    platform::EmbeddedService::Options launch;
+    platform::services::EmbeddedService::Options launch;
     launch.executable = FindServiceExecutable();
     launch.dataDir = (std::filesystem::path(profile) / "services").string();
     launch.logFile = (std::filesystem::path(profile) / "services.log").string();
     launch.startTimeout = std::chrono::milliseconds(5000);
     launch.stopTimeout = std::chrono::milliseconds(3000);
     std::string error = launch.executable.empty() ? "plovantix-services is not next to the game" : "";
-    if (error.empty()) service = platform::EmbeddedService::Start(launch, error);
+    if (error.empty()) service = platform::services::EmbeddedService::Start(launch, error);
     if (service) {
       serviceAddress = service->BaseUrl();
     } else {
-      platform::LogF(platform::LogLevel::Warning, "no leaderboard service: %s", error.c_str());
+      platform::base::LogF(platform::base::LogLevel::Warning, "no leaderboard service: %s", error.c_str());
     }
   }
-  Modules::SetServiceAddress(serviceAddress);
+  core::Modules::SetServiceAddress(serviceAddress);
   // The game's page (rated and shared), its icon and the privacy policy are the service's pages
   // unless a setting names other addresses.
-  for (auto [key, link] : {std::pair{"StorePageUrl", &Modules::linkChange}, {"GameIconUrl", &Modules::linkIconGame},
-                           {"PrivacyPolicyUrl", &Modules::linkPrivacyPolicy}}) {
+  for (auto [key, link] : {std::pair{"StorePageUrl", &core::Modules::linkChange}, {"GameIconUrl", &core::Modules::linkIconGame},
+                           {"PrivacyPolicyUrl", &core::Modules::linkPrivacyPolicy}}) {
     const std::string setting = store->GetString(key);
     if (setting.empty()) continue;
     if (!IsServiceAddress(setting)) {
-      platform::LogF(platform::LogLevel::Warning, "the %s setting is not an http or https address; left out", key);
+      platform::base::LogF(platform::base::LogLevel::Warning, "the %s setting is not an http or https address; left out", key);
       continue;
     }
     *link = setting;
-    if (link == &Modules::linkChange) Modules::linkStoreGame.clear();
+    if (link == &core::Modules::linkChange) core::Modules::linkStoreGame.clear();
   }
 }
 
@@ -199,13 +199,13 @@ void GameSession::StartRooms(const Options& options) {
   if (roomsEndpoint.empty()) {
     const std::string setting = store->GetString("RoomsAddress");
     if (IsRoomsAddress(setting)) roomsEndpoint = setting;
-    else if (!setting.empty()) platform::LogF(platform::LogLevel::Warning, "the RoomsAddress setting is not HOST:PORT; left out");
+    else if (!setting.empty()) platform::base::LogF(platform::base::LogLevel::Warning, "the RoomsAddress setting is not HOST:PORT; left out");
   }
-  if (roomsEndpoint.empty()) roomsEndpoint = platform::RoomServiceSettings{}.endpoints.front();
-  platform::RoomServiceSettings settings;
+  if (roomsEndpoint.empty()) roomsEndpoint = platform::rooms::RoomServiceSettings{}.endpoints.front();
+  platform::rooms::RoomServiceSettings settings;
   settings.endpoints = {roomsEndpoint};
-  rooms = platform::CreateWebSocketRoomService(std::move(settings));
-  NetworkMagnager::SetRoomService(rooms.get());
+  rooms = platform::rooms::CreateWebSocketRoomService(std::move(settings));
+  online::NetworkMagnager::SetRoomService(rooms.get());
 }
 
 }  // namespace app

@@ -8,20 +8,30 @@
 #include <memory>
 #include <string>
 
-namespace engine {
+namespace platform::engine {
 class Engine;
-}
-namespace platform {
+}  // namespace platform::engine
+namespace platform::services {
 class EmbeddedService;
+}  // namespace platform::services
+namespace platform::rooms {
 class RoomService;
+}  // namespace platform::rooms
+namespace platform::device {
 class FixedClock;
 class FixedLocationService;
 class LinuxDevice;
+}  // namespace platform::device
+namespace platform::notify {
 class DesktopNotifier;
-class HouseAdNetwork;
 class Reminders;
+}  // namespace platform::notify
+namespace platform::ads {
+class HouseAdNetwork;
+}  // namespace platform::ads
+namespace platform::store {
 class SettingsStore;
-}
+}  // namespace platform::store
 
 namespace app {
 
@@ -35,8 +45,8 @@ class GameSession {
   // Opens the store, sets the device up and loads the first scene; false with `error` on bad set-up.
   bool Start(const Options& options, std::string* error);
 
-  engine::Engine& GetEngine() { return *engine; }
-  platform::SettingsStore& Store() { return *store; }
+  platform::engine::Engine& GetEngine() { return *engine; }
+  platform::store::SettingsStore& Store() { return *store; }
   bool QuitRequested() const;  // the game asked to end (its quit button)
   const std::string& ServiceAddress() const { return serviceAddress; }  // "" when no service is set up
 
@@ -47,7 +57,7 @@ class GameSession {
   // The room relay of online races: --rooms, else the store's "RoomsAddress" setting, else the local
   // relay at its default port.
   const std::string& RoomsEndpoint() const { return roomsEndpoint; }
-  platform::RoomService* Rooms() { return rooms.get(); }
+  platform::rooms::RoomService* Rooms() { return rooms.get(); }
 
  private:
   void StartService(const Options& options, const std::string& profile);
@@ -63,18 +73,18 @@ class GameSession {
   // the "GeocoderKey" setting as its access key.
   void SetUpLocation(const Options& options);
 
-  std::unique_ptr<platform::SettingsStore> store;
-  std::unique_ptr<platform::EmbeddedService> service;  // the embedded service, when the game started one
+  std::unique_ptr<platform::store::SettingsStore> store;
+  std::unique_ptr<platform::services::EmbeddedService> service;  // the embedded service, when the game started one
   std::string serviceAddress;
-  std::unique_ptr<platform::RoomService> rooms;  // the game's room client; outlives the engine's listeners
+  std::unique_ptr<platform::rooms::RoomService> rooms;  // the game's room client; outlives the engine's listeners
   std::string roomsEndpoint;
-  std::unique_ptr<platform::FixedLocationService> location;  // outlives the device that points to it
-  std::unique_ptr<platform::LinuxDevice> device;
-  std::unique_ptr<platform::FixedClock> clock;
-  std::unique_ptr<platform::DesktopNotifier> notifier;
-  std::unique_ptr<platform::Reminders> reminders;
-  std::unique_ptr<platform::HouseAdNetwork> ads;
-  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<platform::device::FixedLocationService> location;  // outlives the device that points to it
+  std::unique_ptr<platform::device::LinuxDevice> device;
+  std::unique_ptr<platform::device::FixedClock> clock;
+  std::unique_ptr<platform::notify::DesktopNotifier> notifier;
+  std::unique_ptr<platform::notify::Reminders> reminders;
+  std::unique_ptr<platform::ads::HouseAdNetwork> ads;
+  std::unique_ptr<platform::engine::Engine> engine;
 };
 
 }  // namespace app

@@ -73,7 +73,7 @@ int HeadlessRunner::Run() {
   if (options.frames < 0 && script && !script->Commands().empty()) {
     // The script's times were checked to fit when it was read.
     frameLimit = std::max(frameLimit,
-                          platform::ClampedToInt<long long>(std::ceil(script->Commands().back().seconds * kFramesPerSecond)) + 2);
+                          platform::base::ClampedToInt<long long>(std::ceil(script->Commands().back().seconds * kFramesPerSecond)) + 2);
   }
   bot.online = options.online;
   // A race keeps to the clock of the other player: frames then take their sixtieth of a second.
@@ -87,13 +87,13 @@ int HeadlessRunner::Run() {
     player->DeliverDue(frame);
     // Replies arrive in the frame after their request, as fast as the frames run: a slow service
     // holds a frame up for a moment at most, and a silent one is left to its own timeouts.
-    platform::HttpClient::FinishAll(kNetworkWaitMs);
+    platform::net::HttpClient::FinishAll(kNetworkWaitMs);
     engine->Frame(kFrameSeconds);
     // No renderer here: render targets that are read back show the test card of this frame.
-    engine::TestCard::RenderTargets(*engine, static_cast<std::uint32_t>(frame));
+    platform::render::TestCard::RenderTargets(*engine, static_cast<std::uint32_t>(frame));
     if (session.QuitRequested()) break;  // the game's own quit button
-    if (!GameStartup::sceneError.empty()) {
-      std::fprintf(stderr, "plovantix: %s\n", GameStartup::sceneError.c_str());
+    if (!core::GameStartup::sceneError.empty()) {
+      std::fprintf(stderr, "plovantix: %s\n", core::GameStartup::sceneError.c_str());
       return 2;
     }
   }
@@ -123,33 +123,33 @@ bool HeadlessRunner::Autoplay() {
   return true;
 }
 
-platform::Json HeadlessRunner::BuildDump(const std::string& label) const {
-  platform::Json dump;
+platform::data::Json HeadlessRunner::BuildDump(const std::string& label) const {
+  platform::data::Json dump;
   dump["label"] = label;
   const auto& t = engine->GetTime();
   dump["time"] = {{"gameTime", t.gameTime},   {"unscaledTime", t.unscaledTime}, {"frameCount", t.frameCount},
                   {"timeScale", t.timeScale}, {"fixedTime", t.fixedTime}};
   dump["scene"] = engine->ActiveSceneName();
-  platform::Json roots = platform::Json::array();
+  platform::data::Json roots = platform::data::Json::array();
   for (size_t i = 0; i < engine->RootCount(); ++i) roots.push_back(engine->Root(i)->Name());
   dump["roots"] = std::move(roots);
   // What the interface shows, by the path of each object (a repeated path gets "#2", "#3" ...): the
   // texts on show, and the pictures on show with the name of their sprite ("" for none: a plain
   // rectangle of the picture's colour).
-  platform::Json texts = platform::Json::object();
-  platform::Json pictures = platform::Json::object();
-  std::vector<std::pair<const engine::Object*, std::string>> open;
+  platform::data::Json texts = platform::data::Json::object();
+  platform::data::Json pictures = platform::data::Json::object();
+  std::vector<std::pair<const platform::engine::Object*, std::string>> open;
   for (size_t i = engine->RootCount(); i-- > 0;) open.emplace_back(engine->Root(i), engine->Root(i)->Name());
   while (!open.empty()) {
     auto [object, path] = open.back();
     open.pop_back();
     if (!object->ActiveInHierarchy()) continue;
-    if (const auto* text = object->GetComponent<engine::Text>(); text && text->Enabled()) {
+    if (const auto* text = object->GetComponent<platform::ui::Text>(); text && text->Enabled()) {
       std::string key = path;
       for (int n = 2; texts.contains(key); ++n) key = path + "#" + std::to_string(n);
       texts[key] = text->GetText();
     }
-    if (const auto* image = object->GetComponent<engine::Image>(); image && image->Enabled()) {
+    if (const auto* image = object->GetComponent<platform::ui::Image>(); image && image->Enabled()) {
       std::string key = path;
       for (int n = 2; pictures.contains(key); ++n) key = path + "#" + std::to_string(n);
       pictures[key] = image->GetSprite() ? image->GetSprite()->name : std::string();
@@ -157,27 +157,27 @@ platform::Json HeadlessRunner::BuildDump(const std::string& label) const {
     for (size_t i = object->ChildCount(); i-- > 0;) open.emplace_back(object->Child(i), path + "/" + object->Child(i)->Name());
   }
   dump["texts"] = std::move(texts);
-  platform::Json entries = platform::Json::object();
+  platform::data::Json entries = platform::data::Json::object();
   for (const auto& [key, value] : store->Entries()) {
     if (auto* s = std::get_if<std::string>(&value)) entries[key] = *s;
     else entries[key] = std::get<std::int64_t>(value);
   }
   dump["store"] = std::move(entries);
-  platform::Json pages = platform::Json::array();  // the pages on show
-  for (const engine::Object* page : {Modules::containMainGame, Modules::containHighScore, Modules::containOpenBox,
-                                     Modules::containAchievement, Modules::containShopItem, Modules::containHeroConstruct}) {
+  platform::data::Json pages = platform::data::Json::array();  // the pages on show
+  for (const platform::engine::Object* page : {core::Modules::containMainGame, core::Modules::containHighScore, core::Modules::containOpenBox,
+                                     core::Modules::containAchievement, core::Modules::containShopItem, core::Modules::containHeroConstruct}) {
     if (page && page->ActiveInHierarchy()) pages.push_back(page->Name());
   }
   dump["pages"] = std::move(pages);
   dump["pictures"] = std::move(pictures);
-  engine::StateReport::AddTo(dump);
+  platform::engine::StateReport::AddTo(dump);
   return dump;
 }
 
 void HeadlessRunner::WriteDump(const std::string& label) {
   if (!dumpFile) return;
   // Invalid UTF-8 in a stored text must not stop the dump: it is replaced, not thrown.
-  const std::string line = BuildDump(label).dump(-1, ' ', false, platform::Json::error_handler_t::replace);
+  const std::string line = BuildDump(label).dump(-1, ' ', false, platform::data::Json::error_handler_t::replace);
   std::fprintf(dumpFile, "%s\n", line.c_str());
   std::fflush(dumpFile);
 }

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::engine {
 class Engine;
-}
-namespace platform {
+}  // namespace platform::engine
+namespace platform::store {
 class SettingsStore;
-}
+}  // namespace platform::store
 
 namespace app {
 
@@ -31,15 +31,15 @@ class HeadlessRunner {
 
  private:
   void WriteDump(const std::string& label);
-  platform::Json BuildDump(const std::string& label) const;
+  platform::data::Json BuildDump(const std::string& label) const;
 
   bool Autoplay();  // the bot's turn before a frame; false once it has played all its runs
 
   Options options;
   AutoPlayer bot;
   GameSession session;
-  engine::Engine* engine = nullptr;          // the session's, once it has started
-  platform::SettingsStore* store = nullptr;
+  platform::engine::Engine* engine = nullptr;          // the session's, once it has started
+  platform::store::SettingsStore* store = nullptr;
   std::unique_ptr<ScriptPlayer> player;      // the script's and the bot's input, once the session has started
   long long frame = 0;
   std::FILE* dumpFile = nullptr;

@@ -50,7 +50,7 @@ std::optional<Script> Script::Parse(const std::string& text, const std::string& 
     ScriptCommand c;
     c.line = lineNumber;
     if (!ParseNumber(secondsWord, c.seconds) || c.seconds < 0) return fail("'" + secondsWord + "' is not a time in seconds");
-    if (!platform::CheckedToInt<int>(std::ceil(c.seconds * kFramesPerSecond))) {
+    if (!platform::data::CheckedToInt<int>(std::ceil(c.seconds * kFramesPerSecond))) {
       return fail("'" + secondsWord + "' is later than a run can last");
     }
     if (verb.empty()) return fail("a command is missing after the time");
@@ -127,33 +127,33 @@ std::optional<Script> Script::Load(const std::string& path, std::string* error) 
   return Parse(text.str(), path, error);
 }
 
-engine::KeyCode ScriptKeyCode(const std::string& name) {
-  if (name == "left") return engine::KeyCode::Left;
-  if (name == "right") return engine::KeyCode::Right;
-  if (name == "up") return engine::KeyCode::Up;
-  if (name == "down") return engine::KeyCode::Down;
-  if (name == "space") return engine::KeyCode::Space;
-  if (name == "return") return engine::KeyCode::Return;
-  if (name == "f11") return engine::KeyCode::F11;
-  return engine::KeyCode::Escape;
+platform::engine::KeyCode ScriptKeyCode(const std::string& name) {
+  if (name == "left") return platform::engine::KeyCode::Left;
+  if (name == "right") return platform::engine::KeyCode::Right;
+  if (name == "up") return platform::engine::KeyCode::Up;
+  if (name == "down") return platform::engine::KeyCode::Down;
+  if (name == "space") return platform::engine::KeyCode::Space;
+  if (name == "return") return platform::engine::KeyCode::Return;
+  if (name == "f11") return platform::engine::KeyCode::F11;
+  return platform::engine::KeyCode::Escape;
 }
 
-bool ScriptSetField(engine::Engine& engine, const ScriptCommand& c) {
+bool ScriptSetField(platform::engine::Engine& engine, const ScriptCommand& c) {
   const auto dot = c.word.find('.');
   const std::string type = c.word.substr(0, dot), field = dot == std::string::npos ? "" : c.word.substr(dot + 1);
-  const engine::ClassInfo* info = engine::ClassInfo::Find(type);
-  const engine::FieldInfo* f = info ? info->FindField(field) : nullptr;
+  const platform::engine::ClassInfo* info = platform::engine::ClassInfo::Find(type);
+  const platform::engine::FieldInfo* f = info ? info->FindField(field) : nullptr;
   if (!f || !f->set) {
     std::fprintf(stderr, "plovantix: script line %d: %s has no settable field %s\n", c.line, type.c_str(), field.c_str());
     return false;
   }
-  engine::Component* target = f->isStatic ? nullptr : engine.FindComponentByClass(type);
+  platform::engine::Component* target = f->isStatic ? nullptr : engine.FindComponentByClass(type);
   if (!f->isStatic && !target) {
     std::fprintf(stderr, "plovantix: script line %d: no %s in the scene\n", c.line, type.c_str());
     return false;
   }
-  auto parsed = platform::ParseJson(c.argument);
-  const platform::Json value = parsed ? *parsed : platform::Json(c.argument);
+  auto parsed = platform::data::ParseJson(c.argument);
+  const platform::data::Json value = parsed ? *parsed : platform::data::Json(c.argument);
   if (!f->set(target, value)) {
     std::fprintf(stderr, "plovantix: script line %d: '%s' does not fit %s\n", c.line, c.argument.c_str(), c.word.c_str());
     return false;

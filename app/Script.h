@@ -4,9 +4,9 @@
 
 #include "platform/engine/Input.h"
 
-namespace engine {
+namespace platform::engine {
 class Engine;
-}
+}  // namespace platform::engine
 
 #include <optional>
 #include <string>
@@ -40,11 +40,11 @@ class Script {
 };
 
 // The key a script's `key NAME` presses (the names the parser accepts; anything else is Escape).
-engine::KeyCode ScriptKeyCode(const std::string& name);
+platform::engine::KeyCode ScriptKeyCode(const std::string& name);
 
 // Plays a `set Type.field value` line on the engine's scene: a value that reads as JSON (a number,
 // true, a list) is taken as such, anything else as text. False, with the reason on stderr, when the
 // field, its component or the value's fit is missing.
-bool ScriptSetField(engine::Engine& engine, const ScriptCommand& c);
+bool ScriptSetField(platform::engine::Engine& engine, const ScriptCommand& c);
 
 }  // namespace app

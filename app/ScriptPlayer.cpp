@@ -10,7 +10,7 @@
 
 namespace app {
 
-bool CallByName(engine::Engine& engine, std::string_view call, const std::string& argument, std::string* problem) {
+bool CallByName(platform::engine::Engine& engine, std::string_view call, const std::string& argument, std::string* problem) {
   auto fail = [problem](std::string why) {
     if (problem) *problem = std::move(why);
     return false;
@@ -18,19 +18,19 @@ bool CallByName(engine::Engine& engine, std::string_view call, const std::string
   const auto dot = call.find('.');
   if (dot == std::string_view::npos) return fail(std::string(call) + " is not Type.Method");
   const std::string_view type = call.substr(0, dot), name = call.substr(dot + 1);
-  const engine::ClassInfo* info = engine::ClassInfo::Find(type);
-  const engine::MethodInfo* method = info ? info->FindMethod(name) : nullptr;
+  const platform::engine::ClassInfo* info = platform::engine::ClassInfo::Find(type);
+  const platform::engine::MethodInfo* method = info ? info->FindMethod(name) : nullptr;
   if (!method) return fail(std::string(type) + " has no method " + std::string(name));
-  engine::Component* target = method->isStatic ? nullptr : engine.FindComponentByClass(type);
+  platform::engine::Component* target = method->isStatic ? nullptr : engine.FindComponentByClass(type);
   if (!method->isStatic && !target) return fail("no " + std::string(type) + " in the scene");
   if (method->arity == 1 && argument.empty()) return fail(std::string(call) + " needs an argument");
-  if (!method->invoke(target, argument.empty() ? engine::Value() : engine::Value::FromText(argument))) {
+  if (!method->invoke(target, argument.empty() ? platform::engine::Value() : platform::engine::Value::FromText(argument))) {
     return fail("'" + argument + "' does not fit " + std::string(call));
   }
   return true;
 }
 
-ScriptPlayer::ScriptPlayer(engine::Engine& e, int screenWidth, int screenHeight, DumpWriter writer)
+ScriptPlayer::ScriptPlayer(platform::engine::Engine& e, int screenWidth, int screenHeight, DumpWriter writer)
     : engine(e), width(static_cast<float>(screenWidth)), height(static_cast<float>(screenHeight)), dump(std::move(writer)) {
   pendingEvents.reserve(64);  // a gesture during a run adds nothing to the heap
 }
@@ -50,7 +50,7 @@ void ScriptPlayer::PlayDue(long long frame) {
 }
 
 bool ScriptPlayer::Execute(const ScriptCommand& c, long long frame) {
-  using K = engine::InputEventKind;
+  using K = platform::engine::InputEventKind;
   switch (c.verb) {
     case ScriptVerb::Press: QueueAt(frame, K::PointerDown, c.x, c.y); return true;
     case ScriptVerb::Move: QueueAt(frame, K::PointerMove, c.x, c.y); return true;
@@ -86,8 +86,8 @@ bool ScriptPlayer::Execute(const ScriptCommand& c, long long frame) {
   return true;
 }
 
-void ScriptPlayer::QueueAt(long long frame, engine::InputEventKind kind, float x, float y, engine::KeyCode key) {
-  engine::InputEvent e;
+void ScriptPlayer::QueueAt(long long frame, platform::engine::InputEventKind kind, float x, float y, platform::engine::KeyCode key) {
+  platform::engine::InputEvent e;
   e.kind = kind;
   e.position = {x, y};
   e.key = key;

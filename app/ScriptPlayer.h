@@ -13,16 +13,16 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
+namespace platform::engine {
 class Engine;
-}
+}  // namespace platform::engine
 
 namespace app {
 
 // Calls `call` ("Type.Method", a static method or the method of the scene's first component of that
 // type) with `argument` ("" for none). False, with the reason in `problem` when given, when the
 // method or its component is missing or the argument is missing or does not fit.
-bool CallByName(engine::Engine& engine, std::string_view call, const std::string& argument,
+bool CallByName(platform::engine::Engine& engine, std::string_view call, const std::string& argument,
                 std::string* problem = nullptr);
 
 class ScriptPlayer {
@@ -31,7 +31,7 @@ class ScriptPlayer {
   using DumpWriter = std::function<bool(const ScriptCommand& command)>;
 
   // Gestures are laid out on a screen of `screenWidth` x `screenHeight` pixels.
-  ScriptPlayer(engine::Engine& engine, int screenWidth, int screenHeight, DumpWriter dump);
+  ScriptPlayer(platform::engine::Engine& engine, int screenWidth, int screenHeight, DumpWriter dump);
 
   void SetScript(const Script* script);  // played from its first command; nullptr for none
 
@@ -48,14 +48,14 @@ class ScriptPlayer {
  private:
   struct TimedEvent {
     long long frame = 0;
-    engine::InputEvent event;
+    platform::engine::InputEvent event;
   };
 
   bool Execute(const ScriptCommand& c, long long frame);
-  void QueueAt(long long frame, engine::InputEventKind kind, float x, float y,
-               engine::KeyCode key = engine::KeyCode::Escape);
+  void QueueAt(long long frame, platform::engine::InputEventKind kind, float x, float y,
+               platform::engine::KeyCode key = platform::engine::KeyCode::Escape);
 
-  engine::Engine& engine;
+  platform::engine::Engine& engine;
   float width, height;
   DumpWriter dump;
   const Script* script = nullptr;

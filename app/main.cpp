@@ -12,8 +12,8 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-  platform::SetLogName(GameIdentity::kProgramName);
-  platform::HttpClient::SetUserAgent(GameIdentity::kProductName);
+  platform::base::SetLogName(core::GameIdentity::kProgramName);
+  platform::net::HttpClient::SetUserAgent(core::GameIdentity::kProductName);
   std::string error;
   auto options = app::ParseCommandLine(argc, argv, &error);
   if (!options) {
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText(), stdout);
     return 0;
   }
-  if (options->hasDesktopQuery) return platform::SdlWindow::CanOpen() ? 0 : 1;
+  if (options->hasDesktopQuery) return platform::window::SdlWindow::CanOpen() ? 0 : 1;
   if (!options->headless) {
     app::DesktopRunner desktop(*options);
     if (desktop.Open(&error)) return desktop.Run();

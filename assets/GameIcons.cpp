@@ -9,15 +9,16 @@
 #include <cmath>
 #include <utility>
 
+namespace assets {
 namespace {
 
-using engine::Color32;
-using engine::SpriteRecipe;
-constexpr auto Circle = &engine::SpriteShapes::Circle;
-constexpr auto Rectangle = &engine::SpriteShapes::Rectangle;
-constexpr auto Triangle = &engine::SpriteShapes::Triangle;
+using platform::render::Color32;
+using platform::render::SpriteRecipe;
+constexpr auto Circle = &platform::render::SpriteShapes::Circle;
+constexpr auto Rectangle = &platform::render::SpriteShapes::Rectangle;
+constexpr auto Triangle = &platform::render::SpriteShapes::Triangle;
 
-constexpr float kHalf = engine::SpriteLibrary::kSize * 0.5f;
+constexpr float kHalf = platform::render::SpriteLibrary::kSize * 0.5f;
 constexpr Color32 kRing{30, 30, 40, 255};
 constexpr Color32 kWhite{255, 255, 255, 255};
 
@@ -227,8 +228,9 @@ void GameIcons::Register() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  engine::SpriteLibrary& library = engine::SpriteLibrary::Shared();
+  platform::render::SpriteLibrary& library = platform::render::SpriteLibrary::Shared();
   for (const auto& [name, recipe] : kIcons) {
-    if (!library.Register(name, recipe)) platform::LogF(platform::LogLevel::Error, "the picture '%s' is taken", name);
+    if (!library.Register(name, recipe)) platform::base::LogF(platform::base::LogLevel::Error, "the picture '%s' is taken", name);
   }
 }
+}  // namespace assets

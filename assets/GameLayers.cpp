@@ -4,11 +4,12 @@
 #include "platform/engine/Color.h"
 #include "platform/engine/Layers.h"
 
+namespace assets {
 namespace {
 struct GameLayer {
   int number;
   const char* name;
-  engine::Color colliderColour;  // clear: its colliders are not drawn
+  platform::engine::Color colliderColour;  // clear: its colliders are not drawn
 };
 
 constexpr GameLayer kLayers[] = {
@@ -20,8 +21,9 @@ constexpr GameLayer kLayers[] = {
 
 void GameLayers::Define() {
   for (const GameLayer& layer : kLayers) {
-    if (!engine::Layers::Define(layer.number, layer.name, layer.colliderColour)) {
-      platform::LogF(platform::LogLevel::Error, "layer %d is taken: '%s' cannot be defined", layer.number, layer.name);
+    if (!platform::engine::Layers::Define(layer.number, layer.name, layer.colliderColour)) {
+      platform::base::LogF(platform::base::LogLevel::Error, "layer %d is taken: '%s' cannot be defined", layer.number, layer.name);
     }
   }
 }
+}  // namespace assets

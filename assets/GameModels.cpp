@@ -7,10 +7,11 @@
 #include <string>
 #include <utility>
 
-using engine::Color;
-using engine::Mesh;
-using engine::MeshBuilder;
-using engine::Quaternion;
+namespace assets {
+using platform::engine::Color;
+using platform::render::Mesh;
+using platform::render::MeshBuilder;
+using platform::engine::Quaternion;
 
 void GameModels::Register() {
   using Maker = Mesh (*)();
@@ -61,13 +62,13 @@ void GameModels::Register() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  engine::MeshLibrary& library = engine::MeshLibrary::Shared();
+  platform::render::MeshLibrary& library = platform::render::MeshLibrary::Shared();
   for (const auto& [name, make] : kModels) {
-    if (!library.Register(name, make)) platform::LogF(platform::LogLevel::Error, "the mesh '%s' is taken", name);
+    if (!library.Register(name, make)) platform::base::LogF(platform::base::LogLevel::Error, "the mesh '%s' is taken", name);
   }
-  auto add = [&library](const std::string& name, engine::MeshLibrary::Maker make) {
+  auto add = [&library](const std::string& name, platform::render::MeshLibrary::Maker make) {
     if (!library.Register(name, std::move(make))) {
-      platform::LogF(platform::LogLevel::Error, "the mesh '%s' is taken", name.c_str());
+      platform::base::LogF(platform::base::LogLevel::Error, "the mesh '%s' is taken", name.c_str());
     }
   };
   for (int hero = kFirstCatalogueLook; hero <= kLastHeroLook; ++hero) {
@@ -105,3 +106,4 @@ Mesh GameModels::Coin() {
   b.Disc({0, 0.07f, 0}, 0.22f, 10, emblem, emblem);
   return b.Build("Coin");
 }
+}  // namespace assets

@@ -8,61 +8,62 @@
 
 #include <string>
 
+namespace assets {
 class GameModels {
  public:
   static void Register();            // every model below under its name; again is harmless
 
   // Shapes the game tunes.
-  static engine::Mesh Dome();        // unit radius, seen from inside, even sky blue up to 30 degrees, deeper above
-  static engine::Mesh Coin();        // a flat cylinder standing up, facing along z
+  static platform::render::Mesh Dome();        // unit radius, seen from inside, even sky blue up to 30 degrees, deeper above
+  static platform::render::Mesh Coin();        // a flat cylinder standing up, facing along z
 
   // Track (unit box).
-  static engine::Mesh Road();        // ground with a gravel bed and lane dividers
-  static engine::Mesh Rail();        // two rails on sleepers
-  static engine::Mesh Wall();        // a row of house fronts facing the road
-  static engine::Mesh BarrierLow();
-  static engine::Mesh BarrierHigh();
-  static engine::Mesh Bush();
-  static engine::Mesh Block();       // a stack of crates
-  static engine::Mesh Train(int carriages);  // carriages in a row filling the box
-  static engine::Mesh RampSlope();
-  static engine::Mesh BonusRoad();
-  static engine::Mesh CityPanel();   // far skyline, facing -z
+  static platform::render::Mesh Road();        // ground with a gravel bed and lane dividers
+  static platform::render::Mesh Rail();        // two rails on sleepers
+  static platform::render::Mesh Wall();        // a row of house fronts facing the road
+  static platform::render::Mesh BarrierLow();
+  static platform::render::Mesh BarrierHigh();
+  static platform::render::Mesh Bush();
+  static platform::render::Mesh Block();       // a stack of crates
+  static platform::render::Mesh Train(int carriages);  // carriages in a row filling the box
+  static platform::render::Mesh RampSlope();
+  static platform::render::Mesh BonusRoad();
+  static platform::render::Mesh CityPanel();   // far skyline, facing -z
 
   // Scenery (metres).
-  static engine::Mesh Building();    // 10 m block with window rows
-  static engine::Mesh LampPost();
-  static engine::Mesh SignalLight(); // post with three lamps
-  static engine::Mesh Tree();
+  static platform::render::Mesh Building();    // 10 m block with window rows
+  static platform::render::Mesh LampPost();
+  static platform::render::Mesh SignalLight(); // post with three lamps
+  static platform::render::Mesh Tree();
 
   // Pickups (metres, centred).
-  static engine::Mesh Magnet();
-  static engine::Mesh Sneaker();
-  static engine::Mesh Jetpack();
-  static engine::Mesh Multiplier();
-  static engine::Mesh Hoverbike();
-  static engine::Mesh Key();
-  static engine::Mesh MysteryBox();
-  static engine::Mesh Balloon();
-  static engine::Mesh Trampoline();
-  static engine::Mesh Board();
+  static platform::render::Mesh Magnet();
+  static platform::render::Mesh Sneaker();
+  static platform::render::Mesh Jetpack();
+  static platform::render::Mesh Multiplier();
+  static platform::render::Mesh Hoverbike();
+  static platform::render::Mesh Key();
+  static platform::render::Mesh MysteryBox();
+  static platform::render::Mesh Balloon();
+  static platform::render::Mesh Trampoline();
+  static platform::render::Mesh Board();
   // Mission items and challenge letters (metres, centred, facing the runner along -z).
-  static engine::Mesh MissionStar();
-  static engine::Mesh MissionHeart();
-  static engine::Mesh MissionGem();
-  static engine::Mesh MissionCup();
-  static engine::Mesh Letter(char letter);  // 'A' to 'Z' as blocks of a 5 x 7 grid; another character gives an empty mesh
+  static platform::render::Mesh MissionStar();
+  static platform::render::Mesh MissionHeart();
+  static platform::render::Mesh MissionGem();
+  static platform::render::Mesh MissionCup();
+  static platform::render::Mesh Letter(char letter);  // 'A' to 'Z' as blocks of a 5 x 7 grid; another character gives an empty mesh
 
   // Characters (metres).
-  static engine::Mesh HeroHead();
-  static engine::Mesh HeroTorso();
-  static engine::Mesh HeroArm();     // hangs down from its shoulder at the origin
-  static engine::Mesh HeroLeg();     // hangs down from its hip at the origin
-  static engine::Mesh ChaserHead();
-  static engine::Mesh ChaserTorso();
-  static engine::Mesh ChaserArm();
-  static engine::Mesh ChaserLeg();
-  static engine::Mesh PoliceCar();
+  static platform::render::Mesh HeroHead();
+  static platform::render::Mesh HeroTorso();
+  static platform::render::Mesh HeroArm();     // hangs down from its shoulder at the origin
+  static platform::render::Mesh HeroLeg();     // hangs down from its hip at the origin
+  static platform::render::Mesh ChaserHead();
+  static platform::render::Mesh ChaserTorso();
+  static platform::render::Mesh ChaserArm();
+  static platform::render::Mesh ChaserLeg();
+  static platform::render::Mesh PoliceCar();
 
   // The catalogue's other characters and boards ("002" onwards; the first is the runner and the
   // board above), each under its template's name: "Hero002Head" ... "Hero007Leg", "Board002" ...
@@ -70,7 +71,8 @@ class GameModels {
   enum class HeroPiece { Head, Torso, Arm, Leg };
   static constexpr int kFirstCatalogueLook = 2, kLastHeroLook = 7, kLastBoardLook = 10;
   static std::string HeroPieceName(int hero, HeroPiece piece);
-  static engine::Mesh HeroPieceOf(int hero, HeroPiece piece);
+  static platform::render::Mesh HeroPieceOf(int hero, HeroPiece piece);
   static std::string BoardName(int board);
-  static engine::Mesh BoardOf(int board);
+  static platform::render::Mesh BoardOf(int board);
 };
+}  // namespace assets

@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <string>
 
-using engine::Color;
-using engine::Mesh;
-using engine::MeshBuilder;
-using engine::Quaternion;
+namespace assets {
+using platform::engine::Color;
+using platform::render::Mesh;
+using platform::render::MeshBuilder;
+using platform::engine::Quaternion;
 
 // The catalogue's boards after the first. Lengths and widths follow the boards' descriptions at the
 // first board's scale (110 cm long shows as 1.8 m: boards are drawn large under a runner); the deck's
@@ -205,3 +206,4 @@ Mesh GameModels::BoardOf(int board) {
   }
   return b.Build(BoardName(board));
 }
+}  // namespace assets

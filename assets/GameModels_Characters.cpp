@@ -2,10 +2,11 @@
 
 #include "platform/render/MeshBuilder.h"
 
-using engine::Color;
-using engine::Mesh;
-using engine::MeshBuilder;
-using engine::Quaternion;
+namespace assets {
+using platform::engine::Color;
+using platform::render::Mesh;
+using platform::render::MeshBuilder;
+using platform::engine::Quaternion;
 
 namespace {
 constexpr Color kSkin{0.98f, 0.78f, 0.62f};
@@ -126,4 +127,5 @@ Mesh GameModels::PoliceCar() {
   }
   return b.Build("PoliceCar");
 }
+}  // namespace assets
 

@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <string>
 
-using engine::Color;
-using engine::Mesh;
-using engine::MeshBuilder;
-using engine::Quaternion;
+namespace assets {
+using platform::engine::Color;
+using platform::render::Mesh;
+using platform::render::MeshBuilder;
+using platform::engine::Quaternion;
 
 // The catalogue's characters after the first. Every body has the same joints as the first runner
 // (a torso, a head above it, arms hanging from the shoulders, legs from the hips), so the shared
@@ -260,3 +261,4 @@ Mesh GameModels::HeroPieceOf(int hero, HeroPiece piece) {
   }
   return b.Build(HeroPieceName(hero, piece));
 }
+}  // namespace assets

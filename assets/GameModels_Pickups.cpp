@@ -4,10 +4,11 @@
 
 #include <string>
 
-using engine::Color;
-using engine::Mesh;
-using engine::MeshBuilder;
-using engine::Quaternion;
+namespace assets {
+using platform::engine::Color;
+using platform::render::Mesh;
+using platform::render::MeshBuilder;
+using platform::engine::Quaternion;
 
 namespace {
 constexpr Color kSilver{0.86f, 0.88f, 0.92f};
@@ -142,7 +143,6 @@ Mesh GameModels::Board() {
   return b.Build("Board");
 }
 
-
 // ---- mission items and challenge letters ----
 
 Mesh GameModels::MissionStar() {
@@ -248,3 +248,4 @@ Mesh GameModels::Letter(char letter) {
   }
   return b.Build(std::string("Letter") + letter);
 }
+}  // namespace assets

@@ -2,18 +2,19 @@
 
 #include "platform/render/MeshBuilder.h"
 
-using engine::Color;
-using engine::Mesh;
-using engine::MeshBuilder;
-using engine::Vector3;
-using engine::kBoxAll;
-using engine::kBoxBottom;
-using engine::kBoxEnds;
-using engine::kBoxFront;
-using engine::kBoxLeft;
-using engine::kBoxRight;
-using engine::kBoxSides;
-using engine::kBoxTop;
+namespace assets {
+using platform::engine::Color;
+using platform::render::Mesh;
+using platform::render::MeshBuilder;
+using platform::engine::Vector3;
+using platform::render::kBoxAll;
+using platform::render::kBoxBottom;
+using platform::render::kBoxEnds;
+using platform::render::kBoxFront;
+using platform::render::kBoxLeft;
+using platform::render::kBoxRight;
+using platform::render::kBoxSides;
+using platform::render::kBoxTop;
 
 namespace {
 constexpr Color kGravel{0.66f, 0.60f, 0.54f};
@@ -241,4 +242,5 @@ Mesh GameModels::Tree() {
   }
   return b.Build("Tree");
 }
+}  // namespace assets
 

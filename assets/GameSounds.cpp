@@ -2,10 +2,11 @@
 
 #include "platform/audio/SynthBuffer.h"
 
-using platform::AudioClipPtr;
-using platform::NoiseFilter;
-using platform::SynthBuffer;
-using platform::SynthWave;
+namespace assets {
+using platform::audio::AudioClipPtr;
+using platform::audio::NoiseFilter;
+using platform::audio::SynthBuffer;
+using platform::audio::SynthWave;
 
 AudioClipPtr GameSounds::CoinDing() {
   SynthBuffer b(0.46f);
@@ -99,4 +100,5 @@ AudioClipPtr GameSounds::PoliceSiren() {
   b.Normalize(0.6f);
   return b.ToClip("PoliceSiren");
 }
+}  // namespace assets
 

@@ -6,24 +6,26 @@
 
 #include <string>
 
+namespace assets {
 class GameSounds {
  public:
-  static platform::AudioClipPtr CoinDing();       // two bright bell notes, the coin pickup (played up a pitch ladder)
-  static platform::AudioClipPtr JumpWhoosh();     // rising airy noise, a swipe up
-  static platform::AudioClipPtr Roll();           // falling rumble, a swipe down
-  static platform::AudioClipPtr LandThud();       // low thump of a landing
-  static platform::AudioClipPtr Crash();          // long noisy smash with a deep hit, the crash
-  static platform::AudioClipPtr Stumble();        // two knocks and a bonk, a stumble
-  static platform::AudioClipPtr PowerUp();        // rising arpeggio, a power-up
-  static platform::AudioClipPtr ButtonClick();    // short tick, every button
-  static platform::AudioClipPtr CountdownBeep();  // one beep per number of a count-down
-  static platform::AudioClipPtr PoliceSiren();    // two-tone siren, seamless when looped
-  static platform::AudioClipPtr MusicLoop();      // four bars of bass, drums, chords and melody, seamless when looped
+  static platform::audio::AudioClipPtr CoinDing();       // two bright bell notes, the coin pickup (played up a pitch ladder)
+  static platform::audio::AudioClipPtr JumpWhoosh();     // rising airy noise, a swipe up
+  static platform::audio::AudioClipPtr Roll();           // falling rumble, a swipe down
+  static platform::audio::AudioClipPtr LandThud();       // low thump of a landing
+  static platform::audio::AudioClipPtr Crash();          // long noisy smash with a deep hit, the crash
+  static platform::audio::AudioClipPtr Stumble();        // two knocks and a bonk, a stumble
+  static platform::audio::AudioClipPtr PowerUp();        // rising arpeggio, a power-up
+  static platform::audio::AudioClipPtr ButtonClick();    // short tick, every button
+  static platform::audio::AudioClipPtr CountdownBeep();  // one beep per number of a count-down
+  static platform::audio::AudioClipPtr PoliceSiren();    // two-tone siren, seamless when looped
+  static platform::audio::AudioClipPtr MusicLoop();      // four bars of bass, drums, chords and melody, seamless when looped
 
   // The characters' voices, one per character of the catalogue ("001" ... "007"), named
   // "HeroVoice001" ...: a short call in the character's own pitch and manner, played when the
   // character page shows it. Outside 1 ... kHeroVoices: nothing.
   static constexpr int kHeroVoices = 7;
-  static platform::AudioClipPtr HeroVoice(int hero);
+  static platform::audio::AudioClipPtr HeroVoice(int hero);
   static std::string HeroVoiceName(int hero);
 };
+}  // namespace assets

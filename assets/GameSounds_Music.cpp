@@ -4,10 +4,11 @@
 
 #include <cmath>
 
-using platform::AudioClipPtr;
-using platform::NoiseFilter;
-using platform::SynthBuffer;
-using platform::SynthWave;
+namespace assets {
+using platform::audio::AudioClipPtr;
+using platform::audio::NoiseFilter;
+using platform::audio::SynthBuffer;
+using platform::audio::SynthWave;
 
 namespace {
 constexpr float kBeat = 0.5f;  // 120 beats per minute
@@ -71,4 +72,5 @@ AudioClipPtr GameSounds::MusicLoop() {
   b.Normalize(0.7f);
   return b.ToClip("MusicLoop");
 }
+}  // namespace assets
 

@@ -4,10 +4,11 @@
 
 #include <cstdio>
 
-using platform::AudioClipPtr;
-using platform::NoiseFilter;
-using platform::SynthBuffer;
-using platform::SynthWave;
+namespace assets {
+using platform::audio::AudioClipPtr;
+using platform::audio::NoiseFilter;
+using platform::audio::SynthBuffer;
+using platform::audio::SynthWave;
 
 namespace {
 
@@ -95,3 +96,4 @@ AudioClipPtr GameSounds::HeroVoice(int hero) {
   if (hero < 1 || hero > kHeroVoices) return nullptr;
   return kVoices[hero - 1]();
 }
+}  // namespace assets

@@ -4,8 +4,10 @@
 #include "assets/GameLayers.h"
 #include "assets/GameModels.h"
 
+namespace assets {
 void RegisterGameAssets() {
   GameLayers::Define();
   GameModels::Register();
   GameIcons::Register();
 }
+}  // namespace assets

@@ -3,4 +3,6 @@
 // collider colours), its models in the mesh library and its pictures in the sprite library.
 // Start-up calls it before the first scene is built; again is harmless.
 
+namespace assets {
 void RegisterGameAssets();
+}  // namespace assets

@@ -13,14 +13,15 @@
 #include <memory>
 #include <string>
 
-namespace engine {
+namespace platform::render {
 class Sprite;
 class Texture2D;
-}
-namespace platform {
+}  // namespace platform::render
+namespace platform::net {
 class HttpRequest;
-}
+}  // namespace platform::net
 
+namespace core {
 class AvatarLoader {
  public:
   AvatarLoader() = default;
@@ -37,18 +38,19 @@ class AvatarLoader {
   static bool ServiceIsLocal(const std::string& serviceAddress);
 
   // Starts a GET of `url`; nullptr when the address is refused (nothing is sent).
-  std::shared_ptr<platform::HttpRequest> Start(const std::string& url, const std::string& serviceAddress);
+  std::shared_ptr<platform::net::HttpRequest> Start(const std::string& url, const std::string& serviceAddress);
   // The picture of a finished request; nullptr for an error, a refused or an unreadable reply.
-  std::shared_ptr<engine::Texture2D> Decode(const platform::HttpRequest& reply);
+  std::shared_ptr<platform::render::Texture2D> Decode(const platform::net::HttpRequest& reply);
   // The sprite a picture element shows: the lower-left square (pivot at the lower-left corner),
   // named "Avatar WxH" after the whole picture for the dumps.
-  static std::shared_ptr<engine::Sprite> ShownSprite(std::shared_ptr<engine::Texture2D> picture);
+  static std::shared_ptr<platform::render::Sprite> ShownSprite(std::shared_ptr<platform::render::Texture2D> picture);
   void Poll() { http.Poll(); }  // once per frame while a picture may be on its way
 
   int maxBytes = 256 * 1024;  // a larger reply (or encoded picture) is refused
   int maxSide = 1024;         // a wider or taller picture is refused before its pixels are taken
 
  private:
-  platform::HttpClient http;
-  platform::Jpeg jpeg;
+  platform::net::HttpClient http;
+  platform::data::Jpeg jpeg;
 };
+}  // namespace core

@@ -4,7 +4,8 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 
-void ButtonStatus::Register(engine::ClassBuilder<ButtonStatus>& b) {
+namespace core {
+void ButtonStatus::Register(platform::engine::ClassBuilder<ButtonStatus>& b) {
   b.Method("Enable", &ButtonStatus::Enable);
   b.Method("Disable", &ButtonStatus::Disable);
   b.Ref("myBackground", &ButtonStatus::myBackground);
@@ -22,9 +23,10 @@ void ButtonStatus::Disable() { Apply(false); }
 
 void ButtonStatus::Apply(bool enabled) {
   enabledLook = enabled;
-  if (auto* button = GetComponent<engine::Selectable>()) button->SetInteractable(enabled);
+  if (auto* button = GetComponent<platform::ui::Selectable>()) button->SetInteractable(enabled);
   if (myBackground) myBackground->SetColor(enabled ? enableColorBackground : disableColorBackground);
-  const engine::Color front = enabled ? enableColorText : disableColorText;
+  const platform::engine::Color front = enabled ? enableColorText : disableColorText;
   if (myText) myText->SetColor(front);
   if (myIcon) myIcon->SetColor(front);
 }
+}  // namespace core

@@ -6,29 +6,31 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
 
-namespace engine {
+namespace platform::ui {
 class Image;
 class Text;
-}  // namespace engine
+}  // namespace platform::ui
 
-class ButtonStatus : public engine::Behaviour<ButtonStatus> {
+namespace core {
+class ButtonStatus : public platform::engine::Behaviour<ButtonStatus> {
  public:
   static constexpr const char* kClassName = "ButtonStatus";
-  static void Register(engine::ClassBuilder<ButtonStatus>& b);
+  static void Register(platform::engine::ClassBuilder<ButtonStatus>& b);
 
   void Enable();   // takes presses; enabled colours
   void Disable();  // takes none; disabled colours
   bool IsEnabledLook() const { return enabledLook; }  // the state last set
 
-  engine::Image* myBackground = nullptr;
-  engine::Text* myText = nullptr;   // optional
-  engine::Image* myIcon = nullptr;  // optional
-  engine::Color enableColorBackground = engine::Color::White();
-  engine::Color disableColorBackground{0.5f, 0.5f, 0.5f, 1};
-  engine::Color enableColorText = engine::Color::White();
-  engine::Color disableColorText{0.7f, 0.7f, 0.7f, 1};
+  platform::ui::Image* myBackground = nullptr;
+  platform::ui::Text* myText = nullptr;   // optional
+  platform::ui::Image* myIcon = nullptr;  // optional
+  platform::engine::Color enableColorBackground = platform::engine::Color::White();
+  platform::engine::Color disableColorBackground{0.5f, 0.5f, 0.5f, 1};
+  platform::engine::Color enableColorText = platform::engine::Color::White();
+  platform::engine::Color disableColorText{0.7f, 0.7f, 0.7f, 1};
 
  private:
   void Apply(bool enabled);
   bool enabledLook = true;
 };
+}  // namespace core

@@ -2,6 +2,7 @@
 
 #include "core/Modules.h"
 
+namespace core {
 void CheckActiveMain::OnEnable() {
   if (Modules::poolTerrains) Modules::poolTerrains->SetActive(true);
 }
@@ -9,3 +10,4 @@ void CheckActiveMain::OnEnable() {
 void CheckActiveMain::OnDisable() {
   if (Modules::poolTerrains && !Modules::poolTerrains->IsDestroyed()) Modules::poolTerrains->SetActive(false);
 }
+}  // namespace core

@@ -3,9 +3,11 @@
 
 #include "platform/engine/Behaviour.h"
 
-class CheckActiveMain : public engine::Behaviour<CheckActiveMain> {
+namespace core {
+class CheckActiveMain : public platform::engine::Behaviour<CheckActiveMain> {
  public:
   static constexpr const char* kClassName = "CheckActiveMain";
   void OnEnable() override;
   void OnDisable() override;
 };
+}  // namespace core

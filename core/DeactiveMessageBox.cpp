@@ -2,7 +2,8 @@
 
 #include "core/Modules.h"
 
-void DeactiveMessageBox::Register(engine::ClassBuilder<DeactiveMessageBox>& b) {
+namespace core {
+void DeactiveMessageBox::Register(platform::engine::ClassBuilder<DeactiveMessageBox>& b) {
   b.Method("DeactiveBox", &DeactiveMessageBox::DeactiveBox);
   b.Method("PlayAudioShow", &DeactiveMessageBox::PlayAudioShow);
 }
@@ -10,3 +11,4 @@ void DeactiveMessageBox::Register(engine::ClassBuilder<DeactiveMessageBox>& b) {
 void DeactiveMessageBox::DeactiveBox() { GetObject().SetActive(false); }
 
 void DeactiveMessageBox::PlayAudioShow() { Modules::PlayAudioClipFree(Modules::audioShowMessage, false); }
+}  // namespace core

@@ -4,11 +4,13 @@
 
 #include "platform/engine/Behaviour.h"
 
-class DeactiveMessageBox : public engine::Behaviour<DeactiveMessageBox> {
+namespace core {
+class DeactiveMessageBox : public platform::engine::Behaviour<DeactiveMessageBox> {
  public:
   static constexpr const char* kClassName = "DeactiveMessageBox";
-  static void Register(engine::ClassBuilder<DeactiveMessageBox>& b);
+  static void Register(platform::engine::ClassBuilder<DeactiveMessageBox>& b);
 
   void DeactiveBox();    // hides the dialog
   void PlayAudioShow();  // plays audioShowMessage as an effect
 };
+}  // namespace core

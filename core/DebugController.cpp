@@ -6,7 +6,8 @@
 
 #include <cstdio>
 
-void DebugController::Register(engine::ClassBuilder<DebugController>& b) {
+namespace core {
+void DebugController::Register(platform::engine::ClassBuilder<DebugController>& b) {
   b.Method("AddFps", &DebugController::AddFps);
   b.Method("TrimLines", &DebugController::TrimLines);
   b.Ref("textDebug", &DebugController::textDebug);
@@ -27,7 +28,7 @@ void DebugController::Start() {
 
 void DebugController::AddFps() {
   if (!textDebug) return;
-  const float frame = engine::Time::SmoothDeltaTime();
+  const float frame = platform::engine::Time::SmoothDeltaTime();
   char line[48];
   std::snprintf(line, sizeof line, "\nFPS:%g", frame > 0 ? 1.0 / frame : 0.0);
   textDebug->SetText(textDebug->GetText() + line);
@@ -45,3 +46,4 @@ void DebugController::TrimLines() {
     }
   }
 }
+}  // namespace core

@@ -3,14 +3,15 @@
 
 #include "platform/engine/Behaviour.h"
 
-namespace engine {
+namespace platform::ui {
 class Text;
-}
+}  // namespace platform::ui
 
-class DebugController : public engine::Behaviour<DebugController> {
+namespace core {
+class DebugController : public platform::engine::Behaviour<DebugController> {
  public:
   static constexpr const char* kClassName = "DebugController";
-  static void Register(engine::ClassBuilder<DebugController>& b);
+  static void Register(platform::engine::ClassBuilder<DebugController>& b);
 
   void Awake() override;
   void Start() override;
@@ -20,6 +21,7 @@ class DebugController : public engine::Behaviour<DebugController> {
   void TrimLines();   // keeps the last 30 lines
 
   static constexpr int kMaxLines = 30;
-  engine::Text* textDebug = nullptr;
+  platform::ui::Text* textDebug = nullptr;
   bool checkFPS = false;
 };
+}  // namespace core

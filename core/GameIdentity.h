@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
+namespace core {
 class GameIdentity {
  public:
   static constexpr const char* kProductName = "Plovantix";          // the HTTP User-Agent and the window title
   static constexpr const char* kProgramName = "plovantix";          // the log lines' prefix and the profile folder's name
   static constexpr std::int32_t kStoreApplicationId = 0x504C5658;   // "PLVX": marks a settings store as this game's
 };
+}  // namespace core

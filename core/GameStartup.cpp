@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <string_view>
 
+namespace core {
 namespace {
 // The readers check what they read; a value of a type one of them did not expect still ends start-up
 // with a message naming the file, not with an uncaught exception.
@@ -36,27 +37,27 @@ template <class Load>
 bool CatchingTypeErrors(const std::string& where, std::string* error, Load load) {
   try {
     return load();
-  } catch (const platform::Json::exception& e) {
+  } catch (const platform::data::Json::exception& e) {
     if (error) *error = where + ": a value of the wrong type (" + e.what() + ")";
     return false;
   }
 }
 }  // namespace
 
-bool GameStartup::LoadContent(engine::Engine& engine, const std::string& contentDir, std::string* error) {
+bool GameStartup::LoadContent(platform::engine::Engine& engine, const std::string& contentDir, std::string* error) {
   return CatchingTypeErrors(contentDir, error, [&] { return LoadContentFiles(engine, contentDir, error); });
 }
 
-bool GameStartup::LoadContentFiles(engine::Engine& engine, const std::string& contentDir, std::string* error) {
+bool GameStartup::LoadContentFiles(platform::engine::Engine& engine, const std::string& contentDir, std::string* error) {
   if (!SaveLoadData::LoadSettings(contentDir, error)) return false;
-  if (!AllLanguages::Load(contentDir, Modules::coinBonusInvite, error)) return false;
+  if (!meta::AllLanguages::Load(contentDir, Modules::coinBonusInvite, error)) return false;
   std::string problem;
-  if (!engine.GetSystem<engine::AnimationSystem>().Library().LoadFile(contentDir + "/animation/game.json", &problem)) {
+  if (!engine.GetSystem<platform::animation::AnimationSystem>().Library().LoadFile(contentDir + "/animation/game.json", &problem)) {
     if (error) *error = contentDir + "/animation/game.json: " + problem;
     return false;
   }
   // Before any scene is built: scene data names its materials.
-  if (!engine::MaterialLibrary::Shared().LoadFile(contentDir + "/render/materials.json", error)) return false;
+  if (!platform::render::MaterialLibrary::Shared().LoadFile(contentDir + "/render/materials.json", error)) return false;
   return true;
 }
 
@@ -67,28 +68,28 @@ std::string GameStartup::DefaultContentDir() {
 
 void GameStartup::RegisterClasses() {
   // The engine's components that scene data names.
-  engine::RegisterRenderClasses();
-  engine::RegisterUiClasses();
-  engine::RegisterClass<engine::BoxCollider>();
-  engine::RegisterClass<engine::Rigidbody>();
-  engine::RegisterClass<engine::Animation>();
-  engine::RegisterClass<engine::Animator>();
-  engine::RegisterClass<engine::ParticleSystem>();
-  engine::RegisterClass<engine::AudioSource>();
+  platform::render::RegisterRenderClasses();
+  platform::ui::RegisterUiClasses();
+  platform::engine::RegisterClass<platform::physics::BoxCollider>();
+  platform::engine::RegisterClass<platform::physics::Rigidbody>();
+  platform::engine::RegisterClass<platform::animation::Animation>();
+  platform::engine::RegisterClass<platform::animation::Animator>();
+  platform::engine::RegisterClass<platform::particles::ParticleSystem>();
+  platform::engine::RegisterClass<platform::audio::AudioSource>();
   // Each game folder registers its own.
   RegisterCoreClasses();
-  RegisterRunnerClasses();
-  RegisterTrackClasses();
-  RegisterOnlineClasses();
-  RegisterMetaClasses();
-  RegisterSceneryClasses();
+  runner::RegisterRunnerClasses();
+  track::RegisterTrackClasses();
+  online::RegisterOnlineClasses();
+  meta::RegisterMetaClasses();
+  scenery::RegisterSceneryClasses();
   // What else scene data names: the layers, models and pictures.
-  RegisterGameAssets();
+  assets::RegisterGameAssets();
 }
 
-bool GameStartup::BuildSceneFile(engine::Engine& engine, const std::string& path, std::string* error) {
+bool GameStartup::BuildSceneFile(platform::engine::Engine& engine, const std::string& path, std::string* error) {
   std::string problem;
-  auto file = platform::ReadJsonFile(path, &problem);
+  auto file = platform::data::ReadJsonFile(path, &problem);
   if (!file) {
     if (error) *error = problem;
     return false;
@@ -97,7 +98,7 @@ bool GameStartup::BuildSceneFile(engine::Engine& engine, const std::string& path
     if (error) *error = path + ": a scene file holds {\"root\": ..., \"survivors\": [...], \"prefabs\": {...}}";
     return false;
   }
-  engine::SceneData data(engine);
+  platform::engine::SceneData data(engine);
   if (file->contains("prefabs")) {
     if (!(*file)["prefabs"].is_object()) {
       if (error) *error = path + ": \"prefabs\" must map names to records";
@@ -110,11 +111,11 @@ bool GameStartup::BuildSceneFile(engine::Engine& engine, const std::string& path
       }
     }
   }
-  engine::Object* root = data.Build((*file)["root"], nullptr, path, error);
+  platform::engine::Object* root = data.Build((*file)["root"], nullptr, path, error);
   if (!root) return false;
   if (file->contains("survivors") && (*file)["survivors"].is_array()) {
     for (const auto& survivor : (*file)["survivors"]) {
-      engine::Object* o = survivor.is_string() ? root->FindPath(survivor.get<std::string>()) : nullptr;
+      platform::engine::Object* o = survivor.is_string() ? root->FindPath(survivor.get<std::string>()) : nullptr;
       if (!o) {
         if (error) *error = path + ": the survivor " + survivor.dump() + " names no object";
         return false;
@@ -125,25 +126,25 @@ bool GameStartup::BuildSceneFile(engine::Engine& engine, const std::string& path
   return true;
 }
 
-bool GameStartup::LoadTrack(engine::Engine& engine, const std::string& folder, std::string* error) {
-  auto* pool = engine.FindComponentOfType<CreatePoolTerrains>(true);
+bool GameStartup::LoadTrack(platform::engine::Engine& engine, const std::string& folder, std::string* error) {
+  auto* pool = engine.FindComponentOfType<track::CreatePoolTerrains>(true);
   if (!pool) {
     if (error) *error = "the loading scene holds no CreatePoolTerrains for the track catalogue";
     return false;
   }
   // The templates stay hidden under the pool, which survives into the main scene with its copies.
-  engine::Object* templates = engine.CreateObject("Templates", &pool->GetObject());
+  platform::engine::Object* templates = engine.CreateObject("Templates", &pool->GetObject());
   templates->SetActive(false);
-  engine::SceneData data(engine);
-  TrackCatalogue catalogue;
+  platform::engine::SceneData data(engine);
+  track::TrackCatalogue catalogue;
   return catalogue.LoadInto(folder, data, templates, *pool, nullptr, error);
 }
 
-void GameStartup::RegisterScenes(engine::Engine& engine, const std::string& contentDir) {
+void GameStartup::RegisterScenes(platform::engine::Engine& engine, const std::string& contentDir) {
   for (const char* scene : {"Loading", "MainGame"}) {
     const std::string path = contentDir + "/scenes/" + scene + ".json";
     const bool loading = std::string_view(scene) == "Loading";
-    engine.RegisterScene(scene, [path, loading, contentDir](engine::Engine& e) {
+    engine.RegisterScene(scene, [path, loading, contentDir](platform::engine::Engine& e) {
       std::string error;
       bool built = CatchingTypeErrors(path, &error, [&] { return BuildSceneFile(e, path, &error); });
       if (built && loading) {
@@ -153,3 +154,4 @@ void GameStartup::RegisterScenes(engine::Engine& engine, const std::string& cont
     });
   }
 }
+}  // namespace core

@@ -3,15 +3,17 @@
 
 #include <string>
 
-namespace engine {
+namespace platform::engine {
 class Object;
-}
+}  // namespace platform::engine
 
+namespace core {
 class ListChallengeClass {
  public:
   ListChallengeClass() = default;
-  ListChallengeClass(std::string valueInput, engine::Object* modelInput) : value(std::move(valueInput)), model(modelInput) {}
+  ListChallengeClass(std::string valueInput, platform::engine::Object* modelInput) : value(std::move(valueInput)), model(modelInput) {}
 
   std::string value;
-  engine::Object* model = nullptr;
+  platform::engine::Object* model = nullptr;
 };
+}  // namespace core

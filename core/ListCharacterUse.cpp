@@ -3,7 +3,8 @@
 #include "core/Modules.h"
 #include "platform/engine/Engine.h"
 
-void ListCharacterUse::Register(engine::ClassBuilder<ListCharacterUse>& b) {
+namespace core {
+void ListCharacterUse::Register(platform::engine::ClassBuilder<ListCharacterUse>& b) {
   b.RefList("listHeroUse", &ListCharacterUse::listHeroUse);
   b.RefList("listSkisUse", &ListCharacterUse::listSkisUse);
 }
@@ -19,3 +20,4 @@ void ListCharacterUse::OnDestroy() {
   if (Modules::listHeroUse == listHeroUse) Modules::listHeroUse.clear();
   if (Modules::listSkisUse == listSkisUse) Modules::listSkisUse.clear();
 }
+}  // namespace core

@@ -5,15 +5,17 @@
 
 #include <vector>
 
-class ListCharacterUse : public engine::Behaviour<ListCharacterUse> {
+namespace core {
+class ListCharacterUse : public platform::engine::Behaviour<ListCharacterUse> {
  public:
   static constexpr const char* kClassName = "ListCharacterUse";
-  static void Register(engine::ClassBuilder<ListCharacterUse>& b);
+  static void Register(platform::engine::ClassBuilder<ListCharacterUse>& b);
 
   void Awake() override;
   void Start() override;
   void OnDestroy() override;  // the registered templates go with it
 
-  std::vector<engine::Object*> listHeroUse;
-  std::vector<engine::Object*> listSkisUse;
+  std::vector<platform::engine::Object*> listHeroUse;
+  std::vector<platform::engine::Object*> listSkisUse;
 };
+}  // namespace core

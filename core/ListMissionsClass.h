@@ -2,16 +2,20 @@
 // One kind of mission item: its icon (in the dialog and the run panel) and the model placed inside
 // a mission item on the road.
 
-namespace engine {
+namespace platform::engine {
 class Object;
+}  // namespace platform::engine
+namespace platform::render {
 class Sprite;
-}  // namespace engine
+}  // namespace platform::render
 
+namespace core {
 class ListMissionsClass {
  public:
   ListMissionsClass() = default;
-  ListMissionsClass(engine::Sprite* iconInput, engine::Object* modelInput) : icon(iconInput), model(modelInput) {}
+  ListMissionsClass(platform::render::Sprite* iconInput, platform::engine::Object* modelInput) : icon(iconInput), model(modelInput) {}
 
-  engine::Sprite* icon = nullptr;
-  engine::Object* model = nullptr;
+  platform::render::Sprite* icon = nullptr;
+  platform::engine::Object* model = nullptr;
 };
+}  // namespace core

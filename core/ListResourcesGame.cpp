@@ -17,7 +17,8 @@
 
 #include <algorithm>
 
-void ListResourcesGame::Register(engine::ClassBuilder<ListResourcesGame>& b) {
+namespace core {
+void ListResourcesGame::Register(platform::engine::ClassBuilder<ListResourcesGame>& b) {
   b.RefList("audioSource", &ListResourcesGame::audioSource);
   b.Ref("textWaitAMoment", &ListResourcesGame::textWaitAMoment);
   b.Field("listIconBonus", &ListResourcesGame::listIconBonus);
@@ -29,9 +30,9 @@ void ListResourcesGame::Register(engine::ClassBuilder<ListResourcesGame>& b) {
 namespace {
 // A picture the scene names; a name the library does not know is a fault of the scene's data. The
 // library keeps its pictures for the whole process, so the record's plain pointers never dangle.
-engine::Sprite* NamedIcon(const std::string& name) {
-  engine::Sprite* icon = engine::SpriteLibrary::Shared().Find(name).get();
-  if (!icon) platform::LogF(platform::LogLevel::Error, "resources: no picture is called '%s'", name.c_str());
+platform::render::Sprite* NamedIcon(const std::string& name) {
+  platform::render::Sprite* icon = platform::render::SpriteLibrary::Shared().Find(name).get();
+  if (!icon) platform::base::LogF(platform::base::LogLevel::Error, "resources: no picture is called '%s'", name.c_str());
   return icon;
 }
 }  // namespace
@@ -42,33 +43,33 @@ void ListResourcesGame::Awake() {
   Modules::listMissions.clear();
   const size_t kinds = std::max(listIconMissions.size(), listModelMissions.size());
   for (size_t i = 0; i < kinds; ++i) {
-    engine::Sprite* icon = i < listIconMissions.size() ? NamedIcon(listIconMissions[i]) : nullptr;
-    engine::Object* model = i < listModelMissions.size() ? listModelMissions[i] : nullptr;
+    platform::render::Sprite* icon = i < listIconMissions.size() ? NamedIcon(listIconMissions[i]) : nullptr;
+    platform::engine::Object* model = i < listModelMissions.size() ? listModelMissions[i] : nullptr;
     Modules::listMissions.emplace_back(icon, model);
   }
   Modules::listChallenge.clear();
-  for (engine::Object* letter : listModelChallenge) {
+  for (platform::engine::Object* letter : listModelChallenge) {
     if (letter) Modules::listChallenge.emplace_back(letter->Name(), letter);
   }
 }
 
 void ListResourcesGame::MakeClips() {
   if (!clips.empty()) return;
-  auto keep = [](std::shared_ptr<const platform::AudioClip> clip) {
+  auto keep = [](std::shared_ptr<const platform::audio::AudioClip> clip) {
     clips.push_back(clip);
     return clip.get();
   };
-  const auto* click = keep(GameSounds::ButtonClick());
-  const auto* coin = keep(GameSounds::CoinDing());
-  const auto* jump = keep(GameSounds::JumpWhoosh());
-  const auto* roll = keep(GameSounds::Roll());
-  const auto* land = keep(GameSounds::LandThud());
-  const auto* crash = keep(GameSounds::Crash());
-  const auto* stumble = keep(GameSounds::Stumble());
-  const auto* power = keep(GameSounds::PowerUp());
-  const auto* beep = keep(GameSounds::CountdownBeep());
-  const auto* siren = keep(GameSounds::PoliceSiren());
-  const auto* music = keep(GameSounds::MusicLoop());
+  const auto* click = keep(assets::GameSounds::ButtonClick());
+  const auto* coin = keep(assets::GameSounds::CoinDing());
+  const auto* jump = keep(assets::GameSounds::JumpWhoosh());
+  const auto* roll = keep(assets::GameSounds::Roll());
+  const auto* land = keep(assets::GameSounds::LandThud());
+  const auto* crash = keep(assets::GameSounds::Crash());
+  const auto* stumble = keep(assets::GameSounds::Stumble());
+  const auto* power = keep(assets::GameSounds::PowerUp());
+  const auto* beep = keep(assets::GameSounds::CountdownBeep());
+  const auto* siren = keep(assets::GameSounds::PoliceSiren());
+  const auto* music = keep(assets::GameSounds::MusicLoop());
   Modules::audioBackgrond = music;
   Modules::audioRoadBonus = music;
   Modules::audioButton = click;
@@ -93,15 +94,16 @@ void ListResourcesGame::MakeClips() {
   Modules::audioPoStart = siren;
   Modules::audioPoNear = siren;
   Modules::audioPoFar = land;
-  for (int hero = 1; hero <= GameSounds::kHeroVoices; ++hero) voices.push_back(GameSounds::HeroVoice(hero));
+  for (int hero = 1; hero <= assets::GameSounds::kHeroVoices; ++hero) voices.push_back(assets::GameSounds::HeroVoice(hero));
 }
 
 void ListResourcesGame::Start() {
   MakeClips();
   // The voices are named in data (the character page's list), so the engine's sound system knows them.
-  auto& sounds = GetObject().GetEngine().GetSystem<engine::AudioSystem>();
+  auto& sounds = GetObject().GetEngine().GetSystem<platform::audio::AudioSystem>();
   for (const auto& voice : voices) sounds.AddClip(voice);
   Modules::audioSource = audioSource;
-  LanguageText::Set(textWaitAMoment, AllLanguages::menuWaitMoment, false);
-  engine::Time::SetTargetFrameRate(60);
+  meta::LanguageText::Set(textWaitAMoment, meta::AllLanguages::menuWaitMoment, false);
+  platform::engine::Time::SetTargetFrameRate(60);
 }
+}  // namespace core

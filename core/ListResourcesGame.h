@@ -9,32 +9,36 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::audio {
 class AudioSource;
-class Object;
-class Text;
-}  // namespace engine
-namespace platform {
 class AudioClip;
-}
+}  // namespace platform::audio
+namespace platform::engine {
+class Object;
+}  // namespace platform::engine
+namespace platform::ui {
+class Text;
+}  // namespace platform::ui
 
-class ListResourcesGame : public engine::Behaviour<ListResourcesGame> {
+namespace core {
+class ListResourcesGame : public platform::engine::Behaviour<ListResourcesGame> {
  public:
   static constexpr const char* kClassName = "ListResourcesGame";
-  static void Register(engine::ClassBuilder<ListResourcesGame>& b);
+  static void Register(platform::engine::ClassBuilder<ListResourcesGame>& b);
 
   void Awake() override;
   void Start() override;
 
-  std::vector<engine::AudioSource*> audioSource;  // the pool of effect players
-  engine::Text* textWaitAMoment = nullptr;
+  std::vector<platform::audio::AudioSource*> audioSource;  // the pool of effect players
+  platform::ui::Text* textWaitAMoment = nullptr;
   std::vector<std::string> listIconBonus;        // pictures of the reward kinds, by kind (coins, keys, ...)
   std::vector<std::string> listIconMissions;     // pictures of the mission item kinds, by kind
-  std::vector<engine::Object*> listModelMissions;   // templates of the mission items, by kind
-  std::vector<engine::Object*> listModelChallenge;  // templates of the letters, each named after its letter
+  std::vector<platform::engine::Object*> listModelMissions;   // templates of the mission items, by kind
+  std::vector<platform::engine::Object*> listModelChallenge;  // templates of the letters, each named after its letter
 
  private:
   static void MakeClips();  // once per process: the clips live as long as the record that points at them
-  static inline std::vector<std::shared_ptr<const platform::AudioClip>> clips;
-  static inline std::vector<std::shared_ptr<const platform::AudioClip>> voices;  // "HeroVoice001" ..., by name
+  static inline std::vector<std::shared_ptr<const platform::audio::AudioClip>> clips;
+  static inline std::vector<std::shared_ptr<const platform::audio::AudioClip>> voices;  // "HeroVoice001" ..., by name
 };
+}  // namespace core

@@ -6,7 +6,8 @@
 #include "platform/ui/Image.h"
 #include "track/CreatePoolTerrains.h"
 
-void LoadController::Register(engine::ClassBuilder<LoadController>& b) {
+namespace core {
+void LoadController::Register(platform::engine::ClassBuilder<LoadController>& b) {
   b.Method("CallStart", &LoadController::CallStart);
   b.Method("CallRun", &LoadController::CallRun);
   b.Method("CheckProgress", &LoadController::CheckProgress);
@@ -33,17 +34,17 @@ void LoadController::CallStart() {
 
 void LoadController::CallRun() {
   if (poolTerrains) {
-    if (auto* pool = poolTerrains->GetComponent<CreatePoolTerrains>()) pool->CallStart();
+    if (auto* pool = poolTerrains->GetComponent<track::CreatePoolTerrains>()) pool->CallStart();
   }
   Invoke(&LoadController::CheckProgress, 0.02f);
 }
 
 void LoadController::CheckProgress() {
-  auto* pool = poolTerrains ? poolTerrains->GetComponent<CreatePoolTerrains>() : nullptr;
+  auto* pool = poolTerrains ? poolTerrains->GetComponent<track::CreatePoolTerrains>() : nullptr;
   const float p = pool ? pool->GetPercent() : 1.0f;
   if (imgProgress) {
     imgProgress->SetFillAmount(p);
-    imgProgress->SetColor(engine::Color::Lerp(colorStart, colorEnd, p));
+    imgProgress->SetColor(platform::engine::Color::Lerp(colorStart, colorEnd, p));
   }
   if (p < 1.0f) {
     Invoke(&LoadController::CheckProgress, 0.02f);
@@ -60,3 +61,4 @@ void LoadController::NextScene() {
   CancelInvoke();
   GetObject().GetEngine().LoadScene(nameSceneLoad);
 }
+}  // namespace core

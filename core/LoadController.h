@@ -7,14 +7,15 @@
 
 #include <string>
 
-namespace engine {
+namespace platform::ui {
 class Image;
-}
+}  // namespace platform::ui
 
-class LoadController : public engine::Behaviour<LoadController> {
+namespace core {
+class LoadController : public platform::engine::Behaviour<LoadController> {
  public:
   static constexpr const char* kClassName = "LoadController";
-  static void Register(engine::ClassBuilder<LoadController>& b);
+  static void Register(platform::engine::ClassBuilder<LoadController>& b);
 
   void Start() override;
   void CallStart();      // the loading scene is shown
@@ -23,11 +24,12 @@ class LoadController : public engine::Behaviour<LoadController> {
   void NextScene();
 
   std::string nameSceneLoad = "MainGame";
-  engine::Object* poolTerrains = nullptr;
-  engine::Object* poolOthers = nullptr;
-  engine::Image* imgProgress = nullptr;
-  engine::Color colorStart{1, 0.55f, 0.1f, 1};
-  engine::Color colorEnd{0.2f, 0.85f, 0.3f, 1};
-  engine::Object* effectPanel = nullptr;
+  platform::engine::Object* poolTerrains = nullptr;
+  platform::engine::Object* poolOthers = nullptr;
+  platform::ui::Image* imgProgress = nullptr;
+  platform::engine::Color colorStart{1, 0.55f, 0.1f, 1};
+  platform::engine::Color colorEnd{0.2f, 0.85f, 0.3f, 1};
+  platform::engine::Object* effectPanel = nullptr;
   bool startOnShow = true;  // the loading scene starts the sequence as soon as it is shown
 };
+}  // namespace core

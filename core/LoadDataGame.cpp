@@ -7,11 +7,12 @@
 
 #include <algorithm>
 
-void LoadDataGame::Register(engine::ClassBuilder<LoadDataGame>& b) { b.Ref("listResources", &LoadDataGame::listResources); }
+namespace core {
+void LoadDataGame::Register(platform::engine::ClassBuilder<LoadDataGame>& b) { b.Ref("listResources", &LoadDataGame::listResources); }
 
 void LoadDataGame::Awake() {
-  engine::Time::SetTimeScale(1);
-  platform::SettingsStore* store = SaveLoadData::Store();
+  platform::engine::Time::SetTimeScale(1);
+  platform::store::SettingsStore* store = SaveLoadData::Store();
   if (store) {
     Modules::totalUseGame = static_cast<int>(store->GetInt("SaveTotalUseGame", 0));
     if (Modules::totalUseGame == 0) {
@@ -26,3 +27,4 @@ void LoadDataGame::Awake() {
   Modules::LoadDataSave();
   Modules::listResources = listResources;
 }
+}  // namespace core

@@ -4,13 +4,15 @@
 
 #include "platform/engine/Behaviour.h"
 
-class LoadDataGame : public engine::Behaviour<LoadDataGame> {
+namespace core {
+class LoadDataGame : public platform::engine::Behaviour<LoadDataGame> {
  public:
   static constexpr const char* kClassName = "LoadDataGame";
-  static void Register(engine::ClassBuilder<LoadDataGame>& b);
+  static void Register(platform::engine::ClassBuilder<LoadDataGame>& b);
 
   void Awake() override;
 
   static constexpr int kMaxStarts = 1000;  // the count of starts stops here
-  engine::Object* listResources = nullptr;  // the scene's resource holder
+  platform::engine::Object* listResources = nullptr;  // the scene's resource holder
 };
+}  // namespace core

@@ -2,7 +2,8 @@
 
 #include "core/Modules.h"
 
-void MessageBonusFirst::Register(engine::ClassBuilder<MessageBonusFirst>& b) {
+namespace core {
+void MessageBonusFirst::Register(platform::engine::ClassBuilder<MessageBonusFirst>& b) {
   b.Method("ButtonCloseBox", &MessageBonusFirst::ButtonCloseBox);
 }
 
@@ -11,3 +12,4 @@ void MessageBonusFirst::ButtonCloseBox() {
   Modules::HandleGameOver();
   Modules::PlayAudioClipFree(Modules::audioButton, false);
 }
+}  // namespace core

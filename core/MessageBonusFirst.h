@@ -4,10 +4,12 @@
 
 #include "platform/engine/Behaviour.h"
 
-class MessageBonusFirst : public engine::Behaviour<MessageBonusFirst> {
+namespace core {
+class MessageBonusFirst : public platform::engine::Behaviour<MessageBonusFirst> {
  public:
   static constexpr const char* kClassName = "MessageBonusFirst";
-  static void Register(engine::ClassBuilder<MessageBonusFirst>& b);
+  static void Register(platform::engine::ClassBuilder<MessageBonusFirst>& b);
 
   void ButtonCloseBox();
 };
+}  // namespace core

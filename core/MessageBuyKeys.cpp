@@ -8,7 +8,8 @@
 
 #include <string>
 
-void MessageBuyKeys::Register(engine::ClassBuilder<MessageBuyKeys>& b) {
+namespace core {
+void MessageBuyKeys::Register(platform::engine::ClassBuilder<MessageBuyKeys>& b) {
   b.Method("StartShowMessage", &MessageBuyKeys::StartShowMessage);
   b.Method("ButtonApply", &MessageBuyKeys::ButtonApply);
   b.Method("ButtonCancel", &MessageBuyKeys::ButtonCancel);
@@ -19,14 +20,14 @@ void MessageBuyKeys::Register(engine::ClassBuilder<MessageBuyKeys>& b) {
 }
 
 void MessageBuyKeys::Awake() {
-  engine::StateReport::SetSection("notEnoughKey", [this] {
-    return platform::Json{{"shown", GetObject().ActiveInHierarchy()},
+  platform::engine::StateReport::SetSection("notEnoughKey", [this] {
+    return platform::data::Json{{"shown", GetObject().ActiveInHierarchy()},
                           {"textNeedKeys", textNeedKeys ? textNeedKeys->GetText() : std::string()},
                           {"textTotalKeySave", textTotalKeySave ? textTotalKeySave->GetText() : std::string()}};
   });
 }
 
-void MessageBuyKeys::OnDestroy() { engine::StateReport::RemoveSection("notEnoughKey"); }
+void MessageBuyKeys::OnDestroy() { platform::engine::StateReport::RemoveSection("notEnoughKey"); }
 
 void MessageBuyKeys::StartShowMessage() {
   UpdateNeedKeys(MessageSaveMe::Price());
@@ -35,7 +36,7 @@ void MessageBuyKeys::StartShowMessage() {
 
 void MessageBuyKeys::UpdateNeedKeys(int total) {
   if (!textNeedKeys) return;
-  textNeedKeys->SetText(AllLanguages::Pick(AllLanguages::playKeyNeed, Modules::indexLanguage) + " " + std::to_string(total));
+  textNeedKeys->SetText(meta::AllLanguages::Pick(meta::AllLanguages::playKeyNeed, Modules::indexLanguage) + " " + std::to_string(total));
 }
 
 void MessageBuyKeys::UpdateKeys() {
@@ -61,3 +62,4 @@ void MessageBuyKeys::EndRun() {
     Modules::HandleGameOver();
   }
 }
+}  // namespace core

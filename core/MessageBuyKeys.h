@@ -5,14 +5,15 @@
 
 #include "platform/engine/Behaviour.h"
 
-namespace engine {
+namespace platform::ui {
 class Text;
-}
+}  // namespace platform::ui
 
-class MessageBuyKeys : public engine::Behaviour<MessageBuyKeys> {
+namespace core {
+class MessageBuyKeys : public platform::engine::Behaviour<MessageBuyKeys> {
  public:
   static constexpr const char* kClassName = "MessageBuyKeys";
-  static void Register(engine::ClassBuilder<MessageBuyKeys>& b);
+  static void Register(platform::engine::ClassBuilder<MessageBuyKeys>& b);
 
   void Awake() override;      // the dialog appears in the state dump as "notEnoughKey"
   void OnDestroy() override;
@@ -23,9 +24,10 @@ class MessageBuyKeys : public engine::Behaviour<MessageBuyKeys> {
   void UpdateNeedKeys(int total);  // "NEED KEYS: 4" in the current language
   void UpdateKeys();               // the keys owned
 
-  engine::Text* textNeedKeys = nullptr;
-  engine::Text* textTotalKeySave = nullptr;
+  platform::ui::Text* textNeedKeys = nullptr;
+  platform::ui::Text* textTotalKeySave = nullptr;
 
  private:
   void EndRun();  // the welcome bonus first, once per installation, else the settlement
 };
+}  // namespace core

@@ -11,7 +11,8 @@
 #include "platform/engine/Time.h"
 #include "platform/ui/Text.h"
 
-void MessagePauseGame::Register(engine::ClassBuilder<MessagePauseGame>& b) {
+namespace core {
+void MessagePauseGame::Register(platform::engine::ClassBuilder<MessagePauseGame>& b) {
   b.Method("ShowMessageBox", &MessagePauseGame::ShowMessageBox);
   b.Method("ButtonCloseClick", &MessagePauseGame::ButtonCloseClick);
   b.Method("ButtonHomeClick", &MessagePauseGame::ButtonHomeClick);
@@ -27,22 +28,22 @@ void MessagePauseGame::Register(engine::ClassBuilder<MessagePauseGame>& b) {
 void MessagePauseGame::Awake() { Modules::mesPauseGame = &GetObject(); }
 
 void MessagePauseGame::UpdateLanguages() {
-  LanguageText::Set(textSetting, AllLanguages::playSetting, true);
-  LanguageText::Set(textGoHome, AllLanguages::playGoHome, true);
-  LanguageText::Set(textUpVideo, AllLanguages::menuUpVideo, true);
+  meta::LanguageText::Set(textSetting, meta::AllLanguages::playSetting, true);
+  meta::LanguageText::Set(textGoHome, meta::AllLanguages::playGoHome, true);
+  meta::LanguageText::Set(textUpVideo, meta::AllLanguages::menuUpVideo, true);
 }
 
 void MessagePauseGame::ShowMessageBox() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
   GetObject().SetActive(true);
-  if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("TriOpen");
+  if (auto* animator = GetComponent<platform::animation::Animator>()) animator->SetTrigger("TriOpen");
   UpdateLanguages();
-  engine::Time::SetTimeScale(0);
+  platform::engine::Time::SetTimeScale(0);
 }
 
 void MessagePauseGame::ButtonCloseClick() {
   if (!GetObject().ActiveInHierarchy()) return;
-  if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("TriClose");
+  if (auto* animator = GetComponent<platform::animation::Animator>()) animator->SetTrigger("TriClose");
   GetObject().SetActive(false);
   if (countTimeResume) {
     countTimeResume->SetActive(true);
@@ -51,17 +52,17 @@ void MessagePauseGame::ButtonCloseClick() {
       count->StartCount();
     }
   } else {
-    engine::Time::SetTimeScale(1);  // no count-down in this scene: the run goes on at once
+    platform::engine::Time::SetTimeScale(1);  // no count-down in this scene: the run goes on at once
   }
   Modules::PlayAudioClipFree(Modules::audioButton, false);
 }
 
 void MessagePauseGame::ButtonHomeClick() {
-  engine::Time::SetTimeScale(1);
+  platform::engine::Time::SetTimeScale(1);
   SettleRunForHome();
   GetObject().SetActive(false);
   Modules::autoTapPlay = false;
-  engine::Object* page = pageMain ? pageMain : nullptr;
+  platform::engine::Object* page = pageMain ? pageMain : nullptr;
   if (!page) {
     if (auto* found = GetObject().GetEngine().FindComponentOfType<PageMainGame>()) page = &found->GetObject();
   }
@@ -82,5 +83,6 @@ void MessagePauseGame::SettleRunForHome() {
 }
 
 void MessagePauseGame::Update() {
-  if (engine::Input::Current().KeyDown(engine::KeyCode::Escape)) ButtonCloseClick();
+  if (platform::engine::Input::Current().KeyDown(platform::engine::KeyCode::Escape)) ButtonCloseClick();
 }
+}  // namespace core

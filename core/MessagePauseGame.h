@@ -4,14 +4,15 @@
 
 #include "platform/engine/Behaviour.h"
 
-namespace engine {
+namespace platform::ui {
 class Text;
-}
+}  // namespace platform::ui
 
-class MessagePauseGame : public engine::Behaviour<MessagePauseGame> {
+namespace core {
+class MessagePauseGame : public platform::engine::Behaviour<MessagePauseGame> {
  public:
   static constexpr const char* kClassName = "MessagePauseGame";
-  static void Register(engine::ClassBuilder<MessagePauseGame>& b);
+  static void Register(platform::engine::ClassBuilder<MessagePauseGame>& b);
 
   void Awake() override;
   void Update() override;  // the back key closes it
@@ -24,10 +25,11 @@ class MessagePauseGame : public engine::Behaviour<MessagePauseGame> {
   static void SettleRunForHome();
   void UpdateLanguages();
 
-  engine::Text* textSetting = nullptr;
-  engine::Text* textGoHome = nullptr;
-  engine::Text* textUpVideo = nullptr;
-  engine::Object* countTimeResume = nullptr;  // the count-down object
-  engine::Object* effectCount = nullptr;      // its number template
-  engine::Object* pageMain = nullptr;         // the object of the main page
+  platform::ui::Text* textSetting = nullptr;
+  platform::ui::Text* textGoHome = nullptr;
+  platform::ui::Text* textUpVideo = nullptr;
+  platform::engine::Object* countTimeResume = nullptr;  // the count-down object
+  platform::engine::Object* effectCount = nullptr;      // its number template
+  platform::engine::Object* pageMain = nullptr;         // the object of the main page
 };
+}  // namespace core

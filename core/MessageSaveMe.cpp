@@ -12,7 +12,8 @@
 #include <algorithm>
 #include <string>
 
-void MessageSaveMe::Register(engine::ClassBuilder<MessageSaveMe>& b) {
+namespace core {
+void MessageSaveMe::Register(platform::engine::ClassBuilder<MessageSaveMe>& b) {
   b.Method("StartShowMessage", &MessageSaveMe::StartShowMessage);
   b.Method("ButtonSaveMeClick", &MessageSaveMe::ButtonSaveMeClick);
   b.Method("PanelOutsideClick", &MessageSaveMe::PanelOutsideClick);
@@ -29,19 +30,19 @@ void MessageSaveMe::Register(engine::ClassBuilder<MessageSaveMe>& b) {
 }
 
 void MessageSaveMe::Awake() {
-  engine::StateReport::SetSection("saveMe", [this] {
-    return platform::Json{{"shown", GetObject().ActiveInHierarchy()}, {"mesShow", mesShow}, {"tunTime", tunTime},
+  platform::engine::StateReport::SetSection("saveMe", [this] {
+    return platform::data::Json{{"shown", GetObject().ActiveInHierarchy()}, {"mesShow", mesShow}, {"tunTime", tunTime},
                           {"totalTime", totalTime}, {"price", Price()}};
   });
 }
 
-void MessageSaveMe::OnDestroy() { engine::StateReport::RemoveSection("saveMe"); }
+void MessageSaveMe::OnDestroy() { platform::engine::StateReport::RemoveSection("saveMe"); }
 
 int MessageSaveMe::Price() { return 1 << std::clamp(Modules::timeSaveMe, 0, 30); }
 
 void MessageSaveMe::StartShowMessage() {
-  LanguageText::Set(textSaveMe, AllLanguages::playSaveMe, true);
-  LanguageText::Set(textButUpVideo, AllLanguages::menuUpVideo, true);
+  meta::LanguageText::Set(textSaveMe, meta::AllLanguages::playSaveMe, true);
+  meta::LanguageText::Set(textButUpVideo, meta::AllLanguages::menuUpVideo, true);
   if (totalTextKey) totalTextKey->SetText(std::to_string(Modules::totalKey));
   if (textKey) textKey->SetText(std::to_string(Price()));
   if (iconCooldown) iconCooldown->SetFillAmount(1);
@@ -72,9 +73,9 @@ void MessageSaveMe::ButtonSaveMeClick() {
   if (!Modules::HandleReborn() && Modules::mesNotEnoughKey) {
     Modules::mesNotEnoughKey->SetActive(true);
     if (auto* dialog = Modules::mesNotEnoughKey->GetComponent<MessageBuyKeys>()) dialog->StartShowMessage();
-    if (auto* animator = Modules::mesNotEnoughKey->GetComponent<engine::Animator>()) animator->SetTrigger("TriOpen");
+    if (auto* animator = Modules::mesNotEnoughKey->GetComponent<platform::animation::Animator>()) animator->SetTrigger("TriOpen");
   }
-  if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("TriClose");
+  if (auto* animator = GetComponent<platform::animation::Animator>()) animator->SetTrigger("TriClose");
   tunTime = 0;
   mesShow = false;
   // The dialog goes at once: left on screen over the run it would swallow the swipes, settle the run
@@ -96,3 +97,4 @@ void MessageSaveMe::EndRun() {
     Modules::HandleGameOver();
   }
 }
+}  // namespace core

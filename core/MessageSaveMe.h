@@ -5,15 +5,16 @@
 
 #include "platform/engine/Behaviour.h"
 
-namespace engine {
+namespace platform::ui {
 class Image;
 class Text;
-}  // namespace engine
+}  // namespace platform::ui
 
-class MessageSaveMe : public engine::Behaviour<MessageSaveMe> {
+namespace core {
+class MessageSaveMe : public platform::engine::Behaviour<MessageSaveMe> {
  public:
   static constexpr const char* kClassName = "MessageSaveMe";
-  static void Register(engine::ClassBuilder<MessageSaveMe>& b);
+  static void Register(platform::engine::ClassBuilder<MessageSaveMe>& b);
 
   void Awake() override;      // the offer appears in the state dump as "saveMe"
   void OnDestroy() override;
@@ -28,13 +29,14 @@ class MessageSaveMe : public engine::Behaviour<MessageSaveMe> {
   int totalTime = 0;
   int tunTime = 0;
   bool mesShow = false;
-  engine::Image* iconCooldown = nullptr;
-  engine::Text* textKey = nullptr;
-  engine::Text* totalTextKey = nullptr;
-  engine::Text* textSaveMe = nullptr;
-  engine::Text* textButUpVideo = nullptr;
-  engine::Object* butShareVideo = nullptr;
+  platform::ui::Image* iconCooldown = nullptr;
+  platform::ui::Text* textKey = nullptr;
+  platform::ui::Text* totalTextKey = nullptr;
+  platform::ui::Text* textSaveMe = nullptr;
+  platform::ui::Text* textButUpVideo = nullptr;
+  platform::engine::Object* butShareVideo = nullptr;
 
  private:
   void EndRun();  // the welcome bonus first, once per installation, else the settlement
 };
+}  // namespace core

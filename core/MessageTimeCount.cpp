@@ -7,7 +7,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/Text.h"
 
-void MessageTimeCount::Register(engine::ClassBuilder<MessageTimeCount>& b) {
+namespace core {
+void MessageTimeCount::Register(platform::engine::ClassBuilder<MessageTimeCount>& b) {
   b.Method("StartCount", &MessageTimeCount::StartCount);
   b.Field("pointShow", &MessageTimeCount::pointShow);
   b.Field("numberBegin", &MessageTimeCount::numberBegin);
@@ -16,11 +17,11 @@ void MessageTimeCount::Register(engine::ClassBuilder<MessageTimeCount>& b) {
 }
 
 void MessageTimeCount::StartCount() {
-  LanguageText::Set(textStartIn, AllLanguages::playStartIn, true);
+  meta::LanguageText::Set(textStartIn, meta::AllLanguages::playStartIn, true);
   if (!effectTimeShow) return;
-  engine::Object* copy = GetObject().GetEngine().Instantiate(*effectTimeShow, &GetObject());
+  platform::engine::Object* copy = GetObject().GetEngine().Instantiate(*effectTimeShow, &GetObject());
   copy->SetLocalPosition(pointShow);
-  copy->SetLocalRotation(engine::Quaternion::Identity());
+  copy->SetLocalRotation(platform::engine::Quaternion::Identity());
   copy->SetActive(true);
   if (auto* count = copy->GetComponent<UpdateCountTime>()) {
     count->parentMe = &GetObject();
@@ -28,3 +29,4 @@ void MessageTimeCount::StartCount() {
     count->ShowNumber();
   }
 }
+}  // namespace core

@@ -4,19 +4,21 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Vector3.h"
 
-namespace engine {
+namespace platform::ui {
 class Text;
-}
+}  // namespace platform::ui
 
-class MessageTimeCount : public engine::Behaviour<MessageTimeCount> {
+namespace core {
+class MessageTimeCount : public platform::engine::Behaviour<MessageTimeCount> {
  public:
   static constexpr const char* kClassName = "MessageTimeCount";
-  static void Register(engine::ClassBuilder<MessageTimeCount>& b);
+  static void Register(platform::engine::ClassBuilder<MessageTimeCount>& b);
 
   void StartCount();
 
-  engine::Object* effectTimeShow = nullptr;  // template with an UpdateCountTime
-  engine::Vector3 pointShow{0, -35, 0};
+  platform::engine::Object* effectTimeShow = nullptr;  // template with an UpdateCountTime
+  platform::engine::Vector3 pointShow{0, -35, 0};
   int numberBegin = 3;
-  engine::Text* textStartIn = nullptr;
+  platform::ui::Text* textStartIn = nullptr;
 };
+}  // namespace core

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <utility>
 
+namespace core {
 namespace {
 
 // The timer panels' power-up icons, in the order of listIconItem (hoverboard, sneakers, magnet,
@@ -33,11 +34,11 @@ namespace {
 constexpr const char* kItemIcons[] = {"IconHoverboard", "IconSneaker", "IconMagnet",
                                       "IconJetpack",    "IconXPoint",  "IconHoverbike"};
 
-engine::Sprite* LibrarySprite(const char* name) { return engine::SpriteLibrary::Shared().Find(name).get(); }
+platform::render::Sprite* LibrarySprite(const char* name) { return platform::render::SpriteLibrary::Shared().Find(name).get(); }
 
 }  // namespace
 
-void Modules::Register(engine::ClassBuilder<Modules>& b) {
+void Modules::Register(platform::engine::ClassBuilder<Modules>& b) {
   // Profile totals
   b.StaticField("totalCoin", &totalCoin);
   b.StaticField("totalKey", &totalKey);
@@ -267,9 +268,9 @@ void Modules::Awake() {
     if (scene) *known = scene;
   }
   // The dump carries every value field of the record by its own name.
-  engine::StateReport::SetSection("Modules", [] {
-    platform::Json out = platform::Json::object();
-    for (const engine::FieldInfo& f : StaticClass().Fields()) {
+  platform::engine::StateReport::SetSection("Modules", [] {
+    platform::data::Json out = platform::data::Json::object();
+    for (const platform::engine::FieldInfo& f : StaticClass().Fields()) {
       if (f.isStatic && !f.isReference && f.get) out[f.name] = f.get(nullptr);
     }
     return out;
@@ -277,7 +278,7 @@ void Modules::Awake() {
 }
 
 void Modules::ClearSceneReferences() {
-  for (engine::Object** o : {&containMainGame, &containHeroConstruct, &containAchievement, &containShopItem,
+  for (platform::engine::Object** o : {&containMainGame, &containHeroConstruct, &containAchievement, &containShopItem,
                              &containHighScore, &containOpenBox, &containMesItems, &containButtonBuy,
                              &containEffectAddPoint, &panelShowEatItemsLeft, &panelShowEatItemsRight,
                              &panelEffectAddPoint, &panelHighScoreNow, &panelViewEnemy, &panelGameGuide,
@@ -288,9 +289,9 @@ void Modules::ClearSceneReferences() {
                              &listResources, &facebookController, &networkManager}) {
     *o = nullptr;
   }
-  for (engine::Text** t : {&textCoinPlay, &textScorePlay, &textXPointPlay, &textHighScore}) *t = nullptr;
-  for (engine::ParticleSystem** p : {&parReborn, &parSkisCollider, &parSpeedFly}) *p = nullptr;
-  for (engine::Sprite** s : {&iconHeadStart, &iconScoreBooster, &iconAvatarNull}) *s = nullptr;
+  for (platform::ui::Text** t : {&textCoinPlay, &textScorePlay, &textXPointPlay, &textHighScore}) *t = nullptr;
+  for (platform::particles::ParticleSystem** p : {&parReborn, &parSkisCollider, &parSpeedFly}) *p = nullptr;
+  for (platform::render::Sprite** s : {&iconHeadStart, &iconScoreBooster, &iconAvatarNull}) *s = nullptr;
   listIconItem.clear();
   listIconBonus.clear();
   listMissions.clear();
@@ -301,7 +302,7 @@ void Modules::ClearSceneReferences() {
 void Modules::OnDestroy() {
   if (Instance == this) Instance = nullptr;
   ClearSceneReferences();
-  engine::StateReport::RemoveSection("Modules");
+  platform::engine::StateReport::RemoveSection("Modules");
 }
 
 // ---- the run ----
@@ -328,8 +329,8 @@ void Modules::ResetGame() {
   ResetMissions();
   ResetChallenge();
   if (panelCrackGlass) panelCrackGlass->SetActive(false);
-  if (auto* rivals = listResources ? listResources->GetComponent<LoadListEnemy>() : nullptr) rivals->CallStart();
-  for (engine::Object* panel : {panelHighScoreNow, panelViewEnemy, panelBonus, panelBGEffectBonus,
+  if (auto* rivals = listResources ? listResources->GetComponent<online::LoadListEnemy>() : nullptr) rivals->CallStart();
+  for (platform::engine::Object* panel : {panelHighScoreNow, panelViewEnemy, panelBonus, panelBGEffectBonus,
                                 panelTextEffectBonus, panelTextEffectWinLose, parentResultOnline}) {
     if (panel) panel->SetActive(false);
   }
@@ -341,7 +342,7 @@ void Modules::ResetGame() {
   PanelShowUseItem::HideAll();
   if (containMainGame) ParkModelsUseItem(containMainGame->GetEngine());
   PageMainGame::BuildEffectAddPointPool(containEffectAddPoint);
-  if (auto* trail = poolOthers ? poolOthers->GetComponent<HighItemsController>() : nullptr) {
+  if (auto* trail = poolOthers ? poolOthers->GetComponent<runner::HighItemsController>() : nullptr) {
     trail->ResetAllItems();
     trail->PrepareTrail();
   }
@@ -357,7 +358,7 @@ void Modules::ResetMissions() {
   indexBonusMissions = field(4);
   totalBonusMissions = field(5);
   runItemMissions = 0;
-  ItemInformation::PrepareModels();
+  runner::ItemInformation::PrepareModels();
 }
 
 void Modules::ResetChallenge() {
@@ -372,12 +373,12 @@ void Modules::ResetChallenge() {
   const auto range = SplitList(f.size() > 4 ? f[4] : "", ',');
   const int a = IntParseFast(range[0]);
   const int b = range.size() > 1 ? IntParseFast(range[1]) : a;
-  totalBonusChallenge = engine::Random::RangeInt(a, b);
-  ItemInformation::PrepareModels();
+  totalBonusChallenge = platform::engine::Random::RangeInt(a, b);
+  runner::ItemInformation::PrepareModels();
 }
 
-engine::Vector2 Modules::GetTimeItemUse(TypeItems codeItem) {
-  engine::Vector2 base = timeUseSkis;
+platform::engine::Vector2 Modules::GetTimeItemUse(TypeItems codeItem) {
+  platform::engine::Vector2 base = timeUseSkis;
   int level = levelUpgradeSkis;
   switch (codeItem) {
     case TypeItems::sneaker: base = timeUsePower; level = levelUpgradePower; break;
@@ -401,13 +402,13 @@ int Modules::IntParseFast(const std::string& value) {
 }
 
 int Modules::SecondsToTimePerFrame(int seconds) {
-  const double steps = static_cast<double>(seconds) / static_cast<double>(engine::Time::FixedDeltaTime());
+  const double steps = static_cast<double>(seconds) / static_cast<double>(platform::engine::Time::FixedDeltaTime());
   const double whole = std::round(steps);
   // A quotient within a rounding error of a whole number is that number, not the next one up.
-  return platform::ClampedToInt<int>(std::fabs(steps - whole) < 1e-4 ? whole : std::ceil(steps));
+  return platform::base::ClampedToInt<int>(std::fabs(steps - whole) < 1e-4 ? whole : std::ceil(steps));
 }
 
-engine::Object* Modules::GetChildObject(engine::Object* obj, const std::string& name) {
+platform::engine::Object* Modules::GetChildObject(platform::engine::Object* obj, const std::string& name) {
   return obj ? obj->FindDescendant(name) : nullptr;
 }
 
@@ -418,9 +419,9 @@ namespace {
 // parks a copy of each power-up model before the run (ParkModelsUseItem), so no pickup allocates.
 constexpr size_t kParkedRoom = 16;  // the power-up models and the boards, with room to spare
 
-engine::Object* ParkedModels(engine::Engine& engine) {
+platform::engine::Object* ParkedModels(platform::engine::Engine& engine) {
   static int holderId = 0;
-  engine::Object* holder = holderId ? engine.FindObjectById(holderId) : nullptr;
+  platform::engine::Object* holder = holderId ? engine.FindObjectById(holderId) : nullptr;
   // The id is the holder's only in the engine that made it (another engine counts its own ids).
   if (holder && !holder->Parent() && holder->Name() == "ParkedModels") return holder;
   holder = engine.CreateObject("ParkedModels");
@@ -433,12 +434,12 @@ engine::Object* ParkedModels(engine::Engine& engine) {
 // "P" and the template's id: short enough to stay inside the string's own buffer.
 void ParkedName(int sourceId, char (&out)[16]) { std::snprintf(out, sizeof out, "P%d", sourceId); }
 
-engine::Object* TakeParkedModel(engine::Engine& engine, const engine::Object& source) {
+platform::engine::Object* TakeParkedModel(platform::engine::Engine& engine, const platform::engine::Object& source) {
   char name[16];
   ParkedName(source.InstanceId(), name);
-  engine::Object* holder = ParkedModels(engine);
+  platform::engine::Object* holder = ParkedModels(engine);
   for (size_t i = 0; i < holder->ChildCount(); ++i) {
-    engine::Object* child = holder->Child(i);
+    platform::engine::Object* child = holder->Child(i);
     if (!child->IsDestroyed() && child->Name() == name) return child;
   }
   return nullptr;
@@ -446,10 +447,10 @@ engine::Object* TakeParkedModel(engine::Engine& engine, const engine::Object& so
 
 }  // namespace
 
-void Modules::ParkModelsUseItem(engine::Engine& engine) {
-  for (engine::Object* model : {itemShoeLeft, itemShoeRight, itemMagnet, itemRocket, itemCable}) {
+void Modules::ParkModelsUseItem(platform::engine::Engine& engine) {
+  for (platform::engine::Object* model : {itemShoeLeft, itemShoeRight, itemMagnet, itemRocket, itemCable}) {
     if (!model || !model->GetComponent<ItemAddHero>() || TakeParkedModel(engine, *model)) continue;
-    engine::Object* copy = engine.Instantiate(*model, ParkedModels(engine));
+    platform::engine::Object* copy = engine.Instantiate(*model, ParkedModels(engine));
     copy->SetActive(false);
     if (auto* worn = copy->GetComponent<ItemAddHero>()) worn->sourceId = model->InstanceId();
     char name[16];
@@ -458,24 +459,24 @@ void Modules::ParkModelsUseItem(engine::Engine& engine) {
   }
 }
 
-void Modules::ReserveRoomUseItem(engine::Object* tran, const std::string& codeBody, engine::Object* board) {
+void Modules::ReserveRoomUseItem(platform::engine::Object* tran, const std::string& codeBody, platform::engine::Object* board) {
   if (!tran) return;
   constexpr size_t kModels = 6;  // the five power-up models and the board
-  for (engine::Object* model : {itemShoeLeft, itemShoeRight, itemMagnet, itemRocket, itemCable, board}) {
+  for (platform::engine::Object* model : {itemShoeLeft, itemShoeRight, itemMagnet, itemRocket, itemCable, board}) {
     const auto* placements = model ? model->GetComponent<ItemAddHero>() : nullptr;
     if (!placements) continue;
     for (const auto& s : placements->setupItem) {
       if (s.codeBody != codeBody) continue;
-      if (engine::Object* bone = GetChildObject(tran, s.nameBoneAdd)) bone->ReserveChildren(bone->ChildCount() + kModels);
+      if (platform::engine::Object* bone = GetChildObject(tran, s.nameBoneAdd)) bone->ReserveChildren(bone->ChildCount() + kModels);
       break;
     }
   }
 }
 
-void Modules::RemoveModelUseItem(engine::Object* tran, const std::string& nameItem) {
-  engine::Object* found = GetChildObject(tran, nameItem);
+void Modules::RemoveModelUseItem(platform::engine::Object* tran, const std::string& nameItem) {
+  platform::engine::Object* found = GetChildObject(tran, nameItem);
   if (!found) return;
-  engine::Engine& engine = found->GetEngine();
+  platform::engine::Engine& engine = found->GetEngine();
   auto* worn = found->GetComponent<ItemAddHero>();
   if (!worn || worn->sourceId == 0 || !engine.FindObjectById(worn->sourceId)) {
     engine.Destroy(found);
@@ -488,22 +489,22 @@ void Modules::RemoveModelUseItem(engine::Object* tran, const std::string& nameIt
   found->SetName(name);
 }
 
-engine::Object* Modules::HideModelUseItem(engine::Object* tran, const std::string& nameItem) {
-  engine::Object* found = GetChildObject(tran, nameItem);
+platform::engine::Object* Modules::HideModelUseItem(platform::engine::Object* tran, const std::string& nameItem) {
+  platform::engine::Object* found = GetChildObject(tran, nameItem);
   if (found) found->SetActive(false);
   return found;
 }
 
-void Modules::SetLayer(engine::Object* parent, const std::string& layerName, bool includeChildren) {
+void Modules::SetLayer(platform::engine::Object* parent, const std::string& layerName, bool includeChildren) {
   if (!parent) return;
-  const int layer = engine::Layers::NameToLayer(layerName);
+  const int layer = platform::engine::Layers::NameToLayer(layerName);
   if (layer < 0) return;
   parent->SetLayer(layer);
   if (!includeChildren) return;
   for (size_t i = 0; i < parent->ChildCount(); ++i) SetLayer(parent->Child(i), layerName, true);
 }
 
-engine::Object* Modules::SetModelUseItem(engine::Object* tran, const std::string& codeBody, engine::Object* itemAdd,
+platform::engine::Object* Modules::SetModelUseItem(platform::engine::Object* tran, const std::string& codeBody, platform::engine::Object* itemAdd,
                                          const std::string& nameItem, bool autoScale) {
   if (!tran || !itemAdd) return nullptr;
   auto* placements = itemAdd->GetComponent<ItemAddHero>();
@@ -516,31 +517,31 @@ engine::Object* Modules::SetModelUseItem(engine::Object* tran, const std::string
     }
   }
   if (!setup) return nullptr;
-  engine::Object* bone = GetChildObject(tran, setup->nameBoneAdd);
+  platform::engine::Object* bone = GetChildObject(tran, setup->nameBoneAdd);
   if (!bone) return nullptr;
-  engine::Engine& engine = tran->GetEngine();
-  engine::Object* copy = TakeParkedModel(engine, *itemAdd);
+  platform::engine::Engine& engine = tran->GetEngine();
+  platform::engine::Object* copy = TakeParkedModel(engine, *itemAdd);
   if (copy) {
     copy->SetParent(bone, false);
     copy->SetLocalScale(itemAdd->LocalScale());
     SetAllRenderer(copy, {}, true);
     copy->SetActive(true);
   } else {
-    copy = engine.Instantiate(*itemAdd, bone->Position(), engine::Quaternion::Identity(), bone);
+    copy = engine.Instantiate(*itemAdd, bone->Position(), platform::engine::Quaternion::Identity(), bone);
     if (auto* worn = copy->GetComponent<ItemAddHero>()) worn->sourceId = itemAdd->InstanceId();
   }
   copy->SetName(nameItem);
   copy->SetLocalPosition(setup->localPoint);
   copy->SetLocalEulerAngles(setup->localAngle);
-  if (autoScale) copy->SetLocalScale(engine::Vector3::Scale(copy->LocalScale(), setup->localScale));
+  if (autoScale) copy->SetLocalScale(platform::engine::Vector3::Scale(copy->LocalScale(), setup->localScale));
   return copy;
 }
 
-void Modules::SetAllRenderer(engine::Object* tran, const std::vector<std::string>& nameStop, bool status) {
+void Modules::SetAllRenderer(platform::engine::Object* tran, const std::vector<std::string>& nameStop, bool status) {
   if (!tran) return;
-  if (auto* renderer = tran->GetComponent<engine::MeshRenderer>()) renderer->SetEnabled(status);
+  if (auto* renderer = tran->GetComponent<platform::render::MeshRenderer>()) renderer->SetEnabled(status);
   for (size_t i = 0; i < tran->ChildCount(); ++i) {
-    engine::Object* child = tran->Child(i);
+    platform::engine::Object* child = tran->Child(i);
     if (std::find(nameStop.begin(), nameStop.end(), child->Name()) != nameStop.end()) continue;
     SetAllRenderer(child, nameStop, status);
   }
@@ -553,17 +554,17 @@ void Modules::CheckShowAds() {
   }
   runTimeShowInterstitial = 0;
   // Shown only when one is loaded; nothing is retried when none is.
-  if (ADSController::Instance) ADSController::Instance->ShowInterstitial();
+  if (meta::ADSController::Instance) meta::ADSController::Instance->ShowInterstitial();
 }
 
 void Modules::UpdateIndexRunTerrain() {
-  engine::Engine* engine = engine::Engine::CurrentOrNull();
-  TerrainController* track = engine ? engine->FindComponentOfType<TerrainController>(true) : nullptr;
+  platform::engine::Engine* engine = platform::engine::Engine::CurrentOrNull();
+  track::TerrainController* track = engine ? engine->FindComponentOfType<track::TerrainController>(true) : nullptr;
   if (!track) return;
   const auto point = track->GetPointRunTerrain();
-  if (engine::RoundToInt(point.index) < 0) return;  // no menu-capable place: keep the old resume point
-  indexTypeTerrain = engine::RoundToInt(point.scene);
-  indexRunTerrain = engine::RoundToInt(point.index);
+  if (platform::engine::RoundToInt(point.index) < 0) return;  // no menu-capable place: keep the old resume point
+  indexTypeTerrain = platform::engine::RoundToInt(point.scene);
+  indexRunTerrain = platform::engine::RoundToInt(point.index);
   pointRunTerrain = point.z;
   pointHeroTerrain = point.ground;
   listCodeTerrain = track->listCodeTerrain;
@@ -590,3 +591,4 @@ void Modules::SetServiceAddress(const std::string& base) {
   linkIconGame = at("icon.svg");
   linkPrivacyPolicy = at("privacy.html");
 }
+}  // namespace core

@@ -16,25 +16,34 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::audio {
 class AudioSource;
-class ParticleSystem;
-class Sprite;
-class Text;
-class Texture2D;
-}  // namespace engine
-namespace platform {
-class SocialNetwork;
 class AudioClip;
+}  // namespace platform::audio
+namespace platform::particles {
+class ParticleSystem;
+}  // namespace platform::particles
+namespace platform::render {
+class Sprite;
+class Texture2D;
+}  // namespace platform::render
+namespace platform::ui {
+class Text;
+}  // namespace platform::ui
+namespace platform::social {
+class SocialNetwork;
+}  // namespace platform::social
+namespace platform::device {
 class Device;
-}
+}  // namespace platform::device
 
+namespace core {
 class PageMainGame;
 
-class Modules : public engine::Behaviour<Modules> {
+class Modules : public platform::engine::Behaviour<Modules> {
  public:
   static constexpr const char* kClassName = "Modules";
-  static void Register(engine::ClassBuilder<Modules>& b);
+  static void Register(platform::engine::ClassBuilder<Modules>& b);
 
   void Awake() override;
   void OnDestroy() override;
@@ -51,9 +60,9 @@ class Modules : public engine::Behaviour<Modules> {
   static void ResetGame();                                 // prepares the record for a new run
   static void ResetMissions();                             // unpacks the mission in use
   static void ResetChallenge();                            // unpacks the challenge in use
-  static engine::Vector2 GetTimeItemUse(TypeItems codeItem);  // duration range of a power-up in seconds
-  static void PlayAudioClipFree(const platform::AudioClip* audio, bool typeCoin);  // an effect on the pool
-  static void PlayAudioClipLoop(const platform::AudioClip* audio, engine::Object* tran);  // music on an object
+  static platform::engine::Vector2 GetTimeItemUse(TypeItems codeItem);  // duration range of a power-up in seconds
+  static void PlayAudioClipFree(const platform::audio::AudioClip* audio, bool typeCoin);  // an effect on the pool
+  static void PlayAudioClipLoop(const platform::audio::AudioClip* audio, platform::engine::Object* tran);  // music on an object
   static void CheckShowAds();          // every second game end shows an interstitial
   static void UpdateIndexRunTerrain(); // saves the track's resume point
 
@@ -63,12 +72,12 @@ class Modules : public engine::Behaviour<Modules> {
   static void RebornGame();            // the run state of a continuation
   static void ShowBonusFirst();        // the once-per-installation welcome bonus and its dialog
   static void HandleGameOver();        // banks the run and opens the page that follows it
-  static void OpenPage(engine::Object* page);  // hides the main page, shows `page` and starts its controller
+  static void OpenPage(platform::engine::Object* page);  // hides the main page, shows `page` and starts its controller
   // Leaves `page` for the menu: after a run the menu is prepared afresh (ResetGame); from the menu the
   // prepared run waits, or starts at once when `play` (the pages' Play buttons).
-  static void BackToMenu(engine::Object* page, bool play);
+  static void BackToMenu(platform::engine::Object* page, bool play);
   static int RoundCoinBonus(int valueBonus);  // at least 100, to the nearest hundred (halves to even)
-  static void BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, engine::Vector3 pointShow);
+  static void BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, platform::engine::Vector3 pointShow);
   static void ShowMessageBonusRoad(int typeMessage);
   static void ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus);
   static void Reward_Board();
@@ -77,7 +86,7 @@ class Modules : public engine::Behaviour<Modules> {
   static void HeadStart();
   static void RewardKeysSkis();
   static void ClickShareFB();          // shares the best score; the share reward follows whatever the outcome
-  static void SetSocialNetwork(platform::SocialNetwork* network);  // nullptr: a build without one
+  static void SetSocialNetwork(platform::social::SocialNetwork* network);  // nullptr: a build without one
   static void RewardShareFB();
   static bool CheckReceivedFB();
 
@@ -135,19 +144,19 @@ class Modules : public engine::Behaviour<Modules> {
   // ---- utilities ----
   static int IntParseFast(const std::string& value);  // digits only, nothing validated
   static int SecondsToTimePerFrame(int seconds);      // physics steps that cover the time
-  static engine::Object* GetChildObject(engine::Object* obj, const std::string& name);
-  static engine::Object* SetModelUseItem(engine::Object* tran, const std::string& codeBody, engine::Object* itemAdd,
+  static platform::engine::Object* GetChildObject(platform::engine::Object* obj, const std::string& name);
+  static platform::engine::Object* SetModelUseItem(platform::engine::Object* tran, const std::string& codeBody, platform::engine::Object* itemAdd,
                                          const std::string& nameItem, bool autoScale);
-  static void RemoveModelUseItem(engine::Object* tran, const std::string& nameItem);
-  static void ParkModelsUseItem(engine::Engine& engine);  // a hidden copy of each power-up model, ready to wear
+  static void RemoveModelUseItem(platform::engine::Object* tran, const std::string& nameItem);
+  static void ParkModelsUseItem(platform::engine::Engine& engine);  // a hidden copy of each power-up model, ready to wear
   // Room on the runner's bones for the power-up models and the board, so that wearing one allocates nothing.
-  static void ReserveRoomUseItem(engine::Object* tran, const std::string& codeBody, engine::Object* board);
-  static engine::Object* HideModelUseItem(engine::Object* tran, const std::string& nameItem);
-  static void SetAllRenderer(engine::Object* tran, const std::vector<std::string>& nameStop, bool status);
-  static void SetLayer(engine::Object* parent, const std::string& layerName, bool includeChildren);
+  static void ReserveRoomUseItem(platform::engine::Object* tran, const std::string& codeBody, platform::engine::Object* board);
+  static platform::engine::Object* HideModelUseItem(platform::engine::Object* tran, const std::string& nameItem);
+  static void SetAllRenderer(platform::engine::Object* tran, const std::vector<std::string>& nameStop, bool status);
+  static void SetLayer(platform::engine::Object* parent, const std::string& layerName, bool includeChildren);
 
   // The device the record reads its identifier, language and local time from (set by the executable).
-  static void SetDevice(platform::Device* value) { device = value; }
+  static void SetDevice(platform::device::Device* value) { device = value; }
   static std::string DeviceIdentifier();
   static std::string DeviceLanguage();
   struct Today {
@@ -157,7 +166,7 @@ class Modules : public engine::Behaviour<Modules> {
   static Today LocalNow();
 
   static inline Modules* Instance = nullptr;  // the scene's Modules component
-  static inline platform::Device* device = nullptr;  // not owned
+  static inline platform::device::Device* device = nullptr;  // not owned
 
   // ---- profile totals (saved) ----
   static inline int totalCoin = 0;
@@ -206,8 +215,8 @@ class Modules : public engine::Behaviour<Modules> {
   static inline int runTimeShowInterstitial = 0;
   static inline std::string itemBonusViewAds = "Skis";
   static inline std::string fbID = "Null", fbName = "Null", fbLinkAvatar = "Null";
-  static inline engine::Texture2D* fbMyAvatar = nullptr;
-  static inline engine::Texture2D* fbEnemyAvatar = nullptr;
+  static inline platform::render::Texture2D* fbMyAvatar = nullptr;
+  static inline platform::render::Texture2D* fbEnemyAvatar = nullptr;
   static inline std::vector<std::string> fbAvatarEnemy, fbNameEnemy;
   static inline std::vector<float> fbHighScore;
   static inline std::vector<std::string> listNamePlayer;
@@ -244,8 +253,8 @@ class Modules : public engine::Behaviour<Modules> {
   static inline int versionCode = 2;
   static inline float maxSpeedGame = 1.5f;
   static inline float moreSpeedAni = 0, maxSpeedAni = 1.75f;
-  static inline engine::Vector2 timeUseSkis{10, 12};
-  static inline engine::Vector2 timeUsePower{5, 10}, timeUseMagnet{5, 10}, timeUseRocket{5, 10}, timeUseXPoint{5, 10},
+  static inline platform::engine::Vector2 timeUseSkis{10, 12};
+  static inline platform::engine::Vector2 timeUsePower{5, 10}, timeUseMagnet{5, 10}, timeUseRocket{5, 10}, timeUseXPoint{5, 10},
                                 timeUseCable{5, 10};
   static inline float timeAddPerLevel = 3;
   static inline int maxLevelItem = 10;
@@ -256,12 +265,12 @@ class Modules : public engine::Behaviour<Modules> {
   static inline float rangeRunObj = 100, rangeShowCoin = 50, rangeTakeOff = 30, rangeHireBack = 10;
   static inline float timeShowChest = 1.5f;
   static inline int coinBonusInvite = 300;
-  static inline engine::Vector2 numberSkisBonus{1, 3}, numberKeyBonus{1, 2};
+  static inline platform::engine::Vector2 numberSkisBonus{1, 3}, numberKeyBonus{1, 2};
   static inline int timeShowInterstitial = 2;
-  static inline engine::Vector2 KTCScenes{480, 800};
+  static inline platform::engine::Vector2 KTCScenes{480, 800};
   static inline float maxPitchCoin = 0.95f, minPitchCoin = 0.75f, numChangePith = 0.04f;
   static inline std::string codeHeroReward = "002", codeSkisReward = "002";
-  static inline engine::Color colorListLine{0.92157f, 0.92157f, 0.92157f, 1};
+  static inline platform::engine::Color colorListLine{0.92157f, 0.92157f, 0.92157f, 1};
 
   // ---- service addresses (settings; the embedded service fills them at start-up) ----
   static inline std::string linkPost, linkGet, linkGetCountry, linkGetDataMultiplayer, linkGetMissions,
@@ -273,33 +282,33 @@ class Modules : public engine::Behaviour<Modules> {
   static void SetServiceAddress(const std::string& base);
 
   // ---- scene references (registered at start-up) ----
-  static inline engine::Object *containMainGame = nullptr, *containHeroConstruct = nullptr,
+  static inline platform::engine::Object *containMainGame = nullptr, *containHeroConstruct = nullptr,
                                *containAchievement = nullptr, *containShopItem = nullptr,
                                *containHighScore = nullptr, *containOpenBox = nullptr;
-  static inline engine::Text *textCoinPlay = nullptr, *textScorePlay = nullptr, *textXPointPlay = nullptr,
+  static inline platform::ui::Text *textCoinPlay = nullptr, *textScorePlay = nullptr, *textXPointPlay = nullptr,
                              *textHighScore = nullptr;
-  static inline engine::Object *containMesItems = nullptr, *containButtonBuy = nullptr,
+  static inline platform::engine::Object *containMesItems = nullptr, *containButtonBuy = nullptr,
                                *containEffectAddPoint = nullptr;
-  static inline engine::Object *panelShowEatItemsLeft = nullptr, *panelShowEatItemsRight = nullptr,
+  static inline platform::engine::Object *panelShowEatItemsLeft = nullptr, *panelShowEatItemsRight = nullptr,
                                *panelEffectAddPoint = nullptr;
-  static inline engine::Object *panelHighScoreNow = nullptr, *panelViewEnemy = nullptr, *panelGameGuide = nullptr,
+  static inline platform::engine::Object *panelHighScoreNow = nullptr, *panelViewEnemy = nullptr, *panelGameGuide = nullptr,
                                *panelMissions = nullptr, *panelChallenge = nullptr, *panelBonus = nullptr,
                                *panelCrackGlass = nullptr, *panelBGEffectBonus = nullptr,
                                *panelTextEffectBonus = nullptr, *panelTextEffectWinLose = nullptr,
                                *panelFakeCity = nullptr;
-  static inline engine::Object *mesSaveMeBox = nullptr, *mesNotEnoughKey = nullptr, *bonusFirstBox = nullptr,
+  static inline platform::engine::Object *mesSaveMeBox = nullptr, *mesNotEnoughKey = nullptr, *bonusFirstBox = nullptr,
                                *resultOnlineBox = nullptr, *parentResultOnline = nullptr, *mesPauseGame = nullptr;
-  static inline engine::ParticleSystem *parReborn = nullptr, *parSkisCollider = nullptr, *parSpeedFly = nullptr;
-  static inline engine::Object* mainCharacter = nullptr;
-  static inline engine::Object *itemShoeLeft = nullptr, *itemShoeRight = nullptr, *itemMagnet = nullptr,
+  static inline platform::particles::ParticleSystem *parReborn = nullptr, *parSkisCollider = nullptr, *parSpeedFly = nullptr;
+  static inline platform::engine::Object* mainCharacter = nullptr;
+  static inline platform::engine::Object *itemShoeLeft = nullptr, *itemShoeRight = nullptr, *itemMagnet = nullptr,
                                *itemRocket = nullptr, *itemCable = nullptr;
-  static inline std::vector<engine::Object*> listHeroUse, listSkisUse;
-  static inline std::vector<engine::Sprite*> listIconItem, listIconBonus;
+  static inline std::vector<platform::engine::Object*> listHeroUse, listSkisUse;
+  static inline std::vector<platform::render::Sprite*> listIconItem, listIconBonus;
   static inline std::vector<ListMissionsClass> listMissions;    // mission item kinds, by field 2 of a mission
   static inline std::vector<ListChallengeClass> listChallenge;  // the letters of challenges
-  static inline engine::Sprite *iconHeadStart = nullptr, *iconScoreBooster = nullptr, *iconAvatarNull = nullptr;
-  static inline std::vector<engine::AudioSource*> audioSource;
-  static inline const platform::AudioClip *audioBackgrond = nullptr, *audioRoadBonus = nullptr,
+  static inline platform::render::Sprite *iconHeadStart = nullptr, *iconScoreBooster = nullptr, *iconAvatarNull = nullptr;
+  static inline std::vector<platform::audio::AudioSource*> audioSource;
+  static inline const platform::audio::AudioClip *audioBackgrond = nullptr, *audioRoadBonus = nullptr,
                                           *audioButton = nullptr, *audioTapPlay = nullptr, *audioOpenBox = nullptr,
                                           *audioSwipeMove = nullptr, *audioSwipeUp = nullptr,
                                           *audioSwipeDown = nullptr, *audioUpSkis = nullptr,
@@ -310,12 +319,13 @@ class Modules : public engine::Behaviour<Modules> {
                                           *audioParColSkis = nullptr, *audioBonusText = nullptr,
                                           *audioEatBonusBox = nullptr, *audioPoStart = nullptr,
                                           *audioPoNear = nullptr, *audioPoFar = nullptr;
-  static inline engine::Object *listResources = nullptr, *poolTerrains = nullptr, *poolOthers = nullptr,
+  static inline platform::engine::Object *listResources = nullptr, *poolTerrains = nullptr, *poolOthers = nullptr,
                                *facebookController = nullptr, *networkManager = nullptr;
-  static inline engine::Text* textDebug = nullptr;
+  static inline platform::ui::Text* textDebug = nullptr;
 
   // The scene's power-up model templates, registered in itemShoeLeft ... itemCable when the record
   // wakes (scene data names them "itemShoeLeft" ... "itemCable" on the Modules component).
-  engine::Object *sceneShoeLeft = nullptr, *sceneShoeRight = nullptr, *sceneMagnet = nullptr, *sceneRocket = nullptr,
+  platform::engine::Object *sceneShoeLeft = nullptr, *sceneShoeRight = nullptr, *sceneMagnet = nullptr, *sceneRocket = nullptr,
                  *sceneCable = nullptr;
 };
+}  // namespace core

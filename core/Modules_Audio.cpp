@@ -6,10 +6,11 @@
 
 #include <algorithm>
 
-void Modules::PlayAudioClipFree(const platform::AudioClip* audio, bool typeCoin) {
+namespace core {
+void Modules::PlayAudioClipFree(const platform::audio::AudioClip* audio, bool typeCoin) {
   if (!audio || volumeAction < 1) return;
   if (typeCoin) {
-    const float now = static_cast<float>(engine::Time::GameTime());
+    const float now = static_cast<float>(platform::engine::Time::GameTime());
     if (now - oldTimePlayCoin < 0.1f) return;  // coins picked up in a burst sound once
     if (oldTime != 0 && now - oldTime < 0.5f) {
       oldTime = now;
@@ -19,8 +20,8 @@ void Modules::PlayAudioClipFree(const platform::AudioClip* audio, bool typeCoin)
       pitchCoin = minPitchCoin;
     }
   }
-  engine::AudioSource* player = nullptr;
-  for (engine::AudioSource* source : audioSource) {
+  platform::audio::AudioSource* player = nullptr;
+  for (platform::audio::AudioSource* source : audioSource) {
     if (source && !source->IsPlaying()) {
       player = source;
       break;
@@ -31,18 +32,18 @@ void Modules::PlayAudioClipFree(const platform::AudioClip* audio, bool typeCoin)
   player->SetClip(audio);
   if (typeCoin) {
     player->pitch = pitchCoin;
-    oldTimePlayCoin = static_cast<float>(engine::Time::GameTime());
+    oldTimePlayCoin = static_cast<float>(platform::engine::Time::GameTime());
   } else {
     player->pitch = 1;
   }
   player->Play();
 }
 
-void Modules::PlayAudioClipLoop(const platform::AudioClip* audio, engine::Object* tran) {
+void Modules::PlayAudioClipLoop(const platform::audio::AudioClip* audio, platform::engine::Object* tran) {
   if (!tran) return;
-  auto* source = tran->GetComponent<engine::AudioSource>();
+  auto* source = tran->GetComponent<platform::audio::AudioSource>();
   if (!source) {
-    source = tran->AddComponent<engine::AudioSource>();
+    source = tran->AddComponent<platform::audio::AudioSource>();
     source->playOnAwake = false;
   }
   source->SetClip(audio);
@@ -50,3 +51,4 @@ void Modules::PlayAudioClipLoop(const platform::AudioClip* audio, engine::Object
   source->loop = true;
   source->Play();
 }
+}  // namespace core

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+namespace core {
 namespace {
 
 bool Contains(const std::vector<std::string>& list, const std::string& code) {
@@ -35,40 +36,40 @@ bool Contains(const std::vector<std::string>& list, const std::string& code) {
 int AddCapped(int total, int amount, int cap) { return std::min(total + amount, cap); }
 
 // A whole number n with round(range.x) <= n < round(range.y).
-int DrawFrom(engine::Vector2 range) {
-  const int low = engine::RoundToInt(range.x), high = engine::RoundToInt(range.y);
-  return high > low ? engine::Random::RangeInt(low, high) : low;
+int DrawFrom(platform::engine::Vector2 range) {
+  const int low = platform::engine::RoundToInt(range.x), high = platform::engine::RoundToInt(range.y);
+  return high > low ? platform::engine::Random::RangeInt(low, high) : low;
 }
 
-engine::Object* ChildOf(engine::Object* o, size_t index) {
+platform::engine::Object* ChildOf(platform::engine::Object* o, size_t index) {
   return o && index < o->ChildCount() ? o->Child(index) : nullptr;
 }
 
-engine::Text* TextOf(engine::Object* o) { return o ? o->GetComponent<engine::Text>() : nullptr; }
+platform::ui::Text* TextOf(platform::engine::Object* o) { return o ? o->GetComponent<platform::ui::Text>() : nullptr; }
 
 }  // namespace
 
 // A page's controller lives on its child "MainCamera"; a page without one is started on itself.
-void Modules::OpenPage(engine::Object* page) {
+void Modules::OpenPage(platform::engine::Object* page) {
   if (containMainGame) containMainGame->SetActive(false);
   if (!page) return;
   page->SetActive(true);
-  engine::Object* controller = page->FindChild("MainCamera");
+  platform::engine::Object* controller = page->FindChild("MainCamera");
   (controller ? controller : page)->SendMessage("CallStart", {}, false);
 }
 
-void Modules::BackToMenu(engine::Object* page, bool play) {
+void Modules::BackToMenu(platform::engine::Object* page, bool play) {
   if (play) autoTapPlay = true;
   if (containMainGame) containMainGame->SetActive(true);
   if (page) page->SetActive(false);
-  engine::Object* any = containMainGame ? containMainGame : page;
+  platform::engine::Object* any = containMainGame ? containMainGame : page;
   auto* main = any ? any->GetEngine().FindComponentOfType<PageMainGame>(true) : nullptr;
   if (!main) return;
   if (statusGame == StatusGame::over) {
     main->ResetGame();  // which also preloads an interstitial
     return;
   }
-  if (ADSController::Instance) ADSController::Instance->RequestInterstitial(false);
+  if (meta::ADSController::Instance) meta::ADSController::Instance->RequestInterstitial(false);
   if (play) main->CheckTapNow();
 }
 
@@ -86,17 +87,17 @@ bool Modules::HandleReborn() {
 void Modules::Revive() { ContinueRun(); }
 
 void Modules::ContinueRun() {
-  auto* hero = mainCharacter ? mainCharacter->GetComponent<HeroController>() : nullptr;
+  auto* hero = mainCharacter ? mainCharacter->GetComponent<runner::HeroController>() : nullptr;
   if (hero) hero->ResetItemUse();
   RebornGame();
   if (hero) hero->ReStart();
   if (parReborn) parReborn->Play();
   PlayAudioClipFree(audioParReborn, false);
   if (hero) hero->ClearRoadAround();
-  if (engine::Engine* engine = engine::Engine::CurrentOrNull()) {
-    if (auto* chaser = engine->FindComponentOfType<EnemyController>()) chaser->ReStart(false);
+  if (platform::engine::Engine* engine = platform::engine::Engine::CurrentOrNull()) {
+    if (auto* chaser = engine->FindComponentOfType<track::EnemyController>()) chaser->ReStart(false);
   }
-  if (hero) hero->statusHero = StatusHero::run;
+  if (hero) hero->statusHero = runner::StatusHero::run;
 }
 
 void Modules::RebornGame() {
@@ -123,7 +124,7 @@ void Modules::ShowBonusFirst() {
   SaveBonusWinFirst();
   if (bonusFirstBox) {
     bonusFirstBox->SetActive(true);
-    if (auto* animator = bonusFirstBox->GetComponent<engine::Animator>()) animator->SetTrigger("TriOpen");
+    if (auto* animator = bonusFirstBox->GetComponent<platform::animation::Animator>()) animator->SetTrigger("TriOpen");
   }
 }
 
@@ -149,17 +150,17 @@ void Modules::HandleGameOver() {
 
 int Modules::RoundCoinBonus(int valueBonus) {
   const int atLeast = std::max(valueBonus, 100);
-  return static_cast<int>(engine::RoundHalfEven(static_cast<double>(atLeast) / 100.0)) * 100;
+  return static_cast<int>(platform::engine::RoundHalfEven(static_cast<double>(atLeast) / 100.0)) * 100;
 }
 
-void Modules::BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, engine::Vector3) {
-  engine::Object* content = ChildOf(panelBonus, 1);
+void Modules::BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, platform::engine::Vector3) {
+  platform::engine::Object* content = ChildOf(panelBonus, 1);
   if (panelBonus) panelBonus->SetActive(true);
-  if (engine::Object* titleText = ChildOf(content, 2)) {
+  if (platform::engine::Object* titleText = ChildOf(content, 2)) {
     titleText->SetActive(!title.empty());
-    if (engine::Text* text = TextOf(titleText); text && !title.empty()) {
+    if (platform::ui::Text* text = TextOf(titleText); text && !title.empty()) {
       text->SetText(title);
-      LanguageText::SetFont(text, true, indexLanguage);
+      meta::LanguageText::SetFont(text, true, indexLanguage);
     }
   }
   int paid = valueBonus;
@@ -191,62 +192,62 @@ void Modules::BonusMissionsChallenge(int indexBonus, const std::string& title, i
     default: break;
   }
   if (rebuildButtons) {
-    if (engine::Engine* engine = engine::Engine::CurrentOrNull()) {
+    if (platform::engine::Engine* engine = platform::engine::Engine::CurrentOrNull()) {
       if (auto* page = engine->FindComponentOfType<PageMainGame>(true)) page->ReCreateButtonItemBuys();
     }
   }
-  if (engine::Object* icon = ChildOf(content, 0)) {
-    if (auto* image = icon->GetComponent<engine::Image>()) {
+  if (platform::engine::Object* icon = ChildOf(content, 0)) {
+    if (auto* image = icon->GetComponent<platform::ui::Image>()) {
       // The icons belong to the resource holder; the picture only borrows one. Without one the
       // picture is not drawn: a picture with no icon is a white square.
-      engine::Sprite* sprite = indexBonus >= 0 && indexBonus < static_cast<int>(listIconBonus.size())
+      platform::render::Sprite* sprite = indexBonus >= 0 && indexBonus < static_cast<int>(listIconBonus.size())
                                    ? listIconBonus[static_cast<size_t>(indexBonus)]
                                    : nullptr;
-      image->SetSprite(sprite ? std::shared_ptr<engine::Sprite>(sprite, [](engine::Sprite*) {}) : nullptr);
+      image->SetSprite(sprite ? std::shared_ptr<platform::render::Sprite>(sprite, [](platform::render::Sprite*) {}) : nullptr);
       image->SetEnabled(sprite != nullptr);
     }
   }
-  if (engine::Text* amount = TextOf(ChildOf(content, 1))) amount->SetText("x" + std::to_string(paid));
+  if (platform::ui::Text* amount = TextOf(ChildOf(content, 1))) amount->SetText("x" + std::to_string(paid));
 }
 
 void Modules::ShowMessageBonusRoad(int typeMessage) {
   if (!panelTextEffectBonus) return;
   if (panelTextEffectBonus->ActiveInHierarchy() && (oldTypeMessage == 0 || oldTypeMessage == 1)) return;
   panelTextEffectBonus->SetActive(true);
-  engine::Object* content = ChildOf(panelTextEffectBonus, 1);
+  platform::engine::Object* content = ChildOf(panelTextEffectBonus, 1);
   for (size_t line = 0; line < 2; ++line) {
-    engine::Object* o = ChildOf(content, line);
-    LanguageText::Set(TextOf(o), line == 0 ? AllLanguages::playBonus : AllLanguages::playRoad, true);
-    if (auto* gradient = o ? o->GetComponent<Gradient>() : nullptr) gradient->SetEndColor({1, 0.59f, 0, 1});
+    platform::engine::Object* o = ChildOf(content, line);
+    meta::LanguageText::Set(TextOf(o), line == 0 ? meta::AllLanguages::playBonus : meta::AllLanguages::playRoad, true);
+    if (auto* gradient = o ? o->GetComponent<scenery::Gradient>() : nullptr) gradient->SetEndColor({1, 0.59f, 0, 1});
   }
-  if (auto* animation = panelTextEffectBonus->GetComponent<engine::Animation>()) animation->Play("TextEffectBonusRoadRun");
+  if (auto* animation = panelTextEffectBonus->GetComponent<platform::animation::Animation>()) animation->Play("TextEffectBonusRoadRun");
   oldTypeMessage = typeMessage;
 }
 
 void Modules::ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus) {
   if (!panelTextEffectWinLose) return;
   panelTextEffectWinLose->SetActive(true);
-  engine::Object* content = ChildOf(panelTextEffectWinLose, 1);
-  if (engine::Text* result = TextOf(ChildOf(content, 0))) {
-    LanguageText::Set(result, typeMessage == 1 ? AllLanguages::playYouLose : AllLanguages::playYouWin, true);
-    const engine::Color colour = typeMessage == 1 ? engine::Color{1, 0, 0, 1} : engine::Color{0, 1, 0, 1};
+  platform::engine::Object* content = ChildOf(panelTextEffectWinLose, 1);
+  if (platform::ui::Text* result = TextOf(ChildOf(content, 0))) {
+    meta::LanguageText::Set(result, typeMessage == 1 ? meta::AllLanguages::playYouLose : meta::AllLanguages::playYouWin, true);
+    const platform::engine::Color colour = typeMessage == 1 ? platform::engine::Color{1, 0, 0, 1} : platform::engine::Color{0, 1, 0, 1};
     // The result's gradient ends in the result's colour; a plain text takes the colour itself.
-    if (auto* gradient = result->GetObject().GetComponent<Gradient>()) gradient->SetEndColor(colour);
+    if (auto* gradient = result->GetObject().GetComponent<scenery::Gradient>()) gradient->SetEndColor(colour);
     else result->SetColor(colour);
   }
-  engine::Object* title = ChildOf(content, 1);
-  engine::Object* bonus = ChildOf(content, 2);
+  platform::engine::Object* title = ChildOf(content, 1);
+  platform::engine::Object* bonus = ChildOf(content, 2);
   const bool paid = !textTitle.empty() && valueBonus >= 1;
   if (title) title->SetActive(paid);
   if (bonus) bonus->SetActive(paid);
   if (paid) {
-    if (engine::Text* t = TextOf(title)) t->SetText(textTitle);
-    if (engine::Text* t = TextOf(bonus)) {
-      t->SetText("+" + std::to_string(valueBonus) + " " + AllLanguages::Pick(AllLanguages::playCoins, indexLanguage));
+    if (platform::ui::Text* t = TextOf(title)) t->SetText(textTitle);
+    if (platform::ui::Text* t = TextOf(bonus)) {
+      t->SetText("+" + std::to_string(valueBonus) + " " + meta::AllLanguages::Pick(meta::AllLanguages::playCoins, indexLanguage));
     }
     // Only shown: the win bonus was paid when its stage was saved (RunEffectViewEnemy::StartView).
   }
-  if (auto* animation = panelTextEffectWinLose->GetComponent<engine::Animation>()) animation->Play("TextEffectWinLoseRun");
+  if (auto* animation = panelTextEffectWinLose->GetComponent<platform::animation::Animation>()) animation->Play("TextEffectWinLoseRun");
 }
 
 // ---- fixed rewards ----
@@ -282,19 +283,19 @@ void Modules::RewardKeysSkis() {
 }
 
 namespace {
-platform::SocialNetwork* socialNetwork = nullptr;
-}
+platform::social::SocialNetwork* socialNetwork = nullptr;
+}  // namespace
 
-void Modules::SetSocialNetwork(platform::SocialNetwork* network) { socialNetwork = network; }
+void Modules::SetSocialNetwork(platform::social::SocialNetwork* network) { socialNetwork = network; }
 
 void Modules::ClickShareFB() {
-  static platform::NoSocialNetwork none;
-  platform::SocialNetwork& network = socialNetwork ? *socialNetwork : none;
-  const auto text = [](const AllLanguages::TextList& list) { return AllLanguages::Pick(list, indexLanguage); };
-  const std::string description = text(AllLanguages::menuInforDetail) + ". " + text(AllLanguages::menuInforStart) + " " +
-                                  std::to_string(std::lround(totalScore)) + " " + text(AllLanguages::menuInforEnd);
+  static platform::social::NoSocialNetwork none;
+  platform::social::SocialNetwork& network = socialNetwork ? *socialNetwork : none;
+  const auto text = [](const meta::AllLanguages::TextList& list) { return meta::AllLanguages::Pick(list, indexLanguage); };
+  const std::string description = text(meta::AllLanguages::menuInforDetail) + ". " + text(meta::AllLanguages::menuInforStart) + " " +
+                                  std::to_string(std::lround(totalScore)) + " " + text(meta::AllLanguages::menuInforEnd);
   network.ShareLink(linkChange + linkStoreGame, "Wendrifax", description, linkIconGame,
-                    [](const platform::ShareResult&) { RewardShareFB(); });
+                    [](const platform::social::ShareResult&) { RewardShareFB(); });
 }
 
 void Modules::RewardShareFB() {
@@ -304,3 +305,4 @@ void Modules::RewardShareFB() {
 }
 
 bool Modules::CheckReceivedFB() { return Contains(listHeroUnlock, codeHeroReward); }
+}  // namespace core

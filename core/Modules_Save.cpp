@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+namespace core {
 namespace {
 std::string Load(const std::string& key, const std::string& fallback) {
   std::string value = SaveLoadData::LoadData(key, true);
@@ -38,7 +39,7 @@ std::string Modules::DeviceLanguage() { return device ? device->SystemLanguage()
 Modules::Today Modules::LocalNow() {
   Today t;
   if (device) {
-    const platform::LocalDateTime now = device->Now();
+    const platform::device::LocalDateTime now = device->Now();
     t = {now.year, now.month, now.day, now.hour, now.minute, now.second, now.utcOffsetSeconds};
   }
   return t;
@@ -48,7 +49,7 @@ Modules::Today Modules::LocalNow() {
 
 std::string Modules::EncodePoint(float value) {
   // Rounded to the nearest whole thousandth; halves go to the even neighbour like every rounding here.
-  return Number(static_cast<long long>(engine::RoundHalfEven(static_cast<double>(value) * 1000.0)));
+  return Number(static_cast<long long>(platform::engine::RoundHalfEven(static_cast<double>(value) * 1000.0)));
 }
 
 float Modules::DecodePoint(const std::string& text) {
@@ -90,7 +91,7 @@ int Modules::SettingInRange(int value, int lowest, int highest, int fallback) {
 }
 
 void Modules::LoadDataSave() {
-  platform::SettingsStore* store = SaveLoadData::Store();
+  platform::store::SettingsStore* store = SaveLoadData::Store();
   if (!store) return;
   // 1. The check copies are bound to this device.
   SaveLoadData::khoaBiMat = DeviceIdentifier().substr(0, 5);
@@ -118,9 +119,9 @@ void Modules::LoadDataSave() {
   autoCheckLang = IntParseFast(Load("SaveCheckLanguage", "1"));
   bool adopted = false;
   if (autoCheckLang == 1) {
-    const std::string code = GetCountryPlayer::ToCountryCode(DeviceLanguage());
-    const int index = AllLanguages::IndexOfShort(code);
-    if (index >= 0 && index < static_cast<int>(AllLanguages::listSupport.size()) && AllLanguages::listSupport[index]) {
+    const std::string code = online::GetCountryPlayer::ToCountryCode(DeviceLanguage());
+    const int index = meta::AllLanguages::IndexOfShort(code);
+    if (index >= 0 && index < static_cast<int>(meta::AllLanguages::listSupport.size()) && meta::AllLanguages::listSupport[index]) {
       indexLanguage = index;
       autoCheckLang = 0;
       SaveCheckLanguage();
@@ -129,16 +130,16 @@ void Modules::LoadDataSave() {
     }
   }
   if (!adopted) {
-    const int index = AllLanguages::IndexOfShort(Load("SaveSetLanguage", "EN"));
+    const int index = meta::AllLanguages::IndexOfShort(Load("SaveSetLanguage", "EN"));
     const int chosen = index < 0 ? 0 : index;
-    if (chosen < static_cast<int>(AllLanguages::listSupport.size()) && AllLanguages::listSupport[chosen]) {
+    if (chosen < static_cast<int>(meta::AllLanguages::listSupport.size()) && meta::AllLanguages::listSupport[chosen]) {
       indexLanguage = chosen;
     }
   }
   if (indexLanguage < 0) indexLanguage = 0;
 
   // 8. The player's name until a social login gives a real one.
-  if (fbName == "Null" && !AllLanguages::topNoName.empty()) fbName = AllLanguages::Pick(AllLanguages::topNoName, indexLanguage);
+  if (fbName == "Null" && !meta::AllLanguages::topNoName.empty()) fbName = meta::AllLanguages::Pick(meta::AllLanguages::topNoName, indexLanguage);
 
   // 9. Settings.
   volumeBackground = SettingInRange(IntParseFast(Load("SaveSetVolumeBG", "1")), 0, 1, 1);
@@ -198,9 +199,9 @@ void Modules::LoadDataSave() {
     return s;
   };
   namePlayOnline = withoutSpaces(SaveLoadData::LoadData("NetworkNamePlay", true));
-  if (namePlayOnline.empty()) namePlayOnline = "Play" + Number(engine::Random::RangeInt(0, 1000));
+  if (namePlayOnline.empty()) namePlayOnline = "Play" + Number(platform::engine::Random::RangeInt(0, 1000));
   nameRoomOnline = withoutSpaces(SaveLoadData::LoadData("NetworkNameRoom", true));
-  if (nameRoomOnline.empty()) nameRoomOnline = "Room" + Number(engine::Random::RangeInt(0, 1000));
+  if (nameRoomOnline.empty()) nameRoomOnline = "Room" + Number(platform::engine::Random::RangeInt(0, 1000));
 
   // 16. The online bonus record.
   const auto bonus = SplitList(Load("SaveBonusWinFirst", "0;0;0"));
@@ -211,7 +212,7 @@ void Modules::LoadDataSave() {
 
 // ---- saving ----
 
-void Modules::SaveScore() { Save("SaveScore", Number(engine::RoundToInt(totalScore))); }
+void Modules::SaveScore() { Save("SaveScore", Number(platform::engine::RoundToInt(totalScore))); }
 void Modules::SaveCoin() { Save("SaveCoin", Number(totalCoin)); }
 void Modules::SaveKey() { Save("SaveKey", Number(totalKey)); }
 void Modules::SaveSkis() { Save("SaveSkis", Number(totalSkis)); }
@@ -234,8 +235,8 @@ void Modules::SaveRateGame() { Save("SaveRateGame", Number(clickRate)); }
 void Modules::SaveCheckLanguage() { Save("SaveCheckLanguage", Number(autoCheckLang)); }
 
 void Modules::SaveSettingValue() {
-  const std::string code = indexLanguage >= 0 && indexLanguage < static_cast<int>(AllLanguages::listLangShort.size())
-                               ? AllLanguages::listLangShort[indexLanguage]
+  const std::string code = indexLanguage >= 0 && indexLanguage < static_cast<int>(meta::AllLanguages::listLangShort.size())
+                               ? meta::AllLanguages::listLangShort[indexLanguage]
                                : "EN";
   Save("SaveSetLanguage", code);
   Save("SaveSetVolumeBG", Number(volumeBackground));
@@ -263,7 +264,7 @@ void Modules::SaveBonusWinFirst() {
 }
 
 void Modules::SaveNewDateTime(const std::string& firstSave) {
-  platform::SettingsStore* store = SaveLoadData::Store();
+  platform::store::SettingsStore* store = SaveLoadData::Store();
   if (!store) return;
   const Today now = LocalNow();
   store->SetInt(firstSave + "Year", now.year);
@@ -279,7 +280,7 @@ void Modules::SaveNewDateTime(const std::string& firstSave) {
 Modules::DateTime Modules::LoadOldDateTime(const std::string& firstSave) {
   const Today now = LocalNow();
   DateTime t{now.year, now.month, now.day, now.hour, now.minute, now.second, now.utcOffsetSeconds};
-  platform::SettingsStore* store = SaveLoadData::Store();
+  platform::store::SettingsStore* store = SaveLoadData::Store();
   if (!store) return t;
   auto part = [&](const char* suffix, int fallback) {
     return static_cast<int>(store->GetInt(firstSave + suffix, fallback));
@@ -288,3 +289,4 @@ Modules::DateTime Modules::LoadOldDateTime(const std::string& firstSave) {
           part("Hour", t.hour), part("Minute", t.minute), part("Second", t.second),
           part("Offset", t.utcOffsetSeconds)};
 }
+}  // namespace core

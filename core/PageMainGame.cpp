@@ -28,10 +28,11 @@
 #include "track/TerrainController.h"
 #include "track/TerrainInformation.h"
 
-void PageMainGame::Register(engine::ClassBuilder<PageMainGame>& b) {
+namespace core {
+void PageMainGame::Register(platform::engine::ClassBuilder<PageMainGame>& b) {
   // The page's own widgets are known by name wherever the page is.
-  engine::RegisterClass<ButtonStatus>();
-  engine::RegisterClass<DeactiveMessageBox>();
+  platform::engine::RegisterClass<ButtonStatus>();
+  platform::engine::RegisterClass<DeactiveMessageBox>();
   b.Method("ResetGame", &PageMainGame::ResetGame);
   b.Method("ButtonStopRecord", &PageMainGame::ButtonStopRecord);
   b.Field("statusRecord", &PageMainGame::statusRecord);
@@ -221,8 +222,8 @@ void PageMainGame::Start() {
   UpdateValueSensitivity();
   InvokeRepeating(&PageMainGame::EffectAddSkisKeys, 2.0f, 2.0f);
   reportedPage = this;
-  engine::StateReport::SetSection("page", [this] {
-    return platform::Json{{"startPos", {startPos.x, startPos.y}},
+  platform::engine::StateReport::SetSection("page", [this] {
+    return platform::data::Json{{"startPos", {startPos.x, startPos.y}},
                           {"oldTap", {oldTap.x, oldTap.y}},
                           {"firstSwipe", firstSwipe},
                           {"oldSwipe", oldSwipe},
@@ -242,11 +243,11 @@ void PageMainGame::OnDestroy() {
   // A page of a newly loaded scene may have taken the section over already.
   if (reportedPage != this) return;
   reportedPage = nullptr;
-  engine::StateReport::RemoveSection("page");
+  platform::engine::StateReport::RemoveSection("page");
 }
 
 bool PageMainGame::CheckNoMessageShow() const {
-  for (const engine::Object* box : listMessageBoxes) {
+  for (const platform::engine::Object* box : listMessageBoxes) {
     if (box && box->ActiveInHierarchy()) return false;
   }
   return true;
@@ -255,13 +256,13 @@ bool PageMainGame::CheckNoMessageShow() const {
 // ---- preparing a run ----
 
 void PageMainGame::ButtonStopRecord() {
-  if (!Recorder::Instance || !Recorder::Instance->StopRecord()) return;
+  if (!meta::Recorder::Instance || !meta::Recorder::Instance->StopRecord()) return;
   statusRecord = 0;
   if (imgRecordIcon) imgRecordIcon->SetColor(colorRecordStop);
 }
 
 void PageMainGame::ResetGame() {
-  if (ADSController::Instance) ADSController::Instance->RequestInterstitial(false);
+  if (meta::ADSController::Instance) meta::ADSController::Instance->RequestInterstitial(false);
   if (Modules::parSpeedFly) Modules::parSpeedFly->Stop();
   SetStatusButShareVideo(butShareVideo);
   ButtonStopRecord();
@@ -273,18 +274,18 @@ void PageMainGame::ResetGame() {
   if (containUIPlay) containUIPlay->SetActive(false);
   if (Modules::textCoinPlay) Modules::textCoinPlay->SetText("0");
   Modules::PlayAudioClipLoop(Modules::audioBackgrond, &GetObject());
-  if (auto* animator = GetComponent<engine::Animator>()) {
+  if (auto* animator = GetComponent<platform::animation::Animator>()) {
     animator->SetEnabled(true);
     animator->SetTrigger("TriReset");
   }
   if (Modules::containMainGame) Modules::containMainGame->SetActive(true);
-  for (engine::Object* page : {Modules::containHeroConstruct, Modules::containAchievement, Modules::containShopItem,
+  for (platform::engine::Object* page : {Modules::containHeroConstruct, Modules::containAchievement, Modules::containShopItem,
                                Modules::containHighScore, Modules::containOpenBox}) {
     if (page) page->SetActive(false);
   }
   // The missions and challenge dialogs refresh their menu state without opening.
-  if (auto* missions = GetComponentInChildren<MissionsController>(true)) missions->StartShowMessage(false);
-  if (auto* challenge = GetComponentInChildren<ChallengeController>(true)) challenge->StartShowMessage(false);
+  if (auto* missions = GetComponentInChildren<meta::MissionsController>(true)) missions->StartShowMessage(false);
+  if (auto* challenge = GetComponentInChildren<meta::ChallengeController>(true)) challenge->StartShowMessage(false);
   if (textTotalSkis) textTotalSkis->SetText(std::to_string(Modules::totalSkis));
   if (textTotalKeys) textTotalKeys->SetText(std::to_string(Modules::totalKey));
   UpdateMenuControls();
@@ -292,16 +293,16 @@ void PageMainGame::ResetGame() {
   if (Modules::panelGameGuide && Modules::gameGuide == "YES") {
     Modules::stepGuide = 0;
     for (size_t i = 0; i < Modules::panelGameGuide->ChildCount(); ++i) Modules::panelGameGuide->Child(i)->SetActive(true);
-    if (engine::Object* guide = Modules::panelGameGuide->FindChild("TextGuide")) {
-      if (auto* text = guide->GetComponent<engine::Text>()) text->SetText("Swipe left");
+    if (platform::engine::Object* guide = Modules::panelGameGuide->FindChild("TextGuide")) {
+      if (auto* text = guide->GetComponent<platform::ui::Text>()) text->SetText("Swipe left");
     }
-    if (engine::Object* arrow = Modules::panelGameGuide->FindChild("ArrowGuide")) arrow->SetLocalEulerAngles({0, 0, 0});
-    if (engine::Object* icon = Modules::panelGameGuide->FindChild("IconItemBuy")) icon->SetActive(false);
+    if (platform::engine::Object* arrow = Modules::panelGameGuide->FindChild("ArrowGuide")) arrow->SetLocalEulerAngles({0, 0, 0});
+    if (platform::engine::Object* icon = Modules::panelGameGuide->FindChild("IconItemBuy")) icon->SetActive(false);
   }
   if (Modules::textXPointPlay) Modules::textXPointPlay->SetText("x" + std::to_string(Modules::xPointPlayer));
-  if (auto* track = GetComponent<TerrainController>()) track->ResetTerrain();
-  if (auto* camera = GetComponent<CameraController>()) camera->CallStart();
-  if (auto* fog = GetComponent<ChangeHeightFog>()) {
+  if (auto* track = GetComponent<track::TerrainController>()) track->ResetTerrain();
+  if (auto* camera = GetComponent<runner::CameraController>()) camera->CallStart();
+  if (auto* fog = GetComponent<track::ChangeHeightFog>()) {
     fog->ResetValue();
     fog->SetEnabled(false);
   }
@@ -310,22 +311,22 @@ void PageMainGame::ResetGame() {
 }
 
 void PageMainGame::CreateCharacters() {
-  engine::Engine& engine = GetObject().GetEngine();
+  platform::engine::Engine& engine = GetObject().GetEngine();
   if (parentCam && parentCam != &GetObject()) parentCam->SetPosition({0, Modules::pointHeroTerrain, 0});
   if (Modules::mainCharacter) {
     engine.Destroy(Modules::mainCharacter);
     Modules::mainCharacter = nullptr;
   }
   // A saved code that no template carries falls back to the first character.
-  if (engine::Object* heroTemplate = HeroShowcase::HeroInUse()) {
-    engine::Object* hero = engine.Instantiate(*heroTemplate, Modules::containMainGame);
+  if (platform::engine::Object* heroTemplate = online::HeroShowcase::HeroInUse()) {
+    platform::engine::Object* hero = engine.Instantiate(*heroTemplate, Modules::containMainGame);
     hero->SetPosition({0, Modules::pointHeroTerrain + 0.3f, 0});
     Modules::mainCharacter = hero;
-    auto* controller = hero->GetComponent<HeroController>();
+    auto* controller = hero->GetComponent<runner::HeroController>();
     if (controller) {
       controller->PlayClip(controller->aniActionMenu, 1, true);
-      for (engine::Object* board : Modules::listSkisUse) {
-        auto* skis = board ? board->GetComponent<SkisController>() : nullptr;
+      for (platform::engine::Object* board : Modules::listSkisUse) {
+        auto* skis = board ? board->GetComponent<meta::SkisController>() : nullptr;
         if (skis && skis->idSkis == Modules::codeSkisUse) {
           controller->mySkis = board;
           break;
@@ -339,17 +340,17 @@ void PageMainGame::CreateCharacters() {
   if (policeCar) {
     if (carPolice) engine.Destroy(carPolice);
     carPolice = nullptr;
-    auto* track = GetComponent<TerrainController>();
-    engine::Object* under = track && !track->listShowTerrain.empty() ? &track->listShowTerrain.front()->GetObject() : nullptr;
+    auto* track = GetComponent<track::TerrainController>();
+    platform::engine::Object* under = track && !track->listShowTerrain.empty() ? &track->listShowTerrain.front()->GetObject() : nullptr;
     carPolice = engine.Instantiate(*policeCar, under);
-    carPolice->SetPosition(pointPoliceCar + engine::Vector3{0, Modules::pointHeroTerrain, 0});
+    carPolice->SetPosition(pointPoliceCar + platform::engine::Vector3{0, Modules::pointHeroTerrain, 0});
   }
   if (createEnemyLeft) engine.Destroy(createEnemyLeft);
   createEnemyLeft = nullptr;
   if (enemyLeft) {
     createEnemyLeft = engine.Instantiate(*enemyLeft, Modules::containMainGame);
-    createEnemyLeft->SetPosition(pointStartEnemyLeft + engine::Vector3{0, Modules::pointHeroTerrain, 0});
-    if (auto* chaser = createEnemyLeft->GetComponent<EnemyController>()) chaser->CallAniMenu(chaser->aniIdleStart, 1);
+    createEnemyLeft->SetPosition(pointStartEnemyLeft + platform::engine::Vector3{0, Modules::pointHeroTerrain, 0});
+    if (auto* chaser = createEnemyLeft->GetComponent<track::EnemyController>()) chaser->CallAniMenu(chaser->aniIdleStart, 1);
   }
 }
 
@@ -357,7 +358,7 @@ void PageMainGame::CheckTapNow() {
   if (Modules::autoTapPlay) {
     Modules::autoTapPlay = false;
     Modules::PlayAudioClipFree(Modules::audioPoStart, false);
-    if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("TriPlay");
+    if (auto* animator = GetComponent<platform::animation::Animator>()) animator->SetTrigger("TriPlay");
     if (rateBox) rateBox->SetActive(false);
     if (containUIMenu) containUIMenu->SetActive(false);
   } else if (Modules::totalUseGame > 2 && Modules::clickRate == 0) {
@@ -366,11 +367,12 @@ void PageMainGame::CheckTapNow() {
 }
 
 void PageMainGame::ShowRateBox() {
-  if (Modules::statusGame != StatusGame::menu || !rateBox || MessageRate::closedThisStart) return;
+  if (Modules::statusGame != StatusGame::menu || !rateBox || meta::MessageRate::closedThisStart) return;
   if (!Modules::containMainGame || !Modules::containMainGame->ActiveInHierarchy()) return;
   if (!containUIMenu || !containUIMenu->ActiveInHierarchy() || !CheckNoMessageShow()) return;
   Modules::PlayAudioClipFree(Modules::audioButton, false);
   rateBox->SetActive(true);
-  if (auto* rate = rateBox->GetComponent<MessageRate>()) rate->StartShowMessage();
-  if (auto* animator = rateBox->GetComponent<engine::Animator>()) animator->SetTrigger("TriOpen");
+  if (auto* rate = rateBox->GetComponent<meta::MessageRate>()) rate->StartShowMessage();
+  if (auto* animator = rateBox->GetComponent<platform::animation::Animator>()) animator->SetTrigger("TriOpen");
 }
+}  // namespace core

@@ -13,16 +13,19 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::ui {
 class Image;
-class Sprite;
 class Text;
-}  // namespace engine
+}  // namespace platform::ui
+namespace platform::render {
+class Sprite;
+}  // namespace platform::render
 
-class PageMainGame : public engine::Behaviour<PageMainGame> {
+namespace core {
+class PageMainGame : public platform::engine::Behaviour<PageMainGame> {
  public:
   static constexpr const char* kClassName = "PageMainGame";
-  static void Register(engine::ClassBuilder<PageMainGame>& b);
+  static void Register(platform::engine::ClassBuilder<PageMainGame>& b);
 
   void Awake() override;
   void Start() override;
@@ -60,7 +63,7 @@ class PageMainGame : public engine::Behaviour<PageMainGame> {
   // Shows the menu's buttons whose page or dialog is in this build and hides the others, so that no
   // button does nothing. The buttons are the children of containUIMenu named as below.
   void UpdateMenuControls();
-  static bool PageAvailable(engine::Object* page);  // the page's controller (on its "MainCamera") answers CallStart
+  static bool PageAvailable(platform::engine::Object* page);  // the page's controller (on its "MainCamera") answers CallStart
 
   // ---- touch (the run's touch surface calls the three Input operations) ----
   void InputButtonDown();           // a finger goes down: maybe a double tap, and a new press
@@ -74,7 +77,7 @@ class PageMainGame : public engine::Behaviour<PageMainGame> {
   // ---- in-run display ----
   void CreateButtonItemBuys();      // the head-start and score-booster buttons of a run
   void ReCreateButtonItemBuys();    // the same after the old buttons are gone (a bonus added some)
-  engine::Object* CallButtonItemBuy(float pointX, float pointY, engine::Sprite* iconButton, int totalTime,
+  platform::engine::Object* CallButtonItemBuy(float pointX, float pointY, platform::render::Sprite* iconButton, int totalTime,
                                     const std::string& codeItem);  // one button under containButtonBuy
   void CheckAvatarEnemy();          // waits up to maxTime seconds for the rival list, then sets up the panel
   void UpdateAvatarEnemy();         // shows and fills the rival panel
@@ -86,19 +89,19 @@ class PageMainGame : public engine::Behaviour<PageMainGame> {
   void UpdateNewTotalSkis();
   void UpdateNewTotalKey();
   static void SetAllowHoverbike(bool valueSet);  // the head start allowed or locked, with the lock shown
-  static void ShowPanelEffectAddPoint(int pointAdd, engine::Vector3 location, engine::Object* parent,
+  static void ShowPanelEffectAddPoint(int pointAdd, platform::engine::Vector3 location, platform::engine::Object* parent,
                                       float timeDestroy);  // a "+N" that goes after timeDestroy seconds
   // Hidden "+N" effects under `parent` for ShowPanelEffectAddPoint to show (kEffectAddPointPool of them).
-  static void BuildEffectAddPointPool(engine::Object* parent);
+  static void BuildEffectAddPointPool(platform::engine::Object* parent);
   static constexpr int kEffectAddPointPool = 4;
   static void UpdateValueMissions();   // the mission panel's icon and count
   static void UpdateValueChallenge();  // the challenge panel's letters, the collected ones yellow
-  static void ShowLetter(engine::Object& letter, size_t index, size_t collected);  // one of them
-  static void SetStatusButShareVideo(engine::Object* objButton);  // enabled when a recorded video exists
+  static void ShowLetter(platform::engine::Object& letter, size_t index, size_t collected);  // one of them
+  static void SetStatusButShareVideo(platform::engine::Object* objButton);  // enabled when a recorded video exists
 
   // ---- touch state ----
-  engine::Vector2 startPos;                       // where the current press began
-  engine::Vector2 oldTap{-1000, -1000};           // the last single press; (-1000, -1000): none
+  platform::engine::Vector2 startPos;                       // where the current press began
+  platform::engine::Vector2 oldTap{-1000, -1000};           // the last single press; (-1000, -1000): none
   bool firstSwipe = false;                        // a press is under way and has not swiped yet
   std::string oldSwipe;                           // the current press's swipe: "left", "right", "up", "down" or ""
   float minSwipeDistX = 50, minSwipeDistY = 50;   // thresholds in reference pixels, sensitivity applied
@@ -107,59 +110,60 @@ class PageMainGame : public engine::Behaviour<PageMainGame> {
   int countDoubleTap = 0;                         // double taps handed to the runner (for the state dump)
 
   // The run start
-  engine::Vector3 pointHeroTarget, pointEnemyLeftTarget;
+  platform::engine::Vector3 pointHeroTarget, pointEnemyLeftTarget;
   bool mesAniStart = false;
   float timeAniStart = 1.0f;
   float runTimeAniStart = 0;
-  engine::Object* createEnemyLeft = nullptr;
-  engine::Object* carPolice = nullptr;
+  platform::engine::Object* createEnemyLeft = nullptr;
+  platform::engine::Object* carPolice = nullptr;
   int Runtime = 0;
   int maxTime = 5;
-  engine::Object* enemyLeft = nullptr;       // the chaser template
-  engine::Object* policeCar = nullptr;       // the parked police car template
-  engine::Vector3 pointPoliceCar;
-  engine::Vector3 pointStartEnemyLeft;
-  engine::Object* parentCam = nullptr;
+  platform::engine::Object* enemyLeft = nullptr;       // the chaser template
+  platform::engine::Object* policeCar = nullptr;       // the parked police car template
+  platform::engine::Vector3 pointPoliceCar;
+  platform::engine::Vector3 pointStartEnemyLeft;
+  platform::engine::Object* parentCam = nullptr;
 
   // Display objects
-  engine::Text *textSkis = nullptr, *textKey = nullptr, *textTotalSkis = nullptr, *textTotalKeys = nullptr;
-  engine::Text *textTapToPlay = nullptr, *textButMission = nullptr, *textButChallenge = nullptr;
-  engine::Text *textButTopRun = nullptr, *textButHero = nullptr, *textButShop = nullptr, *textButOnline = nullptr,
+  platform::ui::Text *textSkis = nullptr, *textKey = nullptr, *textTotalSkis = nullptr, *textTotalKeys = nullptr;
+  platform::ui::Text *textTapToPlay = nullptr, *textButMission = nullptr, *textButChallenge = nullptr;
+  platform::ui::Text *textButTopRun = nullptr, *textButHero = nullptr, *textButShop = nullptr, *textButOnline = nullptr,
                *textButApply = nullptr, *textButCancel = nullptr, *textButUpVideo = nullptr,
                *textFindOpponents = nullptr, *textTitleBonusFirst = nullptr, *textContentBonusFirst = nullptr,
                *textButtonBonusFirst = nullptr, *textNoteGetFree = nullptr, *textNeedKeys = nullptr;
   // Labels of the buttons that lead to dialogs of their own.
-  engine::Text *textButRate = nullptr, *textButShare = nullptr, *textButInvite = nullptr, *textButGetSkis = nullptr,
+  platform::ui::Text *textButRate = nullptr, *textButShare = nullptr, *textButInvite = nullptr, *textButGetSkis = nullptr,
                *textButGetKeys = nullptr;
   // The dialogs the menu opens (a missing one hides its button).
-  engine::Object *findOpponentsBox = nullptr, *getSkisBox = nullptr, *getKeysBox = nullptr, *missionsBox = nullptr,
+  platform::engine::Object *findOpponentsBox = nullptr, *getSkisBox = nullptr, *getKeysBox = nullptr, *missionsBox = nullptr,
                  *challengeBox = nullptr, *mesSetting = nullptr, *shareFBBox = nullptr, *inviteFBBox = nullptr;
-  engine::Object *containUIMenu = nullptr, *containUIPlay = nullptr, *buttonPause = nullptr,
+  platform::engine::Object *containUIMenu = nullptr, *containUIPlay = nullptr, *buttonPause = nullptr,
                  *butShareVideo = nullptr, *rateBox = nullptr, *countTimeResume = nullptr;
-  engine::Object* effectCount = nullptr;     // the count-down's number template
-  engine::Object *parentSkis = nullptr, *parentKey = nullptr;  // where the menu totals' "+N" appear
-  engine::Object* panelShowBuyItems = nullptr;  // template of a head-start or score-booster button
-  engine::Object* panelEffectAddPoint = nullptr;  // template of a "+N", registered in the state record
-  std::vector<engine::Object*> listMessageBoxes;  // every dialog that counts as open when shown
+  platform::engine::Object* effectCount = nullptr;     // the count-down's number template
+  platform::engine::Object *parentSkis = nullptr, *parentKey = nullptr;  // where the menu totals' "+N" appear
+  platform::engine::Object* panelShowBuyItems = nullptr;  // template of a head-start or score-booster button
+  platform::engine::Object* panelEffectAddPoint = nullptr;  // template of a "+N", registered in the state record
+  std::vector<platform::engine::Object*> listMessageBoxes;  // every dialog that counts as open when shown
 
   // The page's display objects, registered in the state record under the same names when it wakes.
-  engine::Object *containMainGame = nullptr, *containHeroConstruct = nullptr, *containAchievement = nullptr,
+  platform::engine::Object *containMainGame = nullptr, *containHeroConstruct = nullptr, *containAchievement = nullptr,
                  *containShopItem = nullptr, *containHighScore = nullptr, *containOpenBox = nullptr;
-  engine::Text *textCoinPlay = nullptr, *textScorePlay = nullptr, *textXPointPlay = nullptr, *textHighScore = nullptr;
-  engine::Object *containMesItems = nullptr, *containButtonBuy = nullptr, *containEffectAddPoint = nullptr;
-  engine::Object *panelHighScoreNow = nullptr, *panelViewEnemy = nullptr, *panelGameGuide = nullptr,
+  platform::ui::Text *textCoinPlay = nullptr, *textScorePlay = nullptr, *textXPointPlay = nullptr, *textHighScore = nullptr;
+  platform::engine::Object *containMesItems = nullptr, *containButtonBuy = nullptr, *containEffectAddPoint = nullptr;
+  platform::engine::Object *panelHighScoreNow = nullptr, *panelViewEnemy = nullptr, *panelGameGuide = nullptr,
                  *panelMissions = nullptr, *panelChallenge = nullptr, *panelBonus = nullptr, *panelCrackGlass = nullptr,
                  *panelBGEffectBonus = nullptr, *panelTextEffectBonus = nullptr, *panelTextEffectWinLose = nullptr,
                  *panelFakeCity = nullptr;
-  engine::Object *mesPauseGame = nullptr, *mesSaveMeBox = nullptr, *mesNotEnoughKey = nullptr, *bonusFirstBox = nullptr,
+  platform::engine::Object *mesPauseGame = nullptr, *mesSaveMeBox = nullptr, *mesNotEnoughKey = nullptr, *bonusFirstBox = nullptr,
                  *resultOnlineBox = nullptr, *parentResultOnline = nullptr;
 
   // The gameplay recording: 0 none, 1 recording, 2 paused; the record icon's colours.
   int statusRecord = 0;
-  engine::Image* imgRecordIcon = nullptr;
-  engine::Color colorRecordStart{1, 0.2f, 0.2f, 1};
-  engine::Color colorRecordStop{1, 1, 1, 1};
+  platform::ui::Image* imgRecordIcon = nullptr;
+  platform::engine::Color colorRecordStart{1, 0.2f, 0.2f, 1};
+  platform::engine::Color colorRecordStop{1, 1, 1, 1};
 
  private:
   static inline PageMainGame* reportedPage = nullptr;  // the page whose touch state the "page" dump shows
 };
+}  // namespace core

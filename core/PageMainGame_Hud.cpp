@@ -23,28 +23,29 @@
 #include <memory>
 #include <string_view>
 
+namespace core {
 namespace {
 
 constexpr float kEffectTotalsTime = 0.3f;   // a menu total's "+N" shows this long before the total changes
 constexpr float kChallengeShowTime = 2.0f;  // the challenge panel hides itself after this
 constexpr const char* kLetterCopyName = "Text(Letter)";  // the challenge panel's copies of its "Text"
-constexpr engine::Color kLetterCollected{1, 0.921569f, 0.015686f, 1};
-constexpr engine::Color kLetterMissing{0, 0.156863f, 0.274510f, 1};
+constexpr platform::engine::Color kLetterCollected{1, 0.921569f, 0.015686f, 1};
+constexpr platform::engine::Color kLetterMissing{0, 0.156863f, 0.274510f, 1};
 
-void SetChildText(engine::Object* parent, const char* child, const std::string& text) {
-  engine::Object* o = parent ? Modules::GetChildObject(parent, child) : nullptr;
-  if (auto* label = o ? o->GetComponent<engine::Text>() : nullptr) label->SetText(text);
+void SetChildText(platform::engine::Object* parent, const char* child, const std::string& text) {
+  platform::engine::Object* o = parent ? Modules::GetChildObject(parent, child) : nullptr;
+  if (auto* label = o ? o->GetComponent<platform::ui::Text>() : nullptr) label->SetText(text);
 }
 
 // The icons of the state record belong to the resource catalogue, which outlives every scene: the
 // picture is shared without being owned.
-void SetChildPicture(engine::Object* parent, const char* child, engine::Sprite* picture) {
-  engine::Object* o = parent ? Modules::GetChildObject(parent, child) : nullptr;
-  auto* image = o ? o->GetComponent<engine::Image>() : nullptr;
+void SetChildPicture(platform::engine::Object* parent, const char* child, platform::render::Sprite* picture) {
+  platform::engine::Object* o = parent ? Modules::GetChildObject(parent, child) : nullptr;
+  auto* image = o ? o->GetComponent<platform::ui::Image>() : nullptr;
   // The same picture again is left as it is: a new borrowing handle would allocate, and the run's
   // panels are refreshed at every pickup.
   if (!image || image->GetSprite().get() == picture) return;
-  image->SetSprite(picture ? std::shared_ptr<engine::Sprite>(picture, [](engine::Sprite*) {}) : nullptr);
+  image->SetSprite(picture ? std::shared_ptr<platform::render::Sprite>(picture, [](platform::render::Sprite*) {}) : nullptr);
 }
 
 std::string Capitals(std::string text) {
@@ -55,8 +56,8 @@ std::string Capitals(std::string text) {
 // The code of a head-start or score-booster button: its ButtonItemBuy's field when the shop's button
 // component is on it, otherwise the name the page gave the copy. Read in place: the buttons are
 // looked at while the runner runs, which builds no text.
-std::string_view CodeOfButton(const engine::Object& button) {
-  if (const auto* shop = button.GetComponent<ButtonItemBuy>()) return shop->codeItem;
+std::string_view CodeOfButton(const platform::engine::Object& button) {
+  if (const auto* shop = button.GetComponent<meta::ButtonItemBuy>()) return shop->codeItem;
   return button.Name();
 }
 
@@ -78,37 +79,37 @@ void PageMainGame::CreateButtonItemBuys() {
 }
 
 void PageMainGame::ReCreateButtonItemBuys() {
-  if (engine::Object* contain = Modules::containButtonBuy) {
+  if (platform::engine::Object* contain = Modules::containButtonBuy) {
     for (size_t i = 0; i < contain->ChildCount(); ++i) GetObject().GetEngine().Destroy(contain->Child(i));
   }
   CreateButtonItemBuys();
 }
 
-engine::Object* PageMainGame::CallButtonItemBuy(float pointX, float pointY, engine::Sprite* iconButton, int totalTime,
+platform::engine::Object* PageMainGame::CallButtonItemBuy(float pointX, float pointY, platform::render::Sprite* iconButton, int totalTime,
                                                 const std::string& codeItem) {
   if (!panelShowBuyItems || !Modules::containButtonBuy) return nullptr;
-  engine::Object* button = GetObject().GetEngine().Instantiate(*panelShowBuyItems, Modules::containButtonBuy);
+  platform::engine::Object* button = GetObject().GetEngine().Instantiate(*panelShowBuyItems, Modules::containButtonBuy);
   button->SetName(codeItem);
   button->SetLocalPosition({pointX, pointY, 0});
-  if (auto* buy = button->GetComponent<ButtonItemBuy>()) buy->codeItem = codeItem;
+  if (auto* buy = button->GetComponent<meta::ButtonItemBuy>()) buy->codeItem = codeItem;
   SetChildPicture(button, "Icon", iconButton);
   SetChildText(button, "Number", std::to_string(totalTime));
-  if (auto* animator = button->GetComponent<engine::Animator>()) animator->SetTrigger("TriOpen");
+  if (auto* animator = button->GetComponent<platform::animation::Animator>()) animator->SetTrigger("TriOpen");
   return button;
 }
 
 void PageMainGame::SetAllowHoverbike(bool valueSet) {
   if (Modules::allowUseHoverbike == valueSet) return;
   Modules::allowUseHoverbike = valueSet;
-  engine::Object* contain = Modules::containButtonBuy;
+  platform::engine::Object* contain = Modules::containButtonBuy;
   if (!contain) return;
   const bool locked = !valueSet;
   for (size_t i = 0; i < contain->ChildCount(); ++i) {
-    engine::Object* button = contain->Child(i);
+    platform::engine::Object* button = contain->Child(i);
     if (button->IsDestroyed() || CodeOfButton(*button) != "headStart") continue;
-    engine::Object* lock = button->FindChild("IconLock");
+    platform::engine::Object* lock = button->FindChild("IconLock");
     if (!lock) continue;
-    if (auto* image = lock->GetComponent<engine::Image>()) image->SetEnabled(locked);
+    if (auto* image = lock->GetComponent<platform::ui::Image>()) image->SetEnabled(locked);
     for (size_t k = 0; k < lock->ChildCount(); ++k) lock->Child(k)->SetActive(locked);
   }
 }
@@ -119,7 +120,7 @@ void PageMainGame::SetAllowHoverbike(bool valueSet) {
 // each effect would make, shown for their time and hidden again.
 namespace {
 
-bool IsEffectAddPoint(const engine::Object& o) {
+bool IsEffectAddPoint(const platform::engine::Object& o) {
   if (o.IsDestroyed() || !Modules::panelEffectAddPoint) return false;
   const std::string_view name = o.Name(), original = Modules::panelEffectAddPoint->Name(), clone = "(Clone)";
   return name.size() == original.size() + clone.size() && name.substr(0, original.size()) == original &&
@@ -128,8 +129,8 @@ bool IsEffectAddPoint(const engine::Object& o) {
 
 }  // namespace
 
-void PageMainGame::BuildEffectAddPointPool(engine::Object* parent) {
-  engine::Object* effectTemplate = Modules::panelEffectAddPoint;
+void PageMainGame::BuildEffectAddPointPool(platform::engine::Object* parent) {
+  platform::engine::Object* effectTemplate = Modules::panelEffectAddPoint;
   if (!effectTemplate || !parent) return;
   int pooled = 0;
   for (size_t i = 0; i < parent->ChildCount(); ++i) pooled += IsEffectAddPoint(*parent->Child(i)) ? 1 : 0;
@@ -139,14 +140,14 @@ void PageMainGame::BuildEffectAddPointPool(engine::Object* parent) {
   }
 }
 
-void PageMainGame::ShowPanelEffectAddPoint(int pointAdd, engine::Vector3 location, engine::Object* parent,
+void PageMainGame::ShowPanelEffectAddPoint(int pointAdd, platform::engine::Vector3 location, platform::engine::Object* parent,
                                            float timeDestroy) {
-  engine::Object* effectTemplate = Modules::panelEffectAddPoint;
+  platform::engine::Object* effectTemplate = Modules::panelEffectAddPoint;
   if (!effectTemplate || !parent) return;
-  engine::Engine& engine = parent->GetEngine();
-  engine::Object* effect = nullptr;
+  platform::engine::Engine& engine = parent->GetEngine();
+  platform::engine::Object* effect = nullptr;
   for (size_t i = 0; i < parent->ChildCount() && !effect; ++i) {
-    engine::Object* child = parent->Child(i);
+    platform::engine::Object* child = parent->Child(i);
     if (!child->ActiveSelf() && IsEffectAddPoint(*child)) effect = child;
   }
   if (effect) {
@@ -156,7 +157,7 @@ void PageMainGame::ShowPanelEffectAddPoint(int pointAdd, engine::Vector3 locatio
     effect = engine.Instantiate(*effectTemplate, parent);  // more at once than the pool holds
   }
   effect->SetLocalPosition(location);
-  effect->SetLocalRotation(engine::Quaternion::Identity());
+  effect->SetLocalRotation(platform::engine::Quaternion::Identity());
   char text[16];
   std::snprintf(text, sizeof text, "+%d", pointAdd);
   SetChildText(effect, "TextXPoint", text);
@@ -198,11 +199,11 @@ void PageMainGame::CheckAvatarEnemy() {
 }
 
 const std::string& PageMainGame::HighScoreText() {
-  return AllLanguages::Pick(AllLanguages::playHighScore, Modules::indexLanguage);
+  return meta::AllLanguages::Pick(meta::AllLanguages::playHighScore, Modules::indexLanguage);
 }
 
 void PageMainGame::UpdateAvatarEnemy() {
-  engine::Object* panel = Modules::panelHighScoreNow;
+  platform::engine::Object* panel = Modules::panelHighScoreNow;
   if (Modules::startViewOnline) {
     if (Modules::panelViewEnemy) {
       Modules::panelViewEnemy->SetActive(true);
@@ -224,7 +225,7 @@ void PageMainGame::UpdateAvatarEnemy() {
   if (!Modules::fbNameEnemy.empty()) SetChildText(panel, "TextHighScore", Capitals(Modules::fbNameEnemy.back()));
   Modules::totalScoreNow = Modules::fbHighScore.back();
   // The rival's picture is on its way; until it arrives the panel keeps its picture.
-  if (auto* track = GetComponent<TerrainController>()) {
+  if (auto* track = GetComponent<track::TerrainController>()) {
     track->LoadImageNow(Modules::fbAvatarEnemy.empty() ? std::string("Null") : Modules::fbAvatarEnemy.back());
   }
 }
@@ -251,7 +252,7 @@ void PageMainGame::AudoHideChallenge() {
 }
 
 void PageMainGame::UpdateValueMissions() {
-  engine::Object* panel = Modules::panelMissions;
+  platform::engine::Object* panel = Modules::panelMissions;
   if (!panel) return;
   // A mission of a kind the catalogue does not list keeps the panel's icon.
   const int index = Modules::indexItemMissions;
@@ -260,52 +261,52 @@ void PageMainGame::UpdateValueMissions() {
   }
   // An icon without a picture (no catalogue yet, or a kind listed without one) is not shown: a
   // picture-less image draws a white square.
-  if (engine::Object* icon = Modules::GetChildObject(panel, "IconMissions")) {
-    if (const auto* image = icon->GetComponent<engine::Image>()) icon->SetActive(image->GetSprite() != nullptr);
+  if (platform::engine::Object* icon = Modules::GetChildObject(panel, "IconMissions")) {
+    if (const auto* image = icon->GetComponent<platform::ui::Image>()) icon->SetActive(image->GetSprite() != nullptr);
   }
-  engine::Object* outer = Modules::GetChildObject(panel, "TextMissions");
-  engine::Object* inner = outer ? outer->FindChild("TextMissions") : nullptr;
-  engine::Object* holder = inner ? inner : outer;
-  if (auto* label = holder ? holder->GetComponent<engine::Text>() : nullptr) {
+  platform::engine::Object* outer = Modules::GetChildObject(panel, "TextMissions");
+  platform::engine::Object* inner = outer ? outer->FindChild("TextMissions") : nullptr;
+  platform::engine::Object* holder = inner ? inner : outer;
+  if (auto* label = holder ? holder->GetComponent<platform::ui::Text>() : nullptr) {
     label->SetText(std::to_string(Modules::runItemMissions) + "/" + std::to_string(Modules::totalItemMissions));
   }
 }
 
 void PageMainGame::UpdateValueChallenge() {
-  engine::Object* panel = Modules::panelChallenge;
-  engine::Object* content = panel ? Modules::GetChildObject(panel, "Content") : nullptr;
+  platform::engine::Object* panel = Modules::panelChallenge;
+  platform::engine::Object* content = panel ? Modules::GetChildObject(panel, "Content") : nullptr;
   if (!content) return;
-  engine::Engine& engine = content->GetEngine();
-  engine::Object* first = content->FindChild("Text");
+  platform::engine::Engine& engine = content->GetEngine();
+  platform::engine::Object* first = content->FindChild("Text");
   // The letters' copies of "Text" are kept, hidden when the word is shorter, so a letter picked up
   // in a run only recolours them; anything else under "Content" goes.
   for (size_t i = 0; i < content->ChildCount(); ++i) {
-    engine::Object* child = content->Child(i);
+    platform::engine::Object* child = content->Child(i);
     if (child != first && child->Name() != kLetterCopyName) engine.Destroy(child);
   }
   if (!first) return;
   const size_t collected = Modules::listTextColect.size();
   size_t shown = 0;
   for (size_t i = 0; i < content->ChildCount() && shown < Modules::listTextRequire.size(); ++i) {
-    engine::Object* letter = content->Child(i);
+    platform::engine::Object* letter = content->Child(i);
     if (letter->IsDestroyed() || (letter != first && letter->Name() != kLetterCopyName)) continue;
     ShowLetter(*letter, shown++, collected);
   }
   while (shown < Modules::listTextRequire.size()) {
-    engine::Object* letter = engine.Instantiate(*first, content);
+    platform::engine::Object* letter = engine.Instantiate(*first, content);
     letter->SetName(kLetterCopyName);
     ShowLetter(*letter, shown++, collected);
   }
   for (size_t i = 0, seen = 0; i < content->ChildCount(); ++i) {
-    engine::Object* letter = content->Child(i);
+    platform::engine::Object* letter = content->Child(i);
     if (letter->IsDestroyed() || (letter != first && letter->Name() != kLetterCopyName)) continue;
     if (seen++ >= Modules::listTextRequire.size()) letter->SetActive(false);
   }
 }
 
-void PageMainGame::ShowLetter(engine::Object& letter, size_t index, size_t collected) {
+void PageMainGame::ShowLetter(platform::engine::Object& letter, size_t index, size_t collected) {
   letter.SetActive(true);
-  if (auto* label = letter.GetComponent<engine::Text>()) {
+  if (auto* label = letter.GetComponent<platform::ui::Text>()) {
     label->SetText(Modules::listTextRequire[index]);
     label->SetColor(index < collected ? kLetterCollected : kLetterMissing);
   }
@@ -313,9 +314,10 @@ void PageMainGame::ShowLetter(engine::Object& letter, size_t index, size_t colle
 
 // ---- the video-share button ----
 
-void PageMainGame::SetStatusButShareVideo(engine::Object* objButton) {
+void PageMainGame::SetStatusButShareVideo(platform::engine::Object* objButton) {
   auto* status = objButton ? objButton->GetComponent<ButtonStatus>() : nullptr;
   if (!status) return;
-  if (Recorder::Instance && Recorder::Instance->isAvailableVideo) status->Enable();
+  if (meta::Recorder::Instance && meta::Recorder::Instance->isAvailableVideo) status->Enable();
   else status->Disable();
 }
+}  // namespace core

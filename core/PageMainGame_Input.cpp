@@ -11,28 +11,29 @@
 #include <algorithm>
 #include <cmath>
 
+namespace core {
 namespace {
 
 constexpr float kDoubleTapDistance = 10;   // reference pixels between the two presses of a double tap
 constexpr float kDoubleTapWindow = 0.25f;  // seconds the first press waits for the second
-const engine::Vector2 kNoTap{-1000, -1000};
+const platform::engine::Vector2 kNoTap{-1000, -1000};
 
-HeroController* Runner() {
-  return Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+runner::HeroController* Runner() {
+  return Modules::mainCharacter ? Modules::mainCharacter->GetComponent<runner::HeroController>() : nullptr;
 }
 
-float ScreenWidth() { return static_cast<float>(engine::Input::Current().ScreenWidth()); }
-float ScreenHeight() { return static_cast<float>(engine::Input::Current().ScreenHeight()); }
+float ScreenWidth() { return static_cast<float>(platform::engine::Input::Current().ScreenWidth()); }
+float ScreenHeight() { return static_cast<float>(platform::engine::Input::Current().ScreenHeight()); }
 
 }  // namespace
 
 void PageMainGame::InputButtonDown() {
-  const engine::Vector2 pointer = engine::Input::Current().PointerPosition();
-  const float d = engine::Vector2::Distance(pointer, oldTap);
+  const platform::engine::Vector2 pointer = platform::engine::Input::Current().PointerPosition();
+  const float d = platform::engine::Vector2::Distance(pointer, oldTap);
   if (d <= kDoubleTapDistance * ScreenWidth() / Modules::KTCScenes.x) {
     // The hoverboard ride belongs to the runner's power-ups; it is reached by name.
     ++countDoubleTap;
-    if (HeroController* runner = Runner()) runner->UseSkis();
+    if (runner::HeroController* runner = Runner()) runner->UseSkis();
     oldTap = kNoTap;
     CancelInvoke(&PageMainGame::ResetDoubleTap);
   } else {
@@ -46,7 +47,7 @@ void PageMainGame::InputButtonDown() {
 
 void PageMainGame::InputButtonStay() {
   if (!firstSwipe) return;
-  const engine::Vector2 pointer = engine::Input::Current().PointerPosition();
+  const platform::engine::Vector2 pointer = platform::engine::Input::Current().PointerPosition();
   const float dx = std::fabs(pointer.x - startPos.x);
   const float dy = std::fabs(pointer.y - startPos.y);
   const char* swipe = nullptr;
@@ -62,7 +63,7 @@ void PageMainGame::InputButtonStay() {
   const bool checkMoreMove = oldSwipe.empty();
   oldSwipe = swipe;
   firstSwipe = false;
-  HeroController* runner = Runner();
+  runner::HeroController* runner = Runner();
   if (!runner) return;
   switch (swipe[0]) {
     case 'u': runner->MoveUp(checkMoreMove); break;
@@ -82,15 +83,15 @@ void PageMainGame::ResetDoubleTap() { oldTap = kNoTap; }
 // The keyboard plays as the finger does: the arrows (or WASD, mapped by the window) swipe, the space
 // bar is the double tap's hoverboard.
 void PageMainGame::InputKeys() {
-  if (Modules::statusGame != StatusGame::play || engine::Time::TimeScale() <= 0) return;
-  const engine::Input& input = engine::Input::Current();
-  HeroController* runner = Runner();
+  if (Modules::statusGame != StatusGame::play || platform::engine::Time::TimeScale() <= 0) return;
+  const platform::engine::Input& input = platform::engine::Input::Current();
+  runner::HeroController* runner = Runner();
   if (!runner) return;
-  if (input.KeyDown(engine::KeyCode::Left)) runner->MoveLeft(true);
-  if (input.KeyDown(engine::KeyCode::Right)) runner->MoveRight(true);
-  if (input.KeyDown(engine::KeyCode::Up)) runner->MoveUp(true);
-  if (input.KeyDown(engine::KeyCode::Down)) runner->MoveDown(true);
-  if (input.KeyDown(engine::KeyCode::Space)) runner->UseSkis();
+  if (input.KeyDown(platform::engine::KeyCode::Left)) runner->MoveLeft(true);
+  if (input.KeyDown(platform::engine::KeyCode::Right)) runner->MoveRight(true);
+  if (input.KeyDown(platform::engine::KeyCode::Up)) runner->MoveUp(true);
+  if (input.KeyDown(platform::engine::KeyCode::Down)) runner->MoveDown(true);
+  if (input.KeyDown(platform::engine::KeyCode::Space)) runner->UseSkis();
 }
 
 int PageMainGame::SensitivityOffset(int valueSensitivity) {
@@ -104,3 +105,4 @@ void PageMainGame::UpdateValueSensitivity() {
   minSwipeDistY = originSwipeDistY + r;
   minSwipeDistX = originSwipeDistX + r;
 }
+}  // namespace core

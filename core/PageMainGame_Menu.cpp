@@ -15,10 +15,11 @@
 
 #include <string_view>
 
+namespace core {
 namespace {
 
 // True when a component of `target` has the method `method`.
-bool Answers(const engine::Object* target, std::string_view method) {
+bool Answers(const platform::engine::Object* target, std::string_view method) {
   if (!target) return false;
   for (size_t i = 0; i < target->ComponentCount(); ++i) {
     if (target->ComponentAt(i)->Class().FindMethod(method)) return true;
@@ -27,11 +28,11 @@ bool Answers(const engine::Object* target, std::string_view method) {
 }
 
 // Shows a dialog, lets it prepare itself with `prepare` and plays its opening.
-void OpenDialog(engine::Object* box, std::string_view prepare) {
+void OpenDialog(platform::engine::Object* box, std::string_view prepare) {
   if (!box) return;
   box->SetActive(true);
   if (!prepare.empty()) box->SendMessage(prepare, {}, false);
-  if (auto* animator = box->GetComponent<engine::Animator>()) animator->SetTrigger("TriOpen");
+  if (auto* animator = box->GetComponent<platform::animation::Animator>()) animator->SetTrigger("TriOpen");
 }
 
 void ButtonSound() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
@@ -39,43 +40,43 @@ void ButtonSound() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
 }  // namespace
 
 void PageMainGame::ChangeAllLanguage() {
-  LanguageText::Set(textTapToPlay, AllLanguages::menuTapToPlay, true);
-  LanguageText::Set(textButMission, AllLanguages::menuMissions, true);
-  LanguageText::Set(textButChallenge, AllLanguages::menuChallenge, true);
-  LanguageText::Set(textButTopRun, AllLanguages::menuTopRun, true);
-  LanguageText::Set(textButHero, AllLanguages::menuHero, true);
-  LanguageText::Set(textButShop, AllLanguages::menuShop, true);
-  LanguageText::Set(textButOnline, AllLanguages::menuOnline, true);
-  LanguageText::Set(textButApply, AllLanguages::menuApply, true);
-  LanguageText::Set(textButCancel, AllLanguages::menuCancel, true);
-  LanguageText::Set(textButUpVideo, AllLanguages::menuUpVideo, true);
-  LanguageText::Set(textFindOpponents, AllLanguages::menuFindOpponents, true);
-  LanguageText::Set(textTitleBonusFirst, AllLanguages::playBonusTitle, true);
-  LanguageText::Set(textContentBonusFirst, AllLanguages::playBonusContent, false);
-  LanguageText::Set(textButtonBonusFirst, AllLanguages::playBonusButton, true);
-  LanguageText::Set(textNoteGetFree, AllLanguages::menuGetFree, false);
-  LanguageText::Set(textButRate, AllLanguages::menuButtonRate, true);
-  LanguageText::Set(textButShare, AllLanguages::menuShare, true);
-  LanguageText::Set(textButInvite, AllLanguages::menuInvite, true);
-  LanguageText::Set(textButGetSkis, AllLanguages::menuGetHoverboard, true);
-  LanguageText::Set(textButGetKeys, AllLanguages::menuGetKeys, true);
-  LanguageText::SetFont(textNeedKeys, true, Modules::indexLanguage);
+  meta::LanguageText::Set(textTapToPlay, meta::AllLanguages::menuTapToPlay, true);
+  meta::LanguageText::Set(textButMission, meta::AllLanguages::menuMissions, true);
+  meta::LanguageText::Set(textButChallenge, meta::AllLanguages::menuChallenge, true);
+  meta::LanguageText::Set(textButTopRun, meta::AllLanguages::menuTopRun, true);
+  meta::LanguageText::Set(textButHero, meta::AllLanguages::menuHero, true);
+  meta::LanguageText::Set(textButShop, meta::AllLanguages::menuShop, true);
+  meta::LanguageText::Set(textButOnline, meta::AllLanguages::menuOnline, true);
+  meta::LanguageText::Set(textButApply, meta::AllLanguages::menuApply, true);
+  meta::LanguageText::Set(textButCancel, meta::AllLanguages::menuCancel, true);
+  meta::LanguageText::Set(textButUpVideo, meta::AllLanguages::menuUpVideo, true);
+  meta::LanguageText::Set(textFindOpponents, meta::AllLanguages::menuFindOpponents, true);
+  meta::LanguageText::Set(textTitleBonusFirst, meta::AllLanguages::playBonusTitle, true);
+  meta::LanguageText::Set(textContentBonusFirst, meta::AllLanguages::playBonusContent, false);
+  meta::LanguageText::Set(textButtonBonusFirst, meta::AllLanguages::playBonusButton, true);
+  meta::LanguageText::Set(textNoteGetFree, meta::AllLanguages::menuGetFree, false);
+  meta::LanguageText::Set(textButRate, meta::AllLanguages::menuButtonRate, true);
+  meta::LanguageText::Set(textButShare, meta::AllLanguages::menuShare, true);
+  meta::LanguageText::Set(textButInvite, meta::AllLanguages::menuInvite, true);
+  meta::LanguageText::Set(textButGetSkis, meta::AllLanguages::menuGetHoverboard, true);
+  meta::LanguageText::Set(textButGetKeys, meta::AllLanguages::menuGetKeys, true);
+  meta::LanguageText::SetFont(textNeedKeys, true, Modules::indexLanguage);
   if (Modules::panelGameGuide) {
-    if (engine::Object* guide = Modules::panelGameGuide->FindChild("TextGuide")) {
-      LanguageText::SetFont(guide->GetComponent<engine::Text>(), true, Modules::indexLanguage);
+    if (platform::engine::Object* guide = Modules::panelGameGuide->FindChild("TextGuide")) {
+      meta::LanguageText::SetFont(guide->GetComponent<platform::ui::Text>(), true, Modules::indexLanguage);
     }
   }
 }
 
-bool PageMainGame::PageAvailable(engine::Object* page) {
+bool PageMainGame::PageAvailable(platform::engine::Object* page) {
   if (!page) return false;
-  engine::Object* controller = page->FindChild("MainCamera");
+  platform::engine::Object* controller = page->FindChild("MainCamera");
   return Answers(controller ? controller : page, "CallStart");
 }
 
 void PageMainGame::UpdateMenuControls() {
   if (!containUIMenu) return;
-  const bool recording = Recorder::Instance && Recorder::Instance->isEnable;
+  const bool recording = meta::Recorder::Instance && meta::Recorder::Instance->isEnable;
   const struct {
     const char* name;
     bool available;
@@ -86,8 +87,8 @@ void PageMainGame::UpdateMenuControls() {
       {"Online", Answers(findOpponentsBox, "CallStart")},
       {"FreeSkis", Answers(getSkisBox, "ShowMessageBox")},
       {"FreeKeys", Answers(getKeysBox, "ShowMessageBox")},
-      {"Missions", missionsBox && GetComponentInChildren<MissionsController>(true)},
-      {"Challenge", challengeBox && GetComponentInChildren<ChallengeController>(true)},
+      {"Missions", missionsBox && GetComponentInChildren<meta::MissionsController>(true)},
+      {"Challenge", challengeBox && GetComponentInChildren<meta::ChallengeController>(true)},
       {"Setting", Answers(mesSetting, "StartShowMessage")},
       {"Rate", Answers(rateBox, "StartShowMessage")},
       {"Share", Answers(shareFBBox, "StartShowMessage")},
@@ -97,10 +98,10 @@ void PageMainGame::UpdateMenuControls() {
       {"ShareVideo", recording},
   };
   for (const auto& control : controls) {
-    if (engine::Object* button = containUIMenu->FindDescendant(control.name)) button->SetActive(control.available);
+    if (platform::engine::Object* button = containUIMenu->FindDescendant(control.name)) button->SetActive(control.available);
   }
   // The note about free keys and hoverboards goes with their buttons.
-  if (engine::Object* note = containUIMenu->FindDescendant("NoteGetFree")) {
+  if (platform::engine::Object* note = containUIMenu->FindDescendant("NoteGetFree")) {
     note->SetActive(Answers(getSkisBox, "ShowMessageBox") || Answers(getKeysBox, "ShowMessageBox"));
   }
 }
@@ -119,7 +120,7 @@ void PageMainGame::ButtonHeroClick() {
 void PageMainGame::ButtonShopClick() {
   ButtonSound();
   Modules::OpenPage(containShopItem);
-  if (engine::Object* controller = containShopItem ? containShopItem->FindChild("MainCamera") : nullptr) {
+  if (platform::engine::Object* controller = containShopItem ? containShopItem->FindChild("MainCamera") : nullptr) {
     controller->SendMessage("UpdateTotalCoinKey", {}, false);
   }
 }
@@ -142,13 +143,13 @@ void PageMainGame::ButtonKeyMenuClick() {
 void PageMainGame::ButtonMissionsClick() {
   ButtonSound();
   OpenDialog(missionsBox, "");
-  if (auto* missions = GetComponentInChildren<MissionsController>(true)) missions->UpdateLanguage();
+  if (auto* missions = GetComponentInChildren<meta::MissionsController>(true)) missions->UpdateLanguage();
 }
 
 void PageMainGame::ButtonChallengeClick() {
   ButtonSound();
   OpenDialog(challengeBox, "");
-  if (auto* challenge = GetComponentInChildren<ChallengeController>(true)) challenge->UpdateLanguage();
+  if (auto* challenge = GetComponentInChildren<meta::ChallengeController>(true)) challenge->UpdateLanguage();
 }
 
 void PageMainGame::ButtonSettingClick() {
@@ -174,7 +175,7 @@ void PageMainGame::ButtonInviteFacebook() {
 
 void PageMainGame::ButtonRecord() {
   ButtonSound();
-  Recorder* recorder = Recorder::Instance;
+  meta::Recorder* recorder = meta::Recorder::Instance;
   if (!recorder) return;
   bool recordingNow = false;
   if (statusRecord == 0 && recorder->StartRecord()) {
@@ -193,11 +194,12 @@ void PageMainGame::ButtonRecord() {
 
 void PageMainGame::ButtonUploadVideo() {
   ButtonSound();
-  if (!Recorder::Instance || !Recorder::Instance->isAvailableVideo) {
+  if (!meta::Recorder::Instance || !meta::Recorder::Instance->isAvailableVideo) {
     SetStatusButShareVideo(butShareVideo);
     return;
   }
-  if (!Recorder::Instance->ShareRecord()) return;
+  if (!meta::Recorder::Instance->ShareRecord()) return;
   statusRecord = 0;
   if (imgRecordIcon) imgRecordIcon->SetColor(colorRecordStop);
 }
+}  // namespace core

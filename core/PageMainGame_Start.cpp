@@ -17,10 +17,11 @@
 
 #include <algorithm>
 
+namespace core {
 void PageMainGame::ClickPlayGame(bool playAudio) {
   if (playAudio) Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
   Modules::PlayAudioClipFree(Modules::audioPoStart, false);
-  if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("TriPlay");
+  if (auto* animator = GetComponent<platform::animation::Animator>()) animator->SetTrigger("TriPlay");
   if (rateBox) rateBox->SetActive(false);
   if (containUIMenu) containUIMenu->SetActive(false);
 }
@@ -29,17 +30,17 @@ void PageMainGame::StartMainGame() {
   if (Modules::statusGame != StatusGame::menu) return;  // the cue of a start already under way
   Modules::statusGame = StatusGame::start;
   Modules::PlayAudioClipFree(Modules::audioSurprise, false);
-  engine::Object* hero = Modules::mainCharacter;
+  platform::engine::Object* hero = Modules::mainCharacter;
   if (hero) {
     Modules::RemoveModelUseItem(hero, "Skis");
     pointHeroTarget = hero->Position();
-    auto* controller = hero->GetComponent<HeroController>();
+    auto* controller = hero->GetComponent<runner::HeroController>();
     if (controller && controller->pointShowHero) {
-      const engine::Vector3 marker = controller->pointShowHero->Position();
+      const platform::engine::Vector3 marker = controller->pointShowHero->Position();
       hero->SetPosition({marker.x, Modules::pointHeroTerrain, marker.z});
     }
     if (controller) {
-      for (engine::Object* o : controller->listObjectHide) {
+      for (platform::engine::Object* o : controller->listObjectHide) {
         if (o) o->SetActive(false);
       }
       timeAniStart = controller->PlayClip(controller->aniOhNoMenu, 1, false);
@@ -49,7 +50,7 @@ void PageMainGame::StartMainGame() {
   runTimeAniStart = 0;
   mesAniStart = true;
   if (createEnemyLeft) {
-    if (auto* chaser = createEnemyLeft->GetComponent<EnemyController>()) {
+    if (auto* chaser = createEnemyLeft->GetComponent<track::EnemyController>()) {
       chaser->CallAniMenu(chaser->aniRun, 1);
       pointEnemyLeftTarget = {chaser->pointX, createEnemyLeft->Position().y, chaser->pointZNear};
     }
@@ -63,14 +64,14 @@ void PageMainGame::HideCarPolice() {
 
 void PageMainGame::Update() {
   if (mesAniStart) {
-    const float dt = engine::Time::DeltaTime();
+    const float dt = platform::engine::Time::DeltaTime();
     if (runTimeAniStart < timeAniStart) {
       if (Modules::mainCharacter) {
         Modules::mainCharacter->SetPosition(
-            engine::Vector3::MoveTowards(Modules::mainCharacter->Position(), pointHeroTarget, 7.5f * dt));
+            platform::engine::Vector3::MoveTowards(Modules::mainCharacter->Position(), pointHeroTarget, 7.5f * dt));
       }
       if (createEnemyLeft) {
-        createEnemyLeft->SetPosition(engine::Vector3::MoveTowards(createEnemyLeft->Position(), pointEnemyLeftTarget, 7.5f * dt));
+        createEnemyLeft->SetPosition(platform::engine::Vector3::MoveTowards(createEnemyLeft->Position(), pointEnemyLeftTarget, 7.5f * dt));
       }
       runTimeAniStart += dt;
     } else {
@@ -82,7 +83,7 @@ void PageMainGame::Update() {
         if (auto* status = buttonPause->GetComponent<ButtonStatus>()) {
           if (Modules::startViewOnline) status->Disable();
           else status->Enable();
-        } else if (auto* button = buttonPause->GetComponent<engine::Button>()) {
+        } else if (auto* button = buttonPause->GetComponent<platform::ui::Button>()) {
           button->SetInteractable(!Modules::startViewOnline);
         }
       }
@@ -98,9 +99,9 @@ void PageMainGame::Update() {
           SetAllowHoverbike(false);
           if (Modules::panelGameGuide) {
             Modules::panelGameGuide->SetActive(true);
-            if (engine::Object* guide = Modules::panelGameGuide->FindChild("TextGuide")) {
-              if (auto* text = guide->GetComponent<engine::Text>()) {
-                text->SetText(AllLanguages::Pick(AllLanguages::playSwipeLeft, Modules::indexLanguage));
+            if (platform::engine::Object* guide = Modules::panelGameGuide->FindChild("TextGuide")) {
+              if (auto* text = guide->GetComponent<platform::ui::Text>()) {
+                text->SetText(meta::AllLanguages::Pick(meta::AllLanguages::playSwipeLeft, Modules::indexLanguage));
               }
             }
           }
@@ -113,8 +114,8 @@ void PageMainGame::Update() {
   }
   // The back key: the pause dialog in a run, the settings in the menu, nothing else here while a
   // dialog is open.
-  if (engine::Input::Current().KeyDown(engine::KeyCode::Escape) && CheckNoMessageShow()) {
-    if (Modules::statusGame == StatusGame::play && engine::Time::TimeScale() > 0) {
+  if (platform::engine::Input::Current().KeyDown(platform::engine::KeyCode::Escape) && CheckNoMessageShow()) {
+    if (Modules::statusGame == StatusGame::play && platform::engine::Time::TimeScale() > 0) {
       ButtonPauseClick();
     } else if (Modules::statusGame == StatusGame::menu && containUIMenu && containUIMenu->ActiveInHierarchy()) {
       ButtonSettingClick();
@@ -123,21 +124,21 @@ void PageMainGame::Update() {
   InputKeys();
   // While paused the press under way is dropped, so a finger down during the pause never swipes after
   // it. Checked after the Escape key so that a press held into the pause is dropped in the same frame.
-  if (engine::Time::TimeScale() == 0) {
+  if (platform::engine::Time::TimeScale() == 0) {
     firstSwipe = false;
     oldSwipe.clear();
   }
 }
 
 void PageMainGame::SetupCharacterPlay() {
-  HeroController* controller = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+  runner::HeroController* controller = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<runner::HeroController>() : nullptr;
   if (controller) {
     controller->SetupShowMenu(0);
     controller->ReStart();
   }
   if (createEnemyLeft) {
-    if (auto* chaser = createEnemyLeft->GetComponent<EnemyController>()) {
-      if (auto* track = GetComponent<TerrainController>()) chaser->numEditSpeed = track->numEditSpeed;
+    if (auto* chaser = createEnemyLeft->GetComponent<track::EnemyController>()) {
+      if (auto* track = GetComponent<track::TerrainController>()) chaser->numEditSpeed = track->numEditSpeed;
       chaser->ReStart(false);
     }
   }
@@ -148,3 +149,4 @@ void PageMainGame::ButtonPauseClick() {
   if (!Modules::mesPauseGame) return;
   if (auto* pause = Modules::mesPauseGame->GetComponent<MessagePauseGame>()) pause->ShowMessageBox();
 }
+}  // namespace core

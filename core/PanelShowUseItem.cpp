@@ -17,30 +17,31 @@
 #include <memory>
 #include <string>
 
+namespace core {
 namespace {
 
 constexpr int kMaxSlots = 64;  // far more panels than there are power-ups
 
-bool OnShow(const engine::Object* child) { return child && !child->IsDestroyed() && child->ActiveSelf(); }
+bool OnShow(const platform::engine::Object* child) { return child && !child->IsDestroyed() && child->ActiveSelf(); }
 
-PanelShowUseItem* PanelOf(engine::Object* child) {
+PanelShowUseItem* PanelOf(platform::engine::Object* child) {
   return OnShow(child) ? child->GetComponent<PanelShowUseItem>() : nullptr;
 }
 
 // The panel templates sit beside the container under "Templates" when no one has registered them.
-engine::Object* PanelTemplate(bool left) {
-  engine::Object*& known = left ? Modules::panelShowEatItemsLeft : Modules::panelShowEatItemsRight;
+platform::engine::Object* PanelTemplate(bool left) {
+  platform::engine::Object*& known = left ? Modules::panelShowEatItemsLeft : Modules::panelShowEatItemsRight;
   if (known || !Modules::containMesItems) return known;
-  engine::Object* parent = Modules::containMesItems->Parent();
-  engine::Object* templates = parent ? parent->FindChild("Templates") : nullptr;
+  platform::engine::Object* parent = Modules::containMesItems->Parent();
+  platform::engine::Object* templates = parent ? parent->FindChild("Templates") : nullptr;
   if (templates) known = templates->FindChild(left ? "PanelShowEatItemsLeft" : "PanelShowEatItemsRight");
   return known;
 }
 
 // A hidden panel of the column, ready for a timer.
-PanelShowUseItem* FreePanel(engine::Object& contain, bool left) {
+PanelShowUseItem* FreePanel(platform::engine::Object& contain, bool left) {
   for (size_t i = 0; i < contain.ChildCount(); ++i) {
-    engine::Object* child = contain.Child(i);
+    platform::engine::Object* child = contain.Child(i);
     if (!child || child->IsDestroyed() || child->ActiveSelf()) continue;
     auto* panel = child->GetComponent<PanelShowUseItem>();
     if (panel && panel->leftColumn == left) return panel;
@@ -49,20 +50,20 @@ PanelShowUseItem* FreePanel(engine::Object& contain, bool left) {
 }
 
 // A new hidden member of the pool: a copy of the column's template.
-PanelShowUseItem* MakePanel(engine::Object& contain, bool left) {
-  engine::Object* original = PanelTemplate(left);
+PanelShowUseItem* MakePanel(platform::engine::Object& contain, bool left) {
+  platform::engine::Object* original = PanelTemplate(left);
   if (!original) return nullptr;
-  engine::Object* copy = contain.GetEngine().Instantiate(*original, &contain);
+  platform::engine::Object* copy = contain.GetEngine().Instantiate(*original, &contain);
   copy->SetActive(false);
   auto* panel = copy->GetComponent<PanelShowUseItem>();
   if (!panel) panel = copy->AddComponent<PanelShowUseItem>();
   panel->leftColumn = left;
-  if (engine::Object* bar = copy->FindChild("RunTime")) panel->imgProgressBar = bar->GetComponent<engine::Image>();
+  if (platform::engine::Object* bar = copy->FindChild("RunTime")) panel->imgProgressBar = bar->GetComponent<platform::ui::Image>();
   return panel;
 }
 
-void FireOpen(engine::Object& panel) {
-  if (auto* animator = panel.GetComponent<engine::Animator>()) {
+void FireOpen(platform::engine::Object& panel) {
+  if (auto* animator = panel.GetComponent<platform::animation::Animator>()) {
     animator->ResetTrigger("TriOpen");
     animator->ResetTrigger("TriClose");
     animator->SetTrigger("TriOpen");
@@ -71,7 +72,7 @@ void FireOpen(engine::Object& panel) {
 
 }  // namespace
 
-void PanelShowUseItem::Register(engine::ClassBuilder<PanelShowUseItem>& b) {
+void PanelShowUseItem::Register(platform::engine::ClassBuilder<PanelShowUseItem>& b) {
   b.Method("RemovePanel", &PanelShowUseItem::RemovePanel);
   b.Method("SetClosePanel", &PanelShowUseItem::SetClosePanel);
   b.Method("DestroyPanel", &PanelShowUseItem::DestroyPanel);
@@ -95,17 +96,17 @@ void PanelShowUseItem::Start() {
   PushDown();
   if (!drawn) ResetTime(timeUseItem);
   if (!imgProgressBar) {
-    if (engine::Object* bar = GetObject().FindChild("RunTime")) imgProgressBar = bar->GetComponent<engine::Image>();
+    if (platform::engine::Object* bar = GetObject().FindChild("RunTime")) imgProgressBar = bar->GetComponent<platform::ui::Image>();
   }
 }
 
-void PanelShowUseItem::ResetTime(engine::Vector2 newTime) {
+void PanelShowUseItem::ResetTime(platform::engine::Vector2 newTime) {
   timeUseItem = newTime;
   const float low = std::min(newTime.x, newTime.y), high = std::max(newTime.x, newTime.y);
-  const float draw = engine::Random::RangeFloat(low, high);
+  const float draw = platform::engine::Random::RangeFloat(low, high);
   // Whole seconds, an exact half to the even neighbour (the default rounding mode); never negative.
   // A duration lengthened by a tampered upgrade level holds at the longest one, never past an int.
-  const int seconds = std::max(0, platform::ClampedToInt<int>(std::nearbyint(draw)));
+  const int seconds = std::max(0, platform::base::ClampedToInt<int>(std::nearbyint(draw)));
   totalTime = Modules::SecondsToTimePerFrame(seconds);
   runTimeCool = 0;
   drawn = true;
@@ -142,15 +143,15 @@ void PanelShowUseItem::SetClosePanel() {
   if (closing) return;
   closing = true;
   if (imgProgressBar) imgProgressBar->SetFillAmount(0);
-  if (auto* animator = GetObject().GetComponent<engine::Animator>()) animator->SetTrigger("TriClose");
+  if (auto* animator = GetObject().GetComponent<platform::animation::Animator>()) animator->SetTrigger("TriClose");
   Invoke(&PanelShowUseItem::DestroyPanel, kCloseTime);
 }
 
 void PanelShowUseItem::DestroyPanel() {
-  engine::Object& self = GetObject();
+  platform::engine::Object& self = GetObject();
   if (self.IsDestroyed() || !self.ActiveSelf()) return;
   if (handleContent && Modules::mainCharacter) {
-    if (auto* hero = Modules::mainCharacter->GetComponent<HeroController>()) {
+    if (auto* hero = Modules::mainCharacter->GetComponent<runner::HeroController>()) {
       // A power-up something else has ended already (the bonus road ends them all) is not ended a
       // second time: its clip change would replace the clip playing now.
       switch (codeItemNow) {
@@ -162,7 +163,7 @@ void PanelShowUseItem::DestroyPanel() {
       }
     }
   }
-  if (engine::Object* contain = self.Parent()) {
+  if (platform::engine::Object* contain = self.Parent()) {
     for (size_t i = 0; i < contain->ChildCount(); ++i) {
       PanelShowUseItem* other = PanelOf(contain->Child(i));
       if (!other || other == this || other->numberSlot % 2 != numberSlot % 2 || other->numberSlot <= numberSlot) continue;
@@ -186,9 +187,9 @@ void PanelShowUseItem::PushDown() { settling = true; }
 
 void PanelShowUseItem::Update() {
   if (!settling) return;
-  engine::Vector3 p = GetObject().LocalPosition();
+  platform::engine::Vector3 p = GetObject().LocalPosition();
   const float target = RowHeight(numberSlot);
-  const float step = speedSettle * engine::Time::DeltaTime();
+  const float step = speedSettle * platform::engine::Time::DeltaTime();
   if (p.y - target <= step) {
     p.y = target;
     settling = false;
@@ -201,7 +202,7 @@ void PanelShowUseItem::Update() {
 // ---- showing a timer ----
 
 PanelShowUseItem* PanelShowUseItem::FindPanel(TypeItems codeItem) {
-  engine::Object* contain = Modules::containMesItems;
+  platform::engine::Object* contain = Modules::containMesItems;
   if (!contain) return nullptr;
   for (size_t i = 0; i < contain->ChildCount(); ++i) {
     PanelShowUseItem* panel = PanelOf(contain->Child(i));
@@ -212,7 +213,7 @@ PanelShowUseItem* PanelShowUseItem::FindPanel(TypeItems codeItem) {
 
 int PanelShowUseItem::ChooseSlot() {
   bool taken[kMaxSlots] = {};
-  if (engine::Object* contain = Modules::containMesItems) {
+  if (platform::engine::Object* contain = Modules::containMesItems) {
     for (size_t i = 0; i < contain->ChildCount(); ++i) {
       PanelShowUseItem* panel = PanelOf(contain->Child(i));
       if (panel && panel->numberSlot >= 0 && panel->numberSlot < kMaxSlots) taken[panel->numberSlot] = true;
@@ -229,18 +230,18 @@ int PanelShowUseItem::ChooseSlot() {
 
 // The columns stand against the container's left and right edges, the container spanning the
 // canvas's width on this screen, so every panel is wholly on screen.
-engine::Vector3 PanelShowUseItem::SlotPosition(int slot) {
+platform::engine::Vector3 PanelShowUseItem::SlotPosition(int slot) {
   const bool left = slot % 2 == 0;
-  const auto* area = Modules::containMesItems ? Modules::containMesItems->GetComponent<engine::RectTransform>() : nullptr;
-  const engine::Object* original = PanelTemplate(left);
-  const auto* panel = original ? original->GetComponent<engine::RectTransform>() : nullptr;
+  const auto* area = Modules::containMesItems ? Modules::containMesItems->GetComponent<platform::ui::RectTransform>() : nullptr;
+  const platform::engine::Object* original = PanelTemplate(left);
+  const auto* panel = original ? original->GetComponent<platform::ui::RectTransform>() : nullptr;
   const float width = area ? area->Width() : kReferenceWidth;
   const float panelWidth = panel ? panel->Width() : kPanelWidth;
   const float x = 0.5f * width - kColumnMargin - 0.5f * panelWidth;
   return {left ? -x : x, RowHeight(slot), 0};
 }
 
-PanelShowUseItem* PanelShowUseItem::SetPanelShowItem(TypeItems codeItem, engine::Sprite* icon) {
+PanelShowUseItem* PanelShowUseItem::SetPanelShowItem(TypeItems codeItem, platform::render::Sprite* icon) {
   if (PanelShowUseItem* panel = FindPanel(codeItem)) {
     // The same power-up again: a full new duration from now, even while the panel was closing.
     if (panel->closing) {
@@ -252,7 +253,7 @@ PanelShowUseItem* PanelShowUseItem::SetPanelShowItem(TypeItems codeItem, engine:
     if (panel->imgProgressBar) panel->imgProgressBar->SetFillAmount(1);
     return panel;
   }
-  engine::Object* contain = Modules::containMesItems;
+  platform::engine::Object* contain = Modules::containMesItems;
   if (!contain) return nullptr;
   const int slot = ChooseSlot();
   const bool left = slot % 2 == 0;
@@ -261,7 +262,7 @@ PanelShowUseItem* PanelShowUseItem::SetPanelShowItem(TypeItems codeItem, engine:
   // A pool emptied by something else (a panel destroyed outside it) is refilled by one copy.
   if (!panel) panel = MakePanel(*contain, left);
   if (!panel) return nullptr;
-  engine::Object* copy = &panel->GetObject();
+  platform::engine::Object* copy = &panel->GetObject();
   panel->ReturnToPool();  // a clean panel, whatever its last use left behind
   copy->SetLocalPosition(SlotPosition(slot));
   copy->SetActive(true);
@@ -270,19 +271,19 @@ PanelShowUseItem* PanelShowUseItem::SetPanelShowItem(TypeItems codeItem, engine:
   panel->timeUseItem = Modules::GetTimeItemUse(codeItem);
   // Counted from now: the first physics step already sees the drawn duration.
   panel->ResetTime(panel->timeUseItem);
-  if (engine::Object* iconObject = copy->FindChild("Icon")) {
-    if (auto* image = iconObject->GetComponent<engine::Image>()) {
+  if (platform::engine::Object* iconObject = copy->FindChild("Icon")) {
+    if (auto* image = iconObject->GetComponent<platform::ui::Image>()) {
       // The icons belong to the icon catalogue, which outlives the panel: pointed at, not owned (an
       // empty owner, so no control block is allocated for it).
-      image->SetSprite(icon ? std::shared_ptr<engine::Sprite>(std::shared_ptr<engine::Sprite>(), icon) : nullptr);
+      image->SetSprite(icon ? std::shared_ptr<platform::render::Sprite>(std::shared_ptr<platform::render::Sprite>(), icon) : nullptr);
     }
   }
   if (!panel->imgProgressBar) {
-    if (engine::Object* bar = copy->FindChild("RunTime")) panel->imgProgressBar = bar->GetComponent<engine::Image>();
+    if (platform::engine::Object* bar = copy->FindChild("RunTime")) panel->imgProgressBar = bar->GetComponent<platform::ui::Image>();
   }
   if (panel->imgProgressBar) panel->imgProgressBar->SetFillAmount(1);
-  if (engine::Object* number = copy->FindChild("Number")) {
-    if (auto* text = number->GetComponent<engine::Text>()) {
+  if (platform::engine::Object* number = copy->FindChild("Number")) {
+    if (auto* text = number->GetComponent<platform::ui::Text>()) {
       text->SetText(codeItem == TypeItems::hoverboard ? std::to_string(Modules::totalSkis - 1) : std::string());
     }
   }
@@ -291,11 +292,11 @@ PanelShowUseItem* PanelShowUseItem::SetPanelShowItem(TypeItems codeItem, engine:
 }
 
 void PanelShowUseItem::BuildPool() {
-  engine::Object* contain = Modules::containMesItems;
+  platform::engine::Object* contain = Modules::containMesItems;
   if (!contain) return;
   int count[2] = {0, 0};  // right, left
   for (size_t i = 0; i < contain->ChildCount(); ++i) {
-    engine::Object* child = contain->Child(i);
+    platform::engine::Object* child = contain->Child(i);
     auto* panel = child && !child->IsDestroyed() ? child->GetComponent<PanelShowUseItem>() : nullptr;
     if (panel) ++count[panel->leftColumn ? 1 : 0];
   }
@@ -307,9 +308,10 @@ void PanelShowUseItem::BuildPool() {
 }
 
 void PanelShowUseItem::HideAll() {
-  engine::Object* contain = Modules::containMesItems;
+  platform::engine::Object* contain = Modules::containMesItems;
   if (!contain) return;
   for (size_t i = 0; i < contain->ChildCount(); ++i) {
     if (PanelShowUseItem* panel = PanelOf(contain->Child(i))) panel->ReturnToPool();
   }
 }
+}  // namespace core

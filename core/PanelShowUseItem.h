@@ -19,22 +19,25 @@
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
 
-namespace engine {
+namespace platform::ui {
 class Image;
+}  // namespace platform::ui
+namespace platform::render {
 class Sprite;
-}  // namespace engine
+}  // namespace platform::render
 
-class PanelShowUseItem : public engine::Behaviour<PanelShowUseItem> {
+namespace core {
+class PanelShowUseItem : public platform::engine::Behaviour<PanelShowUseItem> {
  public:
   static constexpr const char* kClassName = "PanelShowUseItem";
-  static void Register(engine::ClassBuilder<PanelShowUseItem>& b);
+  static void Register(platform::engine::ClassBuilder<PanelShowUseItem>& b);
 
   void Start() override;
   void Update() override;       // the column settling
   void FixedUpdate() override;  // the count
 
   // Restarts the timer: a fresh duration drawn from newTime (seconds), rounded and counted in physics steps.
-  void ResetTime(engine::Vector2 newTime);
+  void ResetTime(platform::engine::Vector2 newTime);
   void RemovePanel(bool handleContentInput);  // the panel closes at the next physics step
   void SetClosePanel();                       // the close: fill 0, "TriClose", DestroyPanel after 0.3 s
   void DestroyPanel();                        // ends the power-up (with handleContent), closes the gap, goes
@@ -43,10 +46,10 @@ class PanelShowUseItem : public engine::Behaviour<PanelShowUseItem> {
 
   // Shows the timer of a power-up: a panel already on show for the kind restarts, otherwise a new one
   // takes the first free slot of the slot rule. Returns the panel (nullptr without the container or templates).
-  static PanelShowUseItem* SetPanelShowItem(TypeItems codeItem, engine::Sprite* icon);
+  static PanelShowUseItem* SetPanelShowItem(TypeItems codeItem, platform::render::Sprite* icon);
   static PanelShowUseItem* FindPanel(TypeItems codeItem);  // the panel of the kind on show, if any
   static int ChooseSlot();                                 // the slot a new panel takes
-  static engine::Vector3 SlotPosition(int slot);           // where a panel of the slot is created
+  static platform::engine::Vector3 SlotPosition(int slot);           // where a panel of the slot is created
   // Fills the pool of containMesItems up to kPoolPerColumn panels a column (nothing without the
   // container or a template); SetPanelShowItem builds it too when the scene has not.
   static void BuildPool();
@@ -62,10 +65,10 @@ class PanelShowUseItem : public engine::Behaviour<PanelShowUseItem> {
 
   int numberSlot = 0;
   TypeItems codeItemNow = TypeItems::coin;
-  engine::Vector2 timeUseItem{0, 0};
+  platform::engine::Vector2 timeUseItem{0, 0};
   int totalTime = 0;
   int runTimeCool = 0;
-  engine::Image* imgProgressBar = nullptr;
+  platform::ui::Image* imgProgressBar = nullptr;
   bool handleContent = true;
   bool closing = false;         // SetClosePanel has run; DestroyPanel is pending
   bool settling = false;        // sliding down to its row
@@ -76,3 +79,4 @@ class PanelShowUseItem : public engine::Behaviour<PanelShowUseItem> {
   bool CountsNow() const;
   bool drawn = false;           // a duration has been drawn (the panel's creation draws the first)
 };
+}  // namespace core

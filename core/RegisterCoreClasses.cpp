@@ -20,23 +20,25 @@
 #include "core/UpdateCountTime.h"
 #include "platform/engine/Behaviour.h"
 
+namespace core {
 void RegisterCoreClasses() {
-  engine::RegisterClass<Modules>();
-  engine::RegisterClass<LoadDataGame>();
-  engine::RegisterClass<LoadController>();
-  engine::RegisterClass<ListResourcesGame>();
-  engine::RegisterClass<ListCharacterUse>();
-  engine::RegisterClass<CheckActiveMain>();
-  engine::RegisterClass<TextLoading>();
-  engine::RegisterClass<DebugController>();
-  engine::RegisterClass<RunEffectPanel>();
-  engine::RegisterClass<PageMainGame>();
-  engine::RegisterClass<PanelShowUseItem>();
-  engine::RegisterClass<MessagePauseGame>();
-  engine::RegisterClass<MessageTimeCount>();
-  engine::RegisterClass<MessageSaveMe>();
-  engine::RegisterClass<MessageBonusFirst>();
-  engine::RegisterClass<MessageBuyKeys>();
-  engine::RegisterClass<UpdateCountTime>();
-  engine::RegisterClass<ItemAddHero>();
+  platform::engine::RegisterClass<Modules>();
+  platform::engine::RegisterClass<LoadDataGame>();
+  platform::engine::RegisterClass<LoadController>();
+  platform::engine::RegisterClass<ListResourcesGame>();
+  platform::engine::RegisterClass<ListCharacterUse>();
+  platform::engine::RegisterClass<CheckActiveMain>();
+  platform::engine::RegisterClass<TextLoading>();
+  platform::engine::RegisterClass<DebugController>();
+  platform::engine::RegisterClass<RunEffectPanel>();
+  platform::engine::RegisterClass<PageMainGame>();
+  platform::engine::RegisterClass<PanelShowUseItem>();
+  platform::engine::RegisterClass<MessagePauseGame>();
+  platform::engine::RegisterClass<MessageTimeCount>();
+  platform::engine::RegisterClass<MessageSaveMe>();
+  platform::engine::RegisterClass<MessageBonusFirst>();
+  platform::engine::RegisterClass<MessageBuyKeys>();
+  platform::engine::RegisterClass<UpdateCountTime>();
+  platform::engine::RegisterClass<ItemAddHero>();
 }
+}  // namespace core

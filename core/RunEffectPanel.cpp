@@ -3,7 +3,8 @@
 #include "platform/animation/Animator.h"
 #include "platform/engine/Engine.h"
 
-void RunEffectPanel::Register(engine::ClassBuilder<RunEffectPanel>& b) {
+namespace core {
+void RunEffectPanel::Register(platform::engine::ClassBuilder<RunEffectPanel>& b) {
   b.Method("CallClose", &RunEffectPanel::CallClose);
   b.Method("RemoveSelf", &RunEffectPanel::RemoveSelf);
   b.Field("startOpen", &RunEffectPanel::startOpen);
@@ -12,12 +13,13 @@ void RunEffectPanel::Register(engine::ClassBuilder<RunEffectPanel>& b) {
 
 void RunEffectPanel::Start() {
   if (!startOpen) return;
-  if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("TriOpen");
+  if (auto* animator = GetComponent<platform::animation::Animator>()) animator->SetTrigger("TriOpen");
   Invoke(&RunEffectPanel::RemoveSelf, timeRun);
 }
 
 void RunEffectPanel::RemoveSelf() { GetObject().GetEngine().Destroy(this); }
 
 void RunEffectPanel::CallClose() {
-  if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("TriClose");
+  if (auto* animator = GetComponent<platform::animation::Animator>()) animator->SetTrigger("TriClose");
 }
+}  // namespace core

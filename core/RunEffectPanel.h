@@ -3,10 +3,11 @@
 
 #include "platform/engine/Behaviour.h"
 
-class RunEffectPanel : public engine::Behaviour<RunEffectPanel> {
+namespace core {
+class RunEffectPanel : public platform::engine::Behaviour<RunEffectPanel> {
  public:
   static constexpr const char* kClassName = "RunEffectPanel";
-  static void Register(engine::ClassBuilder<RunEffectPanel>& b);
+  static void Register(platform::engine::ClassBuilder<RunEffectPanel>& b);
 
   void Start() override;
   void CallClose();      // fires the closing trigger
@@ -15,3 +16,4 @@ class RunEffectPanel : public engine::Behaviour<RunEffectPanel> {
   bool startOpen = true;
   float timeRun = 1.1f;
 };
+}  // namespace core

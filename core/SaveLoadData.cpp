@@ -6,6 +6,7 @@
 
 #include <array>
 
+namespace core {
 namespace {
 // Position of each byte in the alphabet, -1 for bytes outside it. All 67 characters are ASCII, so a
 // byte of a multi-byte UTF-8 character is never in the alphabet and is dropped like any other.
@@ -19,7 +20,7 @@ std::array<int, 256> alphabetIndex = [] {
 bool SaveLoadData::LoadSettings(const std::string& contentDir, std::string* error) {
   const std::string path = contentDir + "/core/SaveLoadData.json";
   std::string readError;
-  auto json = platform::ReadJsonFile(path, &readError);
+  auto json = platform::data::ReadJsonFile(path, &readError);
   auto fail = [&](const std::string& problem) {
     if (error) *error = problem;
     return false;
@@ -94,10 +95,10 @@ std::string SaveLoadData::GiaiMaVigenere(std::string_view banma, std::string_vie
   return out;
 }
 
-platform::SettingsStore* SaveLoadData::Store() { return platform::SettingsStore::Current(); }
+platform::store::SettingsStore* SaveLoadData::Store() { return platform::store::SettingsStore::Current(); }
 
 void SaveLoadData::SaveData(const std::string& varName, const std::string& data, bool MaHoa) {
-  platform::SettingsStore* store = Store();
+  platform::store::SettingsStore* store = Store();
   PV_CHECK(store != nullptr);
   store->SetString(varName, data);
   if (MaHoa) store->SetString(varName + "mh", MaHoaVigenere(data, khoaBiMat));
@@ -105,7 +106,7 @@ void SaveLoadData::SaveData(const std::string& varName, const std::string& data,
 }
 
 std::string SaveLoadData::LoadData(const std::string& varName, bool MaHoa) {
-  platform::SettingsStore* store = Store();
+  platform::store::SettingsStore* store = Store();
   PV_CHECK_RETURN(store != nullptr, "");
   if (!MaHoa) return store->GetString(varName, "");
   const std::string checkKey = varName + "mh";
@@ -117,9 +118,10 @@ std::string SaveLoadData::LoadData(const std::string& varName, bool MaHoa) {
 }
 
 void SaveLoadData::DeleteVar(const std::string& varName) {
-  platform::SettingsStore* store = Store();
+  platform::store::SettingsStore* store = Store();
   PV_CHECK(store != nullptr);
   store->Delete(varName);
   store->Delete(varName + "mh");
   store->Flush();
 }
+}  // namespace core

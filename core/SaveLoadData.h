@@ -7,10 +7,11 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace platform::store {
 class SettingsStore;
-}
+}  // namespace platform::store
 
+namespace core {
 class SaveLoadData {
  public:
   // Reads the alphabet order and the default key from content/core/SaveLoadData.json.
@@ -25,7 +26,7 @@ class SaveLoadData {
   static std::vector<int> ViTriPhanTuKhoa(std::string_view chuoi, std::string_view khoa);  // key-stream positions
 
   // The store in use: the engine's settings store unless a test sets another.
-  static platform::SettingsStore* Store();
+  static platform::store::SettingsStore* Store();
 
   static inline std::string khoaBiMat;          // the scrambling key: the default, then the device's own
   static inline std::vector<std::string> banKyTu;  // the 67-character alphabet, one character per entry
@@ -33,3 +34,4 @@ class SaveLoadData {
  private:
   static int IndexInAlphabet(char c);
 };
+}  // namespace core

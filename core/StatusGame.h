@@ -1,6 +1,7 @@
 #pragma once
 // The state of a run.
 
+namespace core {
 enum class StatusGame : int {
   menu = 0,         // no run: the main page shows its menu
   start = 1,        // the start animation of a run is playing
@@ -11,3 +12,4 @@ enum class StatusGame : int {
   bonusEffect = 6,  // into or out of the bonus road
   stop = 7,         // an online race is decided; the runner stands still
 };
+}  // namespace core

@@ -4,7 +4,8 @@
 #include "meta/AllLanguages.h"
 #include "platform/ui/Text.h"
 
-void TextLoading::Register(engine::ClassBuilder<TextLoading>& b) {
+namespace core {
+void TextLoading::Register(platform::engine::ClassBuilder<TextLoading>& b) {
   b.Method("CallStart", &TextLoading::CallStart);
   b.Method("UpdateText", &TextLoading::UpdateText);
   b.Ref("textLoading", &TextLoading::textLoading);
@@ -13,7 +14,7 @@ void TextLoading::Register(engine::ClassBuilder<TextLoading>& b) {
 }
 
 void TextLoading::CallStart() {
-  if (!AllLanguages::topLoading.empty()) originText = AllLanguages::Pick(AllLanguages::topLoading, Modules::indexLanguage);
+  if (!meta::AllLanguages::topLoading.empty()) originText = meta::AllLanguages::Pick(meta::AllLanguages::topLoading, Modules::indexLanguage);
   CancelInvoke(&TextLoading::UpdateText);
   numDots = 0;
   Invoke(&TextLoading::UpdateText, 0.25f);
@@ -24,3 +25,4 @@ void TextLoading::UpdateText() {
   if (textLoading) textLoading->SetText(originText + std::string(static_cast<size_t>(numDots), '.'));
   Invoke(&TextLoading::UpdateText, 1.0f);
 }
+}  // namespace core

@@ -5,19 +5,21 @@
 
 #include <string>
 
-namespace engine {
+namespace platform::ui {
 class Text;
-}
+}  // namespace platform::ui
 
-class TextLoading : public engine::Behaviour<TextLoading> {
+namespace core {
+class TextLoading : public platform::engine::Behaviour<TextLoading> {
  public:
   static constexpr const char* kClassName = "TextLoading";
-  static void Register(engine::ClassBuilder<TextLoading>& b);
+  static void Register(platform::engine::ClassBuilder<TextLoading>& b);
 
   void CallStart();
   void UpdateText();
 
-  engine::Text* textLoading = nullptr;
+  platform::ui::Text* textLoading = nullptr;
   std::string originText = "Loading";
   int numDots = 0;
 };
+}  // namespace core

@@ -1,6 +1,7 @@
 #pragma once
 // The kinds of item and power-up on the road.
 
+namespace core {
 enum class TypeItems : int {
   coin = 0,
   key = 1,
@@ -23,3 +24,4 @@ enum class TypeItems : int {
   startTunner = 18,
   endTunner = 19,
 };
+}  // namespace core

@@ -4,7 +4,8 @@
 #include "platform/engine/Time.h"
 #include "platform/ui/Text.h"
 
-void UpdateCountTime::Register(engine::ClassBuilder<UpdateCountTime>& b) {
+namespace core {
+void UpdateCountTime::Register(platform::engine::ClassBuilder<UpdateCountTime>& b) {
   b.Method("UpdateValueCount", &UpdateCountTime::UpdateValueCount);
   b.Field("timeBegin", &UpdateCountTime::timeBegin);
   b.Ref("parentMe", &UpdateCountTime::parentMe);
@@ -12,12 +13,12 @@ void UpdateCountTime::Register(engine::ClassBuilder<UpdateCountTime>& b) {
 }
 
 void UpdateCountTime::Start() {
-  if (!myText) myText = GetComponentInChildren<engine::Text>();
+  if (!myText) myText = GetComponentInChildren<platform::ui::Text>();
   ShowNumber();
 }
 
 void UpdateCountTime::ShowNumber() {
-  if (!myText) myText = GetComponentInChildren<engine::Text>();
+  if (!myText) myText = GetComponentInChildren<platform::ui::Text>();
   if (myText) myText->SetText(std::to_string(timeBegin));
 }
 
@@ -26,8 +27,9 @@ void UpdateCountTime::UpdateValueCount() {
   --timeBegin;
   ShowNumber();
   if (timeBegin <= 0) {
-    engine::Time::SetTimeScale(1);
+    platform::engine::Time::SetTimeScale(1);
     if (parentMe) parentMe->SetActive(false);
     GetObject().GetEngine().Destroy(&GetObject());
   }
 }
+}  // namespace core

@@ -3,20 +3,22 @@
 
 #include "platform/engine/Behaviour.h"
 
-namespace engine {
+namespace platform::ui {
 class Text;
-}
+}  // namespace platform::ui
 
-class UpdateCountTime : public engine::Behaviour<UpdateCountTime> {
+namespace core {
+class UpdateCountTime : public platform::engine::Behaviour<UpdateCountTime> {
  public:
   static constexpr const char* kClassName = "UpdateCountTime";
-  static void Register(engine::ClassBuilder<UpdateCountTime>& b);
+  static void Register(platform::engine::ClassBuilder<UpdateCountTime>& b);
 
   void Start() override;
   void UpdateValueCount();  // the next number; at 0 time runs again
   void ShowNumber();
 
-  engine::Object* parentMe = nullptr;
+  platform::engine::Object* parentMe = nullptr;
   int timeBegin = 3;
-  engine::Text* myText = nullptr;
+  platform::ui::Text* myText = nullptr;
 };
+}  // namespace core

@@ -3,11 +3,12 @@
 #include "platform/ads/AdsService.h"
 #include "platform/ads/NoAdNetwork.h"
 
+namespace meta {
 namespace {
-platform::AdsService* current = nullptr;
-}
+platform::ads::AdsService* current = nullptr;
+}  // namespace
 
-void ADSController::Register(engine::ClassBuilder<ADSController>& b) {
+void ADSController::Register(platform::engine::ClassBuilder<ADSController>& b) {
   b.Method("RequestInterstitial", &ADSController::RequestInterstitial);
   b.Method("ShowInterstitial", &ADSController::ShowInterstitial);
   b.Method("ShowRewardBasedVideo", &ADSController::ShowRewardBasedVideo);
@@ -22,10 +23,10 @@ void ADSController::Register(engine::ClassBuilder<ADSController>& b) {
   b.Field("interstitialsShown", &ADSController::interstitialsShown);
 }
 
-void ADSController::SetService(platform::AdsService* service) { current = service; }
+void ADSController::SetService(platform::ads::AdsService* service) { current = service; }
 
-platform::AdsService& ADSController::Service() {
-  static platform::NoAdNetwork none;
+platform::ads::AdsService& ADSController::Service() {
+  static platform::ads::NoAdNetwork none;
   return current ? *current : none;
 }
 
@@ -34,7 +35,7 @@ void ADSController::Awake() { Instance = this; }
 void ADSController::Start() {
   Service().Initialise();
   Service().SetRewardedVideoListener(
-      [this](platform::AdEvent event, const std::string&) { HandleRewardBasedVideoEvent(event); });
+      [this](platform::ads::AdEvent event, const std::string&) { HandleRewardBasedVideoEvent(event); });
 }
 
 void ADSController::Update() { Service().Poll(); }
@@ -47,7 +48,7 @@ void ADSController::OnDestroy() {
 }
 
 void ADSController::RequestInterstitial(bool autoShow) {
-  platform::AdsService& ads = Service();
+  platform::ads::AdsService& ads = Service();
   if (interstitialState == AdsState::Loaded && autoShow) {
     if (ads.InterstitialLoaded()) {
       ads.ShowInterstitial();
@@ -61,14 +62,14 @@ void ADSController::RequestInterstitial(bool autoShow) {
   if (interstitialState != AdsState::Loading && (!hasInterstitial || !ads.InterstitialLoaded())) {
     hasInterstitial = true;
     ads.LoadInterstitial(interstitialAndroid,
-                         [this](platform::AdEvent event, const std::string&) { HandleInterstitialEvent(event); });
+                         [this](platform::ads::AdEvent event, const std::string&) { HandleInterstitialEvent(event); });
     interstitialState = AdsState::Loading;
   }
   interstitialAutoShow = autoShow;
 }
 
 void ADSController::ShowInterstitial() {
-  platform::AdsService& ads = Service();
+  platform::ads::AdsService& ads = Service();
   if (!ads.InterstitialLoaded()) return;
   ads.ShowInterstitial();
   ++interstitialsShown;
@@ -76,18 +77,18 @@ void ADSController::ShowInterstitial() {
   interstitialState = AdsState::None;
 }
 
-void ADSController::HandleInterstitialEvent(platform::AdEvent event) {
-  if (event == platform::AdEvent::Loaded) {
+void ADSController::HandleInterstitialEvent(platform::ads::AdEvent event) {
+  if (event == platform::ads::AdEvent::Loaded) {
     interstitialState = AdsState::Loaded;
     if (interstitialAutoShow) ShowInterstitial();
-  } else if (event == platform::AdEvent::FailedToLoad) {
+  } else if (event == platform::ads::AdEvent::FailedToLoad) {
     interstitialState = AdsState::Error;
   }
 }
 
 void ADSController::RequestRewardBasedVideo(bool autoShow, std::function<void(bool)> handler) {
   callBack = std::move(handler);
-  platform::AdsService& ads = Service();
+  platform::ads::AdsService& ads = Service();
   if (rewardState == AdsState::Loaded && autoShow) {
     if (ads.RewardedVideoLoaded()) {
       ads.ShowRewardedVideo();
@@ -105,14 +106,14 @@ void ADSController::RequestRewardBasedVideo(bool autoShow, std::function<void(bo
 }
 
 void ADSController::ShowRewardBasedVideo() {
-  platform::AdsService& ads = Service();
+  platform::ads::AdsService& ads = Service();
   if (!ads.RewardedVideoLoaded()) return;
   ads.ShowRewardedVideo();
   rewardState = AdsState::None;
   rewardVideoAutoShow = false;
 }
 
-void ADSController::HandleRewardBasedVideoEvent(platform::AdEvent event) {
+void ADSController::HandleRewardBasedVideoEvent(platform::ads::AdEvent event) {
   // The request's handler hears its final answer once and is let go first, since it may start
   // another request from inside.
   auto finish = [this](bool earned) {
@@ -121,17 +122,18 @@ void ADSController::HandleRewardBasedVideoEvent(platform::AdEvent event) {
     if (handler) handler(earned);
   };
   switch (event) {
-    case platform::AdEvent::Loaded:
+    case platform::ads::AdEvent::Loaded:
       rewardState = AdsState::Loaded;
       if (auto handler = callBack) handler(false);  // not final: the video may play now
       if (rewardVideoAutoShow) ShowRewardBasedVideo();
       break;
-    case platform::AdEvent::FailedToLoad:
+    case platform::ads::AdEvent::FailedToLoad:
       rewardState = AdsState::Error;
       finish(false);
       break;
-    case platform::AdEvent::Rewarded: finish(true); break;
-    case platform::AdEvent::Closed: finish(false); break;  // closed before its end: nothing earned
+    case platform::ads::AdEvent::Rewarded: finish(true); break;
+    case platform::ads::AdEvent::Closed: finish(false); break;  // closed before its end: nothing earned
     default: break;
   }
 }
+}  // namespace meta

@@ -13,21 +13,22 @@
 #include <functional>
 #include <string>
 
-namespace platform {
+namespace platform::ads {
 class AdsService;
 enum class AdEvent;
-}  // namespace platform
+}  // namespace platform::ads
 
+namespace meta {
 enum class AdsState : int { None = 0, Created = 1, Loading = 2, Loaded = 3, Error = 4 };
 
-class ADSController : public engine::Behaviour<ADSController> {
+class ADSController : public platform::engine::Behaviour<ADSController> {
  public:
   static constexpr const char* kClassName = "ADSController";
-  static void Register(engine::ClassBuilder<ADSController>& b);
+  static void Register(platform::engine::ClassBuilder<ADSController>& b);
 
   // The service ads go through (the game session sets up house ads); without one, every load fails.
-  static void SetService(platform::AdsService* service);
-  static platform::AdsService& Service();
+  static void SetService(platform::ads::AdsService* service);
+  static platform::ads::AdsService& Service();
 
   void Awake() override;
   void Start() override;
@@ -39,8 +40,8 @@ class ADSController : public engine::Behaviour<ADSController> {
   void RequestRewardBasedVideo(bool autoShow, std::function<void(bool)> handler);
   void ShowRewardBasedVideo();
 
-  void HandleInterstitialEvent(platform::AdEvent event);
-  void HandleRewardBasedVideoEvent(platform::AdEvent event);
+  void HandleInterstitialEvent(platform::ads::AdEvent event);
+  void HandleRewardBasedVideoEvent(platform::ads::AdEvent event);
 
   static inline ADSController* Instance = nullptr;
 
@@ -58,3 +59,4 @@ class ADSController : public engine::Behaviour<ADSController> {
  private:
   bool hasInterstitial = false;  // an interstitial has been asked for
 };
+}  // namespace meta

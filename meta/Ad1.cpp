@@ -2,7 +2,8 @@
 
 #include "core/Modules.h"
 
-void Ad1::Register(engine::ClassBuilder<Ad1>& b) {
+namespace meta {
+void Ad1::Register(platform::engine::ClassBuilder<Ad1>& b) {
   b.Method("Open_Reward", &Ad1::Open_Reward);
   b.Method("Close_Reward", &Ad1::Close_Reward);
   b.Ref("Reward_panel", &Ad1::Reward_panel);
@@ -26,4 +27,5 @@ void Ad1::Close_Reward() {
   if (Reward_panel) Reward_panel->SetActive(false);
 }
 
-void Ad1::PayReward() { Modules::Reward_Key(); }
+void Ad1::PayReward() { core::Modules::Reward_Key(); }
+}  // namespace meta

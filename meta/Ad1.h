@@ -3,10 +3,11 @@
 
 #include "meta/AdFixedReward.h"
 
-class Ad1 : public engine::Behaviour<Ad1, AdFixedReward> {
+namespace meta {
+class Ad1 : public platform::engine::Behaviour<Ad1, AdFixedReward> {
  public:
   static constexpr const char* kClassName = "Ad1";
-  static void Register(engine::ClassBuilder<Ad1>& b);
+  static void Register(platform::engine::ClassBuilder<Ad1>& b);
 
   void Awake() override;
   void OnDestroy() override;
@@ -14,8 +15,9 @@ class Ad1 : public engine::Behaviour<Ad1, AdFixedReward> {
   void Close_Reward();  // hides it
 
   static inline Ad1* Instance = nullptr;
-  engine::Object* Reward_panel = nullptr;
+  platform::engine::Object* Reward_panel = nullptr;
 
  protected:
   void PayReward() override;
 };
+}  // namespace meta

@@ -2,4 +2,6 @@
 
 #include "core/Modules.h"
 
-void Ad2::PayReward() { Modules::Reward_Board(); }
+namespace meta {
+void Ad2::PayReward() { core::Modules::Reward_Board(); }
+}  // namespace meta

@@ -3,10 +3,12 @@
 
 #include "meta/AdFixedReward.h"
 
-class Ad2 : public engine::Behaviour<Ad2, AdFixedReward> {
+namespace meta {
+class Ad2 : public platform::engine::Behaviour<Ad2, AdFixedReward> {
  public:
   static constexpr const char* kClassName = "Ad2";
 
  protected:
   void PayReward() override;
 };
+}  // namespace meta

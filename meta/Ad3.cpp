@@ -2,4 +2,6 @@
 
 #include "core/Modules.h"
 
-void Ad3::PayReward() { Modules::Reward_Coins(); }
+namespace meta {
+void Ad3::PayReward() { core::Modules::Reward_Coins(); }
+}  // namespace meta

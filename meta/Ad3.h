@@ -3,10 +3,12 @@
 
 #include "meta/AdFixedReward.h"
 
-class Ad3 : public engine::Behaviour<Ad3, AdFixedReward> {
+namespace meta {
+class Ad3 : public platform::engine::Behaviour<Ad3, AdFixedReward> {
  public:
   static constexpr const char* kClassName = "Ad3";
 
  protected:
   void PayReward() override;
 };
+}  // namespace meta

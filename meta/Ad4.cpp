@@ -2,4 +2,6 @@
 
 #include "core/Modules.h"
 
-void Ad4::PayReward() { Modules::HeadStart(); }
+namespace meta {
+void Ad4::PayReward() { core::Modules::HeadStart(); }
+}  // namespace meta

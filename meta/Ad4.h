@@ -3,10 +3,12 @@
 
 #include "meta/AdFixedReward.h"
 
-class Ad4 : public engine::Behaviour<Ad4, AdFixedReward> {
+namespace meta {
+class Ad4 : public platform::engine::Behaviour<Ad4, AdFixedReward> {
  public:
   static constexpr const char* kClassName = "Ad4";
 
  protected:
   void PayReward() override;
 };
+}  // namespace meta

@@ -3,7 +3,8 @@
 #include "meta/ADSController.h"
 #include "platform/ads/AdsService.h"
 
-void AdFixedReward::Register(engine::ClassBuilder<AdFixedReward>& b) {
+namespace meta {
+void AdFixedReward::Register(platform::engine::ClassBuilder<AdFixedReward>& b) {
   b.Method("ShowInterstitial", &AdFixedReward::ShowInterstitial);
   b.Method("ShowRewardedVideo", &AdFixedReward::ShowRewardedVideo);
   b.Field("interstitial_Ad_ID", &AdFixedReward::interstitial_Ad_ID);
@@ -23,34 +24,35 @@ void AdFixedReward::OnDestroy() {
 }
 
 void AdFixedReward::RequestInterstitial() {
-  ADSController::Service().LoadUnitAd(interstitial_Ad_ID, false, [](platform::AdEvent, const std::string&) {});
+  ADSController::Service().LoadUnitAd(interstitial_Ad_ID, false, [](platform::ads::AdEvent, const std::string&) {});
 }
 
 void AdFixedReward::RequestRewardedAd() {
   ADSController::Service().LoadUnitAd(rewardedAd_ID, true,
-                                      [this](platform::AdEvent event, const std::string&) { HandleRewardedEvent(event); });
+                                      [this](platform::ads::AdEvent event, const std::string&) { HandleRewardedEvent(event); });
 }
 
 void AdFixedReward::ShowInterstitial() {
-  platform::AdsService& ads = ADSController::Service();
+  platform::ads::AdsService& ads = ADSController::Service();
   if (!ads.UnitAdLoaded(interstitial_Ad_ID)) return;
   ads.ShowUnitAd(interstitial_Ad_ID);
   RequestInterstitial();
 }
 
 void AdFixedReward::ShowRewardedVideo() {
-  platform::AdsService& ads = ADSController::Service();
+  platform::ads::AdsService& ads = ADSController::Service();
   if (ads.UnitAdLoaded(rewardedAd_ID)) ads.ShowUnitAd(rewardedAd_ID);
 }
 
-void AdFixedReward::HandleRewardedEvent(platform::AdEvent event) {
+void AdFixedReward::HandleRewardedEvent(platform::ads::AdEvent event) {
   switch (event) {
-    case platform::AdEvent::Rewarded:
+    case platform::ads::AdEvent::Rewarded:
       ++rewardsPaid;
       PayReward();
       break;
-    case platform::AdEvent::Closed:
-    case platform::AdEvent::FailedToShow: RequestRewardedAd(); break;
+    case platform::ads::AdEvent::Closed:
+    case platform::ads::AdEvent::FailedToShow: RequestRewardedAd(); break;
     default: break;
   }
 }
+}  // namespace meta

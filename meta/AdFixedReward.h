@@ -8,14 +8,15 @@
 
 #include <string>
 
-namespace platform {
+namespace platform::ads {
 enum class AdEvent;
-}
+}  // namespace platform::ads
 
-class AdFixedReward : public engine::Behaviour<AdFixedReward> {
+namespace meta {
+class AdFixedReward : public platform::engine::Behaviour<AdFixedReward> {
  public:
   static constexpr const char* kClassName = "AdFixedReward";
-  static void Register(engine::ClassBuilder<AdFixedReward>& b);
+  static void Register(platform::engine::ClassBuilder<AdFixedReward>& b);
 
   void Awake() override;       // loads both ads
   void OnDestroy() override;   // the service forgets this button's listeners
@@ -33,5 +34,6 @@ class AdFixedReward : public engine::Behaviour<AdFixedReward> {
  private:
   void RequestInterstitial();
   void RequestRewardedAd();
-  void HandleRewardedEvent(platform::AdEvent event);
+  void HandleRewardedEvent(platform::ads::AdEvent event);
 };
+}  // namespace meta

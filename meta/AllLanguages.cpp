@@ -8,11 +8,12 @@
 #include <set>
 #include <utility>
 
+namespace meta {
 namespace {
 
 using TextList = AllLanguages::TextList;
 using TextListList = AllLanguages::TextListList;
-using platform::Json;
+using platform::data::Json;
 
 struct NamedList {
   const char* name;
@@ -307,7 +308,7 @@ bool ReadFont(const Json& value, AllLanguages::FontFace* out) {
 
 bool ReadLanguages(const std::string& path, Staged* staged, std::string* error) {
   std::string problem;
-  const std::optional<Json> root = platform::ReadJsonFile(path, &problem);
+  const std::optional<Json> root = platform::data::ReadJsonFile(path, &problem);
   if (!root) return Fail(error, path, problem);
   const Json& gameName = Member(*root, "gameName");
   if (!gameName.is_string() || gameName.get_ref<const std::string&>().empty()) {
@@ -352,7 +353,7 @@ bool ReadLanguages(const std::string& path, Staged* staged, std::string* error) 
 
 bool ReadTexts(const std::string& path, int coinBonusInvite, Staged* staged, std::string* error) {
   std::string problem;
-  const std::optional<Json> root = platform::ReadJsonFile(path, &problem);
+  const std::optional<Json> root = platform::data::ReadJsonFile(path, &problem);
   if (!root) return Fail(error, path, problem);
   if (!root->is_object()) return Fail(error, path, "not a JSON object");
   const Json& order = Member(*root, "languageOrder");
@@ -410,7 +411,7 @@ bool ReadTexts(const std::string& path, int coinBonusInvite, Staged* staged, std
 
 bool ReadFlags(const std::string& path, Staged* staged, std::string* error) {
   std::string problem;
-  const std::optional<Json> root = platform::ReadJsonFile(path, &problem);
+  const std::optional<Json> root = platform::data::ReadJsonFile(path, &problem);
   if (!root) return Fail(error, path, problem);
   if (!root->is_object()) return Fail(error, path, "not a JSON object");
   const Json& gridValue = Member(*root, "grid");
@@ -419,7 +420,7 @@ bool ReadFlags(const std::string& path, Staged* staged, std::string* error) {
     return Fail(error, path, "\"grid\" must be [width, height]");
   }
   // Whole numbers beyond an int are refused here; the painter checks the picture's size.
-  const auto width = platform::CheckedToInt<int>(gridValue[0]), height = platform::CheckedToInt<int>(gridValue[1]);
+  const auto width = platform::data::CheckedToInt<int>(gridValue[0]), height = platform::data::CheckedToInt<int>(gridValue[1]);
   if (!width || !height) return Fail(error, path, "\"grid\": " + gridValue.dump() + " is out of range");
   const int gridWidth = *width, gridHeight = *height;
   const Json& flags = Member(*root, "flags");
@@ -481,3 +482,4 @@ std::vector<std::pair<std::string, const AllLanguages::TextList*>> AllLanguages:
   }
   return named;
 }
+}  // namespace meta

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+namespace meta {
 class AllLanguages {
  public:
   using TextList = std::vector<std::string>;        // one text per language, in the order of listLangShort
@@ -91,3 +92,4 @@ class AllLanguages {
   // Reminder notification.
   static inline TextList notifiTitle, notifiContent;
 };
+}  // namespace meta

@@ -4,7 +4,8 @@
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 
-void AutoScaleUILabel::Register(engine::ClassBuilder<AutoScaleUILabel>& b) {
+namespace meta {
+void AutoScaleUILabel::Register(platform::engine::ClassBuilder<AutoScaleUILabel>& b) {
   b.Field("widthStart", &AutoScaleUILabel::widthStart);
   b.Field("widthPerUnit", &AutoScaleUILabel::widthPerUnit);
   b.Field("deltaWidth", &AutoScaleUILabel::deltaWidth);
@@ -13,12 +14,12 @@ void AutoScaleUILabel::Register(engine::ClassBuilder<AutoScaleUILabel>& b) {
 
 int AutoScaleUILabel::Utf16Length(const std::string& text) {
   // The label system's count: characters beyond the basic plane take two units, broken bytes one each.
-  return static_cast<int>(engine::Utf16Length(text));
+  return static_cast<int>(platform::ui::Utf16Length(text));
 }
 
 void AutoScaleUILabel::Awake() {
-  myText = GetComponent<engine::Text>();
-  auto* own = GetComponent<engine::RectTransform>();
+  myText = GetComponent<platform::ui::Text>();
+  auto* own = GetComponent<platform::ui::RectTransform>();
   if (background && own) deltaWidth = background->SizeDelta().x - own->SizeDelta().x;
 }
 
@@ -26,5 +27,6 @@ void AutoScaleUILabel::Update() {
   if (!background || !myText) return;
   const float width = widthStart + widthPerUnit * static_cast<float>(Utf16Length(myText->GetText()));
   background->SetSizeDelta({width, background->SizeDelta().y});
-  if (auto* own = GetComponent<engine::RectTransform>()) own->SetSizeDelta({width - deltaWidth, own->SizeDelta().y});
+  if (auto* own = GetComponent<platform::ui::RectTransform>()) own->SetSizeDelta({width - deltaWidth, own->SizeDelta().y});
 }
+}  // namespace meta

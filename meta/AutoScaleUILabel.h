@@ -3,15 +3,16 @@
 
 #include "platform/engine/Behaviour.h"
 
-namespace engine {
+namespace platform::ui {
 class RectTransform;
 class Text;
-}  // namespace engine
+}  // namespace platform::ui
 
-class AutoScaleUILabel : public engine::Behaviour<AutoScaleUILabel> {
+namespace meta {
+class AutoScaleUILabel : public platform::engine::Behaviour<AutoScaleUILabel> {
  public:
   static constexpr const char* kClassName = "AutoScaleUILabel";
-  static void Register(engine::ClassBuilder<AutoScaleUILabel>& b);
+  static void Register(platform::engine::ClassBuilder<AutoScaleUILabel>& b);
 
   void Awake() override;
   void Update() override;
@@ -20,7 +21,8 @@ class AutoScaleUILabel : public engine::Behaviour<AutoScaleUILabel> {
 
   float widthStart = 100;
   float widthPerUnit = 7;
-  engine::RectTransform* background = nullptr;
-  engine::Text* myText = nullptr;
+  platform::ui::RectTransform* background = nullptr;
+  platform::ui::Text* myText = nullptr;
   float deltaWidth = 0;
 };
+}  // namespace meta

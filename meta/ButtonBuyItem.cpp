@@ -6,7 +6,8 @@
 #include "meta/LanguageText.h"
 #include "platform/ui/Text.h"
 
-void ButtonBuyItem::Register(engine::ClassBuilder<ButtonBuyItem>& b) {
+namespace meta {
+void ButtonBuyItem::Register(platform::engine::ClassBuilder<ButtonBuyItem>& b) {
   b.Method("ButtonClick", &ButtonBuyItem::ButtonClick);
   b.Method("ReturnValueTotal", &ButtonBuyItem::ReturnValueTotal);
   b.Field("codeItem", &ButtonBuyItem::codeItem);
@@ -24,10 +25,10 @@ void ButtonBuyItem::Awake() {
 }
 
 void ButtonBuyItem::ButtonClick() {
-  LanguageText::SetFont(textNote, false, Modules::indexLanguage);
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  LanguageText::SetFont(textNote, false, core::Modules::indexLanguage);
+  core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
   if (price <= 0) return;
-  if (price > Modules::totalCoin) {
+  if (price > core::Modules::totalCoin) {
     ShowError(AllLanguages::shopNotEnough);
     return;
   }
@@ -43,9 +44,9 @@ void ButtonBuyItem::ButtonClick() {
     return;
   }
   *stock += 1;
-  Modules::totalCoin -= price;
-  Modules::SaveCoin();
-  if (textCoin) textCoin->SetText(std::to_string(Modules::totalCoin));
+  core::Modules::totalCoin -= price;
+  core::Modules::SaveCoin();
+  if (textCoin) textCoin->SetText(std::to_string(core::Modules::totalCoin));
   BuyItemController::SaveCount(codeItem);
   CancelInvoke("ReturnValueTotal");
   if (textNote) {
@@ -55,17 +56,17 @@ void ButtonBuyItem::ButtonClick() {
 }
 
 void ButtonBuyItem::OpenChestBox() {
-  Modules::totalCoin -= price;
-  Modules::SaveCoin();
-  if (textCoin) textCoin->SetText(std::to_string(Modules::totalCoin));
-  Modules::nextPageOpenBox = "ShopItems";
-  if (Modules::containShopItem) Modules::containShopItem->SetActive(false);
-  Modules::OpenPage(Modules::containOpenBox);
+  core::Modules::totalCoin -= price;
+  core::Modules::SaveCoin();
+  if (textCoin) textCoin->SetText(std::to_string(core::Modules::totalCoin));
+  core::Modules::nextPageOpenBox = "ShopItems";
+  if (core::Modules::containShopItem) core::Modules::containShopItem->SetActive(false);
+  core::Modules::OpenPage(core::Modules::containOpenBox);
 }
 
 void ButtonBuyItem::ShowError(const std::vector<std::string>& message) {
   if (textNote) {
-    textNote->SetText(AllLanguages::Pick(message, Modules::indexLanguage));
+    textNote->SetText(AllLanguages::Pick(message, core::Modules::indexLanguage));
     textNote->SetColor(colorNotCoin);
   }
   CancelInvoke("ReturnValueTotal");
@@ -77,3 +78,4 @@ void ButtonBuyItem::ReturnValueTotal() {
   textNote->SetText(BuyItemController::NormalNote(codeItem));
   textNote->SetColor(originColorNote);
 }
+}  // namespace meta

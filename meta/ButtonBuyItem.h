@@ -11,14 +11,15 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::ui {
 class Text;
-}
+}  // namespace platform::ui
 
-class ButtonBuyItem : public engine::Behaviour<ButtonBuyItem> {
+namespace meta {
+class ButtonBuyItem : public platform::engine::Behaviour<ButtonBuyItem> {
  public:
   static constexpr const char* kClassName = "ButtonBuyItem";
-  static void Register(engine::ClassBuilder<ButtonBuyItem>& b);
+  static void Register(platform::engine::ClassBuilder<ButtonBuyItem>& b);
 
   void Awake() override;      // keeps the note's own colour and shows the price
   void ButtonClick();
@@ -26,13 +27,14 @@ class ButtonBuyItem : public engine::Behaviour<ButtonBuyItem> {
 
   int codeItem = 0;
   int price = 0;              // coins for one
-  engine::Text* textCost = nullptr;
-  engine::Text* textNote = nullptr;
-  engine::Text* textCoin = nullptr;  // the page's coin counter
-  engine::Color colorNotCoin{1, 0, 0, 1};
-  engine::Color originColorNote{1, 1, 1, 1};
+  platform::ui::Text* textCost = nullptr;
+  platform::ui::Text* textNote = nullptr;
+  platform::ui::Text* textCoin = nullptr;  // the page's coin counter
+  platform::engine::Color colorNotCoin{1, 0, 0, 1};
+  platform::engine::Color originColorNote{1, 1, 1, 1};
 
  private:
   void ShowError(const std::vector<std::string>& message);
   void OpenChestBox();
 };
+}  // namespace meta

@@ -5,11 +5,12 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 
+namespace meta {
 namespace {
 constexpr float kReferenceHeight = 800;  // the reference screen is 480 x 800
-}
+}  // namespace
 
-void ButtonDownItem::Register(engine::ClassBuilder<ButtonDownItem>& b) {
+void ButtonDownItem::Register(platform::engine::ClassBuilder<ButtonDownItem>& b) {
   b.Method("ButtonClick", &ButtonDownItem::ButtonClick);
   b.Method("ButtonDown", &ButtonDownItem::ButtonDown);
   b.Method("ButtonUp", &ButtonDownItem::ButtonUp);
@@ -36,13 +37,13 @@ void ButtonDownItem::Awake() {
     originDeceler = myScrollrect->decelerationRate;
   }
   stepRun = timeRun > 0 ? (maxHeightItem - minHeightItem) / static_cast<float>(timeRun) : 0;
-  engine::Object* parent = GetObject().Parent();
-  engine::Object* row = parent ? parent->Parent() : nullptr;
-  if (row) layoutEdit = row->GetComponent<engine::LayoutElement>();
+  platform::engine::Object* parent = GetObject().Parent();
+  platform::engine::Object* row = parent ? parent->Parent() : nullptr;
+  if (row) layoutEdit = row->GetComponent<platform::ui::LayoutElement>();
 }
 
 void ButtonDownItem::ButtonDown() {
-  const engine::Input& input = engine::Input::Current();
+  const platform::engine::Input& input = platform::engine::Input::Current();
   const int height = input.ScreenHeight();
   pressHeight = height > 0 ? input.PointerPosition().y * kReferenceHeight / static_cast<float>(height) : pressHeight;
 }
@@ -71,8 +72,8 @@ void ButtonDownItem::StartMove(int direction) {
 void ButtonDownItem::CloseItemOther() {
   if (!listItems) return;
   for (size_t i = 0; i < listItems->ChildCount(); ++i) {
-    engine::Object* elements = listItems->Child(i)->FindChild("AllElements");
-    engine::Object* button = elements ? elements->FindChild("ButDown") : nullptr;
+    platform::engine::Object* elements = listItems->Child(i)->FindChild("AllElements");
+    platform::engine::Object* button = elements ? elements->FindChild("ButDown") : nullptr;
     auto* other = button ? button->GetComponent<ButtonDownItem>() : nullptr;
     if (other && other != this && other->statusOpen && !other->mesRun) other->StartMove(-1);
   }
@@ -97,8 +98,8 @@ void ButtonDownItem::FixedUpdate() {
     const float step = stepRun * static_cast<float>(typeRun);
     if (layoutEdit) layoutEdit->preferredHeight += step;
     if (typeRun > 0 && pullUp && objParent) {
-      if (auto* rect = objParent->GetComponent<engine::RectTransform>()) {
-        engine::Vector2 at = rect->AnchoredPosition();
+      if (auto* rect = objParent->GetComponent<platform::ui::RectTransform>()) {
+        platform::engine::Vector2 at = rect->AnchoredPosition();
         at.y += step;
         rect->SetAnchoredPosition(at);
       }
@@ -112,3 +113,4 @@ void ButtonDownItem::FixedUpdate() {
   mesRun = false;
   pullUp = false;
 }
+}  // namespace meta

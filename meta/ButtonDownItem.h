@@ -7,15 +7,16 @@
 
 #include "platform/engine/Behaviour.h"
 
-namespace engine {
+namespace platform::ui {
 class LayoutElement;
 class ScrollRect;
-}  // namespace engine
+}  // namespace platform::ui
 
-class ButtonDownItem : public engine::Behaviour<ButtonDownItem> {
+namespace meta {
+class ButtonDownItem : public platform::engine::Behaviour<ButtonDownItem> {
  public:
   static constexpr const char* kClassName = "ButtonDownItem";
-  static void Register(engine::ClassBuilder<ButtonDownItem>& b);
+  static void Register(platform::engine::ClassBuilder<ButtonDownItem>& b);
 
   void Awake() override;        // the scroll view's settings saved, the step worked out
   void FixedUpdate() override;  // one step of a movement
@@ -27,15 +28,15 @@ class ButtonDownItem : public engine::Behaviour<ButtonDownItem> {
   void TurnOnEffectScroll();    // the scroll view's own spring and glide back
   void TurnOffEffectScroll();   // neither, while a row moves
 
-  engine::Object* listItems = nullptr;  // its children are the rows
+  platform::engine::Object* listItems = nullptr;  // its children are the rows
   float minHeightItem = 84, maxHeightItem = 160;
   int timeRun = 10;
   bool statusOpen = false;
-  engine::Object* objParent = nullptr;   // moved with the row when it opens upwards
-  engine::ScrollRect* myScrollrect = nullptr;
+  platform::engine::Object* objParent = nullptr;   // moved with the row when it opens upwards
+  platform::ui::ScrollRect* myScrollrect = nullptr;
   float pointWorld = 240;
   float originElas = 0.1f, originDeceler = 0.135f;
-  engine::LayoutElement* layoutEdit = nullptr;
+  platform::ui::LayoutElement* layoutEdit = nullptr;
   float stepRun = 0;
   bool mesRun = false;
   int runTime = 0;
@@ -46,3 +47,4 @@ class ButtonDownItem : public engine::Behaviour<ButtonDownItem> {
   void StartMove(int direction);
   float pressHeight = 400;  // the press's height on the reference screen
 };
+}  // namespace meta

@@ -10,59 +10,61 @@
 
 #include <string>
 
-void ButtonItemBuy::Register(engine::ClassBuilder<ButtonItemBuy>& b) {
+namespace meta {
+void ButtonItemBuy::Register(platform::engine::ClassBuilder<ButtonItemBuy>& b) {
   b.Method("ClickButton", &ButtonItemBuy::ClickButton);
   b.Method("RemoveGuide", &ButtonItemBuy::RemoveGuide);
   b.Field("codeItem", &ButtonItemBuy::codeItem);
 }
 
 void ButtonItemBuy::ClickButton() {
-  if (Modules::statusGame != StatusGame::play) return;
-  auto* runner = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+  if (core::Modules::statusGame != core::StatusGame::play) return;
+  auto* runner = core::Modules::mainCharacter ? core::Modules::mainCharacter->GetComponent<runner::HeroController>() : nullptr;
   int left = 0;
   if (codeItem == "headStart") {
-    if (!Modules::allowUseHoverbike) return;
-    if (Modules::gameGuide == "YES") {
-      if (Modules::stepGuide != 5) return;  // the guide takes the press only at its last step
-      Modules::stepGuide = 6;
-      if (engine::Object* panel = Modules::panelGameGuide) {
-        if (engine::Object* guide = panel->FindChild("TextGuide")) {
-          LanguageText::Set(guide->GetComponent<engine::Text>(), AllLanguages::playBeginMove, true);
+    if (!core::Modules::allowUseHoverbike) return;
+    if (core::Modules::gameGuide == "YES") {
+      if (core::Modules::stepGuide != 5) return;  // the guide takes the press only at its last step
+      core::Modules::stepGuide = 6;
+      if (platform::engine::Object* panel = core::Modules::panelGameGuide) {
+        if (platform::engine::Object* guide = panel->FindChild("TextGuide")) {
+          LanguageText::Set(guide->GetComponent<platform::ui::Text>(), AllLanguages::playBeginMove, true);
         }
-        if (engine::Object* icon = panel->FindChild("IconItemBuy")) icon->SetActive(false);
+        if (platform::engine::Object* icon = panel->FindChild("IconItemBuy")) icon->SetActive(false);
       }
-      Modules::gameGuide = "NO";
-      Modules::SaveGameGuide();
+      core::Modules::gameGuide = "NO";
+      core::Modules::SaveGameGuide();
       // On the runner, which outlives this button when the last head start closes it.
-      if (runner) runner->Invoke(&HeroController::RemoveGuide, 1.0f);
+      if (runner) runner->Invoke(&runner::HeroController::RemoveGuide, 1.0f);
     }
-    if (Modules::totalHeadStart < 1) return;
-    left = --Modules::totalHeadStart;
-    Modules::SaveHeadStart();
+    if (core::Modules::totalHeadStart < 1) return;
+    left = --core::Modules::totalHeadStart;
+    core::Modules::SaveHeadStart();
     ShowCount(left);
-    if (runner) runner->RunFunctionItem(TypeItems::hoverbike, 0, true);
+    if (runner) runner->RunFunctionItem(core::TypeItems::hoverbike, 0, true);
   } else if (codeItem == "scoreBooster") {
-    if (Modules::gameGuide == "YES" || Modules::totalScoreBooster < 1) return;
-    left = --Modules::totalScoreBooster;
-    Modules::SaveScoreBooster();
+    if (core::Modules::gameGuide == "YES" || core::Modules::totalScoreBooster < 1) return;
+    left = --core::Modules::totalScoreBooster;
+    core::Modules::SaveScoreBooster();
     ShowCount(left);
-    if (runner) runner->RunFunctionItem(TypeItems::scoreBooster, 0, true);
+    if (runner) runner->RunFunctionItem(core::TypeItems::scoreBooster, 0, true);
   } else {
     return;
   }
   if (left <= 0) {
-    if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("TriClose");
+    if (auto* animator = GetComponent<platform::animation::Animator>()) animator->SetTrigger("TriClose");
   }
 }
 
 void ButtonItemBuy::RemoveGuide() {
-  if (auto* runner = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr) {
+  if (auto* runner = core::Modules::mainCharacter ? core::Modules::mainCharacter->GetComponent<runner::HeroController>() : nullptr) {
     runner->RemoveGuide();
   }
 }
 
 void ButtonItemBuy::ShowCount(int count) {
-  if (engine::Object* number = GetObject().FindChild("Number")) {
-    if (auto* text = number->GetComponent<engine::Text>()) text->SetText(std::to_string(count));
+  if (platform::engine::Object* number = GetObject().FindChild("Number")) {
+    if (auto* text = number->GetComponent<platform::ui::Text>()) text->SetText(std::to_string(count));
   }
 }
+}  // namespace meta

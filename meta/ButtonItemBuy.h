@@ -6,10 +6,11 @@
 
 #include <string>
 
-class ButtonItemBuy : public engine::Behaviour<ButtonItemBuy> {
+namespace meta {
+class ButtonItemBuy : public platform::engine::Behaviour<ButtonItemBuy> {
  public:
   static constexpr const char* kClassName = "ButtonItemBuy";
-  static void Register(engine::ClassBuilder<ButtonItemBuy>& b);
+  static void Register(platform::engine::ClassBuilder<ButtonItemBuy>& b);
 
   void ClickButton();
   void RemoveGuide();  // the guide's panel goes, the mission and challenge panels show
@@ -19,3 +20,4 @@ class ButtonItemBuy : public engine::Behaviour<ButtonItemBuy> {
  private:
   void ShowCount(int count);
 };
+}  // namespace meta

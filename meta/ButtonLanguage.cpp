@@ -1,11 +1,13 @@
 #include "meta/ButtonLanguage.h"
 
-void ButtonLanguage::Register(engine::ClassBuilder<ButtonLanguage>& b) {
+namespace meta {
+void ButtonLanguage::Register(platform::engine::ClassBuilder<ButtonLanguage>& b) {
   b.Method("ClickButton", &ButtonLanguage::ClickButton);
   b.Field("indexLang", &ButtonLanguage::indexLang);
   b.Ref("listLanguageBox", &ButtonLanguage::listLanguageBox);
 }
 
 void ButtonLanguage::ClickButton() {
-  if (listLanguageBox) listLanguageBox->SendMessage("ChangeLanguage", engine::Value(indexLang));
+  if (listLanguageBox) listLanguageBox->SendMessage("ChangeLanguage", platform::engine::Value(indexLang));
 }
+}  // namespace meta

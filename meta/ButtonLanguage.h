@@ -3,13 +3,15 @@
 
 #include "platform/engine/Behaviour.h"
 
-class ButtonLanguage : public engine::Behaviour<ButtonLanguage> {
+namespace meta {
+class ButtonLanguage : public platform::engine::Behaviour<ButtonLanguage> {
  public:
   static constexpr const char* kClassName = "ButtonLanguage";
-  static void Register(engine::ClassBuilder<ButtonLanguage>& b);
+  static void Register(platform::engine::ClassBuilder<ButtonLanguage>& b);
 
   void ClickButton();  // sends "ChangeLanguage" with indexLang to the list dialog
 
   int indexLang = 0;
-  engine::Object* listLanguageBox = nullptr;
+  platform::engine::Object* listLanguageBox = nullptr;
 };
+}  // namespace meta

@@ -6,7 +6,8 @@
 #include "meta/UpgradesController.h"
 #include "platform/ui/Text.h"
 
-void ButtonUpgradesItem::Register(engine::ClassBuilder<ButtonUpgradesItem>& b) {
+namespace meta {
+void ButtonUpgradesItem::Register(platform::engine::ClassBuilder<ButtonUpgradesItem>& b) {
   b.Method("ButtonClick", &ButtonUpgradesItem::ButtonClick);
   b.Method("ShowError", &ButtonUpgradesItem::ShowError);
   b.Method("ReturnValueTotal", &ButtonUpgradesItem::ReturnValueTotal);
@@ -26,24 +27,24 @@ void ButtonUpgradesItem::Awake() {
 UpgradesController* ButtonUpgradesItem::Row() const { return GetObject().GetComponentInParent<UpgradesController>(); }
 
 void ButtonUpgradesItem::ButtonClick() {
-  LanguageText::SetFont(textNote, false, Modules::indexLanguage);
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  LanguageText::SetFont(textNote, false, core::Modules::indexLanguage);
+  core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
   UpgradesController* row = Row();
   int* level = row ? UpgradesController::LevelOf(row->codeItem) : nullptr;
   const int price = row ? row->price : 0;
   if (!level || price <= 0) return;  // a row without a sound price sells nothing
-  if (price > Modules::totalCoin) {
-    ShowError(AllLanguages::Pick(AllLanguages::shopNotEnough, Modules::indexLanguage));
+  if (price > core::Modules::totalCoin) {
+    ShowError(AllLanguages::Pick(AllLanguages::shopNotEnough, core::Modules::indexLanguage));
     return;
   }
-  if (*level >= Modules::maxLevelItem) {
-    ShowError(AllLanguages::Pick(AllLanguages::shopMaxLevel, Modules::indexLanguage));
+  if (*level >= core::Modules::maxLevelItem) {
+    ShowError(AllLanguages::Pick(AllLanguages::shopMaxLevel, core::Modules::indexLanguage));
     return;
   }
   *level += 1;
-  Modules::totalCoin -= price;
-  Modules::SaveCoin();
-  if (textCoin) textCoin->SetText(std::to_string(Modules::totalCoin));
+  core::Modules::totalCoin -= price;
+  core::Modules::SaveCoin();
+  if (textCoin) textCoin->SetText(std::to_string(core::Modules::totalCoin));
   UpgradesController::SaveLevel(row->codeItem);
   row->LoadDataNow();
 }
@@ -67,3 +68,4 @@ void ButtonUpgradesItem::ReturnValueTotal() {
   textNote->SetText("");
   textNote->SetColor(originColorNote);
 }
+}  // namespace meta

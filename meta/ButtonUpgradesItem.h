@@ -9,15 +9,16 @@
 
 #include <string>
 
-namespace engine {
+namespace platform::ui {
 class Text;
-}
+}  // namespace platform::ui
+namespace meta {
 class UpgradesController;
 
-class ButtonUpgradesItem : public engine::Behaviour<ButtonUpgradesItem> {
+class ButtonUpgradesItem : public platform::engine::Behaviour<ButtonUpgradesItem> {
  public:
   static constexpr const char* kClassName = "ButtonUpgradesItem";
-  static void Register(engine::ClassBuilder<ButtonUpgradesItem>& b);
+  static void Register(platform::engine::ClassBuilder<ButtonUpgradesItem>& b);
 
   void Awake() override;                   // keeps the note's own colour
   void ButtonClick();
@@ -25,13 +26,14 @@ class ButtonUpgradesItem : public engine::Behaviour<ButtonUpgradesItem> {
   void ReturnValueTotal();                 // the progress bar back, the note emptied
 
   int codeItem = 0;
-  engine::Object* progressBox = nullptr;   // holds the progress bar
-  engine::Text* textCost = nullptr;
-  engine::Text* textNote = nullptr;
-  engine::Text* textCoin = nullptr;        // the page's coin counter
-  engine::Color colorError{1, 0, 0, 1};
-  engine::Color originColorNote{1, 1, 1, 1};
+  platform::engine::Object* progressBox = nullptr;   // holds the progress bar
+  platform::ui::Text* textCost = nullptr;
+  platform::ui::Text* textNote = nullptr;
+  platform::ui::Text* textCoin = nullptr;        // the page's coin counter
+  platform::engine::Color colorError{1, 0, 0, 1};
+  platform::engine::Color originColorNote{1, 1, 1, 1};
 
  private:
   UpgradesController* Row() const;         // the row this button buys for
 };
+}  // namespace meta

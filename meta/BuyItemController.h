@@ -7,14 +7,15 @@
 
 #include <string>
 
-namespace engine {
+namespace platform::ui {
 class Text;
-}
+}  // namespace platform::ui
 
-class BuyItemController : public engine::Behaviour<BuyItemController> {
+namespace meta {
+class BuyItemController : public platform::engine::Behaviour<BuyItemController> {
  public:
   static constexpr const char* kClassName = "BuyItemController";
-  static void Register(engine::ClassBuilder<BuyItemController>& b);
+  static void Register(platform::engine::ClassBuilder<BuyItemController>& b);
 
   enum Code { kCoins = 0, kKeys = 1, kHoverboards = 2, kChestBox = 3, kHeadStarts = 4, kScoreBoosters = 5 };
 
@@ -27,5 +28,6 @@ class BuyItemController : public engine::Behaviour<BuyItemController> {
   static std::string NormalNote(int codeItem);  // "Total: N", or the chest box's note
 
   int codeItem = 0;
-  engine::Text* textTotal = nullptr;
+  platform::ui::Text* textTotal = nullptr;
 };
+}  // namespace meta

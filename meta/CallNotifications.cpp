@@ -9,22 +9,23 @@
 #include <algorithm>
 #include <limits>
 
+namespace meta {
 namespace {
-platform::Reminders* current = nullptr;
+platform::notify::Reminders* current = nullptr;
 constexpr int kWeek = 7;
 constexpr long long kDay = 86400;
 
 int TablePosition(int dayOfWeekSundayFirst) { return ((dayOfWeekSundayFirst + 6) % kWeek + kWeek) % kWeek; }
 }  // namespace
 
-void CallNotifications::Register(engine::ClassBuilder<CallNotifications>& b) {
+void CallNotifications::Register(platform::engine::ClassBuilder<CallNotifications>& b) {
   b.Field("dayOfWeek", &CallNotifications::dayOfWeek);
   b.Field("minDate", &CallNotifications::minDate);
   b.Field("timeDelay", &CallNotifications::timeDelay);
   b.Field("loopRemind", &CallNotifications::loopRemind);
 }
 
-void CallNotifications::SetService(platform::Reminders* service) { current = service; }
+void CallNotifications::SetService(platform::notify::Reminders* service) { current = service; }
 
 int CallNotifications::CountToDate(int minDateRemind) const {
   if (dayOfWeek.size() != kWeek) return -1;
@@ -40,7 +41,7 @@ int CallNotifications::SecondOnDate(int index) const {
   return dayOfWeek[index].SecondsOfDay() - (now.hour * 3600 + now.minute * 60 + now.second);
 }
 
-CallNotifications::Plan CallNotifications::PlanAt(const platform::LocalDateTime& at) {
+CallNotifications::Plan CallNotifications::PlanAt(const platform::device::LocalDateTime& at) {
   now = at;
   Plan plan;
   int days = CountToDate(minDate);
@@ -58,20 +59,21 @@ CallNotifications::Plan CallNotifications::PlanAt(const platform::LocalDateTime&
 }
 
 void CallNotifications::Start() {
-  if (!current || !Modules::device) return;
-  const platform::LocalDateTime at = Modules::device->Now();
-  const long long nowUtc = platform::UtcSeconds(at);
+  if (!current || !core::Modules::device) return;
+  const platform::device::LocalDateTime at = core::Modules::device->Now();
+  const long long nowUtc = platform::device::UtcSeconds(at);
   current->ShowDue(nowUtc);
   current->Cancel(kReminderId);
   const Plan plan = PlanAt(at);
   if (!plan.scheduled) return;
   timeDelay = static_cast<int>(std::min<long long>(plan.delaySeconds, std::numeric_limits<int>::max()));
-  platform::LogF(platform::LogLevel::Debug, "reminder after %d days: in %lld s", plan.days, plan.delaySeconds);
-  platform::Reminder reminder;
+  platform::base::LogF(platform::base::LogLevel::Debug, "reminder after %d days: in %lld s", plan.days, plan.delaySeconds);
+  platform::notify::Reminder reminder;
   reminder.id = kReminderId;
   reminder.dueUtc = nowUtc + plan.delaySeconds;
   reminder.repeatSeconds = plan.repeatSeconds;
-  reminder.title = AllLanguages::Pick(AllLanguages::notifiTitle, Modules::indexLanguage);
-  reminder.message = AllLanguages::Pick(AllLanguages::notifiContent, Modules::indexLanguage);
+  reminder.title = AllLanguages::Pick(AllLanguages::notifiTitle, core::Modules::indexLanguage);
+  reminder.message = AllLanguages::Pick(AllLanguages::notifiContent, core::Modules::indexLanguage);
   current->Schedule(reminder);
 }
+}  // namespace meta

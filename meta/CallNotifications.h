@@ -13,18 +13,19 @@
 
 #include <vector>
 
-namespace platform {
+namespace platform::notify {
 class Reminders;
-}
+}  // namespace platform::notify
 
-class CallNotifications : public engine::Behaviour<CallNotifications> {
+namespace meta {
+class CallNotifications : public platform::engine::Behaviour<CallNotifications> {
  public:
   static constexpr const char* kClassName = "CallNotifications";
-  static void Register(engine::ClassBuilder<CallNotifications>& b);
+  static void Register(platform::engine::ClassBuilder<CallNotifications>& b);
   static constexpr int kReminderId = 1;
 
   // The facility reminders go to; without one set, none is scheduled.
-  static void SetService(platform::Reminders* service);
+  static void SetService(platform::notify::Reminders* service);
 
   void Start() override;  // shows what came due while the game was away, then schedules anew
 
@@ -42,7 +43,7 @@ class CallNotifications : public engine::Behaviour<CallNotifications> {
     long long repeatSeconds = 0;  // 0 when it does not repeat
   };
   // The reminder for `now` (scheduled false when no day may carry one).
-  Plan PlanAt(const platform::LocalDateTime& now);
+  Plan PlanAt(const platform::device::LocalDateTime& now);
 
   std::vector<DayOfWeek> dayOfWeek;  // seven entries, Monday first (scene data)
   int minDate = 4;                   // minimum number of days before the reminder
@@ -50,5 +51,6 @@ class CallNotifications : public engine::Behaviour<CallNotifications> {
   bool loopRemind = true;            // the reminder repeats
 
  private:
-  platform::LocalDateTime now;       // the moment the helpers compute from
+  platform::device::LocalDateTime now;       // the moment the helpers compute from
 };
+}  // namespace meta

@@ -5,28 +5,30 @@
 #include "meta/RecordDialog.h"
 #include "meta/ServiceRecordCheck.h"
 
+namespace meta {
 class ChallengeController : public RecordDialog<ChallengeController> {
  public:
   static constexpr const char* kClassName = "ChallengeController";
-  static void Register(engine::ClassBuilder<ChallengeController>& b);
+  static void Register(platform::engine::ClassBuilder<ChallengeController>& b);
 
   // Field 2 is the word.
   void SetValueContent(const std::string& record);
   void GetNewChallenge() { TakeOffered(); }
 
-  engine::Text* textValueText = nullptr;
+  platform::ui::Text* textValueText = nullptr;
 
-  static std::string& RecordUse() { return Modules::dataChallengeUse; }
-  static std::string& RecordNew() { return Modules::dataChallengeNew; }
-  static const std::string& RecordOld() { return Modules::dataChallengeOld; }
-  static bool& AutoGet() { return Modules::autoGetChallenge; }
+  static std::string& RecordUse() { return core::Modules::dataChallengeUse; }
+  static std::string& RecordNew() { return core::Modules::dataChallengeNew; }
+  static const std::string& RecordOld() { return core::Modules::dataChallengeOld; }
+  static bool& AutoGet() { return core::Modules::autoGetChallenge; }
   static std::string CheckRecord(const std::string& record) { return ServiceRecordCheck::CheckChallenge(record); }
   static const char* Table() { return "ChallengeQadu"; }
-  static const std::string& Link() { return Modules::linkGetChallenge; }
-  static void SaveRecord() { Modules::SaveDataChallenge(); }
-  static void ResetRecord() { Modules::ResetChallenge(); }
+  static const std::string& Link() { return core::Modules::linkGetChallenge; }
+  static void SaveRecord() { core::Modules::SaveDataChallenge(); }
+  static void ResetRecord() { core::Modules::ResetChallenge(); }
   static const AllLanguages::TextList& TitleTexts() { return AllLanguages::menuChallenge; }
   static const AllLanguages::TextList& InfoTexts() { return AllLanguages::menuTitleChallenge; }
   static const AllLanguages::TextList& NoteTexts() { return AllLanguages::menuNoteChallenge; }
   static const AllLanguages::TextList& NoContentTexts() { return AllLanguages::menuNoChallenge; }
 };
+}  // namespace meta

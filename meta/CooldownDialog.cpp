@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+namespace meta {
 namespace {
 void NoSave() {}
 int noStock = 0;
@@ -20,7 +21,7 @@ int noStock = 0;
 CooldownDialog::CooldownDialog()
     : kind{"GetKey", "Key", "cooldownKey", &AllLanguages::menuGetKeys, &AllLanguages::menuNoteKeys, &noStock, &NoSave} {}
 
-void CooldownDialog::Register(engine::ClassBuilder<CooldownDialog>& b) {
+void CooldownDialog::Register(platform::engine::ClassBuilder<CooldownDialog>& b) {
   b.Method("ShowMessageBox", &CooldownDialog::ShowMessageBox);
   b.Method("UpdateTime", &CooldownDialog::UpdateTime);
   b.Method("ButtonCloseClick", &CooldownDialog::ButtonCloseClick);
@@ -37,9 +38,9 @@ void CooldownDialog::Register(engine::ClassBuilder<CooldownDialog>& b) {
 }
 
 void CooldownDialog::Awake() {
-  engine::StateReport::SetSection(kind.section, [this] {
-    const engine::Object* box = messageBox ? messageBox : &GetObject();
-    return platform::Json{{"shown", box->ActiveInHierarchy()},
+  platform::engine::StateReport::SetSection(kind.section, [this] {
+    const platform::engine::Object* box = messageBox ? messageBox : &GetObject();
+    return platform::data::Json{{"shown", box->ActiveInHierarchy()},
                           {"allowClick", allowClick},
                           {"fill", fill},
                           {"waitingForVideo", waitingForVideo},
@@ -50,18 +51,18 @@ void CooldownDialog::Awake() {
 }
 
 void CooldownDialog::OnDestroy() {
-  engine::StateReport::RemoveSection(kind.section);
+  platform::engine::StateReport::RemoveSection(kind.section);
   // The advertising part must not answer a dialog that has gone.
   if (waitingForVideo && ADSController::Instance) ADSController::Instance->callBack = nullptr;
 }
 
 long long CooldownDialog::ElapsedSeconds(const std::string& prefix) {
-  const Modules::DateTime then = Modules::LoadOldDateTime(prefix);
-  const Modules::Today now = Modules::LocalNow();
+  const core::Modules::DateTime then = core::Modules::LoadOldDateTime(prefix);
+  const core::Modules::Today now = core::Modules::LocalNow();
   const auto moment = [](int y, int mo, int d, int h, int mi, int s, int offset) {
-    platform::LocalDateTime t;
+    platform::device::LocalDateTime t;
     t.year = y, t.month = mo, t.day = d, t.hour = h, t.minute = mi, t.second = s, t.utcOffsetSeconds = offset;
-    return platform::UtcSeconds(t);
+    return platform::device::UtcSeconds(t);
   };
   return moment(now.year, now.month, now.day, now.hour, now.minute, now.second, now.utcOffsetSeconds) -
          moment(then.year, then.month, then.day, then.hour, then.minute, then.second, then.utcOffsetSeconds);
@@ -85,7 +86,7 @@ void CooldownDialog::UpdateTime() {
     *kind.stock = 0;
     kind.saveStock();
     if (textNumMenu) textNumMenu->SetText("0");
-    Modules::SaveNewDateTime(kind.prefix);
+    core::Modules::SaveNewDateTime(kind.prefix);
     Close();
     return;
   }
@@ -98,22 +99,22 @@ void CooldownDialog::UpdateTime() {
 }
 
 void CooldownDialog::ButtonCloseClick() {
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
   Close();
 }
 
 void CooldownDialog::Close() {
   CancelInvoke("UpdateTime");
-  engine::Object* box = messageBox ? messageBox : &GetObject();
-  if (auto* animator = box->GetComponent<engine::Animator>()) animator->SetTrigger("TriClose");
+  platform::engine::Object* box = messageBox ? messageBox : &GetObject();
+  if (auto* animator = box->GetComponent<platform::animation::Animator>()) animator->SetTrigger("TriClose");
   else box->SetActive(false);
 }
 
 void CooldownDialog::ButtonViewAdsClick() {
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
   if (!allowClick) return;
   videoFailed = false;
-  Modules::itemBonusViewAds = kind.reward;
+  core::Modules::itemBonusViewAds = kind.reward;
   if (!ADSController::Instance) {
     CallReward(false);
     return;
@@ -139,9 +140,10 @@ void CooldownDialog::CallReward(bool obj) {
     return;
   }
   waitingForVideo = false;
-  Modules::itemBonusViewAds = kind.reward;  // another request may have changed it meanwhile
-  Modules::RewardKeysSkis();
-  Modules::SaveNewDateTime(kind.prefix);    // the cooldown restarts with the reward paid
+  core::Modules::itemBonusViewAds = kind.reward;  // another request may have changed it meanwhile
+  core::Modules::RewardKeysSkis();
+  core::Modules::SaveNewDateTime(kind.prefix);    // the cooldown restarts with the reward paid
   if (textNumMenu) textNumMenu->SetText(std::to_string(*kind.stock));
   UpdateTime();
 }
+}  // namespace meta

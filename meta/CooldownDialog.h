@@ -15,15 +15,16 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::ui {
 class Image;
 class Text;
-}  // namespace engine
+}  // namespace platform::ui
 
-class CooldownDialog : public engine::Behaviour<CooldownDialog> {
+namespace meta {
+class CooldownDialog : public platform::engine::Behaviour<CooldownDialog> {
  public:
   static constexpr const char* kClassName = "CooldownDialog";
-  static void Register(engine::ClassBuilder<CooldownDialog>& b);
+  static void Register(platform::engine::ClassBuilder<CooldownDialog>& b);
 
   void Awake() override;       // the dialog appears in the state dump under its own section
   void OnDestroy() override;
@@ -38,11 +39,11 @@ class CooldownDialog : public engine::Behaviour<CooldownDialog> {
   static long long ElapsedSeconds(const std::string& prefix);
 
   int secondsCooldown = 15;
-  engine::Image* runProgress = nullptr;   // fills as the cooldown passes
-  engine::Text* textNumMenu = nullptr;    // the menu's counter of the reward
-  engine::Object* messageBox = nullptr;   // the dialog
+  platform::ui::Image* runProgress = nullptr;   // fills as the cooldown passes
+  platform::ui::Text* textNumMenu = nullptr;    // the menu's counter of the reward
+  platform::engine::Object* messageBox = nullptr;   // the dialog
   bool allowClick = false;
-  engine::Text *textTitle = nullptr, *textInfo = nullptr, *textStatus = nullptr;
+  platform::ui::Text *textTitle = nullptr, *textInfo = nullptr, *textStatus = nullptr;
 
  protected:
   struct Kind {
@@ -66,3 +67,4 @@ class CooldownDialog : public engine::Behaviour<CooldownDialog> {
   bool videoFailed = false;      // the last request found no video; said until the dialog opens again
   float fill = 0;                // the progress shown
 };
+}  // namespace meta

@@ -3,7 +3,9 @@
 #include "core/Modules.h"
 #include "meta/AllLanguages.h"
 
+namespace meta {
 CooldownKey::CooldownKey() {
   SetKind({"GetKey", "Key", "cooldownKey", &AllLanguages::menuGetKeys, &AllLanguages::menuNoteKeys,
-           &Modules::totalKey, &Modules::SaveKey});
+           &core::Modules::totalKey, &core::Modules::SaveKey});
 }
+}  // namespace meta

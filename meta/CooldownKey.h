@@ -3,8 +3,10 @@
 
 #include "meta/CooldownDialog.h"
 
-class CooldownKey : public engine::Behaviour<CooldownKey, CooldownDialog> {
+namespace meta {
+class CooldownKey : public platform::engine::Behaviour<CooldownKey, CooldownDialog> {
  public:
   static constexpr const char* kClassName = "CooldownKey";
   CooldownKey();
 };
+}  // namespace meta

@@ -3,7 +3,9 @@
 #include "core/Modules.h"
 #include "meta/AllLanguages.h"
 
+namespace meta {
 CooldownSkis::CooldownSkis() {
   SetKind({"GetSkis", "Skis", "cooldownSkis", &AllLanguages::menuGetHoverboard, &AllLanguages::menuNoteHoverboard,
-           &Modules::totalSkis, &Modules::SaveSkis});
+           &core::Modules::totalSkis, &core::Modules::SaveSkis});
 }
+}  // namespace meta

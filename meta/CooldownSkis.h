@@ -4,8 +4,10 @@
 
 #include "meta/CooldownDialog.h"
 
-class CooldownSkis : public engine::Behaviour<CooldownSkis, CooldownDialog> {
+namespace meta {
+class CooldownSkis : public platform::engine::Behaviour<CooldownSkis, CooldownDialog> {
  public:
   static constexpr const char* kClassName = "CooldownSkis";
   CooldownSkis();
 };
+}  // namespace meta

@@ -6,6 +6,7 @@
 
 #include <string>
 
+namespace meta {
 struct DayOfWeek {
   std::string dayName;      // for the designer; not read
   bool alowRemind = false;  // a reminder may fall on this day
@@ -14,12 +15,16 @@ struct DayOfWeek {
   // Seconds after midnight of `time`.
   int SecondsOfDay() const;
 };
+}  // namespace meta
 
+namespace platform::engine {
 template <>
-struct engine::FieldTraits<DayOfWeek> {
+struct FieldTraits<meta::DayOfWeek> {
+  using DayOfWeek = meta::DayOfWeek;
   static constexpr bool kSupported = true;
-  static platform::Json ToJson(const DayOfWeek& d) {
-    return platform::Json{{"dayName", d.dayName}, {"alowRemind", d.alowRemind}, {"time", d.time}};
+  static platform::data::Json ToJson(const DayOfWeek& d) {
+    return platform::data::Json{{"dayName", d.dayName}, {"alowRemind", d.alowRemind}, {"time", d.time}};
   }
-  static bool FromJson(const platform::Json& j, DayOfWeek& out);
+  static bool FromJson(const platform::data::Json& j, DayOfWeek& out);
 };
+}  // namespace platform::engine

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+namespace meta {
 namespace {
 
 struct Point {
@@ -26,7 +27,7 @@ struct Shape {
   Point low, high;  // bounding box: the samples a shape can cover
 };
 
-bool ParseColor(const platform::Json& value, Rgb* out) {
+bool ParseColor(const platform::data::Json& value, Rgb* out) {
   if (!value.is_string()) return false;
   const std::string& text = value.get_ref<const std::string&>();
   if (text.size() != 7 || text[0] != '#') return false;
@@ -47,7 +48,7 @@ bool ParseColor(const platform::Json& value, Rgb* out) {
 }
 
 // Reads an array of exactly `count` numbers.
-bool ParseNumbers(const platform::Json& value, std::size_t count, double* out) {
+bool ParseNumbers(const platform::data::Json& value, std::size_t count, double* out) {
   if (!value.is_array() || value.size() != count) return false;
   for (std::size_t i = 0; i < count; ++i) {
     if (!value[i].is_number()) return false;
@@ -98,8 +99,8 @@ bool Contains(const Shape& shape, Point p) {
   return inside;
 }
 
-bool ParseShape(const platform::Json& value, Shape* shape, std::string* problem) {
-  if (!value.is_object() || !ParseColor(value.value("color", platform::Json()), &shape->color)) {
+bool ParseShape(const platform::data::Json& value, Shape* shape, std::string* problem) {
+  if (!value.is_object() || !ParseColor(value.value("color", platform::data::Json()), &shape->color)) {
     *problem = "a shape without a colour \"#rrggbb\"";
     return false;
   }
@@ -118,19 +119,19 @@ bool ParseShape(const platform::Json& value, Shape* shape, std::string* problem)
     shape->centre = {n[0], n[1]};
     shape->radius = n[2];
   } else if (value.contains("star")) {
-    const platform::Json rotation = value.value("rotation", platform::Json(0.0));
+    const platform::data::Json rotation = value.value("rotation", platform::data::Json(0.0));
     if (!ParseNumbers(value["star"], 3, n) || n[2] < 0 || !rotation.is_number()) {
       *problem = "\"star\" needs [cx, cy, radius] and a numeric rotation";
       return false;
     }
     shape->polygon = StarPolygon({n[0], n[1]}, n[2], rotation.get<double>());
   } else if (value.contains("polygon")) {
-    const platform::Json& points = value["polygon"];
+    const platform::data::Json& points = value["polygon"];
     if (!points.is_array() || points.size() < 3) {
       *problem = "\"polygon\" needs at least three points";
       return false;
     }
-    for (const platform::Json& point : points) {
+    for (const platform::data::Json& point : points) {
       double xy[2] = {};
       if (!ParseNumbers(point, 2, xy)) {
         *problem = "a polygon point is not [x, y]";
@@ -148,7 +149,7 @@ bool ParseShape(const platform::Json& value, Shape* shape, std::string* problem)
 
 }  // namespace
 
-bool FlagPainter::Paint(const platform::Json& flag, int gridWidth, int gridHeight, int scale,
+bool FlagPainter::Paint(const platform::data::Json& flag, int gridWidth, int gridHeight, int scale,
                         AllLanguages::Picture* out, std::string* problem) {
   // Divided, not multiplied: a grid of half a billion units must not wrap round past the check.
   if (gridWidth <= 0 || gridHeight <= 0 || scale <= 0 || gridWidth > 1024 / scale || gridHeight > 1024 / scale) {
@@ -156,17 +157,17 @@ bool FlagPainter::Paint(const platform::Json& flag, int gridWidth, int gridHeigh
     return false;
   }
   Rgb background{};
-  if (!flag.is_object() || !ParseColor(flag.value("background", platform::Json()), &background)) {
+  if (!flag.is_object() || !ParseColor(flag.value("background", platform::data::Json()), &background)) {
     *problem = "no background colour \"#rrggbb\"";
     return false;
   }
   std::vector<Shape> shapes;
-  const platform::Json list = flag.value("shapes", platform::Json::array());
+  const platform::data::Json list = flag.value("shapes", platform::data::Json::array());
   if (!list.is_array()) {
     *problem = "\"shapes\" is not a list";
     return false;
   }
-  for (const platform::Json& value : list) {
+  for (const platform::data::Json& value : list) {
     Shape shape;
     if (!ParseShape(value, &shape, problem)) return false;
     shapes.push_back(std::move(shape));
@@ -179,10 +180,10 @@ bool FlagPainter::Paint(const platform::Json& flag, int gridWidth, int gridHeigh
   const double samplesPerUnit = static_cast<double>(scale * kSamples);
   std::vector<Rgb> samples(static_cast<std::size_t>(columns) * rows, background);
   for (const Shape& shape : shapes) {
-    const int x0 = std::max(0, platform::ClampedToInt<int>(std::floor(shape.low.x * samplesPerUnit)));
-    const int y0 = std::max(0, platform::ClampedToInt<int>(std::floor(shape.low.y * samplesPerUnit)));
-    const int x1 = std::min(columns - 1, platform::ClampedToInt<int>(std::ceil(shape.high.x * samplesPerUnit)));
-    const int y1 = std::min(rows - 1, platform::ClampedToInt<int>(std::ceil(shape.high.y * samplesPerUnit)));
+    const int x0 = std::max(0, platform::base::ClampedToInt<int>(std::floor(shape.low.x * samplesPerUnit)));
+    const int y0 = std::max(0, platform::base::ClampedToInt<int>(std::floor(shape.low.y * samplesPerUnit)));
+    const int x1 = std::min(columns - 1, platform::base::ClampedToInt<int>(std::ceil(shape.high.x * samplesPerUnit)));
+    const int y1 = std::min(rows - 1, platform::base::ClampedToInt<int>(std::ceil(shape.high.y * samplesPerUnit)));
     for (int sy = y0; sy <= y1; ++sy) {
       for (int sx = x0; sx <= x1; ++sx) {
         if (Contains(shape, {(sx + 0.5) / samplesPerUnit, (sy + 0.5) / samplesPerUnit})) {
@@ -214,3 +215,4 @@ bool FlagPainter::Paint(const platform::Json& flag, int gridWidth, int gridHeigh
   *out = std::move(picture);
   return true;
 }
+}  // namespace meta

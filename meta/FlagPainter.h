@@ -7,12 +7,14 @@
 
 #include <string>
 
+namespace meta {
 class FlagPainter {
  public:
   // Paints `flag` ({"background": "#rrggbb", "shapes": [...]}) given in grid units of gridWidth x gridHeight,
   // at `scale` pixels per grid unit. Shapes: {"rect": [x, y, w, h]}, {"circle": [cx, cy, r]},
   // {"star": [cx, cy, r], "rotation": degrees clockwise, 0 = a point upwards}, {"polygon": [[x, y], ...]},
   // each with "color": "#rrggbb". False with `problem` filled when the description is malformed.
-  static bool Paint(const platform::Json& flag, int gridWidth, int gridHeight, int scale,
+  static bool Paint(const platform::data::Json& flag, int gridWidth, int gridHeight, int scale,
                     AllLanguages::Picture* out, std::string* problem);
 };
+}  // namespace meta

@@ -1,7 +1,9 @@
 #include "meta/ItemBonusInformation.h"
 
-void ItemBonusInformation::Register(engine::ClassBuilder<ItemBonusInformation>& b) {
+namespace meta {
+void ItemBonusInformation::Register(platform::engine::ClassBuilder<ItemBonusInformation>& b) {
   b.Field("codeItem", &ItemBonusInformation::codeItem);
   b.Field("indexInfo", &ItemBonusInformation::indexInfo);
   b.Field("valueItem", &ItemBonusInformation::valueItem);
 }
+}  // namespace meta

@@ -5,12 +5,14 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Vector2.h"
 
-class ItemBonusInformation : public engine::Behaviour<ItemBonusInformation> {
+namespace meta {
+class ItemBonusInformation : public platform::engine::Behaviour<ItemBonusInformation> {
  public:
   static constexpr const char* kClassName = "ItemBonusInformation";
-  static void Register(engine::ClassBuilder<ItemBonusInformation>& b);
+  static void Register(platform::engine::ClassBuilder<ItemBonusInformation>& b);
 
   int codeItem = 0;              // the reward kind: 0 coins, 1 keys, 2 hoverboards, 3 head starts, 4 score boosters
   int indexInfo = 0;             // entry of otherNameItemBonus and otherInfoItemBonus
-  engine::Vector2 valueItem{1, 1};  // smallest and largest amount
+  platform::engine::Vector2 valueItem{1, 1};  // smallest and largest amount
 };
+}  // namespace meta

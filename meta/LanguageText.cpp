@@ -10,32 +10,33 @@
 
 #include <filesystem>
 
-engine::Font LanguageText::FontOf(bool fontA, int language) {
+namespace meta {
+platform::ui::Font LanguageText::FontOf(bool fontA, int language) {
   const auto& fonts = fontA ? AllLanguages::listFontLangA : AllLanguages::listFontLangB;
   if (language < 0 || language >= static_cast<int>(fonts.size())) return {};
   const auto& face = fonts[static_cast<size_t>(language)];
   return {std::filesystem::path(face.path).stem().string(), face.path, face.faceIndex};
 }
 
-void LanguageText::SetFont(engine::Text* label, bool fontA, int language) {
+void LanguageText::SetFont(platform::ui::Text* label, bool fontA, int language) {
   if (label) label->SetFont(FontOf(fontA, language));
 }
 
-void LanguageText::Set(engine::Text* label, const std::vector<std::string>& list, bool fontA) {
+void LanguageText::Set(platform::ui::Text* label, const std::vector<std::string>& list, bool fontA) {
   if (!label || list.empty()) return;
-  label->SetFont(FontOf(fontA, Modules::indexLanguage));
-  label->SetText(AllLanguages::Pick(list, Modules::indexLanguage));
+  label->SetFont(FontOf(fontA, core::Modules::indexLanguage));
+  label->SetText(AllLanguages::Pick(list, core::Modules::indexLanguage));
 }
 
-std::shared_ptr<engine::Sprite> LanguageText::Flag(int language) {
-  static std::vector<std::shared_ptr<engine::Sprite>> flags;
+std::shared_ptr<platform::render::Sprite> LanguageText::Flag(int language) {
+  static std::vector<std::shared_ptr<platform::render::Sprite>> flags;
   if (language < 0 || language >= static_cast<int>(AllLanguages::listIconLang.size())) return nullptr;
   if (flags.size() != AllLanguages::listIconLang.size()) flags.assign(AllLanguages::listIconLang.size(), nullptr);
   auto& flag = flags[static_cast<size_t>(language)];
   if (!flag) {
     const auto& picture = AllLanguages::listIconLang[static_cast<size_t>(language)];
-    auto texture = std::make_shared<engine::Texture2D>(picture.width, picture.height);
-    std::vector<engine::Color32> pixels(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
+    auto texture = std::make_shared<platform::render::Texture2D>(picture.width, picture.height);
+    std::vector<platform::render::Color32> pixels(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
     // Pictures are stored top row first; textures bottom row first.
     for (int y = 0; y < picture.height; ++y) {
       for (int x = 0; x < picture.width; ++x) {
@@ -46,7 +47,8 @@ std::shared_ptr<engine::Sprite> LanguageText::Flag(int language) {
     }
     texture->SetPixels32(pixels);
     texture->name = "Flag" + AllLanguages::listLangShort[static_cast<size_t>(language)];
-    flag = engine::Sprite::Create(std::move(texture));
+    flag = platform::render::Sprite::Create(std::move(texture));
   }
   return flag;
 }
+}  // namespace meta

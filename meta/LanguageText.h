@@ -6,16 +6,20 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::render {
 class Sprite;
+}  // namespace platform::render
+namespace platform::ui {
 class Text;
 struct Font;
-}  // namespace engine
+}  // namespace platform::ui
 
+namespace meta {
 class LanguageText {
  public:
-  static void Set(engine::Text* label, const std::vector<std::string>& list, bool fontA = true);
-  static void SetFont(engine::Text* label, bool fontA, int language);
-  static engine::Font FontOf(bool fontA, int language);
-  static std::shared_ptr<engine::Sprite> Flag(int language);  // the language's flag, made once; nullptr without one
+  static void Set(platform::ui::Text* label, const std::vector<std::string>& list, bool fontA = true);
+  static void SetFont(platform::ui::Text* label, bool fontA, int language);
+  static platform::ui::Font FontOf(bool fontA, int language);
+  static std::shared_ptr<platform::render::Sprite> Flag(int language);  // the language's flag, made once; nullptr without one
 };
+}  // namespace meta

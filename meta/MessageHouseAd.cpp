@@ -16,17 +16,18 @@
 #include <cmath>
 #include <numbers>
 
+namespace meta {
 namespace {
 constexpr const char* kSection = "houseAd";
 
-engine::Color Rgb(const std::array<float, 3>& c) { return {c[0], c[1], c[2], 1}; }
+platform::engine::Color Rgb(const std::array<float, 3>& c) { return {c[0], c[1], c[2], 1}; }
 
-void SetActive(engine::Object* object, bool active) {
+void SetActive(platform::engine::Object* object, bool active) {
   if (object && object->ActiveSelf() != active) object->SetActive(active);
 }
 }  // namespace
 
-void MessageHouseAd::Register(engine::ClassBuilder<MessageHouseAd>& b) {
+void MessageHouseAd::Register(platform::engine::ClassBuilder<MessageHouseAd>& b) {
   b.Method("ButtonCloseClick", &MessageHouseAd::ButtonCloseClick);
   b.Method("ButtonCardClick", &MessageHouseAd::ButtonCardClick);
   b.Ref("panel", &MessageHouseAd::panel);
@@ -44,10 +45,10 @@ void MessageHouseAd::Register(engine::ClassBuilder<MessageHouseAd>& b) {
 }
 
 void MessageHouseAd::Awake() {
-  engine::StateReport::SetSection(kSection, [] {
-    const platform::AdScreen* screen = ADSController::Service().Screen();
-    if (!screen) return platform::Json{{"showing", false}};
-    return platform::Json{{"showing", true},
+  platform::engine::StateReport::SetSection(kSection, [] {
+    const platform::ads::AdScreen* screen = ADSController::Service().Screen();
+    if (!screen) return platform::data::Json{{"showing", false}};
+    return platform::data::Json{{"showing", true},
                           {"rewarded", screen->rewarded},
                           {"card", screen->card->id},
                           {"title", screen->card->title},
@@ -59,17 +60,17 @@ void MessageHouseAd::Awake() {
   });
 }
 
-void MessageHouseAd::OnDestroy() { engine::StateReport::RemoveSection(kSection); }
+void MessageHouseAd::OnDestroy() { platform::engine::StateReport::RemoveSection(kSection); }
 
 void MessageHouseAd::ButtonCloseClick() {
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
   ADSController::Service().CloseScreen();
 }
 
 void MessageHouseAd::ButtonCardClick() { ADSController::Service().ClickScreen(); }
 
 void MessageHouseAd::Update() {
-  const platform::AdScreen* screen = ADSController::Service().Screen();
+  const platform::ads::AdScreen* screen = ADSController::Service().Screen();
   if (!screen) {
     SetActive(panel, false);
     shownSerial = -1;
@@ -88,11 +89,11 @@ void MessageHouseAd::Update() {
   }
 }
 
-void MessageHouseAd::Fill(const platform::AdScreen& screen) {
+void MessageHouseAd::Fill(const platform::ads::AdScreen& screen) {
   shownSerial = screen.serial;
   shownSeconds = -1;
   shownEarned = false;
-  const platform::AdCard& card = *screen.card;
+  const platform::ads::AdCard& card = *screen.card;
   if (background) background->SetColor(Rgb(card.background));
   if (progress) {
     progress->SetColor(Rgb(card.accent));
@@ -108,13 +109,13 @@ void MessageHouseAd::Fill(const platform::AdScreen& screen) {
   if (picture) {
     picture->GetObject().SetLocalScale({1, 1, 1});
     // The service checked the picture against the same limits; a picture that still fails leaves none.
-    platform::JpegLimits limits;
+    platform::data::JpegLimits limits;
     limits.maxWidth = limits.maxHeight = 1024;
     limits.maxPixels = 1024 * 1024;
     limits.maxInputBytes = 256 * 1024;
-    auto loaded = std::make_shared<engine::Texture2D>();
-    platform::Jpeg codec;
-    const bool ok = !screen.picture.empty() && (platform::Png::IsPng(screen.picture) ? loaded->LoadPng(screen.picture, limits)
+    auto loaded = std::make_shared<platform::render::Texture2D>();
+    platform::data::Jpeg codec;
+    const bool ok = !screen.picture.empty() && (platform::data::Png::IsPng(screen.picture) ? loaded->LoadPng(screen.picture, limits)
                                                                                      : loaded->LoadJpg(codec, screen.picture, limits));
     texture = ok ? std::move(loaded) : nullptr;
     if (texture) texture->name = "Sponsor " + card.id;
@@ -123,13 +124,13 @@ void MessageHouseAd::Fill(const platform::AdScreen& screen) {
   }
 }
 
-void MessageHouseAd::ShowCountdown(const platform::AdScreen& screen) {
+void MessageHouseAd::ShowCountdown(const platform::ads::AdScreen& screen) {
   const int seconds = std::max(0, static_cast<int>(std::ceil(screen.length - screen.elapsed)));
   if (seconds == shownSeconds && screen.rewardEarned == shownEarned) return;
   shownSeconds = seconds;
   shownEarned = screen.rewardEarned;
   if (!textCountdown) return;
-  const int language = Modules::indexLanguage;
+  const int language = core::Modules::indexLanguage;
   LanguageText::SetFont(textCountdown, true, language);
   if (screen.rewarded && screen.rewardEarned) {
     textCountdown->SetText(AllLanguages::Pick(AllLanguages::adRewardEarned, language));
@@ -140,3 +141,4 @@ void MessageHouseAd::ShowCountdown(const platform::AdScreen& screen) {
     textCountdown->SetText("");
   }
 }
+}  // namespace meta

@@ -11,21 +11,24 @@
 
 #include <memory>
 
-namespace engine {
+namespace platform::ui {
 class Image;
 class RawImage;
 class Text;
+}  // namespace platform::ui
+namespace platform::render {
 class Texture2D;
-}  // namespace engine
+}  // namespace platform::render
 
-namespace platform {
+namespace platform::ads {
 struct AdScreen;
-}
+}  // namespace platform::ads
 
-class MessageHouseAd : public engine::Behaviour<MessageHouseAd> {
+namespace meta {
+class MessageHouseAd : public platform::engine::Behaviour<MessageHouseAd> {
  public:
   static constexpr const char* kClassName = "MessageHouseAd";
-  static void Register(engine::ClassBuilder<MessageHouseAd>& b);
+  static void Register(platform::engine::ClassBuilder<MessageHouseAd>& b);
 
   void Awake() override;      // the card appears in the state dump as "houseAd"
   void OnDestroy() override;
@@ -34,22 +37,23 @@ class MessageHouseAd : public engine::Behaviour<MessageHouseAd> {
   void ButtonCloseClick();
   void ButtonCardClick();
 
-  engine::Object* panel = nullptr;           // the full-screen card
-  engine::Image* background = nullptr;       // the card's colour
-  engine::Image* progress = nullptr;         // fills as a video runs (accent colour)
-  engine::RawImage* picture = nullptr;       // the sponsor's picture
-  engine::Text *textSponsored = nullptr, *textTitle = nullptr, *textBody = nullptr, *textAction = nullptr,
+  platform::engine::Object* panel = nullptr;           // the full-screen card
+  platform::ui::Image* background = nullptr;       // the card's colour
+  platform::ui::Image* progress = nullptr;         // fills as a video runs (accent colour)
+  platform::ui::RawImage* picture = nullptr;       // the sponsor's picture
+  platform::ui::Text *textSponsored = nullptr, *textTitle = nullptr, *textBody = nullptr, *textAction = nullptr,
                *textCountdown = nullptr;
-  engine::Object* closeButton = nullptr;     // shown once the ad may close
+  platform::engine::Object* closeButton = nullptr;     // shown once the ad may close
   float pulse = 0.05f;                       // how much a video's picture swells and shrinks
   float pulsePeriod = 1.6f;                  // seconds
 
  private:
-  void Fill(const platform::AdScreen& screen);
-  void ShowCountdown(const platform::AdScreen& screen);
+  void Fill(const platform::ads::AdScreen& screen);
+  void ShowCountdown(const platform::ads::AdScreen& screen);
 
   int shownSerial = -1;                      // the showing the card was filled for
   int shownSeconds = -1;                     // the countdown on the card
   bool shownEarned = false;
-  std::shared_ptr<engine::Texture2D> texture;
+  std::shared_ptr<platform::render::Texture2D> texture;
 };
+}  // namespace meta

@@ -10,7 +10,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-void MessageListLanguage::Register(engine::ClassBuilder<MessageListLanguage>& b) {
+namespace meta {
+void MessageListLanguage::Register(platform::engine::ClassBuilder<MessageListLanguage>& b) {
   b.Method("StartShowMessage", &MessageListLanguage::StartShowMessage);
   b.Method("ChangeLanguage", &MessageListLanguage::ChangeLanguage);
   b.Method("CloseListLanguage", &MessageListLanguage::CloseListLanguage);
@@ -24,25 +25,25 @@ void MessageListLanguage::Register(engine::ClassBuilder<MessageListLanguage>& b)
 void MessageListLanguage::StartShowMessage() {
   LanguageText::Set(textTitle, AllLanguages::menuLanguage, true);
   if (!contentList) return;
-  engine::Engine& engine = GetObject().GetEngine();
-  engine::Object* item = contentList->FindChild("Item");
+  platform::engine::Engine& engine = GetObject().GetEngine();
+  platform::engine::Object* item = contentList->FindChild("Item");
   for (size_t i = 0; i < contentList->ChildCount(); ++i) {
-    engine::Object* child = contentList->Child(i);
+    platform::engine::Object* child = contentList->Child(i);
     if (child != item) engine.Destroy(child);
   }
   if (!item) return;
   bool first = true;
   for (int i = 0; i < static_cast<int>(AllLanguages::listSupport.size()); ++i) {
     if (!AllLanguages::listSupport[static_cast<size_t>(i)]) continue;
-    engine::Object* row = first ? item : engine.Instantiate(*item, contentList);
+    platform::engine::Object* row = first ? item : engine.Instantiate(*item, contentList);
     first = false;
-    if (engine::Object* avatar = row->FindChild("Avatar")) {
-      if (auto* image = avatar->GetComponent<engine::Image>()) {
+    if (platform::engine::Object* avatar = row->FindChild("Avatar")) {
+      if (auto* image = avatar->GetComponent<platform::ui::Image>()) {
         if (auto flag = LanguageText::Flag(i)) image->SetSprite(flag);
       }
     }
-    if (engine::Object* name = row->FindChild("Name")) {
-      if (auto* text = name->GetComponent<engine::Text>()) {
+    if (platform::engine::Object* name = row->FindChild("Name")) {
+      if (auto* text = name->GetComponent<platform::ui::Text>()) {
         LanguageText::SetFont(text, true, i);
         text->SetText(AllLanguages::listLanguage[static_cast<size_t>(i)]);
       }
@@ -59,21 +60,22 @@ void MessageListLanguage::ChangeLanguage(int indexLang) {
       !AllLanguages::listSupport[static_cast<size_t>(indexLang)]) {
     return;  // a row can only name a language of the list
   }
-  Modules::indexLanguage = indexLang;
-  Modules::SaveSettingValue();
+  core::Modules::indexLanguage = indexLang;
+  core::Modules::SaveSettingValue();
   if (settingBox) settingBox->SendMessage("StartShowMessage");
   if (pauseBox) pauseBox->SendMessage("UpdateLanguages");
-  if (engine::Object* page = pageMain ? pageMain : Modules::containMainGame) page->SendMessage("ChangeAllLanguage");
+  if (platform::engine::Object* page = pageMain ? pageMain : core::Modules::containMainGame) page->SendMessage("ChangeAllLanguage");
   Close();
 }
 
 void MessageListLanguage::CloseListLanguage() { Close(); }
 
 void MessageListLanguage::Close() {
-  if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("TriClose");
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  if (auto* animator = GetComponent<platform::animation::Animator>()) animator->SetTrigger("TriClose");
+  core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
 }
 
 void MessageListLanguage::Update() {
-  if (engine::Input::Current().KeyDown(engine::KeyCode::Escape)) CloseListLanguage();
+  if (platform::engine::Input::Current().KeyDown(platform::engine::KeyCode::Escape)) CloseListLanguage();
 }
+}  // namespace meta

@@ -4,14 +4,15 @@
 
 #include "platform/engine/Behaviour.h"
 
-namespace engine {
+namespace platform::ui {
 class Text;
-}
+}  // namespace platform::ui
 
-class MessageListLanguage : public engine::Behaviour<MessageListLanguage> {
+namespace meta {
+class MessageListLanguage : public platform::engine::Behaviour<MessageListLanguage> {
  public:
   static constexpr const char* kClassName = "MessageListLanguage";
-  static void Register(engine::ClassBuilder<MessageListLanguage>& b);
+  static void Register(platform::engine::ClassBuilder<MessageListLanguage>& b);
 
   void Update() override;  // the back key closes the dialog
 
@@ -19,12 +20,13 @@ class MessageListLanguage : public engine::Behaviour<MessageListLanguage> {
   void ChangeLanguage(int indexLang);
   void CloseListLanguage();
 
-  engine::Object* settingBox = nullptr;   // the settings dialog
-  engine::Object* pauseBox = nullptr;     // the pause dialog
-  engine::Object* contentList = nullptr;  // holds the template row "Item"
-  engine::Object* pageMain = nullptr;     // the object of the main page (else the main page's container)
-  engine::Text* textTitle = nullptr;
+  platform::engine::Object* settingBox = nullptr;   // the settings dialog
+  platform::engine::Object* pauseBox = nullptr;     // the pause dialog
+  platform::engine::Object* contentList = nullptr;  // holds the template row "Item"
+  platform::engine::Object* pageMain = nullptr;     // the object of the main page (else the main page's container)
+  platform::ui::Text* textTitle = nullptr;
 
  private:
   void Close();
 };
+}  // namespace meta

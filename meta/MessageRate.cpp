@@ -8,7 +8,8 @@
 #include "platform/engine/Input.h"
 #include "platform/ui/Text.h"
 
-void MessageRate::Register(engine::ClassBuilder<MessageRate>& b) {
+namespace meta {
+void MessageRate::Register(platform::engine::ClassBuilder<MessageRate>& b) {
   b.Method("StartShowMessage", &MessageRate::StartShowMessage);
   b.Method("ButtonRateClick", &MessageRate::ButtonRateClick);
   b.Method("ButtonCloseClick", &MessageRate::ButtonCloseClick);
@@ -25,23 +26,24 @@ void MessageRate::StartShowMessage() {
 }
 
 void MessageRate::ButtonRateClick() {
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
-  if (Modules::device) Modules::device->OpenUrl(Modules::linkChange + Modules::linkStoreGame);
-  Modules::clickRate = 1;
-  Modules::SaveRateGame();
+  core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
+  if (core::Modules::device) core::Modules::device->OpenUrl(core::Modules::linkChange + core::Modules::linkStoreGame);
+  core::Modules::clickRate = 1;
+  core::Modules::SaveRateGame();
   Close();
 }
 
 void MessageRate::ButtonCloseClick() {
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
   Close();
 }
 
 void MessageRate::Close() {
   closedThisStart = true;
-  if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("TriClose");
+  if (auto* animator = GetComponent<platform::animation::Animator>()) animator->SetTrigger("TriClose");
 }
 
 void MessageRate::Update() {
-  if (engine::Input::Current().KeyDown(engine::KeyCode::Escape)) ButtonCloseClick();
+  if (platform::engine::Input::Current().KeyDown(platform::engine::KeyCode::Escape)) ButtonCloseClick();
 }
+}  // namespace meta

@@ -5,14 +5,15 @@
 
 #include "platform/engine/Behaviour.h"
 
-namespace engine {
+namespace platform::ui {
 class Text;
-}
+}  // namespace platform::ui
 
-class MessageRate : public engine::Behaviour<MessageRate> {
+namespace meta {
+class MessageRate : public platform::engine::Behaviour<MessageRate> {
  public:
   static constexpr const char* kClassName = "MessageRate";
-  static void Register(engine::ClassBuilder<MessageRate>& b);
+  static void Register(platform::engine::ClassBuilder<MessageRate>& b);
 
   void Update() override;  // the back key closes the dialog
 
@@ -22,8 +23,9 @@ class MessageRate : public engine::Behaviour<MessageRate> {
 
   static inline bool closedThisStart = false;  // closed since the game started: not offered again
 
-  engine::Text *textTitle = nullptr, *textNote = nullptr, *textButton = nullptr;
+  platform::ui::Text *textTitle = nullptr, *textNote = nullptr, *textButton = nullptr;
 
  private:
   void Close();
 };
+}  // namespace meta

@@ -15,12 +15,13 @@
 
 #include <string>
 
+namespace meta {
 namespace {
-std::string TextOf(const engine::Text* label) { return label ? label->GetText() : std::string(); }
+std::string TextOf(const platform::ui::Text* label) { return label ? label->GetText() : std::string(); }
 const std::vector<std::string>& OnOff(int value) { return value == 1 ? AllLanguages::menuOn : AllLanguages::menuOff; }
 }  // namespace
 
-void MessageSetting::Register(engine::ClassBuilder<MessageSetting>& b) {
+void MessageSetting::Register(platform::engine::ClassBuilder<MessageSetting>& b) {
   b.Method("StartShowMessage", &MessageSetting::StartShowMessage);
   b.Method("ButtonLanguageClick", &MessageSetting::ButtonLanguageClick);
   b.Method("ButtonVolumeBGClick", &MessageSetting::ButtonVolumeBGClick);
@@ -58,8 +59,8 @@ void MessageSetting::Register(engine::ClassBuilder<MessageSetting>& b) {
 }
 
 void MessageSetting::Awake() {
-  engine::StateReport::SetSection("settings", [this] {
-    return platform::Json{{"shown", GetObject().ActiveInHierarchy()},
+  platform::engine::StateReport::SetSection("settings", [this] {
+    return platform::data::Json{{"shown", GetObject().ActiveInHierarchy()},
                           {"textTitle", TextOf(textTitle)},
                           {"labels",
                            {TextOf(textLanguage), TextOf(textBGMusic), TextOf(textAGMusic), TextOf(textLevelEffect),
@@ -76,10 +77,10 @@ void MessageSetting::Awake() {
   });
 }
 
-void MessageSetting::OnDestroy() { engine::StateReport::RemoveSection("settings"); }
+void MessageSetting::OnDestroy() { platform::engine::StateReport::RemoveSection("settings"); }
 
 int MessageSetting::SliderToSensitivity(float sliderValue) {
-  return engine::RoundToInt(static_cast<double>(sliderValue) * 100.0);
+  return platform::engine::RoundToInt(static_cast<double>(sliderValue) * 100.0);
 }
 
 int MessageSetting::NextReducedEffect(int reducedEffect) {
@@ -89,9 +90,9 @@ int MessageSetting::NextReducedEffect(int reducedEffect) {
 }
 
 void MessageSetting::StartShowMessage() {
-  shownFrame = engine::Time::FrameCount();
+  shownFrame = platform::engine::Time::FrameCount();
   if (iconFlag) {
-    if (auto flag = LanguageText::Flag(Modules::indexLanguage)) iconFlag->SetSprite(flag);
+    if (auto flag = LanguageText::Flag(core::Modules::indexLanguage)) iconFlag->SetSprite(flag);
   }
   LanguageText::Set(textTitle, AllLanguages::menuSetting, true);
   LanguageText::Set(textLanguage, AllLanguages::menuLanguage, true);
@@ -106,58 +107,58 @@ void MessageSetting::StartShowMessage() {
   LanguageText::Set(textButtonQuitGame, AllLanguages::menuQuitGame, true);
   UpdateValues();
   // Showing the stored value is not a change of it.
-  if (sliderSensitivity) sliderSensitivity->SetValueWithoutNotify(static_cast<float>(Modules::valueSensitivity) / 100.0f);
+  if (sliderSensitivity) sliderSensitivity->SetValueWithoutNotify(static_cast<float>(core::Modules::valueSensitivity) / 100.0f);
 }
 
 void MessageSetting::UpdateValues() {
   if (valueLanguage) {
-    LanguageText::SetFont(valueLanguage, true, Modules::indexLanguage);
+    LanguageText::SetFont(valueLanguage, true, core::Modules::indexLanguage);
     const auto& codes = AllLanguages::listLangShort;
-    const int i = Modules::indexLanguage;
+    const int i = core::Modules::indexLanguage;
     valueLanguage->SetText(i >= 0 && i < static_cast<int>(codes.size()) ? codes[static_cast<size_t>(i)] : "EN");
   }
-  LanguageText::Set(valueVolumeBG, OnOff(Modules::volumeBackground), true);
-  LanguageText::Set(valueVolumeAT, OnOff(Modules::volumeAction), true);
+  LanguageText::Set(valueVolumeBG, OnOff(core::Modules::volumeBackground), true);
+  LanguageText::Set(valueVolumeAT, OnOff(core::Modules::volumeAction), true);
   LanguageText::Set(valueReducedEffect,
-                    Modules::reducedEffect == 2   ? AllLanguages::menuLow
-                    : Modules::reducedEffect == 1 ? AllLanguages::menuMedium
+                    core::Modules::reducedEffect == 2   ? AllLanguages::menuLow
+                    : core::Modules::reducedEffect == 1 ? AllLanguages::menuMedium
                                                   : AllLanguages::menuHigh,
                     true);
-  LanguageText::Set(valueSkyEffect, OnOff(Modules::skyEffect), true);
-  LanguageText::Set(valueCountryEnemy, Modules::countryEnemy == 1 ? AllLanguages::menuCountry : AllLanguages::menuFriend,
+  LanguageText::Set(valueSkyEffect, OnOff(core::Modules::skyEffect), true);
+  LanguageText::Set(valueCountryEnemy, core::Modules::countryEnemy == 1 ? AllLanguages::menuCountry : AllLanguages::menuFriend,
                     true);
-  LanguageText::Set(valueCurvedWorld, OnOff(Modules::curvedWorld), true);
+  LanguageText::Set(valueCurvedWorld, OnOff(core::Modules::curvedWorld), true);
 }
 
 void MessageSetting::Changed() {
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
-  Modules::SaveSettingValue();
+  core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
+  core::Modules::SaveSettingValue();
 }
 
 void MessageSetting::ButtonLanguageClick() {
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
   if (!listLanguages) return;
   listLanguages->SetActive(true);
-  if (auto* animator = listLanguages->GetComponent<engine::Animator>()) animator->SetTrigger("TriOpen");
+  if (auto* animator = listLanguages->GetComponent<platform::animation::Animator>()) animator->SetTrigger("TriOpen");
   listLanguages->SendMessage("StartShowMessage");
 }
 
 void MessageSetting::ButtonVolumeBGClick() {
-  Modules::volumeBackground = Modules::volumeBackground == 1 ? 0 : 1;
+  core::Modules::volumeBackground = core::Modules::volumeBackground == 1 ? 0 : 1;
   UpdateValues();
   // The music starts again from its beginning at the new volume.
-  Modules::PlayAudioClipLoop(Modules::audioBackgrond, pageMain);
+  core::Modules::PlayAudioClipLoop(core::Modules::audioBackgrond, pageMain);
   Changed();
 }
 
 void MessageSetting::ButtonVolumeATClick() {
-  Modules::volumeAction = Modules::volumeAction == 1 ? 0 : 1;
+  core::Modules::volumeAction = core::Modules::volumeAction == 1 ? 0 : 1;
   UpdateValues();
   Changed();
 }
 
 void MessageSetting::ButtonReducedEffects() {
-  Modules::reducedEffect = NextReducedEffect(Modules::reducedEffect);
+  core::Modules::reducedEffect = NextReducedEffect(core::Modules::reducedEffect);
   UpdateValues();
   Changed();
 }
@@ -165,42 +166,43 @@ void MessageSetting::ButtonReducedEffects() {
 void MessageSetting::SliderSensitivity() {
   if (!sliderSensitivity) return;
   const int value = SliderToSensitivity(sliderSensitivity->GetValue());
-  if (value == Modules::valueSensitivity) return;  // a drag within the same percentage stores nothing
-  Modules::valueSensitivity = value;
+  if (value == core::Modules::valueSensitivity) return;  // a drag within the same percentage stores nothing
+  core::Modules::valueSensitivity = value;
   if (pageMain) pageMain->SendMessage("UpdateValueSensitivity");
-  Modules::SaveSettingValue();
+  core::Modules::SaveSettingValue();
 }
 
 void MessageSetting::ButtonCountryEnemy() {
-  Modules::countryEnemy = Modules::countryEnemy == 1 ? 0 : 1;
+  core::Modules::countryEnemy = core::Modules::countryEnemy == 1 ? 0 : 1;
   UpdateValues();
   Changed();
 }
 
 void MessageSetting::ButtonCurvedWorld() {
-  Modules::curvedWorld = Modules::curvedWorld == 1 ? 0 : 1;
+  core::Modules::curvedWorld = core::Modules::curvedWorld == 1 ? 0 : 1;
   UpdateValues();
-  if (curvedWorld) curvedWorld->SetActive(Modules::curvedWorld == 1);
+  if (curvedWorld) curvedWorld->SetActive(core::Modules::curvedWorld == 1);
   Changed();
 }
 
 void MessageSetting::ButtonCloseMessage() {
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
-  if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("TriClose");
+  core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
+  if (auto* animator = GetComponent<platform::animation::Animator>()) animator->SetTrigger("TriClose");
 }
 
 void MessageSetting::ButtonPrivacyPolicy() {
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
-  if (Modules::device) Modules::device->OpenUrl(Modules::linkPrivacyPolicy);
+  core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
+  if (core::Modules::device) core::Modules::device->OpenUrl(core::Modules::linkPrivacyPolicy);
 }
 
 void MessageSetting::ButtonQuitGame() {
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
-  if (Modules::device) Modules::device->Quit();
+  core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
+  if (core::Modules::device) core::Modules::device->Quit();
 }
 
 void MessageSetting::Update() {
-  if (!engine::Input::Current().KeyDown(engine::KeyCode::Escape) || shownFrame == engine::Time::FrameCount()) return;
+  if (!platform::engine::Input::Current().KeyDown(platform::engine::KeyCode::Escape) || shownFrame == platform::engine::Time::FrameCount()) return;
   if (listLanguages && listLanguages->ActiveInHierarchy()) return;  // the list over the dialog takes the key
   ButtonCloseMessage();
 }
+}  // namespace meta

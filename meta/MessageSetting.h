@@ -8,16 +8,17 @@
 
 #include <cstdint>
 
-namespace engine {
+namespace platform::ui {
 class Image;
 class Slider;
 class Text;
-}  // namespace engine
+}  // namespace platform::ui
 
-class MessageSetting : public engine::Behaviour<MessageSetting> {
+namespace meta {
+class MessageSetting : public platform::engine::Behaviour<MessageSetting> {
  public:
   static constexpr const char* kClassName = "MessageSetting";
-  static void Register(engine::ClassBuilder<MessageSetting>& b);
+  static void Register(platform::engine::ClassBuilder<MessageSetting>& b);
 
   void Awake() override;
   void OnDestroy() override;
@@ -38,15 +39,15 @@ class MessageSetting : public engine::Behaviour<MessageSetting> {
   static int SliderToSensitivity(float sliderValue);  // 0..1 to the nearest whole 0..100, halves to even
   static int NextReducedEffect(int reducedEffect);    // high 0 -> low 2 -> medium 1 -> high 0
 
-  engine::Text *valueLanguage = nullptr, *valueVolumeBG = nullptr, *valueVolumeAT = nullptr,
+  platform::ui::Text *valueLanguage = nullptr, *valueVolumeBG = nullptr, *valueVolumeAT = nullptr,
                *valueReducedEffect = nullptr, *valueSkyEffect = nullptr, *valueCountryEnemy = nullptr,
                *valueCurvedWorld = nullptr;
-  engine::Image* iconFlag = nullptr;
-  engine::Slider* sliderSensitivity = nullptr;
-  engine::Object* listLanguages = nullptr;  // the language list dialog
-  engine::Object* curvedWorld = nullptr;    // the object that bends the world
-  engine::Object* pageMain = nullptr;       // the main page, whose swipe thresholds follow the sensitivity
-  engine::Text *textTitle = nullptr, *textLanguage = nullptr, *textBGMusic = nullptr, *textAGMusic = nullptr,
+  platform::ui::Image* iconFlag = nullptr;
+  platform::ui::Slider* sliderSensitivity = nullptr;
+  platform::engine::Object* listLanguages = nullptr;  // the language list dialog
+  platform::engine::Object* curvedWorld = nullptr;    // the object that bends the world
+  platform::engine::Object* pageMain = nullptr;       // the main page, whose swipe thresholds follow the sensitivity
+  platform::ui::Text *textTitle = nullptr, *textLanguage = nullptr, *textBGMusic = nullptr, *textAGMusic = nullptr,
                *textLevelEffect = nullptr, *textSkyEffect = nullptr, *textSensitivity = nullptr,
                *textCompetitor = nullptr, *textCurvedWorld = nullptr, *textButtonPrivacyPolicy = nullptr,
                *textButtonQuitGame = nullptr;
@@ -56,3 +57,4 @@ class MessageSetting : public engine::Behaviour<MessageSetting> {
   void Changed();       // button sound, then every setting stored
   std::int64_t shownFrame = -1;  // the frame it was last prepared in: the key that opened it does not close it
 };
+}  // namespace meta

@@ -4,21 +4,22 @@
 
 #include <memory>
 
+namespace meta {
 namespace {
 // The icons belong to the resource holder; the pictures only borrow them. A picture with no icon
 // would draw a white square, so it is not drawn at all.
-void ShowIcon(engine::Image* image, engine::Sprite* icon) {
+void ShowIcon(platform::ui::Image* image, platform::render::Sprite* icon) {
   if (!image) return;
-  image->SetSprite(icon ? std::shared_ptr<engine::Sprite>(icon, [](engine::Sprite*) {}) : nullptr);
+  image->SetSprite(icon ? std::shared_ptr<platform::render::Sprite>(icon, [](platform::render::Sprite*) {}) : nullptr);
   image->SetEnabled(icon != nullptr);
 }
 
-engine::Sprite* At(const std::vector<engine::Sprite*>& icons, int index) {
+platform::render::Sprite* At(const std::vector<platform::render::Sprite*>& icons, int index) {
   return index >= 0 && index < static_cast<int>(icons.size()) ? icons[static_cast<size_t>(index)] : nullptr;
 }
 }  // namespace
 
-void MissionsController::Register(engine::ClassBuilder<MissionsController>& b) {
+void MissionsController::Register(platform::engine::ClassBuilder<MissionsController>& b) {
   RegisterShared(b);
   b.Method("GetNewMissions", &MissionsController::GetNewMissions);
   b.Ref("iconRequire", &MissionsController::iconRequire);
@@ -28,12 +29,13 @@ void MissionsController::Register(engine::ClassBuilder<MissionsController>& b) {
 }
 
 void MissionsController::SetValueContent(const std::string& record) {
-  const auto f = Modules::SplitList(record);
+  const auto f = core::Modules::SplitList(record);
   auto field = [&](size_t i) { return i < f.size() ? f[i] : std::string(); };
-  const int kind = Modules::IntParseFast(field(2));
-  const bool listed = kind >= 0 && kind < static_cast<int>(Modules::listMissions.size());
-  ShowIcon(iconRequire, listed ? Modules::listMissions[static_cast<size_t>(kind)].icon : nullptr);
+  const int kind = core::Modules::IntParseFast(field(2));
+  const bool listed = kind >= 0 && kind < static_cast<int>(core::Modules::listMissions.size());
+  ShowIcon(iconRequire, listed ? core::Modules::listMissions[static_cast<size_t>(kind)].icon : nullptr);
   if (numRequire) numRequire->SetText("x" + field(3));
-  ShowIcon(iconResult, At(Modules::listIconBonus, Modules::IntParseFast(field(4))));
+  ShowIcon(iconResult, At(core::Modules::listIconBonus, core::Modules::IntParseFast(field(4))));
   if (numResult) numResult->SetText("x" + field(5));
 }
+}  // namespace meta

@@ -13,16 +13,17 @@
 
 #include <algorithm>
 
+namespace meta {
 namespace {
 
-void Trigger(engine::Object* o, const char* name, bool restart = false) {
-  auto* animator = o ? o->GetComponent<engine::Animator>() : nullptr;
+void Trigger(platform::engine::Object* o, const char* name, bool restart = false) {
+  auto* animator = o ? o->GetComponent<platform::animation::Animator>() : nullptr;
   if (!animator) return;
   if (restart) animator->ResetTrigger(name);
   animator->SetTrigger(name);
 }
 
-void Show(engine::Text* text, int value) {
+void Show(platform::ui::Text* text, int value) {
   if (text) text->SetText(std::to_string(value));
 }
 
@@ -37,12 +38,12 @@ int AddUpTo(int& total, int amount, int limit) {
 const std::string& Entry(const AllLanguages::TextListList& lists, int index) {
   static const std::string none;
   if (index < 0 || index >= static_cast<int>(lists.size())) return none;
-  return AllLanguages::Pick(lists[static_cast<size_t>(index)], Modules::indexLanguage);
+  return AllLanguages::Pick(lists[static_cast<size_t>(index)], core::Modules::indexLanguage);
 }
 
 }  // namespace
 
-void PageOpenMysteryBox::Register(engine::ClassBuilder<PageOpenMysteryBox>& b) {
+void PageOpenMysteryBox::Register(platform::engine::ClassBuilder<PageOpenMysteryBox>& b) {
   b.Method("CallStart", &PageOpenMysteryBox::CallStart);
   b.Method("TapScene", &PageOpenMysteryBox::TapScene);
   b.Method("CreateItemBonus", &PageOpenMysteryBox::CreateItemBonus);
@@ -64,12 +65,12 @@ void PageOpenMysteryBox::Register(engine::ClassBuilder<PageOpenMysteryBox>& b) {
 }
 
 void PageOpenMysteryBox::Awake() {
-  engine::StateReport::SetSection("openBox", [this] {
-    const auto text = [](const engine::Text* t) { return t && t->GetObject().ActiveInHierarchy() ? t->GetText() : ""; };
-    return platform::Json{{"shown", Modules::containOpenBox && Modules::containOpenBox->ActiveInHierarchy()},
+  platform::engine::StateReport::SetSection("openBox", [this] {
+    const auto text = [](const platform::ui::Text* t) { return t && t->GetObject().ActiveInHierarchy() ? t->GetText() : ""; };
+    return platform::data::Json{{"shown", core::Modules::containOpenBox && core::Modules::containOpenBox->ActiveInHierarchy()},
                           {"openDone", openDone},
                           {"allowTap", allowTap},
-                          {"boxesLeft", Modules::totalMysteryBox},
+                          {"boxesLeft", core::Modules::totalMysteryBox},
                           {"lastKind", lastKind},
                           {"lastAmount", lastAmount},
                           {"lastCredited", lastCredited},
@@ -80,18 +81,18 @@ void PageOpenMysteryBox::Awake() {
   });
 }
 
-void PageOpenMysteryBox::OnDestroy() { engine::StateReport::RemoveSection("openBox"); }
+void PageOpenMysteryBox::OnDestroy() { platform::engine::StateReport::RemoveSection("openBox"); }
 
 void PageOpenMysteryBox::Update() {
-  if (engine::Input::Current().KeyDown(engine::KeyCode::Escape)) TapScene();
+  if (platform::engine::Input::Current().KeyDown(platform::engine::KeyCode::Escape)) TapScene();
 }
 
-engine::Object* PageOpenMysteryBox::PageContainer() {
-  return Modules::containOpenBox ? Modules::containOpenBox : GetObject().Parent();
+platform::engine::Object* PageOpenMysteryBox::PageContainer() {
+  return core::Modules::containOpenBox ? core::Modules::containOpenBox : GetObject().Parent();
 }
 
-void PageOpenMysteryBox::Replace(engine::Object*& live, engine::Object* original, engine::Object* parent) {
-  engine::Engine& e = GetObject().GetEngine();
+void PageOpenMysteryBox::Replace(platform::engine::Object*& live, platform::engine::Object* original, platform::engine::Object* parent) {
+  platform::engine::Engine& e = GetObject().GetEngine();
   if (live) e.Destroy(live);
   live = original ? e.Instantiate(*original, parent) : nullptr;
   if (live) live->SetLocalPosition(original->LocalPosition());  // where the template stands on the page
@@ -101,10 +102,10 @@ void PageOpenMysteryBox::CallStart() {
   openDone = false;
   allowTap = true;
   CancelInvoke();
-  Show(textKey, Modules::totalKey);
-  Show(textCoin, Modules::totalCoin);
-  Show(textBox, Modules::totalMysteryBox);
-  engine::Object* page = PageContainer();
+  Show(textKey, core::Modules::totalKey);
+  Show(textCoin, core::Modules::totalCoin);
+  Show(textBox, core::Modules::totalMysteryBox);
+  platform::engine::Object* page = PageContainer();
   Replace(mysteryBoxUse, mysteryBox, page);
   Replace(effectAuraUse, effectAura, page);
   if (itemBonus) GetObject().GetEngine().Destroy(itemBonus);
@@ -118,15 +119,15 @@ void PageOpenMysteryBox::TapScene() {
   if (!allowTap) return;
   if (!openDone) {
     allowTap = false;
-    Modules::PlayAudioClipFree(Modules::audioOpenBox, false);
-    engine::Engine& e = GetObject().GetEngine();
+    core::Modules::PlayAudioClipFree(core::Modules::audioOpenBox, false);
+    platform::engine::Engine& e = GetObject().GetEngine();
     if (mysteryBoxUse) {
       Trigger(mysteryBoxUse, "TriOpen");
       e.Destroy(mysteryBoxUse, 0.4f);
       mysteryBoxUse = nullptr;
     }
     if (effectExplosion) {
-      engine::Object* burst = e.Instantiate(*effectExplosion, PageContainer());
+      platform::engine::Object* burst = e.Instantiate(*effectExplosion, PageContainer());
       burst->SetLocalPosition(effectExplosion->LocalPosition());
       e.Destroy(burst, 1.0f);
     }
@@ -134,8 +135,8 @@ void PageOpenMysteryBox::TapScene() {
     Invoke(&PageOpenMysteryBox::AllowClickTap, 1.0f);
     return;
   }
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
-  if (Modules::totalMysteryBox > 0) {
+  core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
+  if (core::Modules::totalMysteryBox > 0) {
     CallStart();
   } else {
     GoOn();
@@ -143,9 +144,9 @@ void PageOpenMysteryBox::TapScene() {
 }
 
 void PageOpenMysteryBox::GoOn() {
-  engine::Object* next = Modules::nextPageOpenBox == "ShopItems" ? Modules::containShopItem : Modules::containAchievement;
-  if (Modules::containOpenBox) Modules::containOpenBox->SetActive(false);
-  Modules::OpenPage(next);
+  platform::engine::Object* next = core::Modules::nextPageOpenBox == "ShopItems" ? core::Modules::containShopItem : core::Modules::containAchievement;
+  if (core::Modules::containOpenBox) core::Modules::containOpenBox->SetActive(false);
+  core::Modules::OpenPage(next);
 }
 
 int PageOpenMysteryBox::KindOfDraw(int r) {
@@ -159,28 +160,28 @@ int PageOpenMysteryBox::KindOfDraw(int r) {
 int PageOpenMysteryBox::Credit(int kind, int amount) {
   switch (kind) {
     case kCoins: {
-      const int paid = Modules::RoundCoinBonus(amount);
-      Modules::totalCoin += paid;
-      Modules::SaveCoin();
+      const int paid = core::Modules::RoundCoinBonus(amount);
+      core::Modules::totalCoin += paid;
+      core::Modules::SaveCoin();
       return paid;
     }
     case kKeys:
-      Modules::totalKey += amount;
-      Modules::SaveKey();
+      core::Modules::totalKey += amount;
+      core::Modules::SaveKey();
       return amount;
     case kHoverboards: {
-      const int added = AddUpTo(Modules::totalSkis, amount, Modules::maxHoverboard);
-      Modules::SaveSkis();
+      const int added = AddUpTo(core::Modules::totalSkis, amount, core::Modules::maxHoverboard);
+      core::Modules::SaveSkis();
       return added;
     }
     case kHeadStarts: {
-      const int added = AddUpTo(Modules::totalHeadStart, amount, Modules::maxHeadstart);
-      Modules::SaveHeadStart();
+      const int added = AddUpTo(core::Modules::totalHeadStart, amount, core::Modules::maxHeadstart);
+      core::Modules::SaveHeadStart();
       return added;
     }
     case kScoreBoosters: {
-      const int added = AddUpTo(Modules::totalScoreBooster, amount, Modules::maxScorebooster);
-      Modules::SaveScoreBooster();
+      const int added = AddUpTo(core::Modules::totalScoreBooster, amount, core::Modules::maxScorebooster);
+      core::Modules::SaveScoreBooster();
       return added;
     }
     default: return 0;
@@ -189,10 +190,10 @@ int PageOpenMysteryBox::Credit(int kind, int amount) {
 
 void PageOpenMysteryBox::CreateItemBonus() {
   Trigger(effectAuraUse, "TriOpen", true);
-  const int kind = KindOfDraw(engine::Random::RangeInt(0, 100));
-  engine::Object* original = kind < static_cast<int>(listItemBonus.size()) ? listItemBonus[static_cast<size_t>(kind)] : nullptr;
+  const int kind = KindOfDraw(platform::engine::Random::RangeInt(0, 100));
+  platform::engine::Object* original = kind < static_cast<int>(listItemBonus.size()) ? listItemBonus[static_cast<size_t>(kind)] : nullptr;
   const auto* info = original ? original->GetComponent<ItemBonusInformation>() : nullptr;
-  engine::Engine& e = GetObject().GetEngine();
+  platform::engine::Engine& e = GetObject().GetEngine();
   if (itemBonus) e.Destroy(itemBonus);
   itemBonus = original ? e.Instantiate(*original, containItemBonus) : nullptr;
   if (itemBonus) {
@@ -201,11 +202,11 @@ void PageOpenMysteryBox::CreateItemBonus() {
   }
   Trigger(containItemBonus, "TriOpen");
 
-  const engine::Vector2 range = info ? info->valueItem : engine::Vector2{1, 1};
-  const int amount = engine::RoundToInt(engine::RoundHalfEven(engine::Random::RangeFloat(range.x, range.y)));
+  const platform::engine::Vector2 range = info ? info->valueItem : platform::engine::Vector2{1, 1};
+  const int amount = platform::engine::RoundToInt(platform::engine::RoundHalfEven(platform::engine::Random::RangeFloat(range.x, range.y)));
   const int credited = Credit(kind, amount);
-  Show(textCoin, Modules::totalCoin);
-  Show(textKey, Modules::totalKey);
+  Show(textCoin, core::Modules::totalCoin);
+  Show(textKey, core::Modules::totalKey);
   lastKind = kind;
   lastAmount = amount;
   lastCredited = credited;
@@ -215,16 +216,17 @@ void PageOpenMysteryBox::CreateItemBonus() {
   if (textTitleItem) {
     textTitleItem->GetObject().SetActive(true);
     textTitleItem->SetText(std::to_string(credited) + (counted ? "x" : "") + " " + Entry(AllLanguages::otherNameItemBonus, indexInfo));
-    LanguageText::SetFont(textTitleItem, true, Modules::indexLanguage);
+    LanguageText::SetFont(textTitleItem, true, core::Modules::indexLanguage);
   }
   if (textNoteItem) {
     textNoteItem->GetObject().SetActive(true);
     textNoteItem->SetText(Entry(AllLanguages::otherInfoItemBonus, indexInfo));
-    LanguageText::SetFont(textNoteItem, false, Modules::indexLanguage);
+    LanguageText::SetFont(textNoteItem, false, core::Modules::indexLanguage);
   }
-  Modules::totalMysteryBox = std::max(0, Modules::totalMysteryBox - 1);
+  core::Modules::totalMysteryBox = std::max(0, core::Modules::totalMysteryBox - 1);
   LanguageText::Set(textStatus, AllLanguages::otherTapContinue, true);
   openDone = true;
 }
 
 void PageOpenMysteryBox::AllowClickTap() { allowTap = true; }
+}  // namespace meta

@@ -11,14 +11,15 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::ui {
 class Text;
-}
+}  // namespace platform::ui
 
-class PageOpenMysteryBox : public engine::Behaviour<PageOpenMysteryBox> {
+namespace meta {
+class PageOpenMysteryBox : public platform::engine::Behaviour<PageOpenMysteryBox> {
  public:
   static constexpr const char* kClassName = "PageOpenMysteryBox";
-  static void Register(engine::ClassBuilder<PageOpenMysteryBox>& b);
+  static void Register(platform::engine::ClassBuilder<PageOpenMysteryBox>& b);
 
   enum Kind { kCoins = 0, kKeys = 1, kHoverboards = 2, kHeadStarts = 3, kScoreBoosters = 4 };
 
@@ -36,23 +37,24 @@ class PageOpenMysteryBox : public engine::Behaviour<PageOpenMysteryBox> {
   // to a hundred (at least 100), the stocks with a limit filled no further than the limit.
   static int Credit(int kind, int amount);
 
-  std::vector<engine::Object*> listItemBonus;  // the five reward templates, by kind
-  engine::Object* containItemBonus = nullptr;  // holder of the shown reward ("TriOpen")
-  engine::Object* mysteryBox = nullptr;        // template of the closed box
-  engine::Object* effectExplosion = nullptr;   // template of the opening effect
-  engine::Object* effectAura = nullptr;        // template of the glow ("TriOpen")
-  engine::Text *textKey = nullptr, *textCoin = nullptr, *textBox = nullptr;
-  engine::Text* textStatus = nullptr;
-  engine::Text *textTitleItem = nullptr, *textNoteItem = nullptr;
+  std::vector<platform::engine::Object*> listItemBonus;  // the five reward templates, by kind
+  platform::engine::Object* containItemBonus = nullptr;  // holder of the shown reward ("TriOpen")
+  platform::engine::Object* mysteryBox = nullptr;        // template of the closed box
+  platform::engine::Object* effectExplosion = nullptr;   // template of the opening effect
+  platform::engine::Object* effectAura = nullptr;        // template of the glow ("TriOpen")
+  platform::ui::Text *textKey = nullptr, *textCoin = nullptr, *textBox = nullptr;
+  platform::ui::Text* textStatus = nullptr;
+  platform::ui::Text *textTitleItem = nullptr, *textNoteItem = nullptr;
   float timeCreateItem = 0.5f;
   bool openDone = false;
   bool allowTap = true;
-  engine::Object *mysteryBoxUse = nullptr, *effectAuraUse = nullptr, *itemBonus = nullptr;
+  platform::engine::Object *mysteryBoxUse = nullptr, *effectAuraUse = nullptr, *itemBonus = nullptr;
 
  private:
-  engine::Object* PageContainer();  // where the box and the aura stand
-  void Replace(engine::Object*& live, engine::Object* original, engine::Object* parent);
+  platform::engine::Object* PageContainer();  // where the box and the aura stand
+  void Replace(platform::engine::Object*& live, platform::engine::Object* original, platform::engine::Object* parent);
   void GoOn();                      // no box left: the page that follows
 
   int lastKind = -1, lastAmount = 0, lastCredited = 0;  // the last reward, for the dump
 };
+}  // namespace meta

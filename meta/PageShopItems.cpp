@@ -18,9 +18,10 @@
 #include <cmath>
 #include <utility>
 
+namespace meta {
 namespace {
 
-using Member = engine::Text* PageShopItems::*;
+using Member = platform::ui::Text* PageShopItems::*;
 
 // Every label of the page by its field name, in the order the labels are written.
 constexpr std::pair<const char*, Member> kLabels[] = {
@@ -68,15 +69,15 @@ const UpgradeLabels kUpgradeLabels[] = {
     {&PageShopItems::textHoverboardU, &PageShopItems::textHoverboardUNote, &AllLanguages::shopHoverboard},
 };
 
-void SetActive(engine::Object* o, bool active) {
+void SetActive(platform::engine::Object* o, bool active) {
   if (o) o->SetActive(active);
 }
 
-std::string Shown(const engine::Text* t) { return t && t->GetObject().ActiveInHierarchy() ? t->GetText() : ""; }
+std::string Shown(const platform::ui::Text* t) { return t && t->GetObject().ActiveInHierarchy() ? t->GetText() : ""; }
 
 }  // namespace
 
-void PageShopItems::Register(engine::ClassBuilder<PageShopItems>& b) {
+void PageShopItems::Register(platform::engine::ClassBuilder<PageShopItems>& b) {
   b.Method("CallStart", &PageShopItems::CallStart);
   b.Method("ChangeAllLanguage", &PageShopItems::ChangeAllLanguage);
   b.Method("UpdateCoins", &PageShopItems::UpdateCoins);
@@ -103,17 +104,17 @@ void PageShopItems::Register(engine::ClassBuilder<PageShopItems>& b) {
 }
 
 void PageShopItems::Awake() {
-  engine::StateReport::SetSection("shop", [this] { return Report(); });
+  platform::engine::StateReport::SetSection("shop", [this] { return Report(); });
 }
 
-void PageShopItems::OnDestroy() { engine::StateReport::RemoveSection("shop"); }
+void PageShopItems::OnDestroy() { platform::engine::StateReport::RemoveSection("shop"); }
 
 bool PageShopItems::Showing() const {
-  return Modules::containShopItem ? Modules::containShopItem->ActiveInHierarchy() : GetObject().ActiveInHierarchy();
+  return core::Modules::containShopItem ? core::Modules::containShopItem->ActiveInHierarchy() : GetObject().ActiveInHierarchy();
 }
 
 void PageShopItems::Update() {
-  if (Showing() && engine::Input::Current().KeyDown(engine::KeyCode::Escape)) ButtonGoHomeClick();
+  if (Showing() && platform::engine::Input::Current().KeyDown(platform::engine::KeyCode::Escape)) ButtonGoHomeClick();
 }
 
 void PageShopItems::CallStart() {
@@ -124,15 +125,15 @@ void PageShopItems::CallStart() {
   std::vector<UpgradesController*> rows;
   if (panelUpgrades) panelUpgrades->GetComponentsInChildren(rows, true);
   for (UpgradesController* row : rows) row->LoadDataNow();
-  if (auto* effect = textHighScore ? textHighScore->GetObject().GetComponent<EffectUpScore>() : nullptr) {
-    effect->StartEffect(Modules::totalScore);
+  if (auto* effect = textHighScore ? textHighScore->GetObject().GetComponent<runner::EffectUpScore>() : nullptr) {
+    effect->StartEffect(core::Modules::totalScore);
   } else if (textHighScore) {
-    textHighScore->SetText(std::to_string(static_cast<long long>(std::lround(Modules::totalScore))));
+    textHighScore->SetText(std::to_string(static_cast<long long>(std::lround(core::Modules::totalScore))));
   }
 }
 
 void PageShopItems::ChangeAllLanguage() {
-  const auto set = [](engine::Text* t, const AllLanguages::TextList& list, bool fontA) { LanguageText::Set(t, list, fontA); };
+  const auto set = [](platform::ui::Text* t, const AllLanguages::TextList& list, bool fontA) { LanguageText::Set(t, list, fontA); };
   set(textBuyItemA, AllLanguages::shopBuyItem, true);
   set(textBuyItemB, AllLanguages::shopBuyItem, true);
   set(textUpgradeA, AllLanguages::shopUpgrades, true);
@@ -142,7 +143,7 @@ void PageShopItems::ChangeAllLanguage() {
   set(textSingleUse, AllLanguages::shopSingleUse, true);
   set(textPlay, AllLanguages::menuPlay, true);
   set(textTitleHighScore, AllLanguages::playHighScore, true);
-  for (engine::Text* t : textBuy) set(t, AllLanguages::shopButtonBuy, true);
+  for (platform::ui::Text* t : textBuy) set(t, AllLanguages::shopButtonBuy, true);
   set(textHoverboard, AllLanguages::shopHoverboard, true);
   set(textHoverboardNote, AllLanguages::shopDetailHoverboard, false);
   set(textChestBox, AllLanguages::shopChestBox, true);
@@ -151,26 +152,26 @@ void PageShopItems::ChangeAllLanguage() {
   set(textHeadStartNote, AllLanguages::shopDetailHeadstart, false);
   set(textScoreBooster, AllLanguages::shopScoreBooster, true);
   set(textScoreBoosterNote, AllLanguages::shopDetailScoreBooster, false);
-  const int language = Modules::indexLanguage;
+  const int language = core::Modules::indexLanguage;
   for (const UpgradeLabels& row : kUpgradeLabels) {
     set(this->*row.label, *row.list, true);
-    if (engine::Text* note = this->*row.note) {
+    if (platform::ui::Text* note = this->*row.note) {
       note->SetText(AllLanguages::Pick(AllLanguages::shopDetailUpgrades, language) + " " +
                     AllLanguages::Pick(*row.list, language));
       LanguageText::SetFont(note, false, language);
     }
   }
-  for (engine::Object* item : listSingleItems) {
+  for (platform::engine::Object* item : listSingleItems) {
     if (auto* row = item ? item->GetComponentInChildren<BuyItemController>(true) : nullptr) row->LoadDataNow();
   }
 }
 
 void PageShopItems::UpdateCoins() {
-  if (textCoin) textCoin->SetText(std::to_string(Modules::totalCoin));
+  if (textCoin) textCoin->SetText(std::to_string(core::Modules::totalCoin));
 }
 
 void PageShopItems::UpdateKeys() {
-  if (textKey) textKey->SetText(std::to_string(Modules::totalKey));
+  if (textKey) textKey->SetText(std::to_string(core::Modules::totalKey));
 }
 
 void PageShopItems::UpdateTotalCoinKey() {
@@ -179,12 +180,12 @@ void PageShopItems::UpdateTotalCoinKey() {
 }
 
 void PageShopItems::ButtonBuyItemClick() {
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
   ShowPanel(true);
 }
 
 void PageShopItems::ButtonUpgradesClick() {
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
   ShowPanel(false);
 }
 
@@ -192,31 +193,31 @@ void PageShopItems::ShowPanel(bool buyItem) {
   SetActive(panelBuyItem, buyItem);
   SetActive(panelUpgrades, !buyItem);
   for (auto [tab, lit] : {std::pair{tabBuyItem, buyItem}, std::pair{tabUpgrades, !buyItem}}) {
-    if (auto* image = tab ? tab->GetComponent<engine::Image>() : nullptr) image->SetColor(lit ? colorTabOn : colorTabOff);
+    if (auto* image = tab ? tab->GetComponent<platform::ui::Image>() : nullptr) image->SetColor(lit ? colorTabOn : colorTabOff);
   }
 }
 
 void PageShopItems::ButtonPlayClick() {
-  Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
+  core::Modules::PlayAudioClipFree(core::Modules::audioTapPlay, false);
   BackToMenu(true);
 }
 
 void PageShopItems::ButtonGoHomeClick() {
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
   BackToMenu(false);
 }
 
-void PageShopItems::BackToMenu(bool play) { Modules::BackToMenu(Modules::containShopItem, play); }
+void PageShopItems::BackToMenu(bool play) { core::Modules::BackToMenu(core::Modules::containShopItem, play); }
 
 void PageShopItems::ButtonRankClick() {
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
-  Modules::showScorePlay = false;
-  SetActive(Modules::containShopItem, false);
-  Modules::OpenPage(Modules::containAchievement);
+  core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
+  core::Modules::showScorePlay = false;
+  SetActive(core::Modules::containShopItem, false);
+  core::Modules::OpenPage(core::Modules::containAchievement);
 }
 
-platform::Json PageShopItems::Report() const {
-  platform::Json upgrades = platform::Json::array();
+platform::data::Json PageShopItems::Report() const {
+  platform::data::Json upgrades = platform::data::Json::array();
   std::vector<UpgradesController*> rows;
   if (panelUpgrades) panelUpgrades->GetComponentsInChildren(rows, true);
   for (const UpgradesController* row : rows) {
@@ -228,7 +229,7 @@ platform::Json PageShopItems::Report() const {
                         {"fill", row->progressBox ? row->progressBox->FillAmount() : 0.0f},
                         {"note", row->textNote ? row->textNote->GetText() : ""}});
   }
-  platform::Json items = platform::Json::array();
+  platform::data::Json items = platform::data::Json::array();
   std::vector<ButtonBuyItem*> buttons;
   if (panelBuyItem) panelBuyItem->GetComponentsInChildren(buttons, true);
   for (const ButtonBuyItem* button : buttons) {
@@ -237,15 +238,16 @@ platform::Json PageShopItems::Report() const {
                      {"cost", button->textCost ? button->textCost->GetText() : ""},
                      {"note", button->textNote ? button->textNote->GetText() : ""}});
   }
-  return platform::Json{
+  return platform::data::Json{
       {"shown", Showing()},
       {"panel", panelUpgrades && panelUpgrades->ActiveSelf() ? "upgrades" : "buyItem"},
-      {"coins", Modules::totalCoin},
-      {"keys", Modules::totalKey},
-      {"stocks", {{"hoverboards", Modules::totalSkis}, {"headStarts", Modules::totalHeadStart},
-                  {"scoreBoosters", Modules::totalScoreBooster}}},
+      {"coins", core::Modules::totalCoin},
+      {"keys", core::Modules::totalKey},
+      {"stocks", {{"hoverboards", core::Modules::totalSkis}, {"headStarts", core::Modules::totalHeadStart},
+                  {"scoreBoosters", core::Modules::totalScoreBooster}}},
       {"textCoin", Shown(textCoin)},
       {"textKey", Shown(textKey)},
       {"upgrades", std::move(upgrades)},
       {"items", std::move(items)}};
 }
+}  // namespace meta

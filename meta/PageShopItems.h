@@ -10,14 +10,15 @@
 
 #include <vector>
 
-namespace engine {
+namespace platform::ui {
 class Text;
-}
+}  // namespace platform::ui
 
-class PageShopItems : public engine::Behaviour<PageShopItems> {
+namespace meta {
+class PageShopItems : public platform::engine::Behaviour<PageShopItems> {
  public:
   static constexpr const char* kClassName = "PageShopItems";
-  static void Register(engine::ClassBuilder<PageShopItems>& b);
+  static void Register(platform::engine::ClassBuilder<PageShopItems>& b);
 
   void Awake() override;      // the page appears in the state dump as "shop"
   void OnDestroy() override;
@@ -34,26 +35,27 @@ class PageShopItems : public engine::Behaviour<PageShopItems> {
   void ButtonGoHomeClick();
   void ButtonRankClick();
 
-  engine::Text *textKey = nullptr, *textCoin = nullptr, *textHighScore = nullptr;
-  engine::Text* textTitleHighScore = nullptr;  // the caption beside the best score
-  engine::Object *panelBuyItem = nullptr, *panelUpgrades = nullptr;
-  engine::Object *tabBuyItem = nullptr, *tabUpgrades = nullptr;  // the tab of the panel on show is lit
-  engine::Color colorTabOn{0.2f, 0.45f, 0.85f, 1}, colorTabOff{0.13f, 0.22f, 0.4f, 1};
-  engine::Text *textBuyItemA = nullptr, *textBuyItemB = nullptr, *textUpgradeA = nullptr, *textUpgradeB = nullptr,
+  platform::ui::Text *textKey = nullptr, *textCoin = nullptr, *textHighScore = nullptr;
+  platform::ui::Text* textTitleHighScore = nullptr;  // the caption beside the best score
+  platform::engine::Object *panelBuyItem = nullptr, *panelUpgrades = nullptr;
+  platform::engine::Object *tabBuyItem = nullptr, *tabUpgrades = nullptr;  // the tab of the panel on show is lit
+  platform::engine::Color colorTabOn{0.2f, 0.45f, 0.85f, 1}, colorTabOff{0.13f, 0.22f, 0.4f, 1};
+  platform::ui::Text *textBuyItemA = nullptr, *textBuyItemB = nullptr, *textUpgradeA = nullptr, *textUpgradeB = nullptr,
                *textBuyCoins = nullptr, *textBuyKeys = nullptr, *textSingleUse = nullptr, *textPlay = nullptr;
-  std::vector<engine::Text*> textBuy;  // the buy buttons' labels
-  engine::Text *textHoverboard = nullptr, *textHoverboardNote = nullptr, *textChestBox = nullptr,
+  std::vector<platform::ui::Text*> textBuy;  // the buy buttons' labels
+  platform::ui::Text *textHoverboard = nullptr, *textHoverboardNote = nullptr, *textChestBox = nullptr,
                *textChestBoxNote = nullptr, *textHeadStart = nullptr, *textHeadStartNote = nullptr,
                *textScoreBooster = nullptr, *textScoreBoosterNote = nullptr;
-  engine::Text *textJetpack = nullptr, *textJetpackNote = nullptr, *textSuperSneaker = nullptr,
+  platform::ui::Text *textJetpack = nullptr, *textJetpackNote = nullptr, *textSuperSneaker = nullptr,
                *textSuperSneakerNote = nullptr, *textMagnet = nullptr, *textMagnetNote = nullptr,
                *textMultiplier = nullptr, *textMultiplierNote = nullptr, *textHoverbike = nullptr,
                *textHoverbikeNote = nullptr, *textHoverboardU = nullptr, *textHoverboardUNote = nullptr;
-  std::vector<engine::Object*> listSingleItems;  // the consumable rows (BuyItemController)
+  std::vector<platform::engine::Object*> listSingleItems;  // the consumable rows (BuyItemController)
 
  private:
   bool Showing() const;
   void ShowPanel(bool buyItem);  // one panel on show, its tab lit
   void BackToMenu(bool play);
-  platform::Json Report() const;
+  platform::data::Json Report() const;
 };
+}  // namespace meta

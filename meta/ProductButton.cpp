@@ -6,7 +6,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-void ProductButton::Register(engine::ClassBuilder<ProductButton>& b) {
+namespace meta {
+void ProductButton::Register(platform::engine::ClassBuilder<ProductButton>& b) {
   b.Method("UpdateData", &ProductButton::UpdateData);
   b.Method("ButtonClick", &ProductButton::ButtonClick);
   b.Field("Name", &ProductButton::Name);
@@ -23,7 +24,7 @@ void ProductButton::Register(engine::ClassBuilder<ProductButton>& b) {
 }
 
 void ProductButton::OnEnable() {
-  const int language = Modules::indexLanguage;
+  const int language = core::Modules::indexLanguage;
   const auto& packages = AllLanguages::shopPackage;
   if (title) {
     const bool known = packageIndex >= 0 && packageIndex < static_cast<int>(packages.size());
@@ -41,4 +42,5 @@ void ProductButton::OnEnable() {
 
 void ProductButton::UpdateData(std::string) {}
 
-void ProductButton::ButtonClick() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
+void ProductButton::ButtonClick() { core::Modules::PlayAudioClipFree(core::Modules::audioButton, false); }
+}  // namespace meta

@@ -7,15 +7,16 @@
 
 #include <string>
 
-namespace engine {
+namespace platform::ui {
 class Image;
 class Text;
-}  // namespace engine
+}  // namespace platform::ui
 
-class ProductButton : public engine::Behaviour<ProductButton> {
+namespace meta {
+class ProductButton : public platform::engine::Behaviour<ProductButton> {
  public:
   static constexpr const char* kClassName = "ProductButton";
-  static void Register(engine::ClassBuilder<ProductButton>& b);
+  static void Register(platform::engine::ClassBuilder<ProductButton>& b);
 
   void OnEnable() override;                    // the texts in the current language and fonts
   void UpdateData(std::string productName);    // no store: nothing to fetch
@@ -23,9 +24,10 @@ class ProductButton : public engine::Behaviour<ProductButton> {
 
   std::string Name;                            // the package's index into the package names, as text
   std::string productID;                       // "ProductCoinA" or "ProductKeyA"
-  engine::Text *title = nullptr, *description = nullptr, *price = nullptr, *modification = nullptr,
+  platform::ui::Text *title = nullptr, *description = nullptr, *price = nullptr, *modification = nullptr,
                *textButton = nullptr;
-  engine::Image *image = nullptr, *iconSale = nullptr;
+  platform::ui::Image *image = nullptr, *iconSale = nullptr;
   int packageIndex = 0;                        // entry of the package name list
   int amount = 0;                              // coins or keys in the package, as described
 };
+}  // namespace meta

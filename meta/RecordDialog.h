@@ -24,13 +24,14 @@
 #include <memory>
 #include <string>
 
+namespace meta {
 template <class Self>
-class RecordDialog : public engine::Behaviour<Self> {
+class RecordDialog : public platform::engine::Behaviour<Self> {
  public:
   RecordDialog() = default;
   // A copy takes the settings and references; it has its own HTTP client and no fetch under way.
   RecordDialog(const RecordDialog& other)
-      : engine::Behaviour<Self>(other),
+      : platform::engine::Behaviour<Self>(other),
         messageBox(other.messageBox),
         parentContent(other.parentContent),
         imageButApplyCancel(other.imageButApplyCancel),
@@ -44,24 +45,24 @@ class RecordDialog : public engine::Behaviour<Self> {
         textNoContent(other.textNoContent),
         textApplyCancel(other.textApplyCancel) {}
 
-  static void RegisterShared(engine::ClassBuilder<Self>& b) {
+  static void RegisterShared(platform::engine::ClassBuilder<Self>& b) {
     using Call = void (Self::*)();
     b.Method("StartShowMessage", static_cast<void (Self::*)(bool)>(&RecordDialog::StartShowMessage));
     b.Method("UpdateLanguage", static_cast<Call>(&RecordDialog::UpdateLanguage));
     b.Method("HandleFailLoad", static_cast<Call>(&RecordDialog::HandleFailLoad));
     b.Method("ButtonCloseClick", static_cast<Call>(&RecordDialog::ButtonCloseClick));
     b.Method("ButtonApplyCancelClick", static_cast<Call>(&RecordDialog::ButtonApplyCancelClick));
-    b.Ref("messageBox", static_cast<engine::Object* Self::*>(&RecordDialog::messageBox));
-    b.Ref("parentContent", static_cast<engine::Object* Self::*>(&RecordDialog::parentContent));
-    b.Ref("imageButApplyCancel", static_cast<engine::Image* Self::*>(&RecordDialog::imageButApplyCancel));
-    b.Field("colorApply", static_cast<engine::Color Self::*>(&RecordDialog::colorApply));
-    b.Field("colorCancel", static_cast<engine::Color Self::*>(&RecordDialog::colorCancel));
+    b.Ref("messageBox", static_cast<platform::engine::Object* Self::*>(&RecordDialog::messageBox));
+    b.Ref("parentContent", static_cast<platform::engine::Object* Self::*>(&RecordDialog::parentContent));
+    b.Ref("imageButApplyCancel", static_cast<platform::ui::Image* Self::*>(&RecordDialog::imageButApplyCancel));
+    b.Field("colorApply", static_cast<platform::engine::Color Self::*>(&RecordDialog::colorApply));
+    b.Field("colorCancel", static_cast<platform::engine::Color Self::*>(&RecordDialog::colorCancel));
     b.Field("requestTime", static_cast<float Self::*>(&RecordDialog::requestTime));
     b.Field("maxTime", static_cast<float Self::*>(&RecordDialog::maxTime));
     for (auto [name, member] : {std::pair{"textTitle", &RecordDialog::textTitle}, {"textInfo", &RecordDialog::textInfo},
                                 {"textNote", &RecordDialog::textNote}, {"textNoContent", &RecordDialog::textNoContent},
                                 {"textApplyCancel", &RecordDialog::textApplyCancel}}) {
-      b.Ref(name, static_cast<engine::Text* Self::*>(member));
+      b.Ref(name, static_cast<platform::ui::Text* Self::*>(member));
     }
   }
 
@@ -98,16 +99,16 @@ class RecordDialog : public engine::Behaviour<Self> {
 
   void ButtonCloseClick() {
     Self::SaveRecord();
-    Modules::PlayAudioClipFree(Modules::audioButton, false);
+    core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
     if (messageBox) {
-      if (auto* animator = messageBox->GetComponent<engine::Animator>()) animator->SetTrigger("TriClose");
+      if (auto* animator = messageBox->GetComponent<platform::animation::Animator>()) animator->SetTrigger("TriClose");
     }
   }
 
   // Cancel gives the record up and fetches another; Apply takes the offered record, or closes the
   // dialog when nothing is offered. The button's own text tells which it is, in any language.
   void ButtonApplyCancelClick() {
-    Modules::PlayAudioClipFree(Modules::audioButton, false);
+    core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
     const std::string shown = textApplyCancel ? textApplyCancel->GetText() : "";
     const auto& cancel = AllLanguages::menuCancel;
     if (std::find(cancel.begin(), cancel.end(), shown) != cancel.end()) {
@@ -152,25 +153,25 @@ class RecordDialog : public engine::Behaviour<Self> {
   static bool IsReceived(const std::string& reply) {
     if (reply.empty() || reply == "null") return false;
     if (const std::string why = Self::CheckRecord(reply); !why.empty()) {
-      platform::LogF(platform::LogLevel::Warning, "%s: the service's record is refused: %s", Self::kClassName,
+      platform::base::LogF(platform::base::LogLevel::Warning, "%s: the service's record is refused: %s", Self::kClassName,
                      why.c_str());
       return false;
     }
     return reply != Self::RecordOld();
   }
 
-  engine::Object* messageBox = nullptr;
-  engine::Object* parentContent = nullptr;
-  engine::Image* imageButApplyCancel = nullptr;
-  engine::Color colorApply{0.3f, 0.8f, 0.3f, 1};
-  engine::Color colorCancel{0.9f, 0.4f, 0.2f, 1};
+  platform::engine::Object* messageBox = nullptr;
+  platform::engine::Object* parentContent = nullptr;
+  platform::ui::Image* imageButApplyCancel = nullptr;
+  platform::engine::Color colorApply{0.3f, 0.8f, 0.3f, 1};
+  platform::engine::Color colorCancel{0.9f, 0.4f, 0.2f, 1};
   float requestTime = 0.1f;
   float maxTime = 10;
-  engine::Text *textTitle = nullptr, *textInfo = nullptr, *textNote = nullptr, *textNoContent = nullptr,
+  platform::ui::Text *textTitle = nullptr, *textInfo = nullptr, *textNote = nullptr, *textNoContent = nullptr,
                *textApplyCancel = nullptr;
 
  private:
-  void SetButton(const std::vector<std::string>& texts, engine::Color color) {
+  void SetButton(const std::vector<std::string>& texts, platform::engine::Color color) {
     LanguageText::Set(textApplyCancel, texts, true);
     if (imageButApplyCancel) imageButApplyCancel->SetColor(color);
   }
@@ -188,18 +189,19 @@ class RecordDialog : public engine::Behaviour<Self> {
   }
 
   // Posts the form, polls every requestTime for up to maxTime, then waits as long as the reply takes.
-  engine::Routine GetValue() {
+  platform::engine::Routine GetValue() {
     auto request = http.PostForm(Self::Link(), {{"table", Self::Table()}});
     float elapsed = 0;
     while (!request->IsDone() && elapsed < maxTime) {
       elapsed += requestTime;
-      co_await engine::WaitSeconds{requestTime};
+      co_await platform::engine::WaitSeconds{requestTime};
     }
-    co_await engine::WaitFor(request);
+    co_await platform::engine::WaitFor(request);
     fetching = false;
     HandleReply(request->HasError() ? std::string() : request->Text());
   }
 
-  platform::HttpClient http;
+  platform::net::HttpClient http;
   bool fetching = false;
 };
+}  // namespace meta

@@ -7,11 +7,12 @@
 #include <cmath>
 #include <string>
 
+namespace meta {
 namespace {
-platform::GameplayRecorder* current = nullptr;
-}
+platform::recorder::GameplayRecorder* current = nullptr;
+}  // namespace
 
-void Recorder::Register(engine::ClassBuilder<Recorder>& b) {
+void Recorder::Register(platform::engine::ClassBuilder<Recorder>& b) {
   b.Method("StartRecord", &Recorder::StartRecord);
   b.Method("StopRecord", &Recorder::StopRecord);
   b.Method("PauseRecord", &Recorder::PauseRecord);
@@ -21,10 +22,10 @@ void Recorder::Register(engine::ClassBuilder<Recorder>& b) {
   b.Field("isAvailableVideo", &Recorder::isAvailableVideo);
 }
 
-void Recorder::SetService(platform::GameplayRecorder* service) { current = service; }
+void Recorder::SetService(platform::recorder::GameplayRecorder* service) { current = service; }
 
-platform::GameplayRecorder& Recorder::Service() {
-  static platform::NoGameplayRecorder none;
+platform::recorder::GameplayRecorder& Recorder::Service() {
+  static platform::recorder::NoGameplayRecorder none;
   return current ? *current : none;
 }
 
@@ -81,8 +82,9 @@ bool Recorder::PlayRecord() {
 
 bool Recorder::ShareRecord() {
   if (!isEnable) return false;
-  Service().SetMetadata("name", AllLanguages::Pick(AllLanguages::notifiTitle, Modules::indexLanguage));
-  Service().SetMetadata("score", std::to_string(static_cast<long long>(std::lround(Modules::totalScore))));
+  Service().SetMetadata("name", AllLanguages::Pick(AllLanguages::notifiTitle, core::Modules::indexLanguage));
+  Service().SetMetadata("score", std::to_string(static_cast<long long>(std::lround(core::Modules::totalScore))));
   Service().ShowShareDialog();
   return true;
 }
+}  // namespace meta

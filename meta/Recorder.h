@@ -5,18 +5,19 @@
 
 #include "platform/engine/Behaviour.h"
 
-namespace platform {
+namespace platform::recorder {
 class GameplayRecorder;
-}
+}  // namespace platform::recorder
 
-class Recorder : public engine::Behaviour<Recorder> {
+namespace meta {
+class Recorder : public platform::engine::Behaviour<Recorder> {
  public:
   static constexpr const char* kClassName = "Recorder";
-  static void Register(engine::ClassBuilder<Recorder>& b);
+  static void Register(platform::engine::ClassBuilder<Recorder>& b);
 
   // The recorder the game uses; without one set, a build without a recording facility.
-  static void SetService(platform::GameplayRecorder* service);
-  static platform::GameplayRecorder& Service();
+  static void SetService(platform::recorder::GameplayRecorder* service);
+  static platform::recorder::GameplayRecorder& Service();
 
   void Awake() override;
   void Update() override;  // delivers the recorder's events
@@ -34,3 +35,4 @@ class Recorder : public engine::Behaviour<Recorder> {
   bool isEnable = false;          // recording is possible
   bool isAvailableVideo = false;  // a recording exists that has not been uploaded
 };
+}  // namespace meta

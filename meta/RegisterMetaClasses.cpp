@@ -32,35 +32,37 @@
 #include "meta/UpgradesController.h"
 #include "platform/engine/Behaviour.h"
 
+namespace meta {
 void RegisterMetaClasses() {
-  engine::RegisterClass<SkisController>();
-  engine::RegisterClass<MessageListLanguage>();
-  engine::RegisterClass<MessageSetting>();
-  engine::RegisterClass<MessageRate>();
-  engine::RegisterClass<ADSController>();
-  engine::RegisterClass<MessageHouseAd>();
-  engine::RegisterClass<AdFixedReward>();
-  engine::RegisterClass<Ad1>();
-  engine::RegisterClass<Ad2>();
-  engine::RegisterClass<Ad3>();
-  engine::RegisterClass<Ad4>();
-  engine::RegisterClass<Reward_Ad>();
-  engine::RegisterClass<Recorder>();
-  engine::RegisterClass<ButtonItemBuy>();
-  engine::RegisterClass<MissionsController>();
-  engine::RegisterClass<ChallengeController>();
-  engine::RegisterClass<ButtonLanguage>();
-  engine::RegisterClass<AutoScaleUILabel>();
-  engine::RegisterClass<PageOpenMysteryBox>();
-  engine::RegisterClass<ItemBonusInformation>();
-  engine::RegisterClass<PageShopItems>();
-  engine::RegisterClass<UpgradesController>();
-  engine::RegisterClass<ButtonUpgradesItem>();
-  engine::RegisterClass<BuyItemController>();
-  engine::RegisterClass<ButtonBuyItem>();
-  engine::RegisterClass<ButtonDownItem>();
-  engine::RegisterClass<ProductButton>();
-  engine::RegisterClass<CooldownKey>();
-  engine::RegisterClass<CooldownSkis>();
-  engine::RegisterClass<CallNotifications>();
+  platform::engine::RegisterClass<SkisController>();
+  platform::engine::RegisterClass<MessageListLanguage>();
+  platform::engine::RegisterClass<MessageSetting>();
+  platform::engine::RegisterClass<MessageRate>();
+  platform::engine::RegisterClass<ADSController>();
+  platform::engine::RegisterClass<MessageHouseAd>();
+  platform::engine::RegisterClass<AdFixedReward>();
+  platform::engine::RegisterClass<Ad1>();
+  platform::engine::RegisterClass<Ad2>();
+  platform::engine::RegisterClass<Ad3>();
+  platform::engine::RegisterClass<Ad4>();
+  platform::engine::RegisterClass<Reward_Ad>();
+  platform::engine::RegisterClass<Recorder>();
+  platform::engine::RegisterClass<ButtonItemBuy>();
+  platform::engine::RegisterClass<MissionsController>();
+  platform::engine::RegisterClass<ChallengeController>();
+  platform::engine::RegisterClass<ButtonLanguage>();
+  platform::engine::RegisterClass<AutoScaleUILabel>();
+  platform::engine::RegisterClass<PageOpenMysteryBox>();
+  platform::engine::RegisterClass<ItemBonusInformation>();
+  platform::engine::RegisterClass<PageShopItems>();
+  platform::engine::RegisterClass<UpgradesController>();
+  platform::engine::RegisterClass<ButtonUpgradesItem>();
+  platform::engine::RegisterClass<BuyItemController>();
+  platform::engine::RegisterClass<ButtonBuyItem>();
+  platform::engine::RegisterClass<ButtonDownItem>();
+  platform::engine::RegisterClass<ProductButton>();
+  platform::engine::RegisterClass<CooldownKey>();
+  platform::engine::RegisterClass<CooldownSkis>();
+  platform::engine::RegisterClass<CallNotifications>();
 }
+}  // namespace meta

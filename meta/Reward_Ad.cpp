@@ -6,7 +6,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
-void Reward_Ad::Register(engine::ClassBuilder<Reward_Ad>& b) {
+namespace meta {
+void Reward_Ad::Register(platform::engine::ClassBuilder<Reward_Ad>& b) {
   b.Method("OnGetMorePointsClicked", &Reward_Ad::OnGetMorePointsClicked);
   b.Method("RequestRewardAd", &Reward_Ad::RequestRewardAd);
   b.Method("ShowRewardAd", &Reward_Ad::ShowRewardAd);
@@ -24,11 +25,11 @@ void Reward_Ad::Awake() {
 void Reward_Ad::OnDestroy() { ADSController::Service().ReleaseUnitAd(idReward); }
 
 void Reward_Ad::RequestRewardAd() {
-  ADSController::Service().LoadUnitAd(idReward, true, [this](platform::AdEvent event, const std::string&) { HandleEvent(event); });
+  ADSController::Service().LoadUnitAd(idReward, true, [this](platform::ads::AdEvent event, const std::string&) { HandleEvent(event); });
 }
 
 void Reward_Ad::ShowRewardAd() {
-  platform::AdsService& ads = ADSController::Service();
+  platform::ads::AdsService& ads = ADSController::Service();
   if (ads.UnitAdLoaded(idReward)) ads.ShowUnitAd(idReward);
 }
 
@@ -43,21 +44,21 @@ void Reward_Ad::OnGetMorePointsClicked() {
   RequestRewardAd();
 }
 
-void Reward_Ad::HandleEvent(platform::AdEvent event) {
+void Reward_Ad::HandleEvent(platform::ads::AdEvent event) {
   switch (event) {
-    case platform::AdEvent::Loaded:
+    case platform::ads::AdEvent::Loaded:
       if (showWhenLoaded) {
         showWhenLoaded = false;
         ShowRewardAd();
       }
       break;
-    case platform::AdEvent::Rewarded: Modules::Reward_Key(); break;
-    case platform::AdEvent::Closed:
-    case platform::AdEvent::FailedToLoad:
-    case platform::AdEvent::FailedToShow:
+    case platform::ads::AdEvent::Rewarded: core::Modules::Reward_Key(); break;
+    case platform::ads::AdEvent::Closed:
+    case platform::ads::AdEvent::FailedToLoad:
+    case platform::ads::AdEvent::FailedToShow:
       showWhenLoaded = false;
       SetButton(true, "More Keys");
-      if (event == platform::AdEvent::Closed) RequestRewardAd();  // the next tap finds one loaded
+      if (event == platform::ads::AdEvent::Closed) RequestRewardAd();  // the next tap finds one loaded
       break;
     default: break;
   }
@@ -66,5 +67,6 @@ void Reward_Ad::HandleEvent(platform::AdEvent event) {
 void Reward_Ad::SetButton(bool pressable, const char* label) {
   if (!BtnReward) return;
   BtnReward->SetInteractable(pressable);
-  if (auto* text = BtnReward->GetComponentInChildren<engine::Text>(true)) text->SetText(label);
+  if (auto* text = BtnReward->GetComponentInChildren<platform::ui::Text>(true)) text->SetText(label);
 }
+}  // namespace meta

@@ -7,19 +7,20 @@
 
 #include <string>
 
-namespace engine {
+namespace platform::ui {
 class Button;
 class Text;
-}  // namespace engine
+}  // namespace platform::ui
 
-namespace platform {
+namespace platform::ads {
 enum class AdEvent;
-}
+}  // namespace platform::ads
 
-class Reward_Ad : public engine::Behaviour<Reward_Ad> {
+namespace meta {
+class Reward_Ad : public platform::engine::Behaviour<Reward_Ad> {
  public:
   static constexpr const char* kClassName = "Reward_Ad";
-  static void Register(engine::ClassBuilder<Reward_Ad>& b);
+  static void Register(platform::engine::ClassBuilder<Reward_Ad>& b);
 
   void Awake() override;       // loads an ad ahead
   void OnDestroy() override;   // the service forgets this button's listener
@@ -29,11 +30,12 @@ class Reward_Ad : public engine::Behaviour<Reward_Ad> {
   void ShowRewardAd();         // only when loaded
 
   std::string idReward = "plovantix-more-keys";  // ad unit id: a setting of the build
-  engine::Button* BtnReward = nullptr;
-  engine::Text* TxtPoints = nullptr;             // not written
+  platform::ui::Button* BtnReward = nullptr;
+  platform::ui::Text* TxtPoints = nullptr;             // not written
   bool showWhenLoaded = false;                   // a tap is waiting for the ad
 
  private:
-  void HandleEvent(platform::AdEvent event);
+  void HandleEvent(platform::ads::AdEvent event);
   void SetButton(bool pressable, const char* label);
 };
+}  // namespace meta

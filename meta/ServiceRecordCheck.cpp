@@ -5,6 +5,7 @@
 
 #include <vector>
 
+namespace meta {
 namespace {
 
 constexpr size_t kMostDigits = 7;  // no whole number the records carry is longer, so none overflows
@@ -15,12 +16,12 @@ bool ReadNumber(const std::string& text, int low, int high, int& out) {
   for (char c : text) {
     if (c < '0' || c > '9') return false;
   }
-  out = Modules::IntParseFast(text);
+  out = core::Modules::IntParseFast(text);
   return out >= low && out <= high;
 }
 
 bool IsCatalogueLetter(const std::string& letter) {
-  for (const ListChallengeClass& entry : Modules::listChallenge) {
+  for (const core::ListChallengeClass& entry : core::Modules::listChallenge) {
     if (entry.value == letter) return true;
   }
   return false;
@@ -36,19 +37,19 @@ int ServiceRecordCheck::MostOfKind(int rewardKind) {
   switch (rewardKind) {
     case 0: return 1000000;                  // coins
     case 1: return 10000;                    // keys
-    case 2: return Modules::maxHoverboard;   // the stocks are capped when paid: more is no reward
-    case 3: return Modules::maxHeadstart;
-    case 4: return Modules::maxScorebooster;
+    case 2: return core::Modules::maxHoverboard;   // the stocks are capped when paid: more is no reward
+    case 3: return core::Modules::maxHeadstart;
+    case 4: return core::Modules::maxScorebooster;
     default: return -1;
   }
 }
 
 std::string ServiceRecordCheck::CheckMission(const std::string& record) {
-  const auto f = Modules::SplitList(record);
+  const auto f = core::Modules::SplitList(record);
   if (f.size() != 6) return FieldCount(f, 6);
   int kind = 0, count = 0, reward = 0, amount = 0;
-  if (!ReadNumber(f[2], 0, static_cast<int>(Modules::listMissions.size()) - 1, kind)) {
-    return "its item kind is not one of the " + std::to_string(Modules::listMissions.size()) + " the game has";
+  if (!ReadNumber(f[2], 0, static_cast<int>(core::Modules::listMissions.size()) - 1, kind)) {
+    return "its item kind is not one of the " + std::to_string(core::Modules::listMissions.size()) + " the game has";
   }
   if (!ReadNumber(f[3], 1, kMostItems, count)) return "its item count is not 1 to " + std::to_string(kMostItems);
   if (!ReadNumber(f[4], 0, 4, reward)) return "its reward kind is not 0 to 4";
@@ -59,7 +60,7 @@ std::string ServiceRecordCheck::CheckMission(const std::string& record) {
 }
 
 std::string ServiceRecordCheck::CheckChallenge(const std::string& record) {
-  const auto f = Modules::SplitList(record);
+  const auto f = core::Modules::SplitList(record);
   if (f.size() != 5) return FieldCount(f, 5);
   const std::string& word = f[2];
   if (word.empty() || word.size() > kLongestWord) return "its word is not 1 to " + std::to_string(kLongestWord) + " letters";
@@ -68,7 +69,7 @@ std::string ServiceRecordCheck::CheckChallenge(const std::string& record) {
   }
   int reward = 0, low = 0, high = 0;
   if (!ReadNumber(f[3], 0, 4, reward)) return "its reward kind is not 0 to 4";
-  const auto range = Modules::SplitList(f[4], ',');
+  const auto range = core::Modules::SplitList(f[4], ',');
   // An amount is drawn from [min, max): max may be one above the most the kind pays.
   const int most = MostOfKind(reward);
   if (range.size() != 2 || !ReadNumber(range[0], 1, most, low) || !ReadNumber(range[1], low + 1, most + 1, high)) {
@@ -76,3 +77,4 @@ std::string ServiceRecordCheck::CheckChallenge(const std::string& record) {
   }
   return {};
 }
+}  // namespace meta

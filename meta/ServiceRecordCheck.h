@@ -6,6 +6,7 @@
 
 #include <string>
 
+namespace meta {
 class ServiceRecordCheck {
  public:
   // Empty when the record can be offered, else why not (for the log).
@@ -16,3 +17,4 @@ class ServiceRecordCheck {
   static constexpr size_t kLongestWord = 16;
   static int MostOfKind(int rewardKind);  // the largest amount a reward of that kind may pay; -1 for an unknown kind
 };
+}  // namespace meta

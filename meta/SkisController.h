@@ -5,10 +5,11 @@
 
 #include <string>
 
-class SkisController : public engine::Behaviour<SkisController> {
+namespace meta {
+class SkisController : public platform::engine::Behaviour<SkisController> {
  public:
   static constexpr const char* kClassName = "SkisController";
-  static void Register(engine::ClassBuilder<SkisController>& b) {
+  static void Register(platform::engine::ClassBuilder<SkisController>& b) {
     b.Field("idSkis", &SkisController::idSkis);
     b.Field("costSkis", &SkisController::costSkis);
     b.Field("noteSkis", &SkisController::noteSkis);
@@ -18,5 +19,6 @@ class SkisController : public engine::Behaviour<SkisController> {
   std::string idSkis = "001";
   float costSkis = 10000;
   int noteSkis = 0;  // entry of the board descriptions
-  engine::Object* iconSale = nullptr;  // the sale badge's picture; none: no badge
+  platform::engine::Object* iconSale = nullptr;  // the sale badge's picture; none: no badge
 };
+}  // namespace meta

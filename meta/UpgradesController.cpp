@@ -8,7 +8,8 @@
 #include <cmath>
 #include <string>
 
-void UpgradesController::Register(engine::ClassBuilder<UpgradesController>& b) {
+namespace meta {
+void UpgradesController::Register(platform::engine::ClassBuilder<UpgradesController>& b) {
   b.Method("LoadDataNow", &UpgradesController::LoadDataNow);
   b.Field("codeItem", &UpgradesController::codeItem);
   b.Ref("progressBox", &UpgradesController::progressBox);
@@ -29,24 +30,24 @@ int UpgradesController::Price(int level, float maxCost) {
 
 int* UpgradesController::LevelOf(int codeItem) {
   switch (codeItem) {
-    case 0: return &Modules::levelUpgradeRocket;
-    case 1: return &Modules::levelUpgradePower;
-    case 2: return &Modules::levelUpgradeMagnet;
-    case 3: return &Modules::levelUpgradeXPoint;
-    case 4: return &Modules::levelUpgradeCable;
-    case 5: return &Modules::levelUpgradeSkis;
+    case 0: return &core::Modules::levelUpgradeRocket;
+    case 1: return &core::Modules::levelUpgradePower;
+    case 2: return &core::Modules::levelUpgradeMagnet;
+    case 3: return &core::Modules::levelUpgradeXPoint;
+    case 4: return &core::Modules::levelUpgradeCable;
+    case 5: return &core::Modules::levelUpgradeSkis;
     default: return nullptr;
   }
 }
 
 void UpgradesController::SaveLevel(int codeItem) {
   switch (codeItem) {
-    case 0: Modules::SaveLevelRocket(); break;
-    case 1: Modules::SaveLevelPower(); break;
-    case 2: Modules::SaveLevelMagnet(); break;
-    case 3: Modules::SaveLevelXPoint(); break;
-    case 4: Modules::SaveLevelCable(); break;
-    case 5: Modules::SaveLevelSkis(); break;
+    case 0: core::Modules::SaveLevelRocket(); break;
+    case 1: core::Modules::SaveLevelPower(); break;
+    case 2: core::Modules::SaveLevelMagnet(); break;
+    case 3: core::Modules::SaveLevelXPoint(); break;
+    case 4: core::Modules::SaveLevelCable(); break;
+    case 5: core::Modules::SaveLevelSkis(); break;
     default: break;
   }
 }
@@ -56,7 +57,8 @@ void UpgradesController::LoadDataNow() {
   const int reached = level ? *level : 0;
   price = Price(reached, maxCost);
   if (textCost) textCost->SetText(std::to_string(price));
-  if (progressBox && Modules::maxLevelItem > 0) {
-    progressBox->SetFillAmount(static_cast<float>(reached) / static_cast<float>(Modules::maxLevelItem));
+  if (progressBox && core::Modules::maxLevelItem > 0) {
+    progressBox->SetFillAmount(static_cast<float>(reached) / static_cast<float>(core::Modules::maxLevelItem));
   }
 }
+}  // namespace meta

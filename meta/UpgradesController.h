@@ -5,15 +5,16 @@
 
 #include "platform/engine/Behaviour.h"
 
-namespace engine {
+namespace platform::ui {
 class Image;
 class Text;
-}  // namespace engine
+}  // namespace platform::ui
 
-class UpgradesController : public engine::Behaviour<UpgradesController> {
+namespace meta {
+class UpgradesController : public platform::engine::Behaviour<UpgradesController> {
  public:
   static constexpr const char* kClassName = "UpgradesController";
-  static void Register(engine::ClassBuilder<UpgradesController>& b);
+  static void Register(platform::engine::ClassBuilder<UpgradesController>& b);
 
   void Awake() override;  // the row shows its level and price as soon as it exists
   void LoadDataNow();     // price and fill from the saved level
@@ -24,9 +25,10 @@ class UpgradesController : public engine::Behaviour<UpgradesController> {
   static void SaveLevel(int codeItem); // saves that level
 
   int codeItem = 0;
-  engine::Image* progressBox = nullptr;  // its fill shows the level
-  engine::Text* textCost = nullptr;
-  engine::Text* textNote = nullptr;
+  platform::ui::Image* progressBox = nullptr;  // its fill shows the level
+  platform::ui::Text* textCost = nullptr;
+  platform::ui::Text* textNote = nullptr;
   float maxCost = 256000;
   int price = 0;                          // what the next level costs, as shown
 };
+}  // namespace meta

@@ -2,7 +2,8 @@
 
 #include "platform/ui/Graphic.h"
 
-void ColorBGWinLose::Register(engine::ClassBuilder<ColorBGWinLose>& b) {
+namespace online {
+void ColorBGWinLose::Register(platform::engine::ClassBuilder<ColorBGWinLose>& b) {
   b.Method("SetColor", &ColorBGWinLose::SetColor);
   b.Ref("matBackground", &ColorBGWinLose::matBackground);
   b.Ref("matGlow", &ColorBGWinLose::matGlow);
@@ -16,3 +17,4 @@ void ColorBGWinLose::SetColor(bool winStatus) {
   if (matBackground) matBackground->SetColor(winStatus ? winBackground : loseBackground);
   if (matGlow) matGlow->SetColor(winStatus ? winGlow : loseGlow);
 }
+}  // namespace online

@@ -4,19 +4,21 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
 
-namespace engine {
+namespace platform::ui {
 class Graphic;
-}
+}  // namespace platform::ui
 
-class ColorBGWinLose : public engine::Behaviour<ColorBGWinLose> {
+namespace online {
+class ColorBGWinLose : public platform::engine::Behaviour<ColorBGWinLose> {
  public:
   static constexpr const char* kClassName = "ColorBGWinLose";
-  static void Register(engine::ClassBuilder<ColorBGWinLose>& b);
+  static void Register(platform::engine::ClassBuilder<ColorBGWinLose>& b);
 
   void SetColor(bool winStatus);
 
-  engine::Graphic* matBackground = nullptr;  // the scene's backdrop
-  engine::Graphic* matGlow = nullptr;        // the light behind the runner
-  engine::Color winBackground{0.16f, 0.45f, 0.22f, 1}, loseBackground{0.45f, 0.14f, 0.14f, 1};
-  engine::Color winGlow{0.55f, 1, 0.55f, 0.8f}, loseGlow{1, 0.5f, 0.45f, 0.8f};
+  platform::ui::Graphic* matBackground = nullptr;  // the scene's backdrop
+  platform::ui::Graphic* matGlow = nullptr;        // the light behind the runner
+  platform::engine::Color winBackground{0.16f, 0.45f, 0.22f, 1}, loseBackground{0.45f, 0.14f, 0.14f, 1};
+  platform::engine::Color winGlow{0.55f, 1, 0.55f, 0.8f}, loseGlow{1, 0.5f, 0.45f, 0.8f};
 };
+}  // namespace online

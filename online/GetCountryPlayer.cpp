@@ -14,6 +14,7 @@
 #include <charconv>
 #include <utility>
 
+namespace online {
 namespace {
 // Sent to the leaderboard service as they are; several are not the country of the language.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 44> COUTRY_CODES = {{
@@ -42,7 +43,7 @@ std::string FloatText(float value) {
 }
 }  // namespace
 
-void GetCountryPlayer::Register(engine::ClassBuilder<GetCountryPlayer>& b) {
+void GetCountryPlayer::Register(platform::engine::ClassBuilder<GetCountryPlayer>& b) {
   b.StaticField("nameVarCodeCountry", &nameVarCodeCountry);
   b.StaticField("linkGeocoder", &linkGeocoder);
   b.StaticField("checkedThisStart", &checkedThisStart);
@@ -52,12 +53,12 @@ void GetCountryPlayer::Register(engine::ClassBuilder<GetCountryPlayer>& b) {
 }
 
 void GetCountryPlayer::Awake() {
-  engine::StateReport::SetSection("country", [this] {
-    return platform::Json{{"code", SaveLoadData::LoadData(nameVarCodeCountry, true)}, {"status", statusCheck}};
+  platform::engine::StateReport::SetSection("country", [this] {
+    return platform::data::Json{{"code", core::SaveLoadData::LoadData(nameVarCodeCountry, true)}, {"status", statusCheck}};
   });
 }
 
-void GetCountryPlayer::OnDestroy() { engine::StateReport::RemoveSection("country"); }
+void GetCountryPlayer::OnDestroy() { platform::engine::StateReport::RemoveSection("country"); }
 
 void GetCountryPlayer::Start() {
   if (checkedThisStart) {
@@ -70,14 +71,14 @@ void GetCountryPlayer::Start() {
 
 void GetCountryPlayer::Update() { http.Poll(); }
 
-engine::Routine GetCountryPlayer::FindCountry() {
+platform::engine::Routine GetCountryPlayer::FindCountry() {
   // 1. The language's guess, only while nothing better is stored.
-  const std::string stored = SaveLoadData::LoadData(nameVarCodeCountry, true);
+  const std::string stored = core::SaveLoadData::LoadData(nameVarCodeCountry, true);
   if (stored.empty() || stored == "Null") {
-    SaveLoadData::SaveData(nameVarCodeCountry, ToCountryCode(Modules::DeviceLanguage()), true);
+    core::SaveLoadData::SaveData(nameVarCodeCountry, ToCountryCode(core::Modules::DeviceLanguage()), true);
   }
   // 2. The user's permission.
-  platform::LocationService* location = Modules::device ? &Modules::device->Location() : nullptr;
+  platform::device::LocationService* location = core::Modules::device ? &core::Modules::device->Location() : nullptr;
   if (!location || !location->IsEnabledByUser()) {
     statusCheck = "location off";
     co_return;
@@ -85,16 +86,16 @@ engine::Routine GetCountryPlayer::FindCountry() {
   // 3. The service gets 20 s to start.
   statusCheck = "locating";
   location->Start();
-  for (int waits = 0; waits < maxWaitLocation && location->Status() == platform::LocationStatus::Initializing; ++waits) {
-    co_await engine::WaitSecondsUnscaled{1.0f};
+  for (int waits = 0; waits < maxWaitLocation && location->Status() == platform::device::LocationStatus::Initializing; ++waits) {
+    co_await platform::engine::WaitSecondsUnscaled{1.0f};
   }
-  if (location->Status() != platform::LocationStatus::Running) {
+  if (location->Status() != platform::device::LocationStatus::Running) {
     location->Stop();
     statusCheck = "no location";
     co_return;
   }
   // 4. The last fix, then the service is no longer needed.
-  const platform::LocationFix fix = location->LastFix();
+  const platform::device::LocationFix fix = location->LastFix();
   location->Stop();
   if (!fix.valid || linkGeocoder.empty()) {
     statusCheck = fix.valid ? "no geocoder" : "no location";
@@ -102,14 +103,14 @@ engine::Routine GetCountryPlayer::FindCountry() {
   }
   // 5. and 6. The geocoder's answer replaces the guess when it names a country.
   statusCheck = "geocoding";
-  platform::HttpLimits limits = http.Limits();
+  platform::net::HttpLimits limits = http.Limits();
   limits.maxReplyBytes = kMaxGeocodeReply;
   limits.totalTimeoutMs = static_cast<long>(maxTimeGeocode * 1000.0f);
   limits.connectTimeoutMs = std::min(limits.connectTimeoutMs, limits.totalTimeoutMs);
   http.SetLimits(limits);
   auto request = http.Get(GeocodeUrl(linkGeocoder, static_cast<float>(fix.latitude), static_cast<float>(fix.longitude),
                                      keyGeocoder));
-  co_await engine::WaitFor(request);
+  co_await platform::engine::WaitFor(request);
   if (request->HasError()) {
     statusCheck = "geocoder failed";
     co_return;
@@ -119,7 +120,7 @@ engine::Routine GetCountryPlayer::FindCountry() {
     statusCheck = "no country";
     co_return;
   }
-  SaveLoadData::SaveData(nameVarCodeCountry, code, true);
+  core::SaveLoadData::SaveData(nameVarCodeCountry, code, true);
   statusCheck = "geocoded";
 }
 
@@ -135,15 +136,15 @@ bool GetCountryPlayer::IsCountryCode(std::string_view code) {
 }
 
 std::string GetCountryPlayer::CountryFromGeocode(std::string_view reply) {
-  platform::Xml xml;
+  platform::data::Xml xml;
   if (!xml.LoadText(reply, nullptr, kMaxGeocodeReply)) return "";
-  const platform::XmlElement status = xml.FindFirst("status");
+  const platform::data::XmlElement status = xml.FindFirst("status");
   if (!status.IsValid() || Trimmed(status.Text()) != "OK") return "";
-  for (const platform::XmlElement& component : xml.FindFirst("result").Children()) {
+  for (const platform::data::XmlElement& component : xml.FindFirst("result").Children()) {
     if (component.Name() != "address_component") continue;
     std::string candidate;  // this component's own short name, none carried over from another
     bool country = false;
-    for (const platform::XmlElement& part : component.Children()) {
+    for (const platform::data::XmlElement& part : component.Children()) {
       if (part.Name() == "short_name") {
         candidate = Trimmed(part.Text());
       } else if (part.Name() == "type" && Trimmed(part.Text()) == "country") {
@@ -159,6 +160,7 @@ std::string GetCountryPlayer::GeocodeUrl(std::string_view base, float latitude, 
   while (!base.empty() && base.back() == '/') base.remove_suffix(1);
   std::string url(base);
   url += "/maps/api/geocode/xml?latlng=" + FloatText(latitude) + "," + FloatText(longitude) + "&sensor=true";
-  if (!key.empty()) url += "&key=" + platform::FormEncodeComponent(key);
+  if (!key.empty()) url += "&key=" + platform::net::FormEncodeComponent(key);
   return url;
 }
+}  // namespace online

@@ -18,12 +18,13 @@
 #include <string>
 #include <string_view>
 
-class GetCountryPlayer : public engine::Behaviour<GetCountryPlayer> {
+namespace online {
+class GetCountryPlayer : public platform::engine::Behaviour<GetCountryPlayer> {
  public:
   static constexpr const char* kClassName = "GetCountryPlayer";
   static constexpr std::size_t kMaxGeocodeReply = 256u << 10;  // a geocoding reply is a few kB
 
-  static void Register(engine::ClassBuilder<GetCountryPlayer>& b);
+  static void Register(platform::engine::ClassBuilder<GetCountryPlayer>& b);
   void Awake() override;
   void Start() override;
   void Update() override;  // moves the geocoding request along
@@ -49,7 +50,8 @@ class GetCountryPlayer : public engine::Behaviour<GetCountryPlayer> {
   std::string statusCheck = "waiting";  // how far the steps came (dumps)
 
  private:
-  engine::Routine FindCountry();
+  platform::engine::Routine FindCountry();
 
-  platform::HttpClient http;  // the geocoding request, with its own cap and time limit
+  platform::net::HttpClient http;  // the geocoding request, with its own cap and time limit
 };
+}  // namespace online

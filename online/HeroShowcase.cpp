@@ -11,16 +11,17 @@
 
 #include <string>
 
+namespace online {
 namespace {
 
-void SetLayerInHierarchy(engine::Object& object, int layer) {
+void SetLayerInHierarchy(platform::engine::Object& object, int layer) {
   object.SetLayer(layer);
   for (size_t i = 0; i < object.ChildCount(); ++i) SetLayerInHierarchy(*object.Child(i), layer);
 }
 
 }  // namespace
 
-void HeroShowcase::Register(engine::ClassBuilder<HeroShowcase>& b) {
+void HeroShowcase::Register(platform::engine::ClassBuilder<HeroShowcase>& b) {
   b.Ref("cameraShow", &HeroShowcase::cameraShow);
   b.Ref("pictureShow", &HeroShowcase::pictureShow);
   b.Field("textureWidth", &HeroShowcase::textureWidth);
@@ -28,34 +29,34 @@ void HeroShowcase::Register(engine::ClassBuilder<HeroShowcase>& b) {
 }
 
 HeroShowcase::HeroShowcase(const HeroShowcase& other)
-    : engine::Behaviour<HeroShowcase>(other),
+    : platform::engine::Behaviour<HeroShowcase>(other),
       cameraShow(other.cameraShow),
       pictureShow(other.pictureShow),
       textureWidth(other.textureWidth),
       textureHeight(other.textureHeight) {}
 
 void HeroShowcase::Awake() {
-  auto* camera = cameraShow ? cameraShow->GetComponent<engine::Camera>() : nullptr;
-  auto* picture = pictureShow ? pictureShow->GetComponent<engine::RawImage>() : nullptr;
+  auto* camera = cameraShow ? cameraShow->GetComponent<platform::render::Camera>() : nullptr;
+  auto* picture = pictureShow ? pictureShow->GetComponent<platform::ui::RawImage>() : nullptr;
   if (!camera || !picture) return;
-  camera->clearFlags = engine::CameraClearFlags::SolidColor;  // the stage's own backdrop, not the sky
-  texture = std::make_shared<engine::RenderTexture>(textureWidth, textureHeight);
+  camera->clearFlags = platform::render::CameraClearFlags::SolidColor;  // the stage's own backdrop, not the sky
+  texture = std::make_shared<platform::render::RenderTexture>(textureWidth, textureHeight);
   texture->name = GetObject().Name();
   camera->SetTargetTexture(texture);
   picture->SetRenderTexture(texture);
 }
 
-engine::Object* HeroShowcase::HeroInUse() {
-  for (engine::Object* t : Modules::listHeroUse) {
-    auto* hero = t ? t->GetComponent<HeroController>() : nullptr;
-    if (hero && hero->idHero == Modules::codeHeroUse) return t;
+platform::engine::Object* HeroShowcase::HeroInUse() {
+  for (platform::engine::Object* t : core::Modules::listHeroUse) {
+    auto* hero = t ? t->GetComponent<runner::HeroController>() : nullptr;
+    if (hero && hero->idHero == core::Modules::codeHeroUse) return t;
   }
-  return Modules::listHeroUse.empty() ? nullptr : Modules::listHeroUse.front();
+  return core::Modules::listHeroUse.empty() ? nullptr : core::Modules::listHeroUse.front();
 }
 
-void HeroShowcase::Show(engine::Object*& copy, const engine::Object* original, engine::Vector3 point,
-                        engine::Vector3 euler, float scale, const std::string& clip) {
-  engine::Engine& e = GetObject().GetEngine();
+void HeroShowcase::Show(platform::engine::Object*& copy, const platform::engine::Object* original, platform::engine::Vector3 point,
+                        platform::engine::Vector3 euler, float scale, const std::string& clip) {
+  platform::engine::Engine& e = GetObject().GetEngine();
   if (copy) e.Destroy(copy);
   copy = nullptr;
   if (!original) return;
@@ -65,15 +66,15 @@ void HeroShowcase::Show(engine::Object*& copy, const engine::Object* original, e
   copy->SetLocalPosition(point);
   copy->SetLocalEulerAngles(euler);
   copy->SetLocalScale({scale, scale, scale});
-  if (auto* hero = copy->GetComponent<HeroController>()) {
+  if (auto* hero = copy->GetComponent<runner::HeroController>()) {
     hero->SetupShowMenu(1);
     hero->PlayClip(clip, 1, true);
   }
 }
 
-platform::Json HeroShowcase::Report(const engine::Object* copy) {
-  if (!copy) return platform::Json();
-  const auto* animation = copy->GetComponentInChildren<engine::Animation>(true);
+platform::data::Json HeroShowcase::Report(const platform::engine::Object* copy) {
+  if (!copy) return platform::data::Json();
+  const auto* animation = copy->GetComponentInChildren<platform::animation::Animation>(true);
   std::string clip;
   if (animation) {
     for (size_t i = 0; i < animation->StateCount() && clip.empty(); ++i) {
@@ -81,6 +82,7 @@ platform::Json HeroShowcase::Report(const engine::Object* copy) {
       if (animation->IsPlaying(name)) clip = name;
     }
   }
-  const engine::Vector3 p = copy->LocalPosition();
-  return platform::Json{{"model", TemplateName(*copy)}, {"clip", clip}, {"position", {p.x, p.y, p.z}}};
+  const platform::engine::Vector3 p = copy->LocalPosition();
+  return platform::data::Json{{"model", runner::TemplateName(*copy)}, {"clip", clip}, {"position", {p.x, p.y, p.z}}};
 }
+}  // namespace online

@@ -11,14 +11,15 @@
 
 #include <memory>
 
-namespace engine {
+namespace platform::render {
 class RenderTexture;
-}
+}  // namespace platform::render
 
-class HeroShowcase : public engine::Behaviour<HeroShowcase> {
+namespace online {
+class HeroShowcase : public platform::engine::Behaviour<HeroShowcase> {
  public:
   static constexpr const char* kClassName = "HeroShowcase";
-  static void Register(engine::ClassBuilder<HeroShowcase>& b);
+  static void Register(platform::engine::ClassBuilder<HeroShowcase>& b);
 
   HeroShowcase() = default;
   HeroShowcase(const HeroShowcase& other);  // the scene's settings; a copy draws into a picture of its own
@@ -27,22 +28,23 @@ class HeroShowcase : public engine::Behaviour<HeroShowcase> {
 
   // The template of the character in use (`codeHeroUse`); the first character when no template
   // carries the saved code; null when there is none.
-  static engine::Object* HeroInUse();
+  static platform::engine::Object* HeroInUse();
 
   // Replaces `copy` by a copy of `original` standing at `point` on the stage, turned by `euler`
   // degrees about the stage's axes and scaled by `scale`. A runner plays `clip` in a loop (its menu
   // set-up); another model plays its own default clip. `copy` is null when there is no original.
-  void Show(engine::Object*& copy, const engine::Object* original, engine::Vector3 point, engine::Vector3 euler,
+  void Show(platform::engine::Object*& copy, const platform::engine::Object* original, platform::engine::Vector3 point, platform::engine::Vector3 euler,
             float scale, const std::string& clip);
 
   // What a state dump says of a shown copy: the template it was copied from, its clip, its place.
-  static platform::Json Report(const engine::Object* copy);
+  static platform::data::Json Report(const platform::engine::Object* copy);
 
-  engine::Object* cameraShow = nullptr;   // has the stage's Camera
-  engine::Object* pictureShow = nullptr;  // has the page's RawImage that shows what it draws
+  platform::engine::Object* cameraShow = nullptr;   // has the stage's Camera
+  platform::engine::Object* pictureShow = nullptr;  // has the page's RawImage that shows what it draws
   int textureWidth = 256;
   int textureHeight = 320;
 
  private:
-  std::shared_ptr<engine::RenderTexture> texture;
+  std::shared_ptr<platform::render::RenderTexture> texture;
 };
+}  // namespace online

@@ -6,24 +6,25 @@
 #include "online/ScorePost.h"
 #include "platform/net/HttpRequest.h"
 
-void LoadListEnemy::Register(engine::ClassBuilder<LoadListEnemy>& b) {
+namespace online {
+void LoadListEnemy::Register(platform::engine::ClassBuilder<LoadListEnemy>& b) {
   b.Method("CallStart", &LoadListEnemy::CallStart);
   b.Ref("fbController", &LoadListEnemy::fbController);
   b.Field("statusPost", &LoadListEnemy::statusPost);
 }
 
 LoadListEnemy::LoadListEnemy(const LoadListEnemy& other)
-    : engine::Behaviour<LoadListEnemy>(other), fbController(other.fbController) {}
+    : platform::engine::Behaviour<LoadListEnemy>(other), fbController(other.fbController) {}
 
 void LoadListEnemy::Update() { http.Poll(); }
 
 void LoadListEnemy::CallStart() {
   StopAllRoutines();  // a list still on its way belonged to the previous game
   statusPost = false;
-  Modules::fbAvatarEnemy.clear();
-  Modules::fbNameEnemy.clear();
-  Modules::fbHighScore.clear();
-  if (Modules::countryEnemy == 1) {
+  core::Modules::fbAvatarEnemy.clear();
+  core::Modules::fbNameEnemy.clear();
+  core::Modules::fbHighScore.clear();
+  if (core::Modules::countryEnemy == 1) {
     StartRoutine(LoadCountry());
   } else if (fbController) {
     fbController->SendMessage("CallRivalRequest", {}, false);  // the friends' scores, once a network exists
@@ -41,25 +42,26 @@ LoadListEnemy::Rivals LoadListEnemy::SelectRivals(const std::vector<ScoreList::L
   return rivals;
 }
 
-engine::Routine LoadListEnemy::LoadCountry() {
-  co_await engine::WaitUntil{[] { return !ScorePost::InFlight(); }};  // one upload at a time
-  const std::string id = Modules::DeviceIdentifier();
+platform::engine::Routine LoadListEnemy::LoadCountry() {
+  co_await platform::engine::WaitUntil{[] { return !ScorePost::InFlight(); }};  // one upload at a time
+  const std::string id = core::Modules::DeviceIdentifier();
   if (id == "Null") {
     statusPost = true;  // nothing to upload from a device without an identifier
   } else if (auto upload = ScorePost::Start(http)) {
-    co_await engine::WaitFor(upload);  // requests are never cut short: a slow reply is waited for
+    co_await platform::engine::WaitFor(upload);  // requests are never cut short: a slow reply is waited for
     statusPost = ScorePost::Collect(*upload);
   }
   if (!statusPost) co_return;  // the list is asked for only once the service holds the record
-  std::string code = SaveLoadData::LoadData(GetCountryPlayer::nameVarCodeCountry, true);
-  platform::FormFields form = {{"table", "usePlovantix"}, {"limit", "30"}, {"country", code.empty() ? "Null" : code}};
+  std::string code = core::SaveLoadData::LoadData(GetCountryPlayer::nameVarCodeCountry, true);
+  platform::net::FormFields form = {{"table", "usePlovantix"}, {"limit", "30"}, {"country", code.empty() ? "Null" : code}};
   if (id != "Null") form.push_back({"idUser", id});
-  auto request = http.PostForm(Modules::linkGetCountry, form);
-  co_await engine::WaitFor(request);
+  auto request = http.PostForm(core::Modules::linkGetCountry, form);
+  co_await platform::engine::WaitFor(request);
   const auto lines = request->HasError() ? std::nullopt : ScoreList::Parse(request->Text());
   if (!lines) co_return;
-  Rivals rivals = SelectRivals(*lines, Modules::totalScore);
-  Modules::fbNameEnemy = std::move(rivals.names);
-  Modules::fbAvatarEnemy = std::move(rivals.avatars);
-  Modules::fbHighScore = std::move(rivals.scores);
+  Rivals rivals = SelectRivals(*lines, core::Modules::totalScore);
+  core::Modules::fbNameEnemy = std::move(rivals.names);
+  core::Modules::fbAvatarEnemy = std::move(rivals.avatars);
+  core::Modules::fbHighScore = std::move(rivals.scores);
 }
+}  // namespace online

@@ -17,10 +17,11 @@
 #include <string>
 #include <vector>
 
-class LoadListEnemy : public engine::Behaviour<LoadListEnemy> {
+namespace online {
+class LoadListEnemy : public platform::engine::Behaviour<LoadListEnemy> {
  public:
   static constexpr const char* kClassName = "LoadListEnemy";
-  static void Register(engine::ClassBuilder<LoadListEnemy>& b);
+  static void Register(platform::engine::ClassBuilder<LoadListEnemy>& b);
 
   LoadListEnemy() = default;
   LoadListEnemy(const LoadListEnemy& other);  // the scene's settings; no request under way
@@ -36,11 +37,12 @@ class LoadListEnemy : public engine::Behaviour<LoadListEnemy> {
   };
   static Rivals SelectRivals(const std::vector<ScoreList::Line>& lines, float best);
 
-  engine::Object* fbController = nullptr;  // the social-network component
+  platform::engine::Object* fbController = nullptr;  // the social-network component
   bool statusPost = false;                 // the score upload has succeeded
 
  private:
-  engine::Routine LoadCountry();  // upload, then the country list
+  platform::engine::Routine LoadCountry();  // upload, then the country list
 
-  platform::HttpClient http;
+  platform::net::HttpClient http;
 };
+}  // namespace online

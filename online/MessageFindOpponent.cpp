@@ -11,21 +11,22 @@
 #include <memory>
 #include <string>
 
+namespace online {
 namespace {
 
 // Pictures the dialog shows but does not own: the profile's and the placeholder icon.
-void ShowPicture(engine::Image* image, engine::Texture2D* texture) {
+void ShowPicture(platform::ui::Image* image, platform::render::Texture2D* texture) {
   if (!image) return;
   if (texture) {
-    image->SetSprite(engine::Sprite::Create(std::shared_ptr<engine::Texture2D>(texture, [](engine::Texture2D*) {})));
-  } else if (Modules::iconAvatarNull) {
-    image->SetSprite(std::shared_ptr<engine::Sprite>(Modules::iconAvatarNull, [](engine::Sprite*) {}));
+    image->SetSprite(platform::render::Sprite::Create(std::shared_ptr<platform::render::Texture2D>(texture, [](platform::render::Texture2D*) {})));
+  } else if (core::Modules::iconAvatarNull) {
+    image->SetSprite(std::shared_ptr<platform::render::Sprite>(core::Modules::iconAvatarNull, [](platform::render::Sprite*) {}));
   }
 }
 
 }  // namespace
 
-void MessageFindOpponent::Register(engine::ClassBuilder<MessageFindOpponent>& b) {
+void MessageFindOpponent::Register(platform::engine::ClassBuilder<MessageFindOpponent>& b) {
   b.Method("CallStart", &MessageFindOpponent::CallStart);
   b.Method("CheckRooms", &MessageFindOpponent::CheckRooms);
   b.Method("RunCountTime", &MessageFindOpponent::RunCountTime);
@@ -40,8 +41,8 @@ void MessageFindOpponent::Register(engine::ClassBuilder<MessageFindOpponent>& b)
 }
 
 MessageFindOpponent::MessageFindOpponent(const MessageFindOpponent& other)
-    : engine::Behaviour<MessageFindOpponent>(other),
-      platform::RoomServiceListener(other),
+    : platform::engine::Behaviour<MessageFindOpponent>(other),
+      platform::rooms::RoomServiceListener(other),
       myAvatar(other.myAvatar),
       enemyAvatar(other.enemyAvatar),
       iconLoading(other.iconLoading),
@@ -66,8 +67,8 @@ void MessageFindOpponent::CallStart() {
   if (!service) return;
   service->ForgetBestRegion();
   if (!service->IsConnected()) service->Connect(NetworkMagnager::kGameVersion);
-  Modules::fbEnemyAvatar = nullptr;
-  ShowPicture(myAvatar, Modules::fbMyAvatar);
+  core::Modules::fbEnemyAvatar = nullptr;
+  ShowPicture(myAvatar, core::Modules::fbMyAvatar);
   UpdateAvatarEnemy();
   if (iconLoading) iconLoading->SetActive(true);
   if (numLoading) numLoading->GetObject().SetActive(false);
@@ -99,8 +100,8 @@ void MessageFindOpponent::StartCountdown() {
   if (counting) return;
   CancelInvoke();
   counting = true;
-  if (Modules::networkManager) {
-    if (auto* manager = Modules::networkManager->GetComponent<NetworkMagnager>()) {
+  if (core::Modules::networkManager) {
+    if (auto* manager = core::Modules::networkManager->GetComponent<NetworkMagnager>()) {
       manager->countdownStartedMs = NetworkMagnager::WallClockMs();
       manager->SyncAvatar();
     }
@@ -121,21 +122,21 @@ void MessageFindOpponent::RunCountTime() {
     return;
   }
   CancelInvoke();
-  if (Modules::networkManager) {
-    if (auto* manager = Modules::networkManager->GetComponent<NetworkMagnager>()) manager->StartGame();
+  if (core::Modules::networkManager) {
+    if (auto* manager = core::Modules::networkManager->GetComponent<NetworkMagnager>()) manager->StartGame();
   }
 }
 
 void MessageFindOpponent::ButtonCloseBox() {
   CancelInvoke();
-  if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("TriClose");
+  if (auto* animator = GetComponent<platform::animation::Animator>()) animator->SetTrigger("TriClose");
   if (service && service->InRoom()) service->LeaveRoom();
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
   isClose = true;
   counting = false;
 }
 
-void MessageFindOpponent::UpdateAvatarEnemy() { ShowPicture(enemyAvatar, Modules::fbEnemyAvatar); }
+void MessageFindOpponent::UpdateAvatarEnemy() { ShowPicture(enemyAvatar, core::Modules::fbEnemyAvatar); }
 
 void MessageFindOpponent::OnJoinRandomFailed(std::string_view) {
   if (isClose || !service) return;
@@ -146,7 +147,7 @@ void MessageFindOpponent::OnJoinedRoom() {
   if (!isClose && service->Players().size() == 2) StartCountdown();  // the joiner: the room is full now
 }
 
-void MessageFindOpponent::OnPlayerEnteredRoom(const platform::RoomPlayerInfo&) {
+void MessageFindOpponent::OnPlayerEnteredRoom(const platform::rooms::RoomPlayerInfo&) {
   if (!isClose && service->Players().size() == 2) StartCountdown();  // the master: its joiner is here
 }
 
@@ -156,3 +157,4 @@ void MessageFindOpponent::OnLeftRoom() {
   counting = false;
   isClose = true;
 }
+}  // namespace online

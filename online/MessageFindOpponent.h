@@ -7,15 +7,16 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/rooms/RoomService.h"
 
-namespace engine {
+namespace platform::ui {
 class Image;
 class Text;
-}
+}  // namespace platform::ui
 
-class MessageFindOpponent : public engine::Behaviour<MessageFindOpponent>, public platform::RoomServiceListener {
+namespace online {
+class MessageFindOpponent : public platform::engine::Behaviour<MessageFindOpponent>, public platform::rooms::RoomServiceListener {
  public:
   static constexpr const char* kClassName = "MessageFindOpponent";
-  static void Register(engine::ClassBuilder<MessageFindOpponent>& b);
+  static void Register(platform::engine::ClassBuilder<MessageFindOpponent>& b);
 
   MessageFindOpponent() = default;
   MessageFindOpponent(const MessageFindOpponent& other);
@@ -31,13 +32,13 @@ class MessageFindOpponent : public engine::Behaviour<MessageFindOpponent>, publi
 
   void OnJoinRandomFailed(std::string_view reason) override;
   void OnJoinedRoom() override;
-  void OnPlayerEnteredRoom(const platform::RoomPlayerInfo& player) override;
+  void OnPlayerEnteredRoom(const platform::rooms::RoomPlayerInfo& player) override;
   void OnLeftRoom() override;
 
-  engine::Image* myAvatar = nullptr;
-  engine::Image* enemyAvatar = nullptr;
-  engine::Object* iconLoading = nullptr;  // the spinner while matching
-  engine::Text* numLoading = nullptr;     // the countdown
+  platform::ui::Image* myAvatar = nullptr;
+  platform::ui::Image* enemyAvatar = nullptr;
+  platform::engine::Object* iconLoading = nullptr;  // the spinner while matching
+  platform::ui::Text* numLoading = nullptr;     // the countdown
   bool randomRoom = false;                // a random join has been asked
   int countTime = 3;
   bool isClose = true;                    // the dialog was closed (or never opened)
@@ -45,6 +46,7 @@ class MessageFindOpponent : public engine::Behaviour<MessageFindOpponent>, publi
  private:
   void StartCountdown();
   void Listen();                             // starts listening to the service, once
-  platform::RoomService* service = nullptr;  // the one it listens to
+  platform::rooms::RoomService* service = nullptr;  // the one it listens to
   bool counting = false;                     // the countdown runs
 };
+}  // namespace online

@@ -9,7 +9,8 @@
 #include "platform/animation/Animator.h"
 #include "platform/engine/Engine.h"
 
-void MessageResultOnline::Register(engine::ClassBuilder<MessageResultOnline>& b) {
+namespace online {
+void MessageResultOnline::Register(platform::engine::ClassBuilder<MessageResultOnline>& b) {
   b.Method("ShowMessageBox", &MessageResultOnline::ShowMessageBox);
   b.Method("ButtonOkayClick", &MessageResultOnline::ButtonOkayClick);
   b.Ref("textButOkay", &MessageResultOnline::textButOkay);
@@ -17,16 +18,17 @@ void MessageResultOnline::Register(engine::ClassBuilder<MessageResultOnline>& b)
 
 void MessageResultOnline::ShowMessageBox() {
   GetObject().SetActive(true);
-  if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("TriOpen");
-  LanguageText::Set(textButOkay, AllLanguages::playBonusButton, true);
+  if (auto* animator = GetComponent<platform::animation::Animator>()) animator->SetTrigger("TriOpen");
+  meta::LanguageText::Set(textButOkay, meta::AllLanguages::playBonusButton, true);
 }
 
 void MessageResultOnline::ButtonOkayClick() {
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
-  MessagePauseGame::SettleRunForHome();  // the time scale is 1 throughout a race
-  Modules::coinPlayer = 0;  // banked once, whatever taps follow
+  core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
+  core::MessagePauseGame::SettleRunForHome();  // the time scale is 1 throughout a race
+  core::Modules::coinPlayer = 0;  // banked once, whatever taps follow
   GetObject().SetActive(false);
-  if (Modules::parentResultOnline) Modules::parentResultOnline->SetActive(false);
-  Modules::autoTapPlay = false;
-  if (auto* page = GetObject().GetEngine().FindComponentOfType<PageMainGame>()) page->ResetGame();
+  if (core::Modules::parentResultOnline) core::Modules::parentResultOnline->SetActive(false);
+  core::Modules::autoTapPlay = false;
+  if (auto* page = GetObject().GetEngine().FindComponentOfType<core::PageMainGame>()) page->ResetGame();
 }
+}  // namespace online

@@ -4,17 +4,19 @@
 
 #include "platform/engine/Behaviour.h"
 
-namespace engine {
+namespace platform::ui {
 class Text;
-}
+}  // namespace platform::ui
 
-class MessageResultOnline : public engine::Behaviour<MessageResultOnline> {
+namespace online {
+class MessageResultOnline : public platform::engine::Behaviour<MessageResultOnline> {
  public:
   static constexpr const char* kClassName = "MessageResultOnline";
-  static void Register(engine::ClassBuilder<MessageResultOnline>& b);
+  static void Register(platform::engine::ClassBuilder<MessageResultOnline>& b);
 
   void ShowMessageBox();
   void ButtonOkayClick();
 
-  engine::Text* textButOkay = nullptr;
+  platform::ui::Text* textButOkay = nullptr;
 };
+}  // namespace online

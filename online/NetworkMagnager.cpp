@@ -16,12 +16,13 @@
 #include <algorithm>
 #include <chrono>
 
+namespace online {
 namespace {
-platform::RoomService* roomService = nullptr;
+platform::rooms::RoomService* roomService = nullptr;
 constexpr std::size_t kRefusalsKept = 8;
 }  // namespace
 
-void NetworkMagnager::Register(engine::ClassBuilder<NetworkMagnager>& b) {
+void NetworkMagnager::Register(platform::engine::ClassBuilder<NetworkMagnager>& b) {
   b.Method("StartGame", &NetworkMagnager::StartGame);
   b.Method("KickPlayer", &NetworkMagnager::KickPlayer);
   b.Method("SyncAvatar", &NetworkMagnager::SyncAvatar);
@@ -39,12 +40,12 @@ long long NetworkMagnager::WallClockMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-void NetworkMagnager::SetRoomService(platform::RoomService* s) { roomService = s; }
-platform::RoomService* NetworkMagnager::Service() { return roomService; }
+void NetworkMagnager::SetRoomService(platform::rooms::RoomService* s) { roomService = s; }
+platform::rooms::RoomService* NetworkMagnager::Service() { return roomService; }
 
 NetworkMagnager::NetworkMagnager(const NetworkMagnager& other)
-    : engine::Behaviour<NetworkMagnager>(other),
-      platform::RoomServiceListener(other),
+    : platform::engine::Behaviour<NetworkMagnager>(other),
+      platform::rooms::RoomServiceListener(other),
       messageFindBox(other.messageFindBox),
       tranSyncServer(other.tranSyncServer),
       tranSyncClient(other.tranSyncClient),
@@ -91,13 +92,13 @@ std::string NetworkMagnager::CleanName(std::string_view name) {
   return out;
 }
 
-void NetworkMagnager::Awake() { Modules::networkManager = &GetObject(); }
+void NetworkMagnager::Awake() { core::Modules::networkManager = &GetObject(); }
 
 void NetworkMagnager::Start() {
-  receiveImage = std::make_shared<engine::Texture2D>(kAvatarSize, kAvatarSize);
+  receiveImage = std::make_shared<platform::render::Texture2D>(kAvatarSize, kAvatarSize);
   receiveImage->name = "EnemyAvatar";
   if (cameraRender) cameraRender->GetObject().SetActive(false);
-  engine::StateReport::SetSection("online", [this] { return Report(); });
+  platform::engine::StateReport::SetSection("online", [this] { return Report(); });
   service = roomService;
   if (!service) return;
   service->AddListener(this);
@@ -105,9 +106,9 @@ void NetworkMagnager::Start() {
 }
 
 void NetworkMagnager::OnDestroy() {
-  engine::StateReport::RemoveSection("online");
-  if (Modules::networkManager == &GetObject()) Modules::networkManager = nullptr;
-  if (Modules::fbEnemyAvatar == receiveImage.get()) Modules::fbEnemyAvatar = nullptr;
+  platform::engine::StateReport::RemoveSection("online");
+  if (core::Modules::networkManager == &GetObject()) core::Modules::networkManager = nullptr;
+  if (core::Modules::fbEnemyAvatar == receiveImage.get()) core::Modules::fbEnemyAvatar = nullptr;
   if (!service) return;
   service->RemoveListener(this);
   service->UnregisterView(kViewNumber);
@@ -123,19 +124,19 @@ bool NetworkMagnager::Paired() const {
   return service && service->InRoom() && service->Players().size() == 2;
 }
 
-bool NetworkMagnager::FromMaster(const platform::RemoteCall& call) const {
+bool NetworkMagnager::FromMaster(const platform::rooms::RemoteCall& call) const {
   return service && service->InRoom() && (call.sender == service->LocalActor()) == service->IsMaster();
 }
 
-bool NetworkMagnager::FromOther(const platform::RemoteCall& call) const {
+bool NetworkMagnager::FromOther(const platform::rooms::RemoteCall& call) const {
   return service && service->InRoom() && call.sender != service->LocalActor();
 }
 
-bool NetworkMagnager::Refuse(const platform::RemoteCall& call, const char* why) {
+bool NetworkMagnager::Refuse(const platform::rooms::RemoteCall& call, const char* why) {
   ++refusedCalls;
   refused.push_back(call.method + ": " + why);
   if (refused.size() > kRefusalsKept) refused.erase(refused.begin());
-  platform::LogF(platform::LogLevel::Warning, "online race: %s from player %u refused (%s)", call.method.c_str(),
+  platform::base::LogF(platform::base::LogLevel::Warning, "online race: %s from player %u refused (%s)", call.method.c_str(),
                  static_cast<unsigned>(call.sender), why);
   return false;
 }
@@ -150,36 +151,36 @@ void NetworkMagnager::StartGame() {
   if (!syncWrite) return;
   sentSyncServer = true;
   raceState = "handshake";
-  service->SendRpc(kViewNumber, "SendSyncServer", platform::RpcTarget::Other, {});
+  service->SendRpc(kViewNumber, "SendSyncServer", platform::rooms::RpcTarget::Other, {});
 }
 
 void NetworkMagnager::KickPlayer() {
-  if (!service || !service->IsMaster() || raceStarted || Modules::listNamePlayer.size() < 2) return;
-  service->SendRpc(kViewNumber, "SendKickPlayer", platform::RpcTarget::Other, {Modules::listNamePlayer[1]});
+  if (!service || !service->IsMaster() || raceStarted || core::Modules::listNamePlayer.size() < 2) return;
+  service->SendRpc(kViewNumber, "SendKickPlayer", platform::rooms::RpcTarget::Other, {core::Modules::listNamePlayer[1]});
 }
 
 void NetworkMagnager::SyncAvatar() {
   if (!service || !service->InRoom()) return;
-  if (!Modules::fbMyAvatar) {
-    service->SendRpc(kViewNumber, "SendNullAvatar", platform::RpcTarget::Other, {});
+  if (!core::Modules::fbMyAvatar) {
+    service->SendRpc(kViewNumber, "SendNullAvatar", platform::rooms::RpcTarget::Other, {});
     return;
   }
   // The picture goes at most 128 x 128, whatever size the social network gave.
-  const engine::Texture2D& own = *Modules::fbMyAvatar;
+  const platform::render::Texture2D& own = *core::Modules::fbMyAvatar;
   const int side = std::max(own.Width(), own.Height());
   const int w = side > kAvatarSize ? std::max(1, own.Width() * kAvatarSize / side) : own.Width();
   const int h = side > kAvatarSize ? std::max(1, own.Height() * kAvatarSize / side) : own.Height();
-  if (!myPicture) myPicture = std::make_shared<engine::Texture2D>();
+  if (!myPicture) myPicture = std::make_shared<platform::render::Texture2D>();
   myPicture->Reinitialize(w, h);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) myPicture->SetPixel32(x, y, own.GetPixel32(x * own.Width() / w, y * own.Height() / h));
   }
-  platform::RoomBytes bytes;
+  platform::rooms::RoomBytes bytes;
   if (!myPicture->EncodeToJpg(jpeg, bytes)) {
-    service->SendRpc(kViewNumber, "SendNullAvatar", platform::RpcTarget::Other, {});
+    service->SendRpc(kViewNumber, "SendNullAvatar", platform::rooms::RpcTarget::Other, {});
     return;
   }
-  service->SendRpc(kViewNumber, "SendSyncAvatar", platform::RpcTarget::Other, {std::move(bytes)});
+  service->SendRpc(kViewNumber, "SendSyncAvatar", platform::rooms::RpcTarget::Other, {std::move(bytes)});
 }
 
 void NetworkMagnager::CancelRoom() {
@@ -190,17 +191,17 @@ void NetworkMagnager::CancelRoom() {
 void NetworkMagnager::ResetRoom() {
   DestroySenders();
   if (cameraRender) cameraRender->GetObject().SetActive(false);
-  Modules::listNamePlayer.clear();
+  core::Modules::listNamePlayer.clear();
   // A race that is still running is lost here, also before the live panel has shown (a crash in
   // the first second), so that the game always reaches its result and the way back to the menu.
-  if (Modules::startViewOnline) Decide(false);
+  if (core::Modules::startViewOnline) Decide(false);
   sentSyncServer = gotSyncServer = gotSyncClient = gotAvatar = heldRoom = false;
   if (raceState != "decided") raceState = "idle";
   raceStarted = false;
-  if (auto* page = GetObject().GetEngine().FindComponentOfType<PageMainGame>()) {
-    if (engine::Object* pause = page->buttonPause) {
-      if (auto* status = pause->GetComponent<ButtonStatus>()) status->Enable();
-      else if (auto* button = pause->GetComponent<engine::Button>()) button->SetInteractable(true);
+  if (auto* page = GetObject().GetEngine().FindComponentOfType<core::PageMainGame>()) {
+    if (platform::engine::Object* pause = page->buttonPause) {
+      if (auto* status = pause->GetComponent<core::ButtonStatus>()) status->Enable();
+      else if (auto* button = pause->GetComponent<platform::ui::Button>()) button->SetInteractable(true);
     }
   }
   if (messageFindBox) messageFindBox->SetActive(false);
@@ -218,7 +219,7 @@ void NetworkMagnager::OnCreatedRoom() {
     service->LeaveRoom();  // the dialog was closed while the room was being made
     return;
   }
-  Modules::listNamePlayer = {Modules::namePlayOnline};
+  core::Modules::listNamePlayer = {core::Modules::namePlayOnline};
   raceState = "matching";
   heldRoom = true;
 }
@@ -227,35 +228,35 @@ void NetworkMagnager::OnJoinedRoom() {
   raceState = "matching";
   heldRoom = true;
   if (!service->IsMaster()) {
-    service->SendRpc(kViewNumber, "AskJoinRoom", platform::RpcTarget::Master, {Modules::namePlayOnline});
+    service->SendRpc(kViewNumber, "AskJoinRoom", platform::rooms::RpcTarget::Master, {core::Modules::namePlayOnline});
   }
 }
 
 void NetworkMagnager::OnLeftRoom() { ResetRoom(); }
 
-void NetworkMagnager::OnPlayerLeftRoom(const platform::RoomPlayerInfo&, bool) {
+void NetworkMagnager::OnPlayerLeftRoom(const platform::rooms::RoomPlayerInfo&, bool) {
   // The opponent's departure decides a running race for this phone; before the race it ends the
   // match. Either way this phone leaves too: a room is never used for a second race.
-  if (Modules::startViewOnline) Decide(true);
+  if (core::Modules::startViewOnline) Decide(true);
   if (service->InRoom()) service->LeaveRoom();
 }
 
 void NetworkMagnager::OnDisconnected(std::string_view) {
-  if (Modules::startViewOnline) ++Modules::failNow;
+  if (core::Modules::startViewOnline) ++core::Modules::failNow;
   // A connection that failed before any room leaves the find dialog looking: it tries again at its
   // next check instead of closing.
-  if (heldRoom || Modules::startViewOnline) ResetRoom();
+  if (heldRoom || core::Modules::startViewOnline) ResetRoom();
 }
 
 void NetworkMagnager::Decide(bool won) {
   if (raceState != "decided") result = won ? "win" : "lose";  // only the first word counts
   raceState = "decided";
-  if (!Modules::panelViewEnemy) {
-    Modules::startViewOnline = false;
+  if (!core::Modules::panelViewEnemy) {
+    core::Modules::startViewOnline = false;
     return;
   }
-  Modules::panelViewEnemy->SetActive(true);
-  if (auto* panel = Modules::panelViewEnemy->GetComponent<RunEffectViewEnemy>()) panel->StartView(won);
+  core::Modules::panelViewEnemy->SetActive(true);
+  if (auto* panel = core::Modules::panelViewEnemy->GetComponent<RunEffectViewEnemy>()) panel->StartView(won);
 }
 
 void NetworkMagnager::UpdateAvatarEnemy() {
@@ -263,17 +264,17 @@ void NetworkMagnager::UpdateAvatarEnemy() {
   if (auto* find = messageFindBox->GetComponent<MessageFindOpponent>()) find->UpdateAvatarEnemy();
 }
 
-platform::Json NetworkMagnager::Report() const {
-  platform::Json players = platform::Json::array();
+platform::data::Json NetworkMagnager::Report() const {
+  platform::data::Json players = platform::data::Json::array();
   if (service) {
     for (const auto& p : service->Players()) players.push_back(p.name);
   }
-  return platform::Json{{"available", service != nullptr},
+  return platform::data::Json{{"available", service != nullptr},
                         {"connected", service && service->IsConnected()},
                         {"inRoom", service && service->InRoom()},
                         {"room", service && service->CurrentRoom() ? service->CurrentRoom()->name : ""},
                         {"players", players},
-                        {"names", Modules::listNamePlayer},
+                        {"names", core::Modules::listNamePlayer},
                         {"master", service && service->IsMaster()},
                         {"raceState", raceState},
                         {"races", races},
@@ -288,5 +289,6 @@ platform::Json NetworkMagnager::Report() const {
                         {"raceStartedMs", raceStartedMs},
                         {"refusedCalls", refusedCalls},
                         {"refused", refused},
-                        {"enemyAvatar", Modules::fbEnemyAvatar != nullptr}};
+                        {"enemyAvatar", core::Modules::fbEnemyAvatar != nullptr}};
 }
+}  // namespace online

@@ -22,17 +22,20 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
+namespace platform::render {
 class Camera;
-class RawImage;
 class Texture2D;
-}
+}  // namespace platform::render
+namespace platform::ui {
+class RawImage;
+}  // namespace platform::ui
+namespace online {
 class SendViewEnemyNew;
 
-class NetworkMagnager : public engine::Behaviour<NetworkMagnager>, public platform::RoomServiceListener {
+class NetworkMagnager : public platform::engine::Behaviour<NetworkMagnager>, public platform::rooms::RoomServiceListener {
  public:
   static constexpr const char* kClassName = "NetworkMagnager";
-  static void Register(engine::ClassBuilder<NetworkMagnager>& b);
+  static void Register(platform::engine::ClassBuilder<NetworkMagnager>& b);
 
   static constexpr std::uint32_t kViewNumber = 1;        // the same on both phones: remote calls meet here
   static constexpr const char* kGameVersion = "v1.0";    // players of other versions never meet
@@ -41,8 +44,8 @@ class NetworkMagnager : public engine::Behaviour<NetworkMagnager>, public platfo
   static constexpr std::size_t kMaxAvatarBytes = 48u << 10;
 
   // The room service the session made (none: online play is not available); not owned.
-  static void SetRoomService(platform::RoomService* service);
-  static platform::RoomService* Service();
+  static void SetRoomService(platform::rooms::RoomService* service);
+  static platform::rooms::RoomService* Service();
   // A player's name as the other phone may show it: valid UTF-8 without control characters or ";"
   // (the separator of the name list), white space trimmed, at most 24 characters.
   static std::string CleanName(std::string_view name);
@@ -67,23 +70,23 @@ class NetworkMagnager : public engine::Behaviour<NetworkMagnager>, public platfo
   void OnJoinedRoom() override;
   void OnCreatedRoom() override;
   void OnLeftRoom() override;
-  void OnPlayerLeftRoom(const platform::RoomPlayerInfo& player, bool dropped) override;
+  void OnPlayerLeftRoom(const platform::rooms::RoomPlayerInfo& player, bool dropped) override;
   void OnDisconnected(std::string_view reason) override;
-  void OnNetworkObjectCreated(const platform::NetworkObjectInfo& object) override;
+  void OnNetworkObjectCreated(const platform::rooms::NetworkObjectInfo& object) override;
   void OnNetworkObjectDestroyed(std::uint32_t view) override;
 
   // True while a race is under way or being decided here (from SendStartGame to the result).
   bool RaceStarted() const { return raceStarted; }
-  platform::Json Report() const;  // the dump's "online" section
+  platform::data::Json Report() const;  // the dump's "online" section
 
-  engine::Object* messageFindBox = nullptr;   // the find-opponent dialog
-  engine::Object* tranSyncServer = nullptr;   // template of the master's live-view sender ("PreSyncServer")
-  engine::Object* tranSyncClient = nullptr;   // template of the joiner's ("PreSyncClient")
-  engine::RawImage* imageShowLive = nullptr;  // where the opponent's live picture is shown
-  engine::Camera* cameraRender = nullptr;     // draws the own run into the picture that is sent; on in a race
-  engine::Object* syncWrite = nullptr;        // own live-view sender
-  engine::Object* syncRead = nullptr;         // the opponent's sender as copied here: it receives
-  std::shared_ptr<engine::Texture2D> receiveImage;  // the opponent's decoded picture, 128 x 128
+  platform::engine::Object* messageFindBox = nullptr;   // the find-opponent dialog
+  platform::engine::Object* tranSyncServer = nullptr;   // template of the master's live-view sender ("PreSyncServer")
+  platform::engine::Object* tranSyncClient = nullptr;   // template of the joiner's ("PreSyncClient")
+  platform::ui::RawImage* imageShowLive = nullptr;  // where the opponent's live picture is shown
+  platform::render::Camera* cameraRender = nullptr;     // draws the own run into the picture that is sent; on in a race
+  platform::engine::Object* syncWrite = nullptr;        // own live-view sender
+  platform::engine::Object* syncRead = nullptr;         // the opponent's sender as copied here: it receives
+  std::shared_ptr<platform::render::Texture2D> receiveImage;  // the opponent's decoded picture, 128 x 128
 
   // What the live view counts for the dump (the senders and receivers add to it).
   struct LiveCounters {
@@ -101,32 +104,32 @@ class NetworkMagnager : public engine::Behaviour<NetworkMagnager>, public platfo
 
  private:
   void RegisterCalls();
-  bool FromMaster(const platform::RemoteCall& call) const;  // the room's master sent it (maybe this phone)
-  bool FromOther(const platform::RemoteCall& call) const;
-  bool Refuse(const platform::RemoteCall& call, const char* why);  // logs, counts, returns false
+  bool FromMaster(const platform::rooms::RemoteCall& call) const;  // the room's master sent it (maybe this phone)
+  bool FromOther(const platform::rooms::RemoteCall& call) const;
+  bool Refuse(const platform::rooms::RemoteCall& call, const char* why);  // logs, counts, returns false
   bool Paired() const;                                      // in a room with two players
 
   // The remote calls (NetworkMagnager_Calls.cpp).
-  void AskJoinRoom(const platform::RemoteCall& call);
-  void SendJoinRoom(const platform::RemoteCall& call);
-  void SendKickPlayer(const platform::RemoteCall& call);
-  void SendSyncAvatar(const platform::RemoteCall& call);
-  void SendNullAvatar(const platform::RemoteCall& call);
-  void SendSyncServer(const platform::RemoteCall& call);
-  void SendSyncClient(const platform::RemoteCall& call);
-  void SendStartGame(const platform::RemoteCall& call);
+  void AskJoinRoom(const platform::rooms::RemoteCall& call);
+  void SendJoinRoom(const platform::rooms::RemoteCall& call);
+  void SendKickPlayer(const platform::rooms::RemoteCall& call);
+  void SendSyncAvatar(const platform::rooms::RemoteCall& call);
+  void SendNullAvatar(const platform::rooms::RemoteCall& call);
+  void SendSyncServer(const platform::rooms::RemoteCall& call);
+  void SendSyncClient(const platform::rooms::RemoteCall& call);
+  void SendStartGame(const platform::rooms::RemoteCall& call);
 
   // The live view's senders (NetworkMagnager_Live.cpp).
-  engine::Object* CreateSender(engine::Object* original);        // own networked copy, set up to send
-  void SetupReceiver(engine::Object* copy, std::uint32_t view);  // the opponent's copy, set up to receive
+  platform::engine::Object* CreateSender(platform::engine::Object* original);        // own networked copy, set up to send
+  void SetupReceiver(platform::engine::Object* copy, std::uint32_t view);  // the opponent's copy, set up to receive
   void DestroySenders();
   void StartRace();
   void Decide(bool won);
   void UpdateAvatarEnemy();
 
-  platform::RoomService* service = nullptr;      // the one it listens to (kept to stop listening)
-  platform::Jpeg jpeg;                            // the pictures' codec (kept: its buffers are reused)
-  std::shared_ptr<engine::Texture2D> myPicture;   // own picture, scaled to at most 128 x 128 for sending
+  platform::rooms::RoomService* service = nullptr;      // the one it listens to (kept to stop listening)
+  platform::data::Jpeg jpeg;                            // the pictures' codec (kept: its buffers are reused)
+  std::shared_ptr<platform::render::Texture2D> myPicture;   // own picture, scaled to at most 128 x 128 for sending
   std::uint32_t remoteView = 0;                   // the opponent's sender's view, once it exists here
   bool sentSyncServer = false, gotSyncServer = false, gotSyncClient = false, raceStarted = false;
   bool gotAvatar = false;
@@ -137,3 +140,4 @@ class NetworkMagnager : public engine::Behaviour<NetworkMagnager>, public platfo
   int refusedCalls = 0;                           // remote calls refused (out of role, state or limits)
   std::vector<std::string> refused;               // the last few refusals, for the dump
 };
+}  // namespace online

@@ -7,9 +7,10 @@
 #include <string>
 #include <utility>
 
+namespace online {
 namespace {
-using platform::RoomValueType;
-using Handler = void (NetworkMagnager::*)(const platform::RemoteCall&);
+using platform::rooms::RoomValueType;
+using Handler = void (NetworkMagnager::*)(const platform::rooms::RemoteCall&);
 }  // namespace
 
 void NetworkMagnager::RegisterCalls() {
@@ -29,61 +30,61 @@ void NetworkMagnager::RegisterCalls() {
   };
   for (const auto& c : calls) {
     const Handler handler = c.handler;
-    service->RegisterRpc(kViewNumber, c.name, c.signature, [this, handler](const platform::RemoteCall& call) {
+    service->RegisterRpc(kViewNumber, c.name, c.signature, [this, handler](const platform::rooms::RemoteCall& call) {
       (this->*handler)(call);
     });
   }
 }
 
-void NetworkMagnager::AskJoinRoom(const platform::RemoteCall& call) {
+void NetworkMagnager::AskJoinRoom(const platform::rooms::RemoteCall& call) {
   if (!service->IsMaster() || !FromOther(call)) return (void)Refuse(call, "only the master takes a joiner's name");
-  if (raceStarted || Modules::listNamePlayer.size() != 1) return (void)Refuse(call, "the room has its names");
+  if (raceStarted || core::Modules::listNamePlayer.size() != 1) return (void)Refuse(call, "the room has its names");
   std::string name = CleanName(std::get<std::string>(call.args[0]));
   if (name.empty()) name = "Player";
-  Modules::listNamePlayer.push_back(std::move(name));
-  service->SendRpc(kViewNumber, "SendJoinRoom", platform::RpcTarget::Other, {Modules::JoinList(Modules::listNamePlayer)});
+  core::Modules::listNamePlayer.push_back(std::move(name));
+  service->SendRpc(kViewNumber, "SendJoinRoom", platform::rooms::RpcTarget::Other, {core::Modules::JoinList(core::Modules::listNamePlayer)});
 }
 
-void NetworkMagnager::SendJoinRoom(const platform::RemoteCall& call) {
+void NetworkMagnager::SendJoinRoom(const platform::rooms::RemoteCall& call) {
   if (service->IsMaster() || !FromMaster(call)) return (void)Refuse(call, "only the master sends the names");
-  std::vector<std::string> names = Modules::SplitList(std::get<std::string>(call.args[0]));
+  std::vector<std::string> names = core::Modules::SplitList(std::get<std::string>(call.args[0]));
   if (names.empty() || names.size() > 2) return (void)Refuse(call, "not the names of a two-seat room");
   for (auto& name : names) name = CleanName(name);
-  Modules::listNamePlayer = std::move(names);
+  core::Modules::listNamePlayer = std::move(names);
 }
 
-void NetworkMagnager::SendKickPlayer(const platform::RemoteCall& call) {
+void NetworkMagnager::SendKickPlayer(const platform::rooms::RemoteCall& call) {
   if (service->IsMaster() || !FromMaster(call)) return (void)Refuse(call, "only the master sends a player away");
   if (raceStarted) return (void)Refuse(call, "the race is under way");
-  if (CleanName(std::get<std::string>(call.args[0])) == CleanName(Modules::namePlayOnline)) service->LeaveRoom();
+  if (CleanName(std::get<std::string>(call.args[0])) == CleanName(core::Modules::namePlayOnline)) service->LeaveRoom();
 }
 
-void NetworkMagnager::SendSyncAvatar(const platform::RemoteCall& call) {
+void NetworkMagnager::SendSyncAvatar(const platform::rooms::RemoteCall& call) {
   if (!FromOther(call)) return (void)Refuse(call, "not from the other player");
   if (gotAvatar) return (void)Refuse(call, "the picture came already");
-  const auto& bytes = std::get<platform::RoomBytes>(call.args[0]);
-  platform::JpegLimits limits;
+  const auto& bytes = std::get<platform::rooms::RoomBytes>(call.args[0]);
+  platform::data::JpegLimits limits;
   limits.maxWidth = limits.maxHeight = kAvatarSize;
   limits.maxPixels = static_cast<std::size_t>(kAvatarSize) * kAvatarSize;
   limits.maxInputBytes = kMaxAvatarBytes;
   std::string error;
   if (bytes.size() > kMaxAvatarBytes || !receiveImage->LoadJpg(jpeg, bytes, limits, &error)) {
     Refuse(call, "not a picture of at most 128 x 128");
-    Modules::fbEnemyAvatar = nullptr;  // the placeholder shows
+    core::Modules::fbEnemyAvatar = nullptr;  // the placeholder shows
     UpdateAvatarEnemy();
     return;
   }
   gotAvatar = true;
-  Modules::fbEnemyAvatar = receiveImage.get();
+  core::Modules::fbEnemyAvatar = receiveImage.get();
   UpdateAvatarEnemy();
 }
 
-void NetworkMagnager::SendNullAvatar(const platform::RemoteCall& call) {
+void NetworkMagnager::SendNullAvatar(const platform::rooms::RemoteCall& call) {
   if (!FromOther(call)) return (void)Refuse(call, "not from the other player");
   UpdateAvatarEnemy();
 }
 
-void NetworkMagnager::SendSyncServer(const platform::RemoteCall& call) {
+void NetworkMagnager::SendSyncServer(const platform::rooms::RemoteCall& call) {
   if (service->IsMaster() || !FromMaster(call)) return (void)Refuse(call, "only the master starts the handshake");
   if (gotSyncServer || raceStarted || !Paired()) return (void)Refuse(call, "not waiting for a handshake");
   if (!syncRead) return (void)Refuse(call, "the master's sender is not here");
@@ -91,21 +92,22 @@ void NetworkMagnager::SendSyncServer(const platform::RemoteCall& call) {
   raceState = "handshake";
   SetupReceiver(syncRead, remoteView);
   syncWrite = CreateSender(tranSyncClient);
-  service->SendRpc(kViewNumber, "SendSyncClient", platform::RpcTarget::Master, {});
+  service->SendRpc(kViewNumber, "SendSyncClient", platform::rooms::RpcTarget::Master, {});
 }
 
-void NetworkMagnager::SendSyncClient(const platform::RemoteCall& call) {
+void NetworkMagnager::SendSyncClient(const platform::rooms::RemoteCall& call) {
   if (!service->IsMaster() || !FromOther(call)) return (void)Refuse(call, "only the master takes the answer");
   if (!sentSyncServer || gotSyncClient || raceStarted) return (void)Refuse(call, "no handshake is waiting for it");
   if (!syncRead) return (void)Refuse(call, "the joiner's sender is not here");
   gotSyncClient = true;
   SetupReceiver(syncRead, remoteView);
-  service->SendRpc(kViewNumber, "SendStartGame", platform::RpcTarget::All, {});
+  service->SendRpc(kViewNumber, "SendStartGame", platform::rooms::RpcTarget::All, {});
 }
 
-void NetworkMagnager::SendStartGame(const platform::RemoteCall& call) {
+void NetworkMagnager::SendStartGame(const platform::rooms::RemoteCall& call) {
   if (!FromMaster(call)) return (void)Refuse(call, "only the master starts the race");
   if (raceStarted || !Paired()) return (void)Refuse(call, "no race to start");
   if (service->IsMaster() ? !gotSyncClient : !gotSyncServer) return (void)Refuse(call, "the handshake is not done");
   StartRace();
 }
+}  // namespace online

@@ -11,15 +11,16 @@
 
 #include <string>
 
+namespace online {
 namespace {
 constexpr const char* kCloneSuffix = "(Clone)";
 }  // namespace
 
-engine::Object* NetworkMagnager::CreateSender(engine::Object* original) {
+platform::engine::Object* NetworkMagnager::CreateSender(platform::engine::Object* original) {
   if (!original || !service) return nullptr;
   const std::uint32_t view = service->CreateNetworkObject(original->Name(), {}, {});
   if (view == 0) return nullptr;
-  engine::Object* copy = GetObject().GetEngine().Instantiate(*original);
+  platform::engine::Object* copy = GetObject().GetEngine().Instantiate(*original);
   copy->SetActive(true);
   auto* sender = copy->GetComponent<SendViewEnemyNew>();
   if (!sender) return copy;
@@ -30,7 +31,7 @@ engine::Object* NetworkMagnager::CreateSender(engine::Object* original) {
   sender->isWriting = true;
   if (cameraRender) {
     if (!cameraRender->TargetTexture()) {
-      auto target = std::make_shared<engine::RenderTexture>(sender->widthImage, sender->heighImage);
+      auto target = std::make_shared<platform::render::RenderTexture>(sender->widthImage, sender->heighImage);
       target->name = "LiveViewCamera";
       target->readBack = true;
       target->drawOnRequest = true;  // drawn only for the frames that are sent
@@ -39,11 +40,11 @@ engine::Object* NetworkMagnager::CreateSender(engine::Object* original) {
     sender->myRender = cameraRender->TargetTexture();
   }
   sender->CallStart();
-  service->SetStreamHandler(view, [sender](platform::RoomStream& stream) { sender->OnStream(stream); });
+  service->SetStreamHandler(view, [sender](platform::rooms::RoomStream& stream) { sender->OnStream(stream); });
   return copy;
 }
 
-void NetworkMagnager::SetupReceiver(engine::Object* copy, std::uint32_t view) {
+void NetworkMagnager::SetupReceiver(platform::engine::Object* copy, std::uint32_t view) {
   auto* receiver = copy ? copy->GetComponent<SendViewEnemyNew>() : nullptr;
   if (!receiver) return;
   receiver->view = view;
@@ -52,12 +53,12 @@ void NetworkMagnager::SetupReceiver(engine::Object* copy, std::uint32_t view) {
   receiver->myImage = imageShowLive;
   receiver->isWriting = false;
   receiver->CallStart();
-  service->SetStreamHandler(view, [receiver](platform::RoomStream& stream) { receiver->OnStream(stream); });
+  service->SetStreamHandler(view, [receiver](platform::rooms::RoomStream& stream) { receiver->OnStream(stream); });
 }
 
 void NetworkMagnager::DestroySenders() {
-  engine::Engine& e = GetObject().GetEngine();
-  for (engine::Object** o : {&syncWrite, &syncRead}) {
+  platform::engine::Engine& e = GetObject().GetEngine();
+  for (platform::engine::Object** o : {&syncWrite, &syncRead}) {
     if (!*o) continue;
     if (auto* sender = (*o)->GetComponent<SendViewEnemyNew>()) {
       if (service && sender->view) service->UnregisterView(sender->view);
@@ -69,12 +70,12 @@ void NetworkMagnager::DestroySenders() {
   remoteView = 0;
 }
 
-void NetworkMagnager::OnNetworkObjectCreated(const platform::NetworkObjectInfo& object) {
+void NetworkMagnager::OnNetworkObjectCreated(const platform::rooms::NetworkObjectInfo& object) {
   // Only the other role's sender is expected, once: the master's on the joiner, the joiner's on the master.
-  engine::Object* original = service->IsMaster() ? tranSyncClient : tranSyncServer;
+  platform::engine::Object* original = service->IsMaster() ? tranSyncClient : tranSyncServer;
   if (!original || object.templateName != original->Name() || object.name != original->Name() + kCloneSuffix ||
       syncRead || raceStarted) {
-    platform::RemoteCall call;
+    platform::rooms::RemoteCall call;
     call.sender = object.owner;
     call.method = "create " + object.templateName;
     Refuse(call, "not the sender this phone waits for");
@@ -100,12 +101,13 @@ void NetworkMagnager::StartRace() {
   result.clear();
   raceState = "racing";
   if (cameraRender) cameraRender->GetObject().SetActive(true);
-  Modules::startViewOnline = true;
+  core::Modules::startViewOnline = true;
   // The live panel shows from the start, so that a race decided in its first second has its result.
-  if (Modules::panelViewEnemy) {
-    Modules::panelViewEnemy->SetActive(true);
-    if (auto* panel = Modules::panelViewEnemy->GetComponent<RunEffectViewEnemy>()) panel->PrepareRace();
+  if (core::Modules::panelViewEnemy) {
+    core::Modules::panelViewEnemy->SetActive(true);
+    if (auto* panel = core::Modules::panelViewEnemy->GetComponent<RunEffectViewEnemy>()) panel->PrepareRace();
   }
-  if (auto* page = GetObject().GetEngine().FindComponentOfType<PageMainGame>()) page->ClickPlayGame(false);
+  if (auto* page = GetObject().GetEngine().FindComponentOfType<core::PageMainGame>()) page->ClickPlayGame(false);
   if (messageFindBox) messageFindBox->SetActive(false);
 }
+}  // namespace online

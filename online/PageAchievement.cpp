@@ -20,11 +20,12 @@
 #include <string>
 #include <utility>
 
+namespace online {
 namespace {
 
-void CountUp(engine::Text* text, int value) {
+void CountUp(platform::ui::Text* text, int value) {
   if (!text) return;
-  if (auto* effect = text->GetObject().GetComponent<EffectUpScore>()) {
+  if (auto* effect = text->GetObject().GetComponent<runner::EffectUpScore>()) {
     text->SetText("0");
     effect->StartEffect(static_cast<float>(value));
   } else {
@@ -32,13 +33,13 @@ void CountUp(engine::Text* text, int value) {
   }
 }
 
-void SetActive(engine::Object* o, bool value) {
+void SetActive(platform::engine::Object* o, bool value) {
   if (o) o->SetActive(value);
 }
 
 }  // namespace
 
-void PageAchievement::Register(engine::ClassBuilder<PageAchievement>& b) {
+void PageAchievement::Register(platform::engine::ClassBuilder<PageAchievement>& b) {
   b.Method("CallStart", &PageAchievement::CallStart);
   b.Method("ChangeAllLanguage", &PageAchievement::ChangeAllLanguage);
   b.Method("ClickTabFriend", &PageAchievement::ClickTabFriend);
@@ -97,7 +98,7 @@ void PageAchievement::Register(engine::ClassBuilder<PageAchievement>& b) {
 }
 
 PageAchievement::PageAchievement(const PageAchievement& other)
-    : engine::Behaviour<PageAchievement>(other),
+    : platform::engine::Behaviour<PageAchievement>(other),
       textKey(other.textKey), textCoin(other.textCoin), textHighScore(other.textHighScore),
       textHighCoin(other.textHighCoin), fbName(other.fbName), fbScore(other.fbScore), fbIndex(other.fbIndex),
       doubleCoin(other.doubleCoin), textDoubleCoin(other.textDoubleCoin), colorBlinkCoinA(other.colorBlinkCoinA),
@@ -117,12 +118,12 @@ PageAchievement::PageAchievement(const PageAchievement& other)
       textLoadingD(other.textLoadingD), requestTime(other.requestTime), maxTime(other.maxTime) {}
 
 void PageAchievement::Awake() {
-  engine::StateReport::SetSection("achievement", [this] {
-    const auto text = [](const engine::Text* t) { return t ? t->GetText() : std::string(); };
+  platform::engine::StateReport::SetSection("achievement", [this] {
+    const auto text = [](const platform::ui::Text* t) { return t ? t->GetText() : std::string(); };
     const auto state = [](ListState s) {
       return s == ListState::Shown ? "shown" : s == ListState::NoContent ? "noContent" : "loading";
     };
-    return platform::Json{{"shown", Showing()},
+    return platform::data::Json{{"shown", Showing()},
                           {"statusPost", statusPost},
                           {"country", state(country.state)},
                           {"multiplayer", state(multiplayer.state)},
@@ -138,15 +139,15 @@ void PageAchievement::Awake() {
                           {"hero", HeroShowcase::Report(mainCharacter)},
                           {"avatars", {{"country", AvatarReport(country)}, {"multiplayer", AvatarReport(multiplayer)}}}};
   });
-  engine::StateReport::SetSection("results", [this] {
-    if (country.lines.empty() && multiplayer.lines.empty()) return platform::Json();
-    return platform::Json{{"country", ListReport(country)}, {"multiplayer", ListReport(multiplayer)}};
+  platform::engine::StateReport::SetSection("results", [this] {
+    if (country.lines.empty() && multiplayer.lines.empty()) return platform::data::Json();
+    return platform::data::Json{{"country", ListReport(country)}, {"multiplayer", ListReport(multiplayer)}};
   });
 }
 
 void PageAchievement::OnDestroy() {
-  engine::StateReport::RemoveSection("achievement");
-  engine::StateReport::RemoveSection("results");
+  platform::engine::StateReport::RemoveSection("achievement");
+  platform::engine::StateReport::RemoveSection("results");
 }
 
 void PageAchievement::OnDisable() {
@@ -159,63 +160,63 @@ void PageAchievement::OnDisable() {
 void PageAchievement::Update() {
   http.Poll();
   avatars.Poll();
-  if (engine::Input::Current().KeyDown(engine::KeyCode::Escape) && Showing()) ButtonHome();
+  if (platform::engine::Input::Current().KeyDown(platform::engine::KeyCode::Escape) && Showing()) ButtonHome();
 }
 
 bool PageAchievement::Showing() const {
-  return Modules::containAchievement ? Modules::containAchievement->ActiveInHierarchy() : GetObject().ActiveInHierarchy();
+  return core::Modules::containAchievement ? core::Modules::containAchievement->ActiveInHierarchy() : GetObject().ActiveInHierarchy();
 }
 
 // Per line: the size of its loaded picture, or null while it shows the template's.
-platform::Json PageAchievement::AvatarReport(const List& list) {
-  platform::Json sizes = platform::Json::array();
+platform::data::Json PageAchievement::AvatarReport(const List& list) {
+  platform::data::Json sizes = platform::data::Json::array();
   for (const auto& picture : list.avatars) {
-    sizes.push_back(picture ? platform::Json::array({picture->Width(), picture->Height()}) : platform::Json());
+    sizes.push_back(picture ? platform::data::Json::array({picture->Width(), picture->Height()}) : platform::data::Json());
   }
   return sizes;
 }
 
-platform::Json PageAchievement::ListReport(const List& list) const {
-  platform::Json lines = platform::Json::array();
+platform::data::Json PageAchievement::ListReport(const List& list) const {
+  platform::data::Json lines = platform::data::Json::array();
   for (const auto& line : list.lines) lines.push_back({line.index + 1, line.name, line.score});
   return lines;
 }
 
 void PageAchievement::ChangeAllLanguage() {
-  LanguageText::Set(textPlay, AllLanguages::menuPlay, true);
-  LanguageText::Set(textHome, AllLanguages::playGoHome, true);
-  LanguageText::Set(textShop, AllLanguages::menuShop, true);
-  LanguageText::Set(textScore, AllLanguages::topScore, true);
-  LanguageText::Set(textDoubleCoin, AllLanguages::topDoubleCoin, true);
-  LanguageText::Set(textNoName, AllLanguages::topNoName, true);
-  LanguageText::Set(textTopFriendA, AllLanguages::topTopFriend, true);
-  LanguageText::Set(textTopCountryA, AllLanguages::topTopCountry, true);
-  LanguageText::Set(textTopMultiplayerA, AllLanguages::topTopMultiplayer, true);
-  LanguageText::Set(textLoginFB, AllLanguages::topLoginFacebook, true);
+  meta::LanguageText::Set(textPlay, meta::AllLanguages::menuPlay, true);
+  meta::LanguageText::Set(textHome, meta::AllLanguages::playGoHome, true);
+  meta::LanguageText::Set(textShop, meta::AllLanguages::menuShop, true);
+  meta::LanguageText::Set(textScore, meta::AllLanguages::topScore, true);
+  meta::LanguageText::Set(textDoubleCoin, meta::AllLanguages::topDoubleCoin, true);
+  meta::LanguageText::Set(textNoName, meta::AllLanguages::topNoName, true);
+  meta::LanguageText::Set(textTopFriendA, meta::AllLanguages::topTopFriend, true);
+  meta::LanguageText::Set(textTopCountryA, meta::AllLanguages::topTopCountry, true);
+  meta::LanguageText::Set(textTopMultiplayerA, meta::AllLanguages::topTopMultiplayer, true);
+  meta::LanguageText::Set(textLoginFB, meta::AllLanguages::topLoginFacebook, true);
   if (textNoteBonus) {
-    textNoteBonus->SetText(AllLanguages::Pick(AllLanguages::topNoteGetStart, Modules::indexLanguage) + " 10000 " +
-                           AllLanguages::Pick(AllLanguages::topNoteGetEnd, Modules::indexLanguage));
-    LanguageText::SetFont(textNoteBonus, false, Modules::indexLanguage);
+    textNoteBonus->SetText(meta::AllLanguages::Pick(meta::AllLanguages::topNoteGetStart, core::Modules::indexLanguage) + " 10000 " +
+                           meta::AllLanguages::Pick(meta::AllLanguages::topNoteGetEnd, core::Modules::indexLanguage));
+    meta::LanguageText::SetFont(textNoteBonus, false, core::Modules::indexLanguage);
   }
-  for (engine::Text* loading : {textLoadingA, textLoadingC, textLoadingD}) LanguageText::Set(loading, AllLanguages::topLoading, true);
+  for (platform::ui::Text* loading : {textLoadingA, textLoadingC, textLoadingD}) meta::LanguageText::Set(loading, meta::AllLanguages::topLoading, true);
 }
 
 void PageAchievement::CallStart() {
   ChangeAllLanguage();
-  const bool afterRun = Modules::showScorePlay;
+  const bool afterRun = core::Modules::showScorePlay;
   SetDoubleCoin(afterRun);
-  if (textKey) textKey->SetText(std::to_string(Modules::totalKey));
-  if (textCoin) textCoin->SetText(std::to_string(Modules::totalCoin));
-  const int best = engine::RoundToInt(engine::RoundHalfEven(Modules::totalScore));
+  if (textKey) textKey->SetText(std::to_string(core::Modules::totalKey));
+  if (textCoin) textCoin->SetText(std::to_string(core::Modules::totalCoin));
+  const int best = platform::engine::RoundToInt(platform::engine::RoundHalfEven(core::Modules::totalScore));
   // After a run the run's own score and coins; from the menu the best score and the coins owned.
-  CountUp(textHighScore, afterRun ? engine::RoundToInt(engine::RoundHalfEven(Modules::scorePlayer)) : best);
-  CountUp(textHighCoin, afterRun ? Modules::coinPlayer : Modules::totalCoin);
-  if (fbName) fbName->SetText(Modules::fbName);
+  CountUp(textHighScore, afterRun ? platform::engine::RoundToInt(platform::engine::RoundHalfEven(core::Modules::scorePlayer)) : best);
+  CountUp(textHighCoin, afterRun ? core::Modules::coinPlayer : core::Modules::totalCoin);
+  if (fbName) fbName->SetText(core::Modules::fbName);
   if (fbScore) fbScore->SetText(std::to_string(best));
   if (fbIndex) fbIndex->SetText("1");
   ShowCharacter(afterRun);
-  Modules::showScorePlay = false;
-  SetActive(buttonShop, Modules::containShopItem && Modules::containShopItem->ChildCount() > 0);
+  core::Modules::showScorePlay = false;
+  SetActive(buttonShop, core::Modules::containShopItem && core::Modules::containShopItem->ChildCount() > 0);
 
   // Lists not built yet show their loading display; a built one stays until its new reply.
   if (!panelTopCountry) country.state = ListState::Loading;
@@ -236,9 +237,9 @@ void PageAchievement::CallStart() {
 void PageAchievement::ShowCharacter(bool afterRun) {
   auto* stage = stageHero ? stageHero->GetComponent<HeroShowcase>() : nullptr;
   if (!stage) return;
-  engine::Object* hero = HeroShowcase::HeroInUse();
-  const auto* controller = hero ? hero->GetComponent<HeroController>() : nullptr;
-  const engine::Object* model = hero;
+  platform::engine::Object* hero = HeroShowcase::HeroInUse();
+  const auto* controller = hero ? hero->GetComponent<runner::HeroController>() : nullptr;
+  const platform::engine::Object* model = hero;
   if (afterRun && controller && controller->modelIdelStun) model = controller->modelIdelStun;
   stage->Show(mainCharacter, model, pointShowHero, {0, 180, 0}, scaleShowHero, controller ? controller->aniIdleMenu : "");
 }
@@ -246,14 +247,14 @@ void PageAchievement::ShowCharacter(bool afterRun) {
 void PageAchievement::SetDoubleCoin(bool offered) {
   CancelInvoke(&PageAchievement::BlinkDoubleCoin);
   if (!doubleCoin) return;
-  if (auto* image = doubleCoin->GetComponent<engine::Image>()) image->SetColor(colorBlinkCoinA);
+  if (auto* image = doubleCoin->GetComponent<platform::ui::Image>()) image->SetColor(colorBlinkCoinA);
   if (textDoubleCoin) textDoubleCoin->SetColor(colorBlinkTextA);
-  if (auto* button = doubleCoin->GetComponent<engine::Button>()) button->SetInteractable(offered);
+  if (auto* button = doubleCoin->GetComponent<platform::ui::Button>()) button->SetInteractable(offered);
   if (offered) InvokeRepeating(&PageAchievement::BlinkDoubleCoin, 0.5f, 0.5f);
 }
 
 void PageAchievement::BlinkDoubleCoin() {
-  auto* image = doubleCoin ? doubleCoin->GetComponent<engine::Image>() : nullptr;
+  auto* image = doubleCoin ? doubleCoin->GetComponent<platform::ui::Image>() : nullptr;
   if (!image) return;
   const bool toB = image->GetColor() == colorBlinkCoinA;
   image->SetColor(toB ? colorBlinkCoinB : colorBlinkCoinA);
@@ -261,32 +262,32 @@ void PageAchievement::BlinkDoubleCoin() {
 }
 
 void PageAchievement::DoubleCoins() {
-  if (!ADSController::Instance) return;
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
-  const int coins = Modules::coinPlayer;
-  ADSController::Instance->RequestRewardBasedVideo(true, [this, coins](bool earned) {
+  if (!meta::ADSController::Instance) return;
+  core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
+  const int coins = core::Modules::coinPlayer;
+  meta::ADSController::Instance->RequestRewardBasedVideo(true, [this, coins](bool earned) {
     if (!earned || !Showing()) return;
-    Modules::totalCoin += coins;
-    Modules::SaveCoin();
-    if (textCoin) textCoin->SetText(std::to_string(Modules::totalCoin));
+    core::Modules::totalCoin += coins;
+    core::Modules::SaveCoin();
+    if (textCoin) textCoin->SetText(std::to_string(core::Modules::totalCoin));
     CountUp(textHighCoin, coins * 2);
     SetDoubleCoin(false);
   });
 }
 
-void PageAchievement::ShowTab(engine::Object* shown) {
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
-  for (engine::Object* tab : {parentListFriend, parentListCountry, parentListMultiplayer}) SetActive(tab, tab == shown);
+void PageAchievement::ShowTab(platform::engine::Object* shown) {
+  core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
+  for (platform::engine::Object* tab : {parentListFriend, parentListCountry, parentListMultiplayer}) SetActive(tab, tab == shown);
   MarkTabs();
 }
 
 // The button of the tab on show takes the selected colour, the others the plain one.
 void PageAchievement::MarkTabs() {
-  const std::pair<engine::Text*, engine::Object*> tabs[] = {
+  const std::pair<platform::ui::Text*, platform::engine::Object*> tabs[] = {
       {textTopFriendA, parentListFriend}, {textTopCountryA, parentListCountry}, {textTopMultiplayerA, parentListMultiplayer}};
   for (const auto& [label, list] : tabs) {
-    engine::Object* button = label ? label->GetObject().Parent() : nullptr;
-    auto* image = button ? button->GetComponent<engine::Image>() : nullptr;
+    platform::engine::Object* button = label ? label->GetObject().Parent() : nullptr;
+    auto* image = button ? button->GetComponent<platform::ui::Image>() : nullptr;
     if (image) image->SetColor(list && list->ActiveSelf() ? colorTabSelected : colorTab);
   }
 }
@@ -296,20 +297,21 @@ void PageAchievement::ClickTabCountry() { ShowTab(parentListCountry); }
 void PageAchievement::ClickTabMultiplayer() { ShowTab(parentListMultiplayer); }
 
 void PageAchievement::ButtonPlay() {
-  Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
+  core::Modules::PlayAudioClipFree(core::Modules::audioTapPlay, false);
   BackToMenu(true);
 }
 
 void PageAchievement::ButtonHome() {
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
   BackToMenu(false);
 }
 
-void PageAchievement::BackToMenu(bool play) { Modules::BackToMenu(Modules::containAchievement, play); }
+void PageAchievement::BackToMenu(bool play) { core::Modules::BackToMenu(core::Modules::containAchievement, play); }
 
 void PageAchievement::ButtonShop() {
-  if (!Modules::containShopItem || Modules::containShopItem->ChildCount() == 0) return;  // no shop page yet
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
-  SetActive(Modules::containAchievement, false);
-  Modules::OpenPage(Modules::containShopItem);
+  if (!core::Modules::containShopItem || core::Modules::containShopItem->ChildCount() == 0) return;  // no shop page yet
+  core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
+  SetActive(core::Modules::containAchievement, false);
+  core::Modules::OpenPage(core::Modules::containShopItem);
 }
+}  // namespace online

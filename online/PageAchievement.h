@@ -23,18 +23,21 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::ui {
 class Text;
+}  // namespace platform::ui
+namespace platform::render {
 class Texture2D;
-}
-namespace platform {
+}  // namespace platform::render
+namespace platform::net {
 class HttpRequest;
-}
+}  // namespace platform::net
 
-class PageAchievement : public engine::Behaviour<PageAchievement> {
+namespace online {
+class PageAchievement : public platform::engine::Behaviour<PageAchievement> {
  public:
   static constexpr const char* kClassName = "PageAchievement";
-  static void Register(engine::ClassBuilder<PageAchievement>& b);
+  static void Register(platform::engine::ClassBuilder<PageAchievement>& b);
 
   PageAchievement() = default;
   PageAchievement(const PageAchievement& other);  // the scene's settings; no request under way
@@ -58,27 +61,27 @@ class PageAchievement : public engine::Behaviour<PageAchievement> {
   // The state of one list: what the page shows for it and what it was built from.
   enum class ListState { Loading, Shown, NoContent };
 
-  engine::Text *textKey = nullptr, *textCoin = nullptr, *textHighScore = nullptr, *textHighCoin = nullptr;
-  engine::Text *fbName = nullptr, *fbScore = nullptr, *fbIndex = nullptr;  // the player's own row
-  engine::Object* doubleCoin = nullptr;  // the double-coins button
-  engine::Text* textDoubleCoin = nullptr;
-  engine::Color colorBlinkCoinA{0.3f, 0.8f, 0.3f, 1}, colorBlinkCoinB{1, 0.8f, 0.1f, 1};
-  engine::Color colorBlinkTextA{1, 1, 1, 1}, colorBlinkTextB{0.1f, 0.12f, 0.22f, 1};
-  engine::Color colorTab{0.25f, 0.35f, 0.6f, 1}, colorTabSelected{0.35f, 0.6f, 0.95f, 1};  // the tab buttons
-  engine::Object *listTempCountry = nullptr, *listTempMultiplayer = nullptr;  // panel > "Content" > "Item"
-  engine::Object *parentListFriend = nullptr, *parentListCountry = nullptr, *parentListMultiplayer = nullptr;
-  engine::Vector3 pointListCountry, pointListMultiplayer;
-  engine::Object *panelTopCountry = nullptr, *panelTopMultiplayer = nullptr;  // the built lists
-  engine::Object* panelFBLogin = nullptr;
-  engine::Object *panelLoadingA = nullptr, *panelLoadingC = nullptr, *panelLoadingD = nullptr;  // friends, country, online
-  engine::Object* buttonShop = nullptr;  // hidden while the game has no shop page
+  platform::ui::Text *textKey = nullptr, *textCoin = nullptr, *textHighScore = nullptr, *textHighCoin = nullptr;
+  platform::ui::Text *fbName = nullptr, *fbScore = nullptr, *fbIndex = nullptr;  // the player's own row
+  platform::engine::Object* doubleCoin = nullptr;  // the double-coins button
+  platform::ui::Text* textDoubleCoin = nullptr;
+  platform::engine::Color colorBlinkCoinA{0.3f, 0.8f, 0.3f, 1}, colorBlinkCoinB{1, 0.8f, 0.1f, 1};
+  platform::engine::Color colorBlinkTextA{1, 1, 1, 1}, colorBlinkTextB{0.1f, 0.12f, 0.22f, 1};
+  platform::engine::Color colorTab{0.25f, 0.35f, 0.6f, 1}, colorTabSelected{0.35f, 0.6f, 0.95f, 1};  // the tab buttons
+  platform::engine::Object *listTempCountry = nullptr, *listTempMultiplayer = nullptr;  // panel > "Content" > "Item"
+  platform::engine::Object *parentListFriend = nullptr, *parentListCountry = nullptr, *parentListMultiplayer = nullptr;
+  platform::engine::Vector3 pointListCountry, pointListMultiplayer;
+  platform::engine::Object *panelTopCountry = nullptr, *panelTopMultiplayer = nullptr;  // the built lists
+  platform::engine::Object* panelFBLogin = nullptr;
+  platform::engine::Object *panelLoadingA = nullptr, *panelLoadingC = nullptr, *panelLoadingD = nullptr;  // friends, country, online
+  platform::engine::Object* buttonShop = nullptr;  // hidden while the game has no shop page
   // The player's character on the page's stage (a HeroShowcase): stunned after a run, idle otherwise.
-  engine::Object* stageHero = nullptr;
-  engine::Vector3 pointShowHero;
+  platform::engine::Object* stageHero = nullptr;
+  platform::engine::Vector3 pointShowHero;
   float scaleShowHero = 1;
-  engine::Object* mainCharacter = nullptr;  // the copy shown
+  platform::engine::Object* mainCharacter = nullptr;  // the copy shown
   bool statusPost = false;               // the upload has been stored
-  engine::Text *textPlay = nullptr, *textHome = nullptr, *textShop = nullptr, *textScore = nullptr,
+  platform::ui::Text *textPlay = nullptr, *textHome = nullptr, *textShop = nullptr, *textScore = nullptr,
                *textNoName = nullptr, *textTopFriendA = nullptr, *textTopCountryA = nullptr,
                *textTopMultiplayerA = nullptr, *textLoginFB = nullptr, *textNoteBonus = nullptr,
                *textLoadingA = nullptr, *textLoadingC = nullptr, *textLoadingD = nullptr;
@@ -89,7 +92,7 @@ class PageAchievement : public engine::Behaviour<PageAchievement> {
   struct List {
     ListState state = ListState::Loading;
     std::vector<ScoreList::Line> lines;  // as received
-    std::vector<std::shared_ptr<engine::Texture2D>> avatars;  // by line index; null until loaded
+    std::vector<std::shared_ptr<platform::render::Texture2D>> avatars;  // by line index; null until loaded
   };
   struct AvatarLoad {
     bool country = false;        // which list
@@ -102,25 +105,26 @@ class PageAchievement : public engine::Behaviour<PageAchievement> {
   bool Showing() const;
   void SetDoubleCoin(bool offered);
   void ShowCharacter(bool afterRun);
-  void ShowTab(engine::Object* shown);
+  void ShowTab(platform::engine::Object* shown);
   void MarkTabs();
   void BackToMenu(bool play);
-  void ShowListState(engine::Object* loading, ListState state);
+  void ShowListState(platform::engine::Object* loading, ListState state);
   // Uploads the record, then asks for both lists (the country's and online play's).
-  engine::Routine LoadLists();
-  engine::Routine LoadList(bool country);
+  platform::engine::Routine LoadLists();
+  platform::engine::Routine LoadList(bool country);
   void BuildList(bool country, std::vector<ScoreList::Line> lines);
-  engine::Routine LoadAvatars();  // the queued pictures, one request at a time
-  void ShowAvatar(const AvatarLoad& load, std::shared_ptr<engine::Texture2D> picture);
-  platform::Json ListReport(const List& list) const;
-  static platform::Json AvatarReport(const List& list);
+  platform::engine::Routine LoadAvatars();  // the queued pictures, one request at a time
+  void ShowAvatar(const AvatarLoad& load, std::shared_ptr<platform::render::Texture2D> picture);
+  platform::data::Json ListReport(const List& list) const;
+  static platform::data::Json AvatarReport(const List& list);
 
-  platform::HttpClient http;
+  platform::net::HttpClient http;
   // The players' pictures named by the lists' lines: fetched one at a time while the page shows; a
   // line keeps the template's picture until its own arrives, and for good when it cannot be had.
-  AvatarLoader avatars;
+  core::AvatarLoader avatars;
   List country, multiplayer;
   bool uploading = false;
   std::deque<AvatarLoad> avatarQueue;
   bool loadingAvatars = false;
 };
+}  // namespace online

@@ -18,43 +18,44 @@
 #include <algorithm>
 #include <string>
 
+namespace online {
 namespace {
 
-void SetChildText(engine::Object* line, const char* child, const std::string& value) {
-  engine::Object* o = line ? line->FindChild(child) : nullptr;
-  if (auto* text = o ? o->GetComponent<engine::Text>() : nullptr) text->SetText(value);
+void SetChildText(platform::engine::Object* line, const char* child, const std::string& value) {
+  platform::engine::Object* o = line ? line->FindChild(child) : nullptr;
+  if (auto* text = o ? o->GetComponent<platform::ui::Text>() : nullptr) text->SetText(value);
 }
 
 }  // namespace
 
 // A loading display holds the animated "Loading" text and a "NoContent" text; a shown list hides both.
-void PageAchievement::ShowListState(engine::Object* loading, ListState state) {
+void PageAchievement::ShowListState(platform::engine::Object* loading, ListState state) {
   if (!loading) return;
   loading->SetActive(state != ListState::Shown);
   if (state == ListState::Shown) return;
-  if (engine::Object* noContent = loading->FindChild("NoContent")) {
+  if (platform::engine::Object* noContent = loading->FindChild("NoContent")) {
     noContent->SetActive(state == ListState::NoContent);
-    if (auto* text = noContent->GetComponent<engine::Text>()) LanguageText::Set(text, AllLanguages::topNoContent, true);
+    if (auto* text = noContent->GetComponent<platform::ui::Text>()) meta::LanguageText::Set(text, meta::AllLanguages::topNoContent, true);
   }
-  if (engine::Object* text = loading->FindChild("Loading")) {
+  if (platform::engine::Object* text = loading->FindChild("Loading")) {
     text->SetActive(state == ListState::Loading);
     if (state == ListState::Loading) text->SendMessage("CallStart", {}, false);
   }
 }
 
-engine::Routine PageAchievement::LoadLists() {
+platform::engine::Routine PageAchievement::LoadLists() {
   uploading = true;
   statusPost = false;
-  co_await engine::WaitUntil{[] { return !ScorePost::InFlight(); }};  // one upload at a time
-  if (Modules::DeviceIdentifier() == "Null") {
+  co_await platform::engine::WaitUntil{[] { return !ScorePost::InFlight(); }};  // one upload at a time
+  if (core::Modules::DeviceIdentifier() == "Null") {
     statusPost = true;  // nothing to upload from a device without an identifier
   } else if (auto request = ScorePost::Start(http)) {
     float waited = 0;
     while (!request->IsDone() && waited < maxTime) {
       waited += requestTime;
-      co_await engine::WaitSeconds{requestTime};
+      co_await platform::engine::WaitSeconds{requestTime};
     }
-    co_await engine::WaitFor(request);
+    co_await platform::engine::WaitFor(request);
     statusPost = ScorePost::Collect(*request);
   }
   uploading = false;
@@ -73,19 +74,19 @@ engine::Routine PageAchievement::LoadLists() {
   StartRoutine(LoadList(false));
 }
 
-engine::Routine PageAchievement::LoadList(bool forCountry) {
-  platform::FormFields form = {{"table", "usePlovantix"}, {"limit", "30"}};
+platform::engine::Routine PageAchievement::LoadList(bool forCountry) {
+  platform::net::FormFields form = {{"table", "usePlovantix"}, {"limit", "30"}};
   if (forCountry) {
-    std::string code = SaveLoadData::LoadData(GetCountryPlayer::nameVarCodeCountry, true);
+    std::string code = core::SaveLoadData::LoadData(GetCountryPlayer::nameVarCodeCountry, true);
     form.push_back({"country", code.empty() ? "Null" : code});
   }
-  auto request = http.PostForm(forCountry ? Modules::linkGetCountry : Modules::linkGetDataMultiplayer, form);
+  auto request = http.PostForm(forCountry ? core::Modules::linkGetCountry : core::Modules::linkGetDataMultiplayer, form);
   float waited = 0;
   while (!request->IsDone() && waited < maxTime) {
     waited += requestTime;
-    co_await engine::WaitSeconds{requestTime};
+    co_await platform::engine::WaitSeconds{requestTime};
   }
-  co_await engine::WaitFor(request);
+  co_await platform::engine::WaitFor(request);
   List& list = forCountry ? country : multiplayer;
   auto lines = request->HasError() ? std::nullopt : ScoreList::Parse(request->Text());
   if (!lines || lines->empty()) {
@@ -100,24 +101,24 @@ engine::Routine PageAchievement::LoadList(bool forCountry) {
 }
 
 void PageAchievement::BuildList(bool forCountry, std::vector<ScoreList::Line> lines) {
-  engine::Engine& e = GetObject().GetEngine();
-  engine::Object*& built = forCountry ? panelTopCountry : panelTopMultiplayer;
-  engine::Object* original = forCountry ? listTempCountry : listTempMultiplayer;
-  engine::Object* parent = forCountry ? parentListCountry : parentListMultiplayer;
+  platform::engine::Engine& e = GetObject().GetEngine();
+  platform::engine::Object*& built = forCountry ? panelTopCountry : panelTopMultiplayer;
+  platform::engine::Object* original = forCountry ? listTempCountry : listTempMultiplayer;
+  platform::engine::Object* parent = forCountry ? parentListCountry : parentListMultiplayer;
   List& list = forCountry ? country : multiplayer;
   if (built) e.Destroy(built);
   built = original ? e.Instantiate(*original, parent) : nullptr;
   list.avatars.assign(lines.size(), nullptr);
   // Loads queued for the list being replaced have nowhere to go.
   std::erase_if(avatarQueue, [forCountry](const AvatarLoad& load) { return load.country == forCountry; });
-  engine::Object* content = built ? built->FindChild("Content") : nullptr;
-  engine::Object* item = content ? content->FindChild("Item") : nullptr;
+  platform::engine::Object* content = built ? built->FindChild("Content") : nullptr;
+  platform::engine::Object* item = content ? content->FindChild("Item") : nullptr;
   if (item) {
     bool first = true;
     for (const ScoreList::Line& line : lines) {
-      engine::Object* row = first ? item : e.Instantiate(*item, content);
+      platform::engine::Object* row = first ? item : e.Instantiate(*item, content);
       first = false;
-      if (auto* image = row->GetComponent<engine::Image>(); image && line.index % 2 == 1) image->SetColor(Modules::colorListLine);
+      if (auto* image = row->GetComponent<platform::ui::Image>(); image && line.index % 2 == 1) image->SetColor(core::Modules::colorListLine);
       SetChildText(row, "Name", line.name);
       SetChildText(row, "Score", line.scoreText);
       SetChildText(row, "Index", std::to_string(line.index + 1));
@@ -137,30 +138,31 @@ void PageAchievement::BuildList(bool forCountry, std::vector<ScoreList::Line> li
   if (!avatarQueue.empty() && !loadingAvatars) StartRoutine(LoadAvatars());
 }
 
-engine::Routine PageAchievement::LoadAvatars() {
+platform::engine::Routine PageAchievement::LoadAvatars() {
   loadingAvatars = true;
   while (!avatarQueue.empty() && Showing()) {
     const AvatarLoad load = avatarQueue.front();
     avatarQueue.pop_front();
     // The service that sent the list decides whether its pictures may be on a local address.
-    auto request = avatars.Start(load.address, load.country ? Modules::linkGetCountry : Modules::linkGetDataMultiplayer);
+    auto request = avatars.Start(load.address, load.country ? core::Modules::linkGetCountry : core::Modules::linkGetDataMultiplayer);
     if (!request) continue;  // an address that may not be fetched leaves the template's picture
-    while (!request->IsDone()) co_await engine::WaitSeconds{requestTime};
+    while (!request->IsDone()) co_await platform::engine::WaitSeconds{requestTime};
     // A failed or refused picture leaves the template's.
     if (auto picture = avatars.Decode(*request)) ShowAvatar(load, std::move(picture));
   }
   loadingAvatars = false;
 }
 
-void PageAchievement::ShowAvatar(const AvatarLoad& load, std::shared_ptr<engine::Texture2D> picture) {
-  engine::Engine& e = GetObject().GetEngine();
-  const engine::Object* built = load.country ? panelTopCountry : panelTopMultiplayer;
+void PageAchievement::ShowAvatar(const AvatarLoad& load, std::shared_ptr<platform::render::Texture2D> picture) {
+  platform::engine::Engine& e = GetObject().GetEngine();
+  const platform::engine::Object* built = load.country ? panelTopCountry : panelTopMultiplayer;
   List& list = load.country ? country : multiplayer;
   if (!built || built->InstanceId() != load.list || load.slot >= list.avatars.size()) return;  // a newer list
-  engine::Object* row = e.FindObjectById(load.row);
-  engine::Object* avatar = row ? row->FindChild("Avatar") : nullptr;
-  auto* image = avatar ? avatar->GetComponent<engine::Image>() : nullptr;
+  platform::engine::Object* row = e.FindObjectById(load.row);
+  platform::engine::Object* avatar = row ? row->FindChild("Avatar") : nullptr;
+  auto* image = avatar ? avatar->GetComponent<platform::ui::Image>() : nullptr;
   if (!image) return;
-  image->SetSprite(AvatarLoader::ShownSprite(picture));
+  image->SetSprite(core::AvatarLoader::ShownSprite(picture));
   list.avatars[load.slot] = std::move(picture);
 }
+}  // namespace online

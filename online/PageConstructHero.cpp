@@ -19,17 +19,18 @@
 #include <utility>
 #include <cmath>
 
+namespace online {
 namespace {
 
-void SetActive(engine::Object* o, bool active) {
+void SetActive(platform::engine::Object* o, bool active) {
   if (o) o->SetActive(active);
 }
 
-std::string Shown(const engine::Text* t) { return t && t->GetObject().ActiveInHierarchy() ? t->GetText() : ""; }
+std::string Shown(const platform::ui::Text* t) { return t && t->GetObject().ActiveInHierarchy() ? t->GetText() : ""; }
 
 }  // namespace
 
-void PageConstructHero::Register(engine::ClassBuilder<PageConstructHero>& b) {
+void PageConstructHero::Register(platform::engine::ClassBuilder<PageConstructHero>& b) {
   b.Method("CallStart", &PageConstructHero::CallStart);
   b.Method("ChangeAllLanguage", &PageConstructHero::ChangeAllLanguage);
   b.Method("ButtonBuyHeroClick", &PageConstructHero::ButtonBuyHeroClick);
@@ -107,18 +108,18 @@ void PageConstructHero::Register(engine::ClassBuilder<PageConstructHero>& b) {
 }
 
 void PageConstructHero::Awake() {
-  engine::StateReport::SetSection("heroPage", [this] { return Report(); });
+  platform::engine::StateReport::SetSection("heroPage", [this] { return Report(); });
 }
 
-void PageConstructHero::OnDestroy() { engine::StateReport::RemoveSection("heroPage"); }
+void PageConstructHero::OnDestroy() { platform::engine::StateReport::RemoveSection("heroPage"); }
 
 bool PageConstructHero::Showing() const {
-  return Modules::containHeroConstruct ? Modules::containHeroConstruct->ActiveInHierarchy()
+  return core::Modules::containHeroConstruct ? core::Modules::containHeroConstruct->ActiveInHierarchy()
                                        : GetObject().ActiveInHierarchy();
 }
 
 void PageConstructHero::Update() {
-  if (Showing() && engine::Input::Current().KeyDown(engine::KeyCode::Escape)) ButtonGoHomeClick();
+  if (Showing() && platform::engine::Input::Current().KeyDown(platform::engine::KeyCode::Escape)) ButtonGoHomeClick();
 }
 
 void PageConstructHero::CallStart() {
@@ -129,52 +130,52 @@ void PageConstructHero::CallStart() {
   CancelInvoke(&PageConstructHero::ResetValueOriginHero);
   CancelInvoke(&PageConstructHero::ResetValueOriginSkis);
   showErrorHero = showErrorSkis = false;
-  if (textKey) textKey->SetText(std::to_string(Modules::totalKey));
-  if (textCoin) textCoin->SetText(std::to_string(Modules::totalCoin));
+  if (textKey) textKey->SetText(std::to_string(core::Modules::totalKey));
+  if (textCoin) textCoin->SetText(std::to_string(core::Modules::totalCoin));
   // The runner shows the first character when the saved one is not in the catalogue; so does the page.
-  codeHeroChoose = Modules::codeHeroUse;
+  codeHeroChoose = core::Modules::codeHeroUse;
   if (const auto hero = HeroEntry(HeroShowcase::HeroInUse()); hero && hero->id != codeHeroChoose) {
     codeHeroChoose = hero->id;
   }
-  codeSkisChoose = Modules::codeSkisUse;
+  codeSkisChoose = core::Modules::codeSkisUse;
   bool boardKnown = false;
-  for (const engine::Object* board : Modules::listSkisUse) {
+  for (const platform::engine::Object* board : core::Modules::listSkisUse) {
     const auto entry = SkisEntry(board);
     boardKnown = boardKnown || (entry && entry->id == codeSkisChoose);
   }
-  if (!boardKnown && !Modules::listSkisUse.empty()) {
-    if (const auto first = SkisEntry(Modules::listSkisUse.front())) codeSkisChoose = first->id;
+  if (!boardKnown && !core::Modules::listSkisUse.empty()) {
+    if (const auto first = SkisEntry(core::Modules::listSkisUse.front())) codeSkisChoose = first->id;
   }
-  if (auto* effect = textHighScore ? textHighScore->GetObject().GetComponent<EffectUpScore>() : nullptr) {
-    effect->StartEffect(Modules::totalScore);
+  if (auto* effect = textHighScore ? textHighScore->GetObject().GetComponent<runner::EffectUpScore>() : nullptr) {
+    effect->StartEffect(core::Modules::totalScore);
   } else if (textHighScore) {
-    textHighScore->SetText(std::to_string(static_cast<long long>(std::lround(Modules::totalScore))));
+    textHighScore->SetText(std::to_string(static_cast<long long>(std::lround(core::Modules::totalScore))));
   }
   ButtonBuyHeroClick(false);
 }
 
 void PageConstructHero::ChangeAllLanguage() {
-  const int language = Modules::indexLanguage;
-  LanguageText::Set(textPlay, AllLanguages::menuPlay, true);
-  LanguageText::Set(textCharactersA, AllLanguages::heroCharacters, true);
-  LanguageText::Set(textCharactersB, AllLanguages::heroCharacters, true);
-  LanguageText::Set(textHoverboardA, AllLanguages::heroHoverboard, true);
-  LanguageText::Set(textHoverboardB, AllLanguages::heroHoverboard, true);
-  LanguageText::SetFont(textNoteHero, false, language);
-  LanguageText::SetFont(textNoteSkis, false, language);
-  LanguageText::SetFont(textValueHero, true, language);
-  LanguageText::SetFont(textValueSkis, true, language);
+  const int language = core::Modules::indexLanguage;
+  meta::LanguageText::Set(textPlay, meta::AllLanguages::menuPlay, true);
+  meta::LanguageText::Set(textCharactersA, meta::AllLanguages::heroCharacters, true);
+  meta::LanguageText::Set(textCharactersB, meta::AllLanguages::heroCharacters, true);
+  meta::LanguageText::Set(textHoverboardA, meta::AllLanguages::heroHoverboard, true);
+  meta::LanguageText::Set(textHoverboardB, meta::AllLanguages::heroHoverboard, true);
+  meta::LanguageText::SetFont(textNoteHero, false, language);
+  meta::LanguageText::SetFont(textNoteSkis, false, language);
+  meta::LanguageText::SetFont(textValueHero, true, language);
+  meta::LanguageText::SetFont(textValueSkis, true, language);
 }
 
 void PageConstructHero::ButtonBuyHeroClick(bool playAudio) { ShowTab(true, playAudio); }
 void PageConstructHero::ButtonBuySkisClick(bool playAudio) { ShowTab(false, playAudio); }
 
 void PageConstructHero::ShowTab(bool heroes, bool playAudio) {
-  if (playAudio) Modules::PlayAudioClipFree(Modules::audioButton, false);
+  if (playAudio) core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
   SetActive(panelBuyHero, heroes);
   SetActive(panelBuySkis, !heroes);
   for (auto [tab, lit] : {std::pair{tabHero, heroes}, std::pair{tabSkis, !heroes}}) {
-    if (auto* image = tab ? tab->GetComponent<engine::Image>() : nullptr) image->SetColor(lit ? colorTabOn : colorTabOff);
+    if (auto* image = tab ? tab->GetComponent<platform::ui::Image>() : nullptr) image->SetColor(lit ? colorTabOn : colorTabOff);
   }
   if (heroes) {
     LoadListHero();
@@ -186,41 +187,41 @@ void PageConstructHero::ShowTab(bool heroes, bool playAudio) {
 }
 
 void PageConstructHero::ButtonPlayClick() {
-  Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
+  core::Modules::PlayAudioClipFree(core::Modules::audioTapPlay, false);
   BackToMenu(true);
 }
 
 void PageConstructHero::ButtonGoHomeClick() {
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
   BackToMenu(false);
 }
 
-void PageConstructHero::BackToMenu(bool play) { Modules::BackToMenu(Modules::containHeroConstruct, play); }
+void PageConstructHero::BackToMenu(bool play) { core::Modules::BackToMenu(core::Modules::containHeroConstruct, play); }
 
 void PageConstructHero::ButtonRankClick() {
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
-  Modules::showScorePlay = false;
-  SetActive(Modules::containHeroConstruct, false);
-  Modules::OpenPage(Modules::containAchievement);
+  core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
+  core::Modules::showScorePlay = false;
+  SetActive(core::Modules::containHeroConstruct, false);
+  core::Modules::OpenPage(core::Modules::containAchievement);
 }
 
-std::optional<PageConstructHero::Entry> PageConstructHero::HeroEntry(const engine::Object* model) {
-  const auto* hero = model ? model->GetComponent<HeroController>() : nullptr;
+std::optional<PageConstructHero::Entry> PageConstructHero::HeroEntry(const platform::engine::Object* model) {
+  const auto* hero = model ? model->GetComponent<runner::HeroController>() : nullptr;
   if (!hero) return std::nullopt;
-  return Entry{const_cast<engine::Object*>(model), hero->idHero, hero->noteHero, static_cast<double>(hero->costHero),
+  return Entry{const_cast<platform::engine::Object*>(model), hero->idHero, hero->noteHero, static_cast<double>(hero->costHero),
                hero->iconSale};
 }
 
-std::optional<PageConstructHero::Entry> PageConstructHero::SkisEntry(const engine::Object* model) {
-  const auto* skis = model ? model->GetComponent<SkisController>() : nullptr;
+std::optional<PageConstructHero::Entry> PageConstructHero::SkisEntry(const platform::engine::Object* model) {
+  const auto* skis = model ? model->GetComponent<meta::SkisController>() : nullptr;
   if (!skis) return std::nullopt;
-  return Entry{const_cast<engine::Object*>(model), skis->idSkis, skis->noteSkis, static_cast<double>(skis->costSkis),
+  return Entry{const_cast<platform::engine::Object*>(model), skis->idSkis, skis->noteSkis, static_cast<double>(skis->costSkis),
                skis->iconSale};
 }
 
 std::optional<int> PageConstructHero::Price(double cost) {
   if (!std::isfinite(cost) || cost < 1 || cost != std::floor(cost)) return std::nullopt;
-  const auto price = platform::CheckedToInt<int>(cost);
+  const auto price = platform::data::CheckedToInt<int>(cost);
   return price ? price : std::nullopt;
 }
 
@@ -230,19 +231,19 @@ std::string PageConstructHero::PriceText(double cost) {
   return error == std::errc() ? std::string(text, end) : std::string();
 }
 
-platform::Json PageConstructHero::Report() const {
-  const auto rows = [](const engine::Object* content) {
-    platform::Json out = platform::Json::array();
+platform::data::Json PageConstructHero::Report() const {
+  const auto rows = [](const platform::engine::Object* content) {
+    platform::data::Json out = platform::data::Json::array();
     if (!content) return out;
     for (size_t i = 0; i < content->ChildCount(); ++i) {
-      const engine::Object* row = content->Child(i);
-      const auto* click = row->GetComponent<ChangeImageClick>();
+      const platform::engine::Object* row = content->Child(i);
+      const auto* click = row->GetComponent<scenery::ChangeImageClick>();
       out.push_back({{"code", click ? click->codeObject : ""}, {"highlighted", click && click->IsFront()}});
     }
     return out;
   };
   const bool boards = panelBuySkis && panelBuySkis->ActiveSelf();
-  return platform::Json{{"shown", Showing()},
+  return platform::data::Json{{"shown", Showing()},
                         {"tab", boards ? "boards" : "characters"},
                         {"codeHeroChoose", codeHeroChoose},
                         {"codeSkisChoose", codeSkisChoose},
@@ -258,3 +259,4 @@ platform::Json PageConstructHero::Report() const {
                         {"rowsSkis", rows(contentSkis)},
                         {"preview", HeroShowcase::Report(heroChooseShow)}};
 }
+}  // namespace online

@@ -16,17 +16,18 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::ui {
 class Image;
 class Text;
-}  // namespace engine
+}  // namespace platform::ui
 
+namespace online {
 class HeroShowcase;
 
-class PageConstructHero : public engine::Behaviour<PageConstructHero> {
+class PageConstructHero : public platform::engine::Behaviour<PageConstructHero> {
  public:
   static constexpr const char* kClassName = "PageConstructHero";
-  static void Register(engine::ClassBuilder<PageConstructHero>& b);
+  static void Register(platform::engine::ClassBuilder<PageConstructHero>& b);
 
   void Awake() override;       // the page appears in the state dump as "heroPage"
   void OnDestroy() override;
@@ -58,62 +59,62 @@ class PageConstructHero : public engine::Behaviour<PageConstructHero> {
 
   // A catalogue entry as the page uses it: the template, its id, description and price.
   struct Entry {
-    engine::Object* model = nullptr;
+    platform::engine::Object* model = nullptr;
     std::string id;
     int note = 0;
     double cost = 0;             // as the catalogue holds it
-    engine::Object* iconSale = nullptr;
+    platform::engine::Object* iconSale = nullptr;
   };
-  static std::optional<Entry> HeroEntry(const engine::Object* model);
-  static std::optional<Entry> SkisEntry(const engine::Object* model);
+  static std::optional<Entry> HeroEntry(const platform::engine::Object* model);
+  static std::optional<Entry> SkisEntry(const platform::engine::Object* model);
   static std::optional<int> Price(double cost);  // a whole number above 0, or nothing
   static std::string PriceText(double cost);     // the shortest decimal text (10000 shows as 10000)
 
-  engine::Text *textKey = nullptr, *textCoin = nullptr, *textHighScore = nullptr;
-  engine::Object *panelBuyHero = nullptr, *panelBuySkis = nullptr;
-  engine::Object *tabHero = nullptr, *tabSkis = nullptr;  // the tab buttons: the one of the panel on show is lit
-  engine::Color colorTabOn{0.2f, 0.45f, 0.85f, 1}, colorTabOff{0.13f, 0.22f, 0.4f, 1};
-  engine::Text *textValueHero = nullptr, *textValueSkis = nullptr;  // the price/status buttons' labels
-  engine::Text *textNoteHero = nullptr, *textNoteSkis = nullptr;    // the descriptions
-  engine::Object *contentHero = nullptr, *contentSkis = nullptr;    // the lists' contents
-  engine::Object *itemTempHero = nullptr, *itemTempSkis = nullptr;  // row templates
-  engine::Vector3 pointShowHero{0, 0, 0}, pointShowSkis{0, 0, 0};   // previews, on the page's stage
-  engine::Vector3 pointShowThumHero{0, 0, 0}, pointShowThumSkis{0, 0, 0};  // thumbnails, on each row's stage
+  platform::ui::Text *textKey = nullptr, *textCoin = nullptr, *textHighScore = nullptr;
+  platform::engine::Object *panelBuyHero = nullptr, *panelBuySkis = nullptr;
+  platform::engine::Object *tabHero = nullptr, *tabSkis = nullptr;  // the tab buttons: the one of the panel on show is lit
+  platform::engine::Color colorTabOn{0.2f, 0.45f, 0.85f, 1}, colorTabOff{0.13f, 0.22f, 0.4f, 1};
+  platform::ui::Text *textValueHero = nullptr, *textValueSkis = nullptr;  // the price/status buttons' labels
+  platform::ui::Text *textNoteHero = nullptr, *textNoteSkis = nullptr;    // the descriptions
+  platform::engine::Object *contentHero = nullptr, *contentSkis = nullptr;    // the lists' contents
+  platform::engine::Object *itemTempHero = nullptr, *itemTempSkis = nullptr;  // row templates
+  platform::engine::Vector3 pointShowHero{0, 0, 0}, pointShowSkis{0, 0, 0};   // previews, on the page's stage
+  platform::engine::Vector3 pointShowThumHero{0, 0, 0}, pointShowThumSkis{0, 0, 0};  // thumbnails, on each row's stage
   float scaleShowHero = 1, scaleShowSkis = 1, scaleShowThumHero = 1, scaleShowThumSkis = 1;
-  engine::Color colorError{1, 0.2f, 0.2f, 1};
+  platform::engine::Color colorError{1, 0.2f, 0.2f, 1};
   std::vector<float> valueScrollHero, valueScrollSkis;  // the list's horizontal position for each row index
   std::vector<std::string> audioHero;                   // one voice clip name per character
-  engine::Image *iconHeroSale = nullptr, *iconSkisSale = nullptr;
-  engine::Color colorOriginButBuyHero = engine::Color::White(), colorOriginButBuySkis = engine::Color::White();
+  platform::ui::Image *iconHeroSale = nullptr, *iconSkisSale = nullptr;
+  platform::engine::Color colorOriginButBuyHero = platform::engine::Color::White(), colorOriginButBuySkis = platform::engine::Color::White();
   std::string valueOriginButBuyHero = "10000", valueOriginButBuySkis = "10000";
-  engine::Object* heroChooseShow = nullptr;   // the preview
+  platform::engine::Object* heroChooseShow = nullptr;   // the preview
   HeroShowcase* stageShow = nullptr;          // the stage the preview stands on
   std::string codeHeroChoose = "001", codeSkisChoose = "001";
   int indexChooseHero = 0, runLoadListHero = 0, indexChooseSkis = 0, runLoadListSkis = 0;
   bool mesLoadListHero = false, mesLoadListSkis = false;
   bool showErrorHero = false, showErrorSkis = false;
-  engine::Text *textCharactersA = nullptr, *textCharactersB = nullptr, *textHoverboardA = nullptr,
+  platform::ui::Text *textCharactersA = nullptr, *textCharactersB = nullptr, *textHoverboardA = nullptr,
                *textHoverboardB = nullptr, *textPlay = nullptr;
 
  private:
   // One tab's fields and the record's fields it changes, so that both tabs share one code path.
   struct Side {
     bool hero = true;
-    const std::vector<engine::Object*>& catalogue;
+    const std::vector<platform::engine::Object*>& catalogue;
     std::vector<std::string>& unlock;  // the owned ids
     std::string& codeUse;              // the id in use in runs
     void (*saveUnlock)();
     void (*saveUse)();
     const std::vector<std::vector<std::string>>& notes;  // the description lists
-    engine::Text* textValue;
-    engine::Text* textNote;
-    engine::Object* content;
-    engine::Object* itemTemp;
-    engine::Vector3 pointThum;
+    platform::ui::Text* textValue;
+    platform::ui::Text* textNote;
+    platform::engine::Object* content;
+    platform::engine::Object* itemTemp;
+    platform::engine::Vector3 pointThum;
     float scaleThum;
     const std::vector<float>& valueScroll;
-    engine::Image* iconSale;
-    engine::Color& colorOrigin;
+    platform::ui::Image* iconSale;
+    platform::engine::Color& colorOrigin;
     std::string& valueOrigin;
     std::string& codeChoose;
     int& indexChoose;
@@ -134,8 +135,9 @@ class PageConstructHero : public engine::Behaviour<PageConstructHero> {
   void ResetValueOrigin(const Side& side);
   void ResetButtonList(const Side& side, const std::string& codeActive);
   void ShowStatus(const Side& side, const Entry& entry);
-  void ShowSale(engine::Image* icon, const Entry& entry);
+  void ShowSale(platform::ui::Image* icon, const Entry& entry);
   bool Showing() const;
   void BackToMenu(bool play);
-  platform::Json Report() const;
+  platform::data::Json Report() const;
 };
+}  // namespace online

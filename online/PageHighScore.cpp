@@ -14,7 +14,8 @@
 
 #include <string>
 
-void PageHighScore::Register(engine::ClassBuilder<PageHighScore>& b) {
+namespace online {
+void PageHighScore::Register(platform::engine::ClassBuilder<PageHighScore>& b) {
   b.Method("CallStart", &PageHighScore::CallStart);
   b.Method("TapContinue", &PageHighScore::TapContinue);
   b.Ref("textHighScore", &PageHighScore::textHighScore);
@@ -28,37 +29,37 @@ void PageHighScore::Register(engine::ClassBuilder<PageHighScore>& b) {
 }
 
 void PageHighScore::Awake() {
-  engine::StateReport::SetSection("highScore", [this] {
-    const auto text = [](const engine::Text* t) { return t ? t->GetText() : std::string(); };
-    return platform::Json{{"shown", Modules::containHighScore && Modules::containHighScore->ActiveInHierarchy()},
+  platform::engine::StateReport::SetSection("highScore", [this] {
+    const auto text = [](const platform::ui::Text* t) { return t ? t->GetText() : std::string(); };
+    return platform::data::Json{{"shown", core::Modules::containHighScore && core::Modules::containHighScore->ActiveInHierarchy()},
                           {"title", text(textTitleHighScore)},
                           {"tapToContinue", text(textTapToContinue)},
-                          {"score", engine::RoundToInt(Modules::totalScore)},
+                          {"score", platform::engine::RoundToInt(core::Modules::totalScore)},
                           {"hero", HeroShowcase::Report(myHero)}};
   });
 }
 
-void PageHighScore::OnDestroy() { engine::StateReport::RemoveSection("highScore"); }
+void PageHighScore::OnDestroy() { platform::engine::StateReport::RemoveSection("highScore"); }
 
 void PageHighScore::Update() {
-  if (engine::Input::Current().KeyDown(engine::KeyCode::Escape)) TapContinue();
+  if (platform::engine::Input::Current().KeyDown(platform::engine::KeyCode::Escape)) TapContinue();
   if (myHero) {
     const float step = speedMove * GetObject().GetEngine().GetTime().deltaTime;
-    myHero->SetLocalPosition(engine::Vector3::MoveTowards(myHero->LocalPosition(), pointShowHero, step));
+    myHero->SetLocalPosition(platform::engine::Vector3::MoveTowards(myHero->LocalPosition(), pointShowHero, step));
   }
 }
 
 void PageHighScore::CallStart() {
-  LanguageText::Set(textTitleHighScore, AllLanguages::otherNewHighScore, true);
-  LanguageText::Set(textTapToContinue, AllLanguages::otherTapContinue, true);
+  meta::LanguageText::Set(textTitleHighScore, meta::AllLanguages::otherNewHighScore, true);
+  meta::LanguageText::Set(textTapToContinue, meta::AllLanguages::otherTapContinue, true);
   if (auto* stage = stageHero ? stageHero->GetComponent<HeroShowcase>() : nullptr) {
-    engine::Object* hero = HeroShowcase::HeroInUse();
-    const auto* controller = hero ? hero->GetComponent<HeroController>() : nullptr;
+    platform::engine::Object* hero = HeroShowcase::HeroInUse();
+    const auto* controller = hero ? hero->GetComponent<runner::HeroController>() : nullptr;
     stage->Show(myHero, hero, pointBeginHero, angleBeginHero, 1, controller ? controller->aniRunNormal : "");
   }
   if (!textHighScore) return;
-  const int best = engine::RoundToInt(engine::RoundHalfEven(Modules::totalScore));
-  if (auto* countUp = textHighScore->GetObject().GetComponent<EffectUpScore>()) {
+  const int best = platform::engine::RoundToInt(platform::engine::RoundHalfEven(core::Modules::totalScore));
+  if (auto* countUp = textHighScore->GetObject().GetComponent<runner::EffectUpScore>()) {
     textHighScore->SetText("0");
     countUp->StartEffect(static_cast<float>(best));
   } else {
@@ -67,13 +68,14 @@ void PageHighScore::CallStart() {
 }
 
 void PageHighScore::TapContinue() {
-  if (Modules::containHighScore && !Modules::containHighScore->ActiveInHierarchy()) return;
-  Modules::PlayAudioClipFree(Modules::audioButton, false);
-  if (Modules::containHighScore) Modules::containHighScore->SetActive(false);
-  if (Modules::totalMysteryBox > 0) {
-    Modules::nextPageOpenBox = "ShowAchievement";
-    Modules::OpenPage(Modules::containOpenBox);
+  if (core::Modules::containHighScore && !core::Modules::containHighScore->ActiveInHierarchy()) return;
+  core::Modules::PlayAudioClipFree(core::Modules::audioButton, false);
+  if (core::Modules::containHighScore) core::Modules::containHighScore->SetActive(false);
+  if (core::Modules::totalMysteryBox > 0) {
+    core::Modules::nextPageOpenBox = "ShowAchievement";
+    core::Modules::OpenPage(core::Modules::containOpenBox);
   } else {
-    Modules::OpenPage(Modules::containAchievement);
+    core::Modules::OpenPage(core::Modules::containAchievement);
   }
 }
+}  // namespace online

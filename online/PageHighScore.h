@@ -6,14 +6,15 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Vector3.h"
 
-namespace engine {
+namespace platform::ui {
 class Text;
-}
+}  // namespace platform::ui
 
-class PageHighScore : public engine::Behaviour<PageHighScore> {
+namespace online {
+class PageHighScore : public platform::engine::Behaviour<PageHighScore> {
  public:
   static constexpr const char* kClassName = "PageHighScore";
-  static void Register(engine::ClassBuilder<PageHighScore>& b);
+  static void Register(platform::engine::ClassBuilder<PageHighScore>& b);
 
   void Awake() override;      // the page appears in the state dump as "highScore"
   void OnDestroy() override;
@@ -22,11 +23,12 @@ class PageHighScore : public engine::Behaviour<PageHighScore> {
   void CallStart();           // labels in the current language and the count-up of the best score
   void TapContinue();
 
-  engine::Text* textHighScore = nullptr;       // the best score (counts up when it has an EffectUpScore)
-  engine::Text* textTitleHighScore = nullptr;  // "NEW HIGH SCORE"
-  engine::Text* textTapToContinue = nullptr;   // "Tap to continue"
-  engine::Object* stageHero = nullptr;         // the page's HeroShowcase
-  engine::Vector3 pointBeginHero, angleBeginHero, pointShowHero;  // where the run starts, its turn, where it stops
+  platform::ui::Text* textHighScore = nullptr;       // the best score (counts up when it has an EffectUpScore)
+  platform::ui::Text* textTitleHighScore = nullptr;  // "NEW HIGH SCORE"
+  platform::ui::Text* textTapToContinue = nullptr;   // "Tap to continue"
+  platform::engine::Object* stageHero = nullptr;         // the page's HeroShowcase
+  platform::engine::Vector3 pointBeginHero, angleBeginHero, pointShowHero;  // where the run starts, its turn, where it stops
   float speedMove = 1;                         // metres per second on the stage
-  engine::Object* myHero = nullptr;            // the copy shown
+  platform::engine::Object* myHero = nullptr;            // the copy shown
 };
+}  // namespace online

@@ -14,17 +14,19 @@
 #include "online/SendViewEnemyNew.h"
 #include "platform/engine/Behaviour.h"
 
+namespace online {
 void RegisterOnlineClasses() {
-  engine::RegisterClass<LoadListEnemy>();
-  engine::RegisterClass<GetCountryPlayer>();
-  engine::RegisterClass<PageAchievement>();
-  engine::RegisterClass<PageHighScore>();
-  engine::RegisterClass<PageConstructHero>();
-  engine::RegisterClass<HeroShowcase>();
-  engine::RegisterClass<NetworkMagnager>();
-  engine::RegisterClass<SendViewEnemyNew>();
-  engine::RegisterClass<MessageFindOpponent>();
-  engine::RegisterClass<RunEffectViewEnemy>();
-  engine::RegisterClass<ColorBGWinLose>();
-  engine::RegisterClass<MessageResultOnline>();
+  platform::engine::RegisterClass<LoadListEnemy>();
+  platform::engine::RegisterClass<GetCountryPlayer>();
+  platform::engine::RegisterClass<PageAchievement>();
+  platform::engine::RegisterClass<PageHighScore>();
+  platform::engine::RegisterClass<PageConstructHero>();
+  platform::engine::RegisterClass<HeroShowcase>();
+  platform::engine::RegisterClass<NetworkMagnager>();
+  platform::engine::RegisterClass<SendViewEnemyNew>();
+  platform::engine::RegisterClass<MessageFindOpponent>();
+  platform::engine::RegisterClass<RunEffectViewEnemy>();
+  platform::engine::RegisterClass<ColorBGWinLose>();
+  platform::engine::RegisterClass<MessageResultOnline>();
 }
+}  // namespace online

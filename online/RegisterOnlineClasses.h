@@ -3,4 +3,6 @@
 // shown on them and the lists they fetch), so that scene data, scripts and delayed calls reach them.
 // Start-up calls it once; again is harmless.
 
+namespace online {
 void RegisterOnlineClasses();
+}  // namespace online

@@ -15,7 +15,8 @@
 
 #include <memory>
 
-void RunEffectViewEnemy::Register(engine::ClassBuilder<RunEffectViewEnemy>& b) {
+namespace online {
+void RunEffectViewEnemy::Register(platform::engine::ClassBuilder<RunEffectViewEnemy>& b) {
   b.Method("ResetView", &RunEffectViewEnemy::ResetView);
   b.Method("StartView", &RunEffectViewEnemy::StartView);
   b.Method("HideEffect", &RunEffectViewEnemy::HideEffect);
@@ -57,14 +58,14 @@ void RunEffectViewEnemy::ResetView() {
   if (prepared) return;  // the run's rival set-up asks again a second in; the panel is ready (or decided)
   prepared = true;
   if (avatarEnemy) {
-    if (Modules::fbEnemyAvatar) {
-      avatarEnemy->SetSprite(engine::Sprite::Create(
-          std::shared_ptr<engine::Texture2D>(Modules::fbEnemyAvatar, [](engine::Texture2D*) {})));
-    } else if (Modules::iconAvatarNull) {
-      avatarEnemy->SetSprite(std::shared_ptr<engine::Sprite>(Modules::iconAvatarNull, [](engine::Sprite*) {}));
+    if (core::Modules::fbEnemyAvatar) {
+      avatarEnemy->SetSprite(platform::render::Sprite::Create(
+          std::shared_ptr<platform::render::Texture2D>(core::Modules::fbEnemyAvatar, [](platform::render::Texture2D*) {})));
+    } else if (core::Modules::iconAvatarNull) {
+      avatarEnemy->SetSprite(std::shared_ptr<platform::render::Sprite>(core::Modules::iconAvatarNull, [](platform::render::Sprite*) {}));
     }
   }
-  if (auto* animator = GetComponent<engine::Animator>()) {
+  if (auto* animator = GetComponent<platform::animation::Animator>()) {
     animator->ResetTrigger("TriWin");
     animator->ResetTrigger("TriLose");
     animator->SetTrigger("TriClose");
@@ -78,7 +79,7 @@ void RunEffectViewEnemy::ResetView() {
 void RunEffectViewEnemy::StartView(bool gameWin) {
   if (statusRun) return;
   statusRun = true;
-  auto* animator = GetComponent<engine::Animator>();
+  auto* animator = GetComponent<platform::animation::Animator>();
   if (!gameWin) {
     if (animator) {
       animator->ResetTrigger("TriWin");
@@ -89,7 +90,7 @@ void RunEffectViewEnemy::StartView(bool gameWin) {
       textMessage->SetText("YOU\nLOSE");
       textMessage->SetColor(colorLose);
     }
-    ++Modules::loseNow;
+    ++core::Modules::loseNow;
     mesWin = false;
   } else {
     if (animator) animator->SetTrigger("TriWin");
@@ -97,58 +98,59 @@ void RunEffectViewEnemy::StartView(bool gameWin) {
       textMessage->SetText("YOU\nWIN");
       textMessage->SetColor(colorWin);
     }
-    ++Modules::winNow;
+    ++core::Modules::winNow;
     mesWin = true;
     bonusCoins = 0;
     stringTitle.clear();
-    if (Modules::totalWin < 100) {
-      ++Modules::totalWin;
-      const WinBonus bonus = BonusFor(Modules::totalWin, Modules::bonusWin);
+    if (core::Modules::totalWin < 100) {
+      ++core::Modules::totalWin;
+      const WinBonus bonus = BonusFor(core::Modules::totalWin, core::Modules::bonusWin);
       if (bonus.coins > 0) {
-        Modules::bonusWin = bonus.stage;
+        core::Modules::bonusWin = bonus.stage;
         bonusCoins = bonus.coins;
-        stringTitle = AllLanguages::Pick(AllLanguages::playWinXTimes, Modules::indexLanguage);
+        stringTitle = meta::AllLanguages::Pick(meta::AllLanguages::playWinXTimes, core::Modules::indexLanguage);
         if (auto at = stringTitle.find('?'); at != std::string::npos) {
           stringTitle.replace(at, 1, std::to_string(bonus.titleNumber));
         }
         // The coins are paid with the stage that records them, so that no stop in between loses
         // either; the caption on the result scene only shows them.
-        Modules::totalCoin += bonusCoins;
-        Modules::SaveCoin();
+        core::Modules::totalCoin += bonusCoins;
+        core::Modules::SaveCoin();
       }
-      Modules::SaveBonusWinFirst();
+      core::Modules::SaveBonusWinFirst();
     }
   }
-  if (Modules::volumeAction == 1) Modules::PlayAudioClipFree(Modules::audioBonusText, false);
+  if (core::Modules::volumeAction == 1) core::Modules::PlayAudioClipFree(core::Modules::audioBonusText, false);
   // Without its animation (a scene that has none) the result scene opens at once.
   if (!animator) HideEffect();
 }
 
 void RunEffectViewEnemy::HideEffect() {
   GetObject().SetActive(false);
-  if (Modules::panelHighScoreNow) Modules::panelHighScoreNow->SetActive(true);
-  HeroController* hero = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
-  if (Modules::containButtonBuy) Modules::containButtonBuy->SetActive(false);  // the run's controls
+  if (core::Modules::panelHighScoreNow) core::Modules::panelHighScoreNow->SetActive(true);
+  runner::HeroController* hero = core::Modules::mainCharacter ? core::Modules::mainCharacter->GetComponent<runner::HeroController>() : nullptr;
+  if (core::Modules::containButtonBuy) core::Modules::containButtonBuy->SetActive(false);  // the run's controls
   if (mesWin && hero) hero->SetStopGame();
-  Modules::ShowMessageWinLose(mesWin ? 0 : 1, mesWin ? stringTitle : "", mesWin ? bonusCoins : 0);
-  engine::Engine& e = GetObject().GetEngine();
+  core::Modules::ShowMessageWinLose(mesWin ? 0 : 1, mesWin ? stringTitle : "", mesWin ? bonusCoins : 0);
+  platform::engine::Engine& e = GetObject().GetEngine();
   if (modelResultOnline) e.Destroy(modelResultOnline);
   modelResultOnline = nullptr;
-  engine::Object* model = hero ? (mesWin ? hero->modelIdelWin : hero->modelIdelLose) : nullptr;
-  if (model && Modules::parentResultOnline) {
-    modelResultOnline = e.Instantiate(*model, Modules::parentResultOnline);
+  platform::engine::Object* model = hero ? (mesWin ? hero->modelIdelWin : hero->modelIdelLose) : nullptr;
+  if (model && core::Modules::parentResultOnline) {
+    modelResultOnline = e.Instantiate(*model, core::Modules::parentResultOnline);
     modelResultOnline->SetActive(true);
     modelResultOnline->SetLocalPosition({0, 0, 0});
     modelResultOnline->SetLocalEulerAngles({0, 0, 0});
     modelResultOnline->SetLocalScale({1, 1, 1});
   }
-  if (Modules::parentResultOnline) {
-    Modules::parentResultOnline->SetActive(true);
-    if (auto* colour = Modules::parentResultOnline->GetComponent<ColorBGWinLose>()) colour->SetColor(mesWin);
+  if (core::Modules::parentResultOnline) {
+    core::Modules::parentResultOnline->SetActive(true);
+    if (auto* colour = core::Modules::parentResultOnline->GetComponent<ColorBGWinLose>()) colour->SetColor(mesWin);
   }
-  if (Modules::resultOnlineBox) {
-    Modules::resultOnlineBox->SetActive(true);
-    if (auto* box = Modules::resultOnlineBox->GetComponent<MessageResultOnline>()) box->ShowMessageBox();
+  if (core::Modules::resultOnlineBox) {
+    core::Modules::resultOnlineBox->SetActive(true);
+    if (auto* box = core::Modules::resultOnlineBox->GetComponent<MessageResultOnline>()) box->ShowMessageBox();
   }
-  Modules::startViewOnline = false;
+  core::Modules::startViewOnline = false;
 }
+}  // namespace online

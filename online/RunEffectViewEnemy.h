@@ -8,16 +8,17 @@
 
 #include <string>
 
-namespace engine {
+namespace platform::ui {
 class Image;
 class RawImage;
 class Text;
-}
+}  // namespace platform::ui
 
-class RunEffectViewEnemy : public engine::Behaviour<RunEffectViewEnemy> {
+namespace online {
+class RunEffectViewEnemy : public platform::engine::Behaviour<RunEffectViewEnemy> {
  public:
   static constexpr const char* kClassName = "RunEffectViewEnemy";
-  static void Register(engine::ClassBuilder<RunEffectViewEnemy>& b);
+  static void Register(platform::engine::ClassBuilder<RunEffectViewEnemy>& b);
 
   // The bonus a win pays: `totalWin` counted after the win, `bonusWin` the stage paid before it.
   struct WinBonus {
@@ -33,14 +34,14 @@ class RunEffectViewEnemy : public engine::Behaviour<RunEffectViewEnemy> {
   void StartView(bool gameWin);  // the result; only the first call of a race acts
   void HideEffect();           // the end of the result animation: the result scene
 
-  engine::Text* textMessage = nullptr;
-  engine::Color colorWin{0, 1, 0, 1};
-  engine::Color colorLose{1, 0, 0, 1};
-  engine::Image* avatarEnemy = nullptr;
-  engine::RawImage* imageCheck = nullptr;   // the opponent's live frames
-  engine::Object* imageLoading = nullptr;   // hides itself once imageCheck shows a picture
+  platform::ui::Text* textMessage = nullptr;
+  platform::engine::Color colorWin{0, 1, 0, 1};
+  platform::engine::Color colorLose{1, 0, 0, 1};
+  platform::ui::Image* avatarEnemy = nullptr;
+  platform::ui::RawImage* imageCheck = nullptr;   // the opponent's live frames
+  platform::engine::Object* imageLoading = nullptr;   // hides itself once imageCheck shows a picture
   bool statusRun = false;                   // a result has been shown
-  engine::Object* modelResultOnline = nullptr;
+  platform::engine::Object* modelResultOnline = nullptr;
   bool mesWin = true;
   std::string stringTitle;
   int bonusCoins = 0;
@@ -48,3 +49,4 @@ class RunEffectViewEnemy : public engine::Behaviour<RunEffectViewEnemy> {
  private:
   bool prepared = false;  // ResetView has run for this race
 };
+}  // namespace online

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+namespace online {
 std::optional<std::int64_t> ScoreList::ParseScore(std::string_view text) {
   if (text.empty()) return std::nullopt;
   constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
@@ -41,3 +42,4 @@ std::optional<std::vector<ScoreList::Line>> ScoreList::Parse(std::string_view bo
   }
   return lines;
 }
+}  // namespace online

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+namespace online {
 class ScoreList {
  public:
   struct Line {
@@ -29,3 +30,4 @@ class ScoreList {
   static std::optional<std::int64_t> ParseScore(std::string_view text);
   static constexpr std::string_view kOwnMark = "Self";  // the fourth field of the asking player's row
 };
+}  // namespace online

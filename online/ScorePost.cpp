@@ -10,15 +10,16 @@
 #include <algorithm>
 #include <string>
 
-platform::FormFields ScorePost::BuildForm(Counters& sent) {
-  sent = {Modules::winNow, Modules::loseNow, Modules::failNow};
-  std::string country = SaveLoadData::LoadData(GetCountryPlayer::nameVarCodeCountry, true);
+namespace online {
+platform::net::FormFields ScorePost::BuildForm(Counters& sent) {
+  sent = {core::Modules::winNow, core::Modules::loseNow, core::Modules::failNow};
+  std::string country = core::SaveLoadData::LoadData(GetCountryPlayer::nameVarCodeCountry, true);
   if (country.empty()) country = "Null";
-  const std::string avatar = Modules::fbLinkAvatar.empty() ? "Null" : Modules::fbLinkAvatar;
-  const double score = std::max(0.0, engine::RoundHalfEven(static_cast<double>(Modules::totalScore)));
+  const std::string avatar = core::Modules::fbLinkAvatar.empty() ? "Null" : core::Modules::fbLinkAvatar;
+  const double score = std::max(0.0, platform::engine::RoundHalfEven(static_cast<double>(core::Modules::totalScore)));
   return {{"table", "usePlovantix"},
-          {"idUser", Modules::DeviceIdentifier()},
-          {"name", Modules::fbName},
+          {"idUser", core::Modules::DeviceIdentifier()},
+          {"name", core::Modules::fbName},
           {"avatar", avatar},
           {"score", std::to_string(static_cast<long long>(score))},
           {"country", country},
@@ -29,22 +30,22 @@ platform::FormFields ScorePost::BuildForm(Counters& sent) {
 
 void ScorePost::Settle(const Counters& sent, bool stored) {
   if (!stored) return;
-  Modules::winNow = std::max(0, Modules::winNow - sent.win);
-  Modules::loseNow = std::max(0, Modules::loseNow - sent.lose);
-  Modules::failNow = std::max(0, Modules::failNow - sent.fail);
+  core::Modules::winNow = std::max(0, core::Modules::winNow - sent.win);
+  core::Modules::loseNow = std::max(0, core::Modules::loseNow - sent.lose);
+  core::Modules::failNow = std::max(0, core::Modules::failNow - sent.fail);
 }
 
-bool ScorePost::IsStored(const platform::HttpRequest& request) {
+bool ScorePost::IsStored(const platform::net::HttpRequest& request) {
   return request.IsDone() && !request.HasError() && request.Text() == "Done";
 }
 
-std::shared_ptr<platform::HttpRequest> ScorePost::Start(platform::HttpClient& http) {
+std::shared_ptr<platform::net::HttpRequest> ScorePost::Start(platform::net::HttpClient& http) {
   if (InFlight()) return nullptr;
-  pending = http.PostForm(Modules::linkPost, BuildForm(pendingSent));
+  pending = http.PostForm(core::Modules::linkPost, BuildForm(pendingSent));
   return pending;
 }
 
-bool ScorePost::Collect(const platform::HttpRequest& request) {
+bool ScorePost::Collect(const platform::net::HttpRequest& request) {
   const bool stored = IsStored(request);
   if (pending.get() == &request && request.IsDone()) {
     Settle(pendingSent, stored);
@@ -57,3 +58,4 @@ bool ScorePost::InFlight() {
   if (pending && pending->IsDone()) Collect(*pending);
   return pending != nullptr;
 }
+}  // namespace online

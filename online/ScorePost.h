@@ -10,11 +10,12 @@
 
 #include <memory>
 
-namespace platform {
+namespace platform::net {
 class HttpClient;
 class HttpRequest;
-}
+}  // namespace platform::net
 
+namespace online {
 struct ScoreCounters {
   int win = 0, lose = 0, fail = 0;
 };
@@ -25,18 +26,19 @@ class ScorePost {
 
   // The nine fields from the game's record, in the order the service reads them; `sent` gets the
   // counters they carry.
-  static platform::FormFields BuildForm(Counters& sent);
+  static platform::net::FormFields BuildForm(Counters& sent);
   // Takes the sent counters off the record once stored (never below 0); nothing otherwise.
   static void Settle(const Counters& sent, bool stored);
-  static bool IsStored(const platform::HttpRequest& request);  // the body "Done" without a transport error
+  static bool IsStored(const platform::net::HttpRequest& request);  // the body "Done" without a transport error
 
   // Starts an upload to Modules::linkPost; nullptr while another one is in flight.
-  static std::shared_ptr<platform::HttpRequest> Start(platform::HttpClient& http);
+  static std::shared_ptr<platform::net::HttpRequest> Start(platform::net::HttpClient& http);
   // Settles a finished upload (once); true when the service stored it.
-  static bool Collect(const platform::HttpRequest& request);
+  static bool Collect(const platform::net::HttpRequest& request);
   static bool InFlight();  // an upload is under way (a finished one is settled first)
 
  private:
-  static inline std::shared_ptr<platform::HttpRequest> pending;  // the upload in flight
+  static inline std::shared_ptr<platform::net::HttpRequest> pending;  // the upload in flight
   static inline Counters pendingSent;                             // what it carries
 };
+}  // namespace online

@@ -8,7 +8,8 @@
 #include "platform/rooms/RoomStream.h"
 #include "platform/ui/RawImage.h"
 
-void SendViewEnemyNew::Register(engine::ClassBuilder<SendViewEnemyNew>& b) {
+namespace online {
+void SendViewEnemyNew::Register(platform::engine::ClassBuilder<SendViewEnemyNew>& b) {
   b.Method("UpdateSendImage", &SendViewEnemyNew::UpdateSendImage);
   b.Field("widthImage", &SendViewEnemyNew::widthImage);
   b.Field("heighImage", &SendViewEnemyNew::heighImage);
@@ -20,7 +21,7 @@ SendViewEnemyNew::SendViewEnemyNew() = default;
 SendViewEnemyNew::~SendViewEnemyNew() = default;
 
 SendViewEnemyNew::SendViewEnemyNew(const SendViewEnemyNew& other)
-    : engine::Behaviour<SendViewEnemyNew>(other),
+    : platform::engine::Behaviour<SendViewEnemyNew>(other),
       myImage(other.myImage),
       widthImage(other.widthImage),
       heighImage(other.heighImage),
@@ -32,8 +33,8 @@ void SendViewEnemyNew::CallStart() {
   started = true;
   statusSend = false;
   rectImage = {0, 0, static_cast<float>(widthImage), static_cast<float>(heighImage)};
-  jpeg = std::make_unique<platform::Jpeg>();
-  auto frame = std::make_shared<engine::Texture2D>(widthImage, heighImage);
+  jpeg = std::make_unique<platform::data::Jpeg>();
+  auto frame = std::make_shared<platform::render::Texture2D>(widthImage, heighImage);
   byteImage.reserve(kMaxFrameBytes);
   if (isWriting) {
     sendImage = std::move(frame);
@@ -49,7 +50,7 @@ void SendViewEnemyNew::CallStart() {
 }
 
 void SendViewEnemyNew::UpdateSendImage() {
-  if (!Modules::startViewOnline || !myRender || !service || service->PingMs() > maxPing) return;
+  if (!core::Modules::startViewOnline || !myRender || !service || service->PingMs() > maxPing) return;
   if (myRender->Version() != readVersion) {
     readVersion = myRender->Version();
     sendImage->ReadPixels(*myRender, rectImage, 0, 0);
@@ -58,8 +59,8 @@ void SendViewEnemyNew::UpdateSendImage() {
   myRender->RequestDraw();  // the next frame, taken at the next call
 }
 
-void SendViewEnemyNew::OnStream(platform::RoomStream& stream) {
-  if (!Modules::startViewOnline || !started) return;
+void SendViewEnemyNew::OnStream(platform::rooms::RoomStream& stream) {
+  if (!core::Modules::startViewOnline || !started) return;
   if (stream.IsWriting()) {
     if (!isWriting || !statusSend) return;
     statusSend = false;
@@ -68,7 +69,7 @@ void SendViewEnemyNew::OnStream(platform::RoomStream& stream) {
     return;
   }
   if (isWriting || !myImage) return;
-  platform::JpegLimits limits;
+  platform::data::JpegLimits limits;
   limits.maxWidth = widthImage;
   limits.maxHeight = heighImage;
   limits.maxPixels = static_cast<std::size_t>(widthImage) * static_cast<std::size_t>(heighImage);
@@ -80,7 +81,7 @@ void SendViewEnemyNew::OnStream(platform::RoomStream& stream) {
   if (myImage->GetTexture() != receiveImage) myImage->SetTexture(receiveImage);
   if (!counters) return;
   ++counters->framesReceived;
-  if (auto card = engine::TestCard::Read(*receiveImage)) {
+  if (auto card = platform::render::TestCard::Read(*receiveImage)) {
     if (counters->lastCard >= 0 && static_cast<long long>(*card) <= counters->lastCard) counters->cardsIncreasing = false;
     if (counters->firstCard < 0) counters->firstCard = *card;
     counters->lastCard = *card;
@@ -91,3 +92,4 @@ void SendViewEnemyNew::OnDestroy() {
   if (service && view) service->UnregisterView(view);
   service = nullptr;
 }
+}  // namespace online

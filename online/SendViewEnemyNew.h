@@ -13,20 +13,25 @@
 #include <cstdint>
 #include <memory>
 
-namespace engine {
+namespace platform::ui {
 class RawImage;
+}  // namespace platform::ui
+namespace platform::render {
 class RenderTexture;
 class Texture2D;
-}
-namespace platform {
+}  // namespace platform::render
+namespace platform::data {
 class Jpeg;
+}  // namespace platform::data
+namespace platform::rooms {
 class RoomStream;
-}
+}  // namespace platform::rooms
 
-class SendViewEnemyNew : public engine::Behaviour<SendViewEnemyNew> {
+namespace online {
+class SendViewEnemyNew : public platform::engine::Behaviour<SendViewEnemyNew> {
  public:
   static constexpr const char* kClassName = "SendViewEnemyNew";
-  static void Register(engine::ClassBuilder<SendViewEnemyNew>& b);
+  static void Register(platform::engine::ClassBuilder<SendViewEnemyNew>& b);
 
   static constexpr std::size_t kMaxFrameBytes = 32u << 10;  // a received frame larger than this is refused unread
 
@@ -36,25 +41,26 @@ class SendViewEnemyNew : public engine::Behaviour<SendViewEnemyNew> {
 
   void CallStart();        // makes the frame picture; a sender starts producing frames
   void UpdateSendImage();  // every 0.1 s on the sender
-  void OnStream(platform::RoomStream& stream);  // the service's serialisation call
+  void OnStream(platform::rooms::RoomStream& stream);  // the service's serialisation call
   void OnDestroy() override;  // the service stops calling it
 
-  std::shared_ptr<engine::RenderTexture> myRender;  // what the live-view camera draws (the sender's)
-  engine::RawImage* myImage = nullptr;              // where received frames show
+  std::shared_ptr<platform::render::RenderTexture> myRender;  // what the live-view camera draws (the sender's)
+  platform::ui::RawImage* myImage = nullptr;              // where received frames show
   int widthImage = 60, heighImage = 80;             // a frame's size in pixels (portrait)
   bool isWriting = true;                            // this copy sends (own) or receives (the opponent's)
   int maxPing = 500;                                // milliseconds; above it no frame is produced
-  std::shared_ptr<engine::Texture2D> sendImage, receiveImage;
-  platform::RoomBytes byteImage;                    // the last encoded or received frame
+  std::shared_ptr<platform::render::Texture2D> sendImage, receiveImage;
+  platform::rooms::RoomBytes byteImage;                    // the last encoded or received frame
   bool statusSend = false;                          // a new encoded frame waits to be sent
-  engine::Rect rectImage{0, 0, 60, 80};
+  platform::render::Rect rectImage{0, 0, 60, 80};
 
   std::uint32_t view = 0;                            // its networked object's view number
-  platform::RoomService* service = nullptr;          // the one that calls OnStream; not owned
+  platform::rooms::RoomService* service = nullptr;          // the one that calls OnStream; not owned
   NetworkMagnager::LiveCounters* counters = nullptr; // the match manager's, for the dump
 
  private:
-  std::unique_ptr<platform::Jpeg> jpeg;             // made with the pictures, buffers kept between frames
+  std::unique_ptr<platform::data::Jpeg> jpeg;             // made with the pictures, buffers kept between frames
   std::uint64_t readVersion = 0;                    // the render target's frame taken last
   bool started = false;
 };
+}  // namespace online

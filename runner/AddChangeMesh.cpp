@@ -2,7 +2,8 @@
 
 #include "platform/engine/Engine.h"
 
-void AddChangeMesh::Register(engine::ClassBuilder<AddChangeMesh>& b) {
+namespace runner {
+void AddChangeMesh::Register(platform::engine::ClassBuilder<AddChangeMesh>& b) {
   b.Ref("objectCheck", &AddChangeMesh::objectCheck);
   b.Ref("created", &AddChangeMesh::created);
 }
@@ -12,3 +13,4 @@ void AddChangeMesh::Start() {
   created = GetObject().GetEngine().Instantiate(*objectCheck, &GetObject());
   created->SetActive(true);
 }
+}  // namespace runner

@@ -4,13 +4,15 @@
 
 #include "platform/engine/Behaviour.h"
 
-class AddChangeMesh : public engine::Behaviour<AddChangeMesh> {
+namespace runner {
+class AddChangeMesh : public platform::engine::Behaviour<AddChangeMesh> {
  public:
   static constexpr const char* kClassName = "AddChangeMesh";
-  static void Register(engine::ClassBuilder<AddChangeMesh>& b);
+  static void Register(platform::engine::ClassBuilder<AddChangeMesh>& b);
 
   void Start() override;
 
-  engine::Object* objectCheck = nullptr;  // the template copied
-  engine::Object* created = nullptr;      // the copy made at start
+  platform::engine::Object* objectCheck = nullptr;  // the template copied
+  platform::engine::Object* created = nullptr;      // the copy made at start
 };
+}  // namespace runner

@@ -8,7 +8,8 @@
 
 #include <cmath>
 
-void BarrierController::Register(engine::ClassBuilder<BarrierController>& b) {
+namespace runner {
+void BarrierController::Register(platform::engine::ClassBuilder<BarrierController>& b) {
   b.Method("CallStart", &BarrierController::CallStart);
   b.Method("ResetBarrier", &BarrierController::ResetBarrier);
   b.Field("lengthBarrier", &BarrierController::lengthBarrier);
@@ -28,26 +29,26 @@ void BarrierController::Register(engine::ClassBuilder<BarrierController>& b) {
 void BarrierController::CallStart() {
   ++passes;
   startNow = false;
-  if (Modules::gameGuide == "YES") return Hide();
+  if (core::Modules::gameGuide == "YES") return Hide();
   const float nearEnd = GetObject().Position().z - 0.5f * lengthBarrier;
-  switch (Modules::statusGame) {
-    case StatusGame::play:
+  switch (core::Modules::statusGame) {
+    case core::StatusGame::play:
       break;
-    case StatusGame::bonusEffect:
-      if (Modules::useBonus) break;
+    case core::StatusGame::bonusEffect:
+      if (core::Modules::useBonus) break;
       [[fallthrough]];
-    case StatusGame::menu:
-    case StatusGame::start:
-    case StatusGame::flyScene:
+    case core::StatusGame::menu:
+    case core::StatusGame::start:
+    case core::StatusGame::flyScene:
       // Nothing appears right in front of a runner who is not yet (or no longer) on the road.
-      if (nearEnd <= Modules::rangeTakeOff) return Hide();
+      if (nearEnd <= core::Modules::rangeTakeOff) return Hide();
       break;
     default:
       return Hide();
   }
   // A flight lands on whatever is below it: short obstacles give way to it.
-  if ((Modules::useRocket || Modules::useCable) && lengthBarrier <= 3) return Hide();
-  if (engine::Random::RangeInt(0, 100) < percentShow) {
+  if ((core::Modules::useRocket || core::Modules::useCable) && lengthBarrier <= 3) return Hide();
+  if (platform::engine::Random::RangeInt(0, 100) < percentShow) {
     if (listLights) listLights->SetActive(false);
     statusPlay = false;
     startNow = true;
@@ -66,7 +67,7 @@ void BarrierController::ShowOther() {
     item->CallStart();
   } else {
     for (size_t i = 0; i < objectOther->ChildCount(); ++i) {
-      engine::Object* child = objectOther->Child(i);
+      platform::engine::Object* child = objectOther->Child(i);
       child->SetActive(true);
       if (auto* childItem = child->GetComponent<ItemInformation>()) childItem->CallStart();
     }
@@ -81,29 +82,30 @@ void BarrierController::Hide() {
 }
 
 void BarrierController::FixedUpdate() {
-  if (!startNow || Modules::statusGame != StatusGame::play) return;
-  engine::Object& o = GetObject();
+  if (!startNow || core::Modules::statusGame != core::StatusGame::play) return;
+  platform::engine::Object& o = GetObject();
   const float nearEnd = o.Position().z - 0.5f * lengthBarrier;
-  if (nearEnd <= Modules::rangeRunObj && speedMove != 0) {
-    engine::Vector3 p = o.Position();
-    p.z -= speedMove * Modules::speedGame;  // oncoming: towards the runner
+  if (nearEnd <= core::Modules::rangeRunObj && speedMove != 0) {
+    platform::engine::Vector3 p = o.Position();
+    p.z -= speedMove * core::Modules::speedGame;  // oncoming: towards the runner
     o.SetPosition(p);
   }
-  if (nearEnd <= -lengthBarrier - Modules::rangeHireBack - farMoreHide) return Hide();
+  if (nearEnd <= -lengthBarrier - core::Modules::rangeHireBack - farMoreHide) return Hide();
   if (!statusPlay && o.Position().z <= distancePlay) Warn();
 }
 
 void BarrierController::Warn() {
   statusPlay = true;
-  const engine::Object* runner = Modules::mainCharacter;
+  const platform::engine::Object* runner = core::Modules::mainCharacter;
   if (!runner) return;
-  const engine::Vector3 me = GetObject().Position();
-  const engine::Vector3 hero = runner->Position();
+  const platform::engine::Vector3 me = GetObject().Position();
+  const platform::engine::Vector3 hero = runner->Position();
   if (std::fabs(hero.y - me.y) >= 7 || std::fabs(hero.x - me.x) >= 5) return;  // another lane or level
-  if (engine::Random::RangeInt(0, 100) >= percentPlay) return;
+  if (platform::engine::Random::RangeInt(0, 100) >= percentPlay) return;
   if (!audioHorn.empty()) {
-    const platform::AudioClipPtr horn = GetObject().GetEngine().GetSystem<engine::AudioSystem>().FindClip(audioHorn);
-    Modules::PlayAudioClipFree(horn.get(), false);
+    const platform::audio::AudioClipPtr horn = GetObject().GetEngine().GetSystem<platform::audio::AudioSystem>().FindClip(audioHorn);
+    core::Modules::PlayAudioClipFree(horn.get(), false);
   }
   if (listLights) listLights->SetActive(true);
 }
+}  // namespace runner

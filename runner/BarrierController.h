@@ -9,10 +9,11 @@
 
 #include <string>
 
-class BarrierController : public engine::Behaviour<BarrierController> {
+namespace runner {
+class BarrierController : public platform::engine::Behaviour<BarrierController> {
  public:
   static constexpr const char* kClassName = "BarrierController";
-  static void Register(engine::ClassBuilder<BarrierController>& b);
+  static void Register(platform::engine::ClassBuilder<BarrierController>& b);
 
   void FixedUpdate() override;  // own motion, the warning and hiding behind the runner, while live in play
 
@@ -22,9 +23,9 @@ class BarrierController : public engine::Behaviour<BarrierController> {
   float lengthBarrier = 0;                // length along z
   int percentShow = 100;                  // chance in percent that it shows on a pass
   float speedMove = 0;                    // own motion towards the runner (-z) per physics step, scaled by the run speed
-  engine::Object* objectOther = nullptr;  // shown instead when it does not show
+  platform::engine::Object* objectOther = nullptr;  // shown instead when it does not show
   float farMoreHide = 0;                  // extra distance behind the runner before it is hidden
-  engine::Object* listLights = nullptr;   // warning lights
+  platform::engine::Object* listLights = nullptr;   // warning lights
   std::string audioHorn;                  // name of the warning horn's clip in the sound system ("" none)
   int percentPlay = 100;                  // chance in percent of the warning when it becomes due
   float distancePlay = 70;                // z at or below which the warning becomes due
@@ -37,3 +38,4 @@ class BarrierController : public engine::Behaviour<BarrierController> {
   void ShowOther();
   void Warn();
 };
+}  // namespace runner

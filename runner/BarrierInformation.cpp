@@ -1,6 +1,7 @@
 #include "runner/BarrierInformation.h"
 
-void BarrierInformation::Register(engine::ClassBuilder<BarrierInformation>& b) {
+namespace runner {
+void BarrierInformation::Register(platform::engine::ClassBuilder<BarrierInformation>& b) {
   b.Field("supportSkis", &BarrierInformation::supportSkis);
   b.Field("typeBarrier", &BarrierInformation::typeBarrier);
   b.Field("typeFalling", &BarrierInformation::typeFalling);
@@ -13,3 +14,4 @@ void BarrierInformation::Register(engine::ClassBuilder<BarrierInformation>& b) {
 void BarrierInformation::Start() {
   if (!parentBarrier) parentBarrier = &GetObject();
 }
+}  // namespace runner

@@ -6,10 +6,11 @@
 #include "runner/TypeBarrier.h"
 #include "runner/TypeFalling.h"
 
-class BarrierInformation : public engine::Behaviour<BarrierInformation> {
+namespace runner {
+class BarrierInformation : public platform::engine::Behaviour<BarrierInformation> {
  public:
   static constexpr const char* kClassName = "BarrierInformation";
-  static void Register(engine::ClassBuilder<BarrierInformation>& b);
+  static void Register(platform::engine::ClassBuilder<BarrierInformation>& b);
 
   void Start() override;  // an empty parentBarrier means the obstacle's own object
 
@@ -19,5 +20,6 @@ class BarrierInformation : public engine::Behaviour<BarrierInformation> {
   bool isWallLeft = false;                       // a side wall: frontal and upper contacts count as the left side
   bool isWallRight = false;
   bool neverDestroy = false;                     // survives a hoverboard save and counts as ground
-  engine::Object* parentBarrier = nullptr;       // what a hoverboard save hides
+  platform::engine::Object* parentBarrier = nullptr;       // what a hoverboard save hides
 };
+}  // namespace runner

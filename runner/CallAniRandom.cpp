@@ -5,7 +5,8 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Random.h"
 
-void CallAniRandom::Register(engine::ClassBuilder<CallAniRandom>& b) {
+namespace runner {
+void CallAniRandom::Register(platform::engine::ClassBuilder<CallAniRandom>& b) {
   b.Method("PlayAnimation", &CallAniRandom::PlayAnimation);
   b.Ref("myAnimator", &CallAniRandom::myAnimator);
   b.Field("nameTrigger", &CallAniRandom::nameTrigger);
@@ -16,16 +17,17 @@ void CallAniRandom::Register(engine::ClassBuilder<CallAniRandom>& b) {
 void CallAniRandom::Start() { Schedule(); }
 
 void CallAniRandom::Schedule() {
-  Invoke(&CallAniRandom::PlayAnimation, engine::Random::RangeFloat(timeRandom.x, timeRandom.y));
+  Invoke(&CallAniRandom::PlayAnimation, platform::engine::Random::RangeFloat(timeRandom.x, timeRandom.y));
 }
 
 void CallAniRandom::PlayAnimation() {
-  const engine::Object& me = GetObject();
-  const engine::Object* parent = me.Parent();
-  const engine::Object* page = Modules::containMainGame;
+  const platform::engine::Object& me = GetObject();
+  const platform::engine::Object* parent = me.Parent();
+  const platform::engine::Object* page = core::Modules::containMainGame;
   if (me.ActiveSelf() && parent && parent->ActiveSelf() && page && page->ActiveSelf() && myAnimator) {
     myAnimator->SetTrigger(nameTrigger);
     ++played;
   }
   Schedule();
 }
+}  // namespace runner

@@ -7,23 +7,25 @@
 
 #include <string>
 
-namespace engine {
+namespace platform::animation {
 class Animator;
-}
+}  // namespace platform::animation
 
-class CallAniRandom : public engine::Behaviour<CallAniRandom> {
+namespace runner {
+class CallAniRandom : public platform::engine::Behaviour<CallAniRandom> {
  public:
   static constexpr const char* kClassName = "CallAniRandom";
-  static void Register(engine::ClassBuilder<CallAniRandom>& b);
+  static void Register(platform::engine::ClassBuilder<CallAniRandom>& b);
 
   void Start() override;
   void PlayAnimation();
 
-  engine::Animator* myAnimator = nullptr;
+  platform::animation::Animator* myAnimator = nullptr;
   std::string nameTrigger = "TriPlay";
-  engine::Vector2 timeRandom{1, 5};  // range of the pause in seconds
+  platform::engine::Vector2 timeRandom{1, 5};  // range of the pause in seconds
   int played = 0;                    // triggers fired
 
  private:
   void Schedule();
 };
+}  // namespace runner

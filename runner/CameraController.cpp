@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+namespace runner {
 namespace {
 
 const CameraController* reportOwner = nullptr;  // the camera whose state the "camera" dump section shows
@@ -32,17 +33,17 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
   return output;
 }
 
-engine::Vector3 SmoothDampPoint(engine::Vector3 current, engine::Vector3 target, engine::Vector3& velocity,
+platform::engine::Vector3 SmoothDampPoint(platform::engine::Vector3 current, platform::engine::Vector3 target, platform::engine::Vector3& velocity,
                                 float smoothTime, float deltaTime) {
   smoothTime = std::max(0.0001f, smoothTime);
   const float omega = 2.0f / smoothTime;
   const float x = omega * deltaTime;
   const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  const engine::Vector3 change = current - target;
-  const engine::Vector3 temp = (velocity + change * omega) * deltaTime;
+  const platform::engine::Vector3 change = current - target;
+  const platform::engine::Vector3 temp = (velocity + change * omega) * deltaTime;
   velocity = (velocity - temp * omega) * decay;
-  engine::Vector3 output = target + (change + temp) * decay;
-  if (engine::Vector3::Dot(target - current, output - target) > 0) {
+  platform::engine::Vector3 output = target + (change + temp) * decay;
+  if (platform::engine::Vector3::Dot(target - current, output - target) > 0) {
     output = target;
     velocity = {};
   }
@@ -63,14 +64,14 @@ float SmoothDampAngle(float current, float target, float& velocity, float smooth
 }
 
 // A runner hides its model while the bonus scene is built; any other followed object never does.
-bool HiddenForBonus(const engine::Object& followed) {
+bool HiddenForBonus(const platform::engine::Object& followed) {
   const HeroController* hero = followed.GetComponent<HeroController>();
   return hero && hero->hideMeshBonus;
 }
 
 }  // namespace
 
-void CameraController::Register(engine::ClassBuilder<CameraController>& b) {
+void CameraController::Register(platform::engine::ClassBuilder<CameraController>& b) {
   b.Method("CallStart", &CameraController::CallStart);
   b.Method("StartAllowFollow", &CameraController::StartAllowFollow);
   b.Method("CheckDoneAnimation", &CameraController::CheckDoneAnimation);
@@ -100,11 +101,11 @@ void CameraController::Start() {
   originTimeFollow = timeFollow;
   allowFollow = true;
   reportOwner = this;
-  engine::StateReport::SetSection("camera", [this] {
-    platform::Json out = engine::StateReport::Fields(*this);
-    const engine::Vector3 p = GetObject().Position();
-    const engine::Object* followed = Followed();
-    out["position"] = platform::Json::array({p.x, p.y, p.z});
+  platform::engine::StateReport::SetSection("camera", [this] {
+    platform::data::Json out = platform::engine::StateReport::Fields(*this);
+    const platform::engine::Vector3 p = GetObject().Position();
+    const platform::engine::Object* followed = Followed();
+    out["position"] = platform::data::Json::array({p.x, p.y, p.z});
     out["objectFollow"] = followed ? followed->Name() : std::string();
     return out;
   });
@@ -112,7 +113,7 @@ void CameraController::Start() {
 
 void CameraController::OnDestroy() {
   if (reportOwner != this) return;
-  engine::StateReport::RemoveSection("camera");
+  platform::engine::StateReport::RemoveSection("camera");
   reportOwner = nullptr;
 }
 
@@ -142,13 +143,13 @@ void CameraController::CheckDoneAnimation() {
   // The run view is the end of the move into "CameraMenuRun": the state is entered and its clip has
   // played out (a state without a clip counts as played at once). The clip's own cues (the start of
   // the run) must fire before the animator is switched off.
-  auto* animator = GetComponent<engine::Animator>();
+  auto* animator = GetComponent<platform::animation::Animator>();
   if (!animator || !animator->IsInState("CameraMenuRun") || animator->IsInTransition() ||
       animator->NormalizedTime() < 1.0f) {
     Invoke(&CameraController::CheckDoneAnimation, 0.1f);
     return;
   }
-  objectFollow = Modules::mainCharacter;
+  objectFollow = core::Modules::mainCharacter;
   animator->SetEnabled(false);
   deltaPoint = originDeltaPoint = originPoint;
   deltaAngle = originAngle;
@@ -162,9 +163,9 @@ void CameraController::ResetPointAngle() {
 
 // ---- steering by other parts ----
 
-void CameraController::UpdateDeltaPoint(engine::Vector3 addMore) { deltaPoint += addMore; }
+void CameraController::UpdateDeltaPoint(platform::engine::Vector3 addMore) { deltaPoint += addMore; }
 
-void CameraController::SetPointAngle(engine::Vector3 newPoint, engine::Vector3 newAngle, float timeStay,
+void CameraController::SetPointAngle(platform::engine::Vector3 newPoint, platform::engine::Vector3 newAngle, float timeStay,
                                      float newTimeFollow) {
   timeFollow = newTimeFollow;
   allowFollow = false;
@@ -176,7 +177,7 @@ void CameraController::SetPointAngle(engine::Vector3 newPoint, engine::Vector3 n
 
 // ---- following ----
 
-engine::Object* CameraController::Followed() {
+platform::engine::Object* CameraController::Followed() {
   if (!objectFollow) return nullptr;
   if (objectFollow != followSeen) {  // newly pointed at an object: it is alive right now
     followSeen = objectFollow;
@@ -189,12 +190,12 @@ engine::Object* CameraController::Followed() {
   return objectFollow;
 }
 
-float CameraController::HeightOffset(const engine::Object& followed) const {
+float CameraController::HeightOffset(const platform::engine::Object& followed) const {
   const float dy = deltaPoint.y;
   // Flights, the balloon scene and the bonus road keep the plain offset; so does the open road, where
   // the hoverbike is allowed. Under a roof the camera sinks as the runner climbs, to stay below it.
-  if (Modules::useJumper || Modules::useRocket || Modules::useCable) return dy;
-  if (Modules::statusGame == StatusGame::flyScene || Modules::allowUseHoverbike) return dy;
+  if (core::Modules::useJumper || core::Modules::useRocket || core::Modules::useCable) return dy;
+  if (core::Modules::statusGame == core::StatusGame::flyScene || core::Modules::allowUseHoverbike) return dy;
   if (HiddenForBonus(followed) || numConver == 0) return dy;
   const float y = followed.Position().y;
   const float base = y < heightBasic ? heightUnder : heightBasic;
@@ -204,19 +205,20 @@ float CameraController::HeightOffset(const engine::Object& followed) const {
 
 void CameraController::LateUpdate() {
   if (!mesStartFollow || !allowFollow) return;
-  engine::Object* followed = Followed();
+  platform::engine::Object* followed = Followed();
   if (!followed) return;
-  const float dt = engine::Time::DeltaTime();
+  const float dt = platform::engine::Time::DeltaTime();
   if (dt <= 0) return;  // time stands still: so does the camera
 
-  engine::Object& camera = GetObject();
-  const engine::Vector3 offset{deltaPoint.x, HeightOffset(*followed), deltaPoint.z};
-  const engine::Vector3 target = followed->Position() + offset;
+  platform::engine::Object& camera = GetObject();
+  const platform::engine::Vector3 offset{deltaPoint.x, HeightOffset(*followed), deltaPoint.z};
+  const platform::engine::Vector3 target = followed->Position() + offset;
   camera.SetPosition(SmoothDampPoint(camera.Position(), target, velocityPoint, timeFollow, dt));
 
-  const engine::Vector3 goal = followed->EulerAngles() + deltaAngle;
-  const engine::Vector3 now = camera.EulerAngles();
+  const platform::engine::Vector3 goal = followed->EulerAngles() + deltaAngle;
+  const platform::engine::Vector3 now = camera.EulerAngles();
   camera.SetEulerAngles({SmoothDampAngle(now.x, goal.x, velocityRotate.x, timeFollow, dt),
                          SmoothDampAngle(now.y, goal.y, velocityRotate.y, timeFollow, dt),
                          SmoothDampAngle(now.z, goal.z, velocityRotate.z, timeFollow, dt)});
 }
+}  // namespace runner

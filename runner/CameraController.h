@@ -8,10 +8,11 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Vector3.h"
 
-class CameraController : public engine::Behaviour<CameraController> {
+namespace runner {
+class CameraController : public platform::engine::Behaviour<CameraController> {
  public:
   static constexpr const char* kClassName = "CameraController";
-  static void Register(engine::ClassBuilder<CameraController>& b);
+  static void Register(platform::engine::ClassBuilder<CameraController>& b);
 
   void Start() override;
   void OnEnable() override;     // waits for the run view again
@@ -20,27 +21,27 @@ class CameraController : public engine::Behaviour<CameraController> {
   void OnDestroy() override;
 
   void CallStart();                                  // a new run: the run view, following waits for the animator
-  void UpdateDeltaPoint(engine::Vector3 addMore);    // adds to the position offset (the balloon raises it)
-  void SetPointAngle(engine::Vector3 newPoint, engine::Vector3 newAngle, float timeStay,
+  void UpdateDeltaPoint(platform::engine::Vector3 addMore);    // adds to the position offset (the balloon raises it)
+  void SetPointAngle(platform::engine::Vector3 newPoint, platform::engine::Vector3 newAngle, float timeStay,
                      float newTimeFollow);           // a fixed shot for timeStay s, then following with newTimeFollow
   void StartAllowFollow() { allowFollow = true; }
   void CheckDoneAnimation();                         // begins following once the run view is reached
   void ResetPointAngle();                            // the run-view placement (local, like fixed shots)
   void ResetTimeFollow() { timeFollow = originTimeFollow; }
   void ResetDeltaPoint() { deltaPoint = originDeltaPoint; }
-  void SetObjectFollow(engine::Object* newObject) { objectFollow = newObject; }
+  void SetObjectFollow(platform::engine::Object* newObject) { objectFollow = newObject; }
 
   float timeFollow = 0.25f;                // smoothing time in seconds (smaller = tighter)
   float originTimeFollow = 0.25f;          // the normal smoothing time, taken from timeFollow at start
-  engine::Vector3 originDeltaPoint;        // the normal position offset (originPoint once following)
-  engine::Vector3 originPoint{0, 7, -10};  // the run-view position; also the offset from the followed object
-  engine::Vector3 originAngle{15, 0, 0};   // the run-view Euler angles in degrees; also the angle offset
-  engine::Vector3 deltaPoint;              // current position offset from the followed object
-  engine::Vector3 deltaAngle;              // current angle offset, added to the followed object's angles
+  platform::engine::Vector3 originDeltaPoint;        // the normal position offset (originPoint once following)
+  platform::engine::Vector3 originPoint{0, 7, -10};  // the run-view position; also the offset from the followed object
+  platform::engine::Vector3 originAngle{15, 0, 0};   // the run-view Euler angles in degrees; also the angle offset
+  platform::engine::Vector3 deltaPoint;              // current position offset from the followed object
+  platform::engine::Vector3 deltaAngle;              // current angle offset, added to the followed object's angles
   bool mesStartFollow = false;             // following has begun
-  engine::Vector3 velocityPoint;           // smoothing velocity of the position, kept between frames
-  engine::Vector3 velocityRotate;          // smoothing velocities of the angles
-  engine::Object* objectFollow = nullptr;  // the followed object
+  platform::engine::Vector3 velocityPoint;           // smoothing velocity of the position, kept between frames
+  platform::engine::Vector3 velocityRotate;          // smoothing velocities of the angles
+  platform::engine::Object* objectFollow = nullptr;  // the followed object
   float heightBasic = -1.0f;               // ground level of the normal track for the roof rule
   float heightUnder = -20.7f;              // ground level when the followed object is below heightBasic
   float numConver = 2.5f;                  // divisor of the roof rule
@@ -48,9 +49,10 @@ class CameraController : public engine::Behaviour<CameraController> {
   bool allowFollow = true;                 // false while a fixed shot holds
 
  private:
-  engine::Object* Followed();              // objectFollow while it still exists, else nullptr
-  float HeightOffset(const engine::Object& followed) const;  // deltaPoint.y, lowered under a roof
+  platform::engine::Object* Followed();              // objectFollow while it still exists, else nullptr
+  float HeightOffset(const platform::engine::Object& followed) const;  // deltaPoint.y, lowered under a roof
 
-  engine::Object* followSeen = nullptr;    // the objectFollow whose id is remembered below
+  platform::engine::Object* followSeen = nullptr;    // the objectFollow whose id is remembered below
   int followId = 0;                        // 0: none
 };
+}  // namespace runner

@@ -3,16 +3,18 @@
 #include "core/Modules.h"
 #include "platform/render/MeshRenderer.h"
 
-void ChangeMeshHoverboard::Register(engine::ClassBuilder<ChangeMeshHoverboard>&) {}
+namespace runner {
+void ChangeMeshHoverboard::Register(platform::engine::ClassBuilder<ChangeMeshHoverboard>&) {}
 
 void ChangeMeshHoverboard::OnEnable() {
-  engine::Object* parent = GetObject().Parent();
-  auto* renderer = parent ? parent->GetComponent<engine::MeshRenderer>() : nullptr;
+  platform::engine::Object* parent = GetObject().Parent();
+  auto* renderer = parent ? parent->GetComponent<platform::render::MeshRenderer>() : nullptr;
   if (!renderer) return;
   for (const SetupMeshHoverboard& record : listHoverboard) {
-    if (record.id != Modules::codeSkisUse) continue;
+    if (record.id != core::Modules::codeSkisUse) continue;
     renderer->SetMesh(record.mesh);
     renderer->SetMaterial(record.material);
     return;
   }
 }
+}  // namespace runner

@@ -9,27 +9,29 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
+namespace platform::render {
 class Material;
 class Mesh;
-}  // namespace engine
+}  // namespace platform::render
 
+namespace runner {
 struct SetupMeshHoverboard {
   SetupMeshHoverboard() = default;
-  SetupMeshHoverboard(std::string idValue, std::shared_ptr<engine::Mesh> meshValue,
-                      std::shared_ptr<engine::Material> materialValue)
+  SetupMeshHoverboard(std::string idValue, std::shared_ptr<platform::render::Mesh> meshValue,
+                      std::shared_ptr<platform::render::Material> materialValue)
       : id(std::move(idValue)), mesh(std::move(meshValue)), material(std::move(materialValue)) {}
   std::string id;
-  std::shared_ptr<engine::Mesh> mesh;
-  std::shared_ptr<engine::Material> material;
+  std::shared_ptr<platform::render::Mesh> mesh;
+  std::shared_ptr<platform::render::Material> material;
 };
 
-class ChangeMeshHoverboard : public engine::Behaviour<ChangeMeshHoverboard> {
+class ChangeMeshHoverboard : public platform::engine::Behaviour<ChangeMeshHoverboard> {
  public:
   static constexpr const char* kClassName = "ChangeMeshHoverboard";
-  static void Register(engine::ClassBuilder<ChangeMeshHoverboard>& b);
+  static void Register(platform::engine::ClassBuilder<ChangeMeshHoverboard>& b);
 
   void OnEnable() override;
 
   std::vector<SetupMeshHoverboard> listHoverboard;  // filled by the code that loads the boards' models
 };
+}  // namespace runner

@@ -2,7 +2,8 @@
 
 #include "core/Modules.h"
 
-void CheckUseSkis::Register(engine::ClassBuilder<CheckUseSkis>& b) {
+namespace runner {
+void CheckUseSkis::Register(platform::engine::ClassBuilder<CheckUseSkis>& b) {
   b.Ref("boneControllSkis", &CheckUseSkis::boneControllSkis);
   b.Ref("meshShowSkis", &CheckUseSkis::meshShowSkis);
 }
@@ -15,6 +16,7 @@ void CheckUseSkis::FixedUpdate() {
       if (!boneControllSkis->Child(i)->IsDestroyed()) boardAttached = true;
     }
   }
-  const bool show = !boardAttached && Modules::totalSkis > 0;
+  const bool show = !boardAttached && core::Modules::totalSkis > 0;
   if (meshShowSkis->ActiveSelf() != show) meshShowSkis->SetActive(show);
 }
+}  // namespace runner

@@ -4,13 +4,15 @@
 
 #include "platform/engine/Behaviour.h"
 
-class CheckUseSkis : public engine::Behaviour<CheckUseSkis> {
+namespace runner {
+class CheckUseSkis : public platform::engine::Behaviour<CheckUseSkis> {
  public:
   static constexpr const char* kClassName = "CheckUseSkis";
-  static void Register(engine::ClassBuilder<CheckUseSkis>& b);
+  static void Register(platform::engine::ClassBuilder<CheckUseSkis>& b);
 
   void FixedUpdate() override;
 
-  engine::Object* boneControllSkis = nullptr;  // the bone a ridden board attaches to
-  engine::Object* meshShowSkis = nullptr;      // the spare board's model
+  platform::engine::Object* boneControllSkis = nullptr;  // the bone a ridden board attaches to
+  platform::engine::Object* meshShowSkis = nullptr;      // the spare board's model
 };
+}  // namespace runner

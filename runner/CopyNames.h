@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-inline std::string TemplateName(const engine::Object& copy) {
+namespace runner {
+inline std::string TemplateName(const platform::engine::Object& copy) {
   std::string name = copy.Name();
   constexpr std::string_view kClone = "(Clone)";
   if (name.size() > kClone.size() && name.compare(name.size() - kClone.size(), kClone.size(), kClone) == 0) {
@@ -15,3 +16,4 @@ inline std::string TemplateName(const engine::Object& copy) {
   }
   return name;
 }
+}  // namespace runner

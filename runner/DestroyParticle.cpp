@@ -6,24 +6,26 @@
 #include "platform/engine/Random.h"
 #include "platform/particles/ParticleSystem.h"
 
-void DestroyParticle::Register(engine::ClassBuilder<DestroyParticle>& b) {
+namespace runner {
+void DestroyParticle::Register(platform::engine::ClassBuilder<DestroyParticle>& b) {
   b.Field("sound", &DestroyParticle::sound);
   b.Field("listSound", &DestroyParticle::listSound);
   b.Field("timeMore", &DestroyParticle::timeMore);
 }
 
 void DestroyParticle::Start() {
-  engine::Object& me = GetObject();
-  engine::Engine& e = me.GetEngine();
-  if (!listSound.empty()) sound = listSound[engine::Random::RangeInt(0, static_cast<int>(listSound.size()))];
+  platform::engine::Object& me = GetObject();
+  platform::engine::Engine& e = me.GetEngine();
+  if (!listSound.empty()) sound = listSound[platform::engine::Random::RangeInt(0, static_cast<int>(listSound.size()))];
   if (!sound.empty()) {
-    if (auto* audio = e.FindSystem<engine::AudioSystem>()) {
-      const platform::AudioClipPtr clip = audio->FindClip(sound);
-      Modules::PlayAudioClipFree(clip.get(), clip && clip->Name() == "EatCoin");
+    if (auto* audio = e.FindSystem<platform::audio::AudioSystem>()) {
+      const platform::audio::AudioClipPtr clip = audio->FindClip(sound);
+      core::Modules::PlayAudioClipFree(clip.get(), clip && clip->Name() == "EatCoin");
     }
   }
   if (timeMore < 0) return;
   float life = timeMore;
-  if (const auto* particles = me.GetComponent<engine::ParticleSystem>()) life += particles->duration;
+  if (const auto* particles = me.GetComponent<platform::particles::ParticleSystem>()) life += particles->duration;
   e.Destroy(&me, life);
 }
+}  // namespace runner

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-class DestroyParticle : public engine::Behaviour<DestroyParticle> {
+namespace runner {
+class DestroyParticle : public platform::engine::Behaviour<DestroyParticle> {
  public:
   static constexpr const char* kClassName = "DestroyParticle";
-  static void Register(engine::ClassBuilder<DestroyParticle>& b);
+  static void Register(platform::engine::ClassBuilder<DestroyParticle>& b);
 
   void Start() override;
 
@@ -18,3 +19,4 @@ class DestroyParticle : public engine::Behaviour<DestroyParticle> {
   std::vector<std::string> listSound;  // clips to draw the sound from (empty: `sound` itself)
   float timeMore = 0;                  // seconds beyond the particles' cycle; negative: never removed
 };
+}  // namespace runner

@@ -6,13 +6,14 @@
 
 #include <string>
 
+namespace runner {
 namespace {
 
-int Round(double v) { return static_cast<int>(engine::RoundHalfEven(v)); }
+int Round(double v) { return static_cast<int>(platform::engine::RoundHalfEven(v)); }
 
 }  // namespace
 
-void EffectUpScore::Register(engine::ClassBuilder<EffectUpScore>& b) {
+void EffectUpScore::Register(platform::engine::ClassBuilder<EffectUpScore>& b) {
   b.Method("StartEffect", &EffectUpScore::StartEffect);
   b.Field("timeEffect", &EffectUpScore::timeEffect);
   b.Field("runTime", &EffectUpScore::runTime);
@@ -31,7 +32,7 @@ void EffectUpScore::ReadText() {
   if (started) return;
   started = true;
   timeHalfEffect = timeEffect / 2;
-  myText = GetComponent<engine::Text>();
+  myText = GetComponent<platform::ui::Text>();
   if (myText) {
     oldColor = myText->GetColor();
     oldSize = static_cast<float>(myText->fontSize);
@@ -63,7 +64,7 @@ void EffectUpScore::FixedUpdate() {
     runTime += 1;
     if (!myText) return;
     const float sign = runUp ? 1.0f : -1.0f;
-    const engine::Color c = myText->GetColor();
+    const platform::engine::Color c = myText->GetColor();
     myText->SetColor({c.r + sign * stepColor.r, c.g + sign * stepColor.g, c.b + sign * stepColor.b,
                       c.a + sign * stepColor.a});
     myText->fontSize = Round(static_cast<float>(myText->fontSize) + sign * stepSize);
@@ -81,3 +82,4 @@ void EffectUpScore::FixedUpdate() {
     myText->fontSize = Round(oldSize);
   }
 }
+}  // namespace runner

@@ -6,14 +6,15 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
 
-namespace engine {
+namespace platform::ui {
 class Text;
-}
+}  // namespace platform::ui
 
-class EffectUpScore : public engine::Behaviour<EffectUpScore> {
+namespace runner {
+class EffectUpScore : public platform::engine::Behaviour<EffectUpScore> {
  public:
   static constexpr const char* kClassName = "EffectUpScore";
-  static void Register(engine::ClassBuilder<EffectUpScore>& b);
+  static void Register(platform::engine::ClassBuilder<EffectUpScore>& b);
 
   void Start() override;
   void FixedUpdate() override;
@@ -23,14 +24,14 @@ class EffectUpScore : public engine::Behaviour<EffectUpScore> {
   int timeEffect = 10;       // physics steps of the count
   int runTime = 0;           // steps done in the current half
   int timeHalfEffect = 5;    // steps of each half of the pulse (timeEffect / 2 at start)
-  engine::Color colorEffect{1.0f, 0.9215686f, 0.0156863f, 1.0f};  // at the height of the pulse
+  platform::engine::Color colorEffect{1.0f, 0.9215686f, 0.0156863f, 1.0f};  // at the height of the pulse
   int addSizeFont = 5;       // font size added at the height of the pulse
-  engine::Text* myText = nullptr;
+  platform::ui::Text* myText = nullptr;
   bool mesEffect = false;    // the effect is running
-  engine::Color oldColor;    // the text's own colour
+  platform::engine::Color oldColor;    // the text's own colour
   float oldSize = 20;        // the text's own font size
   float stepScore = 0;       // count added per step
-  engine::Color stepColor;   // colour change per step
+  platform::engine::Color stepColor;   // colour change per step
   float stepSize = 0;        // font size change per step
   bool runUp = true;         // first half (growing) or second (shrinking)
   float scoreNew = 0;        // the number to count up to
@@ -40,3 +41,4 @@ class EffectUpScore : public engine::Behaviour<EffectUpScore> {
   bool started = false;
   void ReadText();
 };
+}  // namespace runner

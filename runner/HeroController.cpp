@@ -13,7 +13,8 @@
 #include "runner/CameraController.h"
 #include "runner/CopyNames.h"
 
-void HeroController::Register(engine::ClassBuilder<HeroController>& b) {
+namespace runner {
+void HeroController::Register(platform::engine::ClassBuilder<HeroController>& b) {
   b.Method("MoveLeft", &HeroController::MoveLeft);
   b.Method("MoveRight", &HeroController::MoveRight);
   b.Method("MoveUp", &HeroController::MoveUp);
@@ -235,7 +236,7 @@ void HeroController::Register(engine::ClassBuilder<HeroController>& b) {
 }
 
 void HeroController::Awake() {
-  if (!aniHero) aniHero = GetComponentInChildren<engine::Animation>(true);
+  if (!aniHero) aniHero = GetComponentInChildren<platform::animation::Animation>(true);
   nameAniNow.reserve(64);
   listCollCheck.reserve(64);
   overlaps.reserve(512);
@@ -249,27 +250,27 @@ void HeroController::Start() {
     originPointY = myCollider->LocalPosition().y;
   }
   camera = GetObject().GetEngine().FindComponentOfType<CameraController>();
-  Modules::ReserveRoomUseItem(&GetObject(), codeBody, mySkis);
+  core::Modules::ReserveRoomUseItem(&GetObject(), codeBody, mySkis);
   // One "hero" section for every runner alive: it shows the run's runner, whichever started last.
   if (counted.on) return;
   counted.on = true;
   if (liveCount++ == 0) {
-    engine::StateReport::SetSection("hero", [] {
+    platform::engine::StateReport::SetSection("hero", [] {
       // The profile's characters and boards: the ones in use and the ones owned.
-      platform::Json choice{{"codeHeroUse", Modules::codeHeroUse}, {"codeSkisUse", Modules::codeSkisUse},
-                            {"listHeroUnlock", Modules::listHeroUnlock}, {"listSkisUnlock", Modules::listSkisUnlock}};
-      const HeroController* h = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+      platform::data::Json choice{{"codeHeroUse", core::Modules::codeHeroUse}, {"codeSkisUse", core::Modules::codeSkisUse},
+                            {"listHeroUnlock", core::Modules::listHeroUnlock}, {"listSkisUnlock", core::Modules::listSkisUnlock}};
+      const HeroController* h = core::Modules::mainCharacter ? core::Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
       if (!h) return choice;
       // The reported fields, and what the runner shows beside them.
-      platform::Json out = engine::StateReport::Fields(*h);
+      platform::data::Json out = platform::engine::StateReport::Fields(*h);
       out.update(choice);
       out["idHero"] = h->idHero;  // the character on the road (the first one when the saved code is unknown)
-      const engine::Vector3 p = h->GetObject().Position();
-      out["position"] = platform::Json::array({p.x, p.y, p.z});
+      const platform::engine::Vector3 p = h->GetObject().Position();
+      out["position"] = platform::data::Json::array({p.x, p.y, p.z});
       out["colliderScaleY"] = h->myCollider ? h->myCollider->LocalScale().y : 1.0f;
       out["clip"] = h->nameAniNow;
       out["balloon"] = h->myHotAirBalloon != nullptr;
-      out["useBonus"] = Modules::useBonus;
+      out["useBonus"] = core::Modules::useBonus;
       out["listCollCheck"] = h->listCollCheck.size();
       // Which character and board the run shows: the templates' names ("Hero003", "Board007").
       out["model"] = TemplateName(h->GetObject());
@@ -282,40 +283,40 @@ void HeroController::Start() {
 void HeroController::OnDestroy() {
   if (!counted.on) return;
   counted.on = false;
-  if (--liveCount == 0) engine::StateReport::RemoveSection("hero");
+  if (--liveCount == 0) platform::engine::StateReport::RemoveSection("hero");
 }
 
 void HeroController::Update() {
-  if (onlyShowMenu > 0 || Modules::statusGame == StatusGame::stop) return;
+  if (onlyShowMenu > 0 || core::Modules::statusGame == core::StatusGame::stop) return;
   ReturnRunBasic();
   RunMoveHero();
   RunJumpHero();
   RunBackHero();
   RunFlyBalloon();
-  if (engine::Rigidbody* body = Body(); body && body->IsSleeping()) body->WakeUp();
-  if (Modules::statusGame == StatusGame::play) CheckOutOfWorld();
+  if (platform::physics::Rigidbody* body = Body(); body && body->IsSleeping()) body->WakeUp();
+  if (core::Modules::statusGame == core::StatusGame::play) CheckOutOfWorld();
 }
 
 void HeroController::CheckOutOfWorld() {
-  const engine::Vector3 p = GetObject().Position();
-  if (Modules::useBonus) {
+  const platform::engine::Vector3 p = GetObject().Position();
+  if (core::Modules::useBonus) {
     if (p.y < -5) {
       SetDownBonusRoad(0);
       return;
     }
   }
   if (!(p.y < -50 || p.x > 10 || p.x < -10)) return;
-  if (Modules::startViewOnline && Modules::networkManager) {
+  if (core::Modules::startViewOnline && core::Modules::networkManager) {
     // Off the road in an online race is a loss like a crash: the room is left, so the opponent wins,
     // and the race's result settles the run.
-    Modules::statusGame = StatusGame::over;
-    Modules::networkManager->SendMessage("CancelRoom", {}, false);
+    core::Modules::statusGame = core::StatusGame::over;
+    core::Modules::networkManager->SendMessage("CancelRoom", {}, false);
     return;
   }
-  Modules::startViewOnline = false;
-  if (Modules::networkManager) Modules::networkManager->SendMessage("ResetRoom", {}, false);
-  Modules::statusGame = StatusGame::over;
-  Modules::HandleGameOver();
+  core::Modules::startViewOnline = false;
+  if (core::Modules::networkManager) core::Modules::networkManager->SendMessage("ResetRoom", {}, false);
+  core::Modules::statusGame = core::StatusGame::over;
+  core::Modules::HandleGameOver();
 }
 
 // ---- run and menu ----
@@ -324,9 +325,9 @@ void HeroController::SetupShowMenu(int indexValue) {
   onlyShowMenu = indexValue;
   // A preview on a menu page takes no part in physics.
   const bool physics = indexValue <= 0;
-  if (auto* body = GetComponent<engine::Rigidbody>()) body->SetEnabled(physics);
+  if (auto* body = GetComponent<platform::physics::Rigidbody>()) body->SetEnabled(physics);
   if (myCollider) {
-    if (auto* box = myCollider->GetComponent<engine::BoxCollider>()) box->SetEnabled(physics);
+    if (auto* box = myCollider->GetComponent<platform::physics::BoxCollider>()) box->SetEnabled(physics);
   }
 }
 
@@ -340,7 +341,7 @@ void HeroController::ReStart() {
   handleJumpSkisWall = 0;
   numberLaneOld = numberLaneNew = 0;
   addMoreMove = 0;
-  const engine::Vector3 p = GetObject().Position();
+  const platform::engine::Vector3 p = GetObject().Position();
   GetObject().SetPosition({0, p.y, 0});
   oldPointBefore = {0, p.y, 0};
   overBonusRoad = false;
@@ -348,12 +349,12 @@ void HeroController::ReStart() {
   AddForceHero(7);
   statusHero = StatusHero::run;
   typeAniRun = TypeAniRun::runNormal;
-  CallAniNew(aniRunNormal, TypeAniRun::runNormal, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
+  CallAniNew(aniRunNormal, TypeAniRun::runNormal, true, 1.0f, core::Modules::moreSpeedAni, core::Modules::maxSpeedAni);
   CancelInvoke();
   DestroyBalloon();  // a landed balloon whose delayed removal has just been cancelled
   mesFlyBalloon = isFlying = false;
   hideMeshBonus = false;
-  Invoke(&HeroController::UpdateFarEnemy, static_cast<float>(Modules::timeFarEnemy));
+  Invoke(&HeroController::UpdateFarEnemy, static_cast<float>(core::Modules::timeFarEnemy));
   InvokeRepeating(&HeroController::CheckCeintBlock, 0.5f, 0.5f);  // the head start's ceiling probe
 }
 
@@ -364,18 +365,18 @@ void HeroController::ResetStatus() {
 
 // ---- body helpers ----
 
-engine::Rigidbody* HeroController::Body() const { return GetComponent<engine::Rigidbody>(); }
+platform::physics::Rigidbody* HeroController::Body() const { return GetComponent<platform::physics::Rigidbody>(); }
 
 void HeroController::AddForceHero(float value) {
   RemoveForceHero(false);
-  engine::Rigidbody* body = Body();
+  platform::physics::Rigidbody* body = Body();
   if (!body || body->IsKinematic()) return;
-  body->AddForce({0, -value * Modules::speedGame * numSpeedAct, 0}, engine::ForceMode::VelocityChange);
+  body->AddForce({0, -value * core::Modules::speedGame * numSpeedAct, 0}, platform::physics::ForceMode::VelocityChange);
   body->WakeUp();
 }
 
 void HeroController::RemoveForceHero(bool sleep) {
-  engine::Rigidbody* body = Body();
+  platform::physics::Rigidbody* body = Body();
   if (!body) return;
   body->SetVelocity({});
   body->SetAngularVelocity({});
@@ -383,7 +384,7 @@ void HeroController::RemoveForceHero(bool sleep) {
 }
 
 void HeroController::SetRigibodyNormal() {
-  engine::Rigidbody* body = Body();
+  platform::physics::Rigidbody* body = Body();
   if (!body) return;
   body->SetIsKinematic(false);
   body->SetUseGravity(true);
@@ -391,7 +392,7 @@ void HeroController::SetRigibodyNormal() {
 }
 
 void HeroController::RemoveSpeedSlow() {
-  if (Modules::speedAddMoreUse < 1) Modules::speedAddMoreUse = 1;
+  if (core::Modules::speedAddMoreUse < 1) core::Modules::speedAddMoreUse = 1;
 }
 
 void HeroController::ResetCameraFollow() {
@@ -400,24 +401,24 @@ void HeroController::ResetCameraFollow() {
 
 CameraController* HeroController::Camera() { return camera; }
 
-bool HeroController::FlightInUse() const { return Modules::useJumper || Modules::useRocket || Modules::useCable; }
+bool HeroController::FlightInUse() const { return core::Modules::useJumper || core::Modules::useRocket || core::Modules::useCable; }
 
 bool HeroController::FlightTimerOnShow() const {
-  return PanelShowUseItem::FindPanel(TypeItems::jetpack) || PanelShowUseItem::FindPanel(TypeItems::hoverbike);
+  return core::PanelShowUseItem::FindPanel(core::TypeItems::jetpack) || core::PanelShowUseItem::FindPanel(core::TypeItems::hoverbike);
 }
 
 // ---- first-run guide ----
 
 void HeroController::PlayGuide(int fromStep, const std::vector<std::string>& text, float arrowAngle, bool hideArrow) {
-  if (Modules::gameGuide != "YES" || Modules::stepGuide != fromStep) return;
-  Modules::stepGuide = fromStep + 1;
+  if (core::Modules::gameGuide != "YES" || core::Modules::stepGuide != fromStep) return;
+  core::Modules::stepGuide = fromStep + 1;
   // A scene without the guide panel or its children still advances the guide.
-  engine::Object* panel = Modules::panelGameGuide;
+  platform::engine::Object* panel = core::Modules::panelGameGuide;
   if (!panel) return;
-  if (engine::Object* guide = panel->FindChild("TextGuide")) {
-    if (auto* label = guide->GetComponent<engine::Text>()) label->SetText(AllLanguages::Pick(text, Modules::indexLanguage));
+  if (platform::engine::Object* guide = panel->FindChild("TextGuide")) {
+    if (auto* label = guide->GetComponent<platform::ui::Text>()) label->SetText(meta::AllLanguages::Pick(text, core::Modules::indexLanguage));
   }
-  if (engine::Object* arrow = panel->FindChild("ArrowGuide")) {
+  if (platform::engine::Object* arrow = panel->FindChild("ArrowGuide")) {
     if (hideArrow) arrow->SetActive(false);
     else arrow->SetLocalEulerAngles({0, 0, arrowAngle});
   }
@@ -429,7 +430,7 @@ float HeroController::PlayClip(const std::string& clip, float speed, bool loop) 
   if (!aniHero || !aniHero->State(clip)) return 0;
   auto* state = aniHero->State(clip);
   state->speed = speed;
-  state->wrapMode = loop ? engine::WrapMode::Loop : engine::WrapMode::Once;
+  state->wrapMode = loop ? platform::animation::WrapMode::Loop : platform::animation::WrapMode::Once;
   state->Rewind();
   aniHero->Play(clip);
   nameAniNow = clip;
@@ -440,3 +441,4 @@ float HeroController::CallAniMenu(const std::string& aniClip, float speedAni, bo
   const float length = PlayClip(aniClip, speedAni, loopAni);
   return speedAni != 0 ? length / speedAni : 0;  // a stopped clip has no play time to wait for
 }
+}  // namespace runner

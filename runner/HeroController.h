@@ -33,27 +33,34 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::animation {
 class Animation;
+}  // namespace platform::animation
+namespace platform::physics {
 class Collider;
 class Rigidbody;
 struct Collision;
-}  // namespace engine
+}  // namespace platform::physics
+namespace runner {
 class BarrierInformation;
 class CameraController;
+}  // namespace runner
+namespace core {
 class PageMainGame;
+}  // namespace core
 
-class HeroController : public engine::Behaviour<HeroController> {
+namespace runner {
+class HeroController : public platform::engine::Behaviour<HeroController> {
  public:
   static constexpr const char* kClassName = "HeroController";
-  static void Register(engine::ClassBuilder<HeroController>& b);
+  static void Register(platform::engine::ClassBuilder<HeroController>& b);
 
   void Awake() override;
   void Start() override;
   void Update() override;
   void OnDestroy() override;
-  void OnCollisionEnter(const engine::Collision& collision) override;
-  void OnCollisionExit(const engine::Collision& collision) override;
+  void OnCollisionEnter(const platform::physics::Collision& collision) override;
+  void OnCollisionExit(const platform::physics::Collision& collision) override;
 
   // ---- swipes (the flag asks the runner to remember the swipe while it is busy) ----
   void MoveLeft(bool checkMoreMove);
@@ -65,7 +72,7 @@ class HeroController : public engine::Behaviour<HeroController> {
   void SetupShowMenu(int indexValue);  // > 0: a menu preview without physics; > 1: without its ground shadow
   void ReStart();                      // back into the running state on the middle lane
   void ResetStatus();                  // no lane change, jump or bounce back under way
-  engine::Vector3 GetOldPoint() const { return oldPointBefore; }  // the lane position last left
+  platform::engine::Vector3 GetOldPoint() const { return oldPointBefore; }  // the lane position last left
   float GetGroundNear() const;         // ground height under the middle lane, 0 when none is found
   float PlayClip(const std::string& clip, float speed, bool loop);   // the clip's length, 0 when it has none
   float CallAniMenu(const std::string& aniClip, float speedAni, bool loopAni);  // play time, 0 without the clip
@@ -93,7 +100,7 @@ class HeroController : public engine::Behaviour<HeroController> {
 
   // ---- contacts, stumbles and crashes (HeroController_Contacts.cpp) ----
   // How a contact reads from the runner (the last contact point in the frame of myCollider); no state changes.
-  TypeCollider ClassifyContact(const engine::Collision& collision) const;
+  TypeCollider ClassifyContact(const platform::physics::Collision& collision) const;
   void ColliderWithBarrier(TypeFalling typeDie);  // the crash: the run is over, the offer follows after a delay
   void ColliderObjectSlowSpeed();      // the stumble: the chaser closes in, or catches the runner
   void UpdateFarEnemy();               // the chaser falls back one step
@@ -133,20 +140,20 @@ class HeroController : public engine::Behaviour<HeroController> {
   std::string codeBody = "N01";                 // where item models attach
   int costHero = 10000;
   int noteHero = 0;
-  engine::Object* iconSale = nullptr;
-  std::vector<engine::Object*> listObjectHide;  // hidden at the start of a run
-  engine::Object* modelIdelStun = nullptr;
-  engine::Object* modelIdelWin = nullptr;
-  engine::Object* modelIdelLose = nullptr;
-  engine::Object* pointShowHero = nullptr;      // where the runner stands in a run
-  engine::Object* pointCheckRay = nullptr;      // the ground and ceiling rays start here
-  engine::Object* myCollider = nullptr;         // the collision volume, halved while rolling
-  engine::Animation* aniHero = nullptr;
-  engine::Object* mySkis = nullptr;             // the board template in use
-  engine::Object* skisHide = nullptr;           // the board model hidden during a flight
+  platform::engine::Object* iconSale = nullptr;
+  std::vector<platform::engine::Object*> listObjectHide;  // hidden at the start of a run
+  platform::engine::Object* modelIdelStun = nullptr;
+  platform::engine::Object* modelIdelWin = nullptr;
+  platform::engine::Object* modelIdelLose = nullptr;
+  platform::engine::Object* pointShowHero = nullptr;      // where the runner stands in a run
+  platform::engine::Object* pointCheckRay = nullptr;      // the ground and ceiling rays start here
+  platform::engine::Object* myCollider = nullptr;         // the collision volume, halved while rolling
+  platform::animation::Animation* aniHero = nullptr;
+  platform::engine::Object* mySkis = nullptr;             // the board template in use
+  platform::engine::Object* skisHide = nullptr;           // the board model hidden during a flight
   int skisHideId = 0;                           // its id: the board may be removed while it is hidden
-  engine::Object* skisNow = nullptr;            // the board model of the running hoverboard
-  engine::Object* itemCamera = nullptr;         // a gate the camera was handed to (destroyed when it comes back)
+  platform::engine::Object* skisNow = nullptr;            // the board model of the running hoverboard
+  platform::engine::Object* itemCamera = nullptr;         // a gate the camera was handed to (destroyed when it comes back)
   std::string aniActionMenu = "ActionMenu";     // the menu clip
   std::string aniOhNoMenu = "OhNoMenu";         // the start-of-run clip
 
@@ -202,21 +209,21 @@ class HeroController : public engine::Behaviour<HeroController> {
   bool mesStartBack = false, doneBackHero = true;
   float speedBack = 1;
   int sightCheckBack = 1;
-  engine::Vector3 oldPointBefore;            // the lane position the runner left (a bounce back returns there)
+  platform::engine::Vector3 oldPointBefore;            // the lane position the runner left (a bounce back returns there)
   int handleJumpSkisWall = 0;                // 1 / 2 while riding a left / right wall on the hoverboard
   int addMoreMove = 0;                       // buffered swipe: 0 none, 1 left, 2 right, 3 up, 4 down
   TypeAniRun mesAniRunNow = TypeAniRun::runNormal;  // the clip type playing now
   TypeAniRun typeAniRun = TypeAniRun::runNormal;    // the base run type of the power-ups in use
   int onlyShowMenu = 0;
   bool overBonusRoad = false, hideMeshBonus = false;
-  std::vector<engine::Collider*> listCollCheck;  // obstacles near the runner when a bounce back starts
+  std::vector<platform::physics::Collider*> listCollCheck;  // obstacles near the runner when a bounce back starts
   TypeCollider typeCollider = TypeCollider::top;  // the last contact's classification (top until one is made)
   int checkEnterExitCol = 0;                 // instance id of the surface the runner stands on
 
   // ---- power-ups (HeroController_Items.cpp) ----
   // An item takes effect: a pickup passes the item's x and useBuy false, the in-run use buttons the
   // runner's x and useBuy true (a head start as a hoverbike, a score booster).
-  void RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
+  void RunFunctionItem(core::TypeItems codeItem, float pointXItems, bool useBuy);
   void UpdateXPoint();                 // the multiplier text shows "x" and xPointPlayer
   void SetLaneFollowItem(float pointItems);  // the runner onto the lane nearest to pointItems / moveLeftRight
   void UseSkis();                      // the double tap: a hoverboard from stock
@@ -232,7 +239,7 @@ class HeroController : public engine::Behaviour<HeroController> {
   void RemoveRocketItem(bool setAni);
   void RemoveCableItem(bool setAni);
   void RemoveJumperItem(bool setAni);
-  void RemoveProgress(TypeItems codeItem);  // every timer panel of that kind ends at the next physics step
+  void RemoveProgress(core::TypeItems codeItem);  // every timer panel of that kind ends at the next physics step
   void ResetItemUse();                 // the continuation: every power-up model off the runner
   void CreateEffectItemFly(float speedMore);  // the flight's faster road and wider volume
   void RemoveEffectItemFly();
@@ -245,7 +252,7 @@ class HeroController : public engine::Behaviour<HeroController> {
   void SetAniRemoveMagnet();
   void SetAniRemoveSkis();
   void CheckCeintBlock();              // every 0.5 s: a roof above the runner locks the head start
-  engine::Object* AttachItemModel(engine::Object* itemTemplate, const char* nameItem);  // SetModelUseItem here
+  platform::engine::Object* AttachItemModel(platform::engine::Object* itemTemplate, const char* nameItem);  // SetModelUseItem here
   void PlayRunClip(TypeAniRun type);   // the run clip of `type`, looping, with the run's speed-up and cap
   std::string aniCallSkis;             // the board's summon clip (none: the board's run clip at once)
   std::string aniFallRocket, aniFallCable, aniFallJumper;  // the end of a flight (none: no end clip)
@@ -254,9 +261,9 @@ class HeroController : public engine::Behaviour<HeroController> {
   // The runner's trigger volume meets an item during play: coins, keys and power-ups take effect,
   // gates hand the camera over, tunnel markers lock the head start, trampolines and balloons carry
   // the runner off from the item's place.
-  void OnTriggerEnter(engine::Collider& other) override;
-  void PickupItem(engine::Object& itemObject);  // the pickup of one item object (with an ItemInformation)
-  engine::Object* myHotAirBalloon = nullptr;    // the runner's copy of the balloon taken
+  void OnTriggerEnter(platform::physics::Collider& other) override;
+  void PickupItem(platform::engine::Object& itemObject);  // the pickup of one item object (with an ItemInformation)
+  platform::engine::Object* myHotAirBalloon = nullptr;    // the runner's copy of the balloon taken
   int myHotAirBalloonId = 0;                    // its id: the balloon may have gone with what it landed on
   std::string valueChallenge;                   // the last challenge letter picked up
   int indexChallenge = -1;                      // the letter position it was made for
@@ -269,7 +276,7 @@ class HeroController : public engine::Behaviour<HeroController> {
   void FlyBalloon();                   // the take-off clip has ended: the rise begins
   void RunFlyBalloon();                // per frame: rise, hover, and the end of the hover
   void SetFallBalloon();               // the hover ends: gravity takes the runner down
-  void LandBalloon(engine::Object* landedOn);  // a contact from below ends the fall
+  void LandBalloon(platform::engine::Object* landedOn);  // a contact from below ends the fall
   void DestroyBalloon();               // the balloon model goes (a delayed call after the landing)
   float speedFlying = 0;               // the rise speed in use
   float runTimeFlying = 0;             // seconds spent at balloon height so far
@@ -302,14 +309,14 @@ class HeroController : public engine::Behaviour<HeroController> {
   void PlayClipOrSkip(const std::string& clip, TypeAniRun type, bool loop, float maxSpeed);  // a missing clip counts as played
   void ShowBody(bool show);                  // the direct children and the ground shadow
   bool CurtainCovers() const;                // the bonus-road curtain covers the screen (or there is none)
-  PageMainGame* MainPage() const;            // the main page, for the chaser and the recording
+  core::PageMainGame* MainPage() const;            // the main page, for the chaser and the recording
   bool FlightInUse() const;                  // jetpack, trampoline or hoverbike
   bool FlightTimerOnShow() const;            // the jetpack's or hoverbike's timer still runs
-  engine::Rigidbody* Body() const;
+  platform::physics::Rigidbody* Body() const;
   CameraController* Camera();
 
   std::string nameAniNow;                    // the clip played last (capacity kept: no allocation in a run)
-  std::vector<engine::Collider*> overlaps;   // sphere query results of a hoverboard save (capacity kept)
+  std::vector<platform::physics::Collider*> overlaps;   // sphere query results of a hoverboard save (capacity kept)
   std::vector<int> hiddenChildIds;           // the children hidden for the bonus-road build-up (capacity kept)
   CameraController* camera = nullptr;        // the follow camera, looked up at start and restart
   static inline int liveCount = 0;           // controllers started and not yet destroyed (for the dump section)
@@ -321,3 +328,4 @@ class HeroController : public engine::Behaviour<HeroController> {
   };
   Counted counted;
 };
+}  // namespace runner

@@ -7,6 +7,7 @@
 #include "platform/engine/Random.h"
 #include "runner/HeroController.h"
 
+namespace runner {
 namespace {
 int Number(TypeAniRun type) { return static_cast<int>(type); }
 }  // namespace
@@ -14,14 +15,14 @@ int Number(TypeAniRun type) { return static_cast<int>(type); }
 void HeroController::CallAniNew(const std::string& aniClip, TypeAniRun typeAni, bool loopAni, float speedMore,
                                 float speedAdd, float maxSpeed) {
   if (!aniHero || aniClip.empty()) return;
-  engine::AnimationState* state = aniHero->State(aniClip);
+  platform::animation::AnimationState* state = aniHero->State(aniClip);
   if (!state) return;  // a missing clip keeps the current one
   mesAniRunNow = typeAni;
   float speed = numSpeedAni * speedMore + speedAdd;
   if (maxSpeed != -1 && speed > maxSpeed) speed = maxSpeed;
   state->speed = speed;
   state->Rewind();
-  state->wrapMode = loopAni ? engine::WrapMode::Loop : engine::WrapMode::Once;
+  state->wrapMode = loopAni ? platform::animation::WrapMode::Loop : platform::animation::WrapMode::Once;
   aniHero->Play(aniClip);
   nameAniNow = aniClip;
 }
@@ -29,7 +30,7 @@ void HeroController::CallAniNew(const std::string& aniClip, TypeAniRun typeAni, 
 void HeroController::CallAniNewRandom(const std::vector<std::string>& aniClips, TypeAniRun typeAni, bool loopAni,
                                       float speedMore, float speedAdd, float maxSpeed) {
   if (aniClips.empty()) return;
-  const int index = engine::Random::RangeInt(0, static_cast<int>(aniClips.size()));
+  const int index = platform::engine::Random::RangeInt(0, static_cast<int>(aniClips.size()));
   CallAniNew(aniClips[static_cast<size_t>(index)], typeAni, loopAni, speedMore, speedAdd, maxSpeed);
 }
 
@@ -53,33 +54,33 @@ bool HeroController::CheckAniAllowJump() const {
 
 bool HeroController::CheckAniAllowDown() const { return !FlightInUse(); }
 
-bool HeroController::CheckAniAllowSkis() const { return !Modules::useSkis && !FlightInUse(); }
+bool HeroController::CheckAniAllowSkis() const { return !core::Modules::useSkis && !FlightInUse(); }
 
 void HeroController::ReturnRunBasic() {
-  const StatusGame status = Modules::statusGame;
-  if (status == StatusGame::flyScene) {
+  const core::StatusGame status = core::Modules::statusGame;
+  if (status == core::StatusGame::flyScene) {
     if ((mesAniRunNow == TypeAniRun::balloonUp || mesAniRunNow == TypeAniRun::balloonDown) && ClipFinished()) {
       if (mesAniRunNow == TypeAniRun::balloonDown) {
         SetReturnRunBasic(true);
-        Modules::statusGame = StatusGame::play;
+        core::Modules::statusGame = core::StatusGame::play;
       } else {
-        CallAniNew(aniDriver, TypeAniRun::balloonDriver, true, 1.0f, 0, Modules::maxSpeedAni);
+        CallAniNew(aniDriver, TypeAniRun::balloonDriver, true, 1.0f, 0, core::Modules::maxSpeedAni);
         FlyBalloon();
       }
     }
     return;
   }
-  if (status == StatusGame::over) {
+  if (status == core::StatusGame::over) {
     if (statusHero == StatusHero::fallB && ClipFinished()) ShowPanelCrack();
     return;
   }
-  if (status == StatusGame::play && !CheckAniRunBasic() && ClipFinished()) SetReturnRunBasic(true);
+  if (status == core::StatusGame::play && !CheckAniRunBasic() && ClipFinished()) SetReturnRunBasic(true);
 }
 
 void HeroController::SetReturnRunBasic(bool autoReturn) {
   if (ResetDown(true, true)) return;  // the roll ended over a drop: the runner falls instead
   if (overBonusRoad || (autoReturn && !CheckAniAllowReturnRun())) return;
-  const float add = Modules::moreSpeedAni, cap = Modules::maxSpeedAni;
+  const float add = core::Modules::moreSpeedAni, cap = core::Modules::maxSpeedAni;
   if (mesAniRunNow == TypeAniRun::callSkis) {
     // The board has been summoned: its run clip, and no buffered swipe yet.
     if (typeAniRun == TypeAniRun::runSkisMagnet) CallAniNew(aniRunSkisMagnet, TypeAniRun::runSkisMagnet, true, 1.0f, add, cap);
@@ -110,8 +111,9 @@ void HeroController::SetAniFalling() {
 }
 
 void HeroController::SetAniAfterFall() {
-  if (Modules::useSkis && Modules::useMagnet) typeAniRun = TypeAniRun::runSkisMagnet;
-  else if (Modules::useSkis) typeAniRun = TypeAniRun::runSkis;
-  else if (Modules::useMagnet) typeAniRun = TypeAniRun::runMagnet;
+  if (core::Modules::useSkis && core::Modules::useMagnet) typeAniRun = TypeAniRun::runSkisMagnet;
+  else if (core::Modules::useSkis) typeAniRun = TypeAniRun::runSkis;
+  else if (core::Modules::useMagnet) typeAniRun = TypeAniRun::runMagnet;
   else typeAniRun = TypeAniRun::runNormal;
 }
+}  // namespace runner

@@ -16,14 +16,15 @@
 
 #include <algorithm>
 
+namespace runner {
 namespace {
 
 constexpr float kPitchDownPerSecond = 70.0f;  // the camera levels out as the runner rises
 constexpr float kBalloonStaysSeconds = 3.0f;  // the landed balloon rides the road this long
 
 // The fog that thickens with height sits on the camera; it runs only during the ride.
-ChangeHeightFog* HeightFog(CameraController* camera) {
-  return camera ? camera->GetComponent<ChangeHeightFog>() : nullptr;
+track::ChangeHeightFog* HeightFog(CameraController* camera) {
+  return camera ? camera->GetComponent<track::ChangeHeightFog>() : nullptr;
 }
 
 }  // namespace
@@ -32,28 +33,28 @@ void HeroController::RunBalloonItem(float pointXItems) {
   SetLaneFollowItem(pointXItems);
   RemoveEffectItemFly();
   ResetStatus();
-  Modules::distanceEnemy = 2;
-  Modules::statusGame = StatusGame::flyScene;
+  core::Modules::distanceEnemy = 2;
+  core::Modules::statusGame = core::StatusGame::flyScene;
   SetAniAddBalloon();
   if (CameraController* c = Camera()) c->UpdateDeltaPoint({0, 3, 0});
-  if (Modules::poolOthers) {
-    if (auto* trail = Modules::poolOthers->GetComponent<HighItemsController>()) trail->ResetAllItems();
+  if (core::Modules::poolOthers) {
+    if (auto* trail = core::Modules::poolOthers->GetComponent<HighItemsController>()) trail->ResetAllItems();
   }
 }
 
 void HeroController::SetAniAddBalloon() {
-  RemoveProgress(TypeItems::jetpack);
-  RemoveProgress(TypeItems::hoverbike);
+  RemoveProgress(core::TypeItems::jetpack);
+  RemoveProgress(core::TypeItems::hoverbike);
   HideSkisModel();
-  if (Modules::useCable) {
-    Modules::useCable = false;
-    Modules::RemoveModelUseItem(&GetObject(), "Cable");
+  if (core::Modules::useCable) {
+    core::Modules::useCable = false;
+    core::Modules::RemoveModelUseItem(&GetObject(), "Cable");
   }
-  if (Modules::useRocket) {
-    Modules::useRocket = false;
-    Modules::RemoveModelUseItem(&GetObject(), "Rocket");
+  if (core::Modules::useRocket) {
+    core::Modules::useRocket = false;
+    core::Modules::RemoveModelUseItem(&GetObject(), "Rocket");
   }
-  Modules::useJumper = false;
+  core::Modules::useJumper = false;
   SetAniAfterFall();
   PlayClipOrSkip(aniMoveUp, TypeAniRun::balloonUp, false, -1);
 }
@@ -62,27 +63,27 @@ void HeroController::FlyBalloon() {
   checkFalling = false;
   ResetCameraFollow();
   speedFlying = numSpeedAct * speedBalloonFly;
-  if (engine::Rigidbody* body = Body()) {
+  if (platform::physics::Rigidbody* body = Body()) {
     body->SetIsKinematic(true);
     body->SetUseGravity(false);
     body->SetInterpolate(false);
   }
   mesFlyBalloon = true;
-  if (ChangeHeightFog* fog = HeightFog(Camera())) fog->SetEnabled(true);
+  if (track::ChangeHeightFog* fog = HeightFog(Camera())) fog->SetEnabled(true);
   runTimeFlying = 0;
 }
 
 void HeroController::RunFlyBalloon() {
   if (!mesFlyBalloon) return;
-  engine::Object& o = GetObject();
-  const engine::Vector3 p = o.Position();
-  const float dt = engine::Time::DeltaTime();
-  const engine::Vector3 next = engine::Vector3::MoveTowards(p, {p.x, balloonHeight, 0}, speedFlying * dt);
+  platform::engine::Object& o = GetObject();
+  const platform::engine::Vector3 p = o.Position();
+  const float dt = platform::engine::Time::DeltaTime();
+  const platform::engine::Vector3 next = platform::engine::Vector3::MoveTowards(p, {p.x, balloonHeight, 0}, speedFlying * dt);
   o.SetPosition(next);
   if (next.y < balloonHeight) {
     if (CameraController* c = Camera()) {
-      engine::Object& view = c->GetObject();
-      engine::Vector3 angles = view.LocalEulerAngles();
+      platform::engine::Object& view = c->GetObject();
+      platform::engine::Vector3 angles = view.LocalEulerAngles();
       if (angles.x > 180) angles.x -= 360;  // read as a signed pitch
       angles.x = std::max(0.0f, angles.x - kPitchDownPerSecond * dt);
       view.SetLocalEulerAngles(angles);
@@ -91,7 +92,7 @@ void HeroController::RunFlyBalloon() {
   }
   if (!isFlying) {
     isFlying = true;
-    if (auto* track = o.GetEngine().FindComponentOfType<TerrainController>()) track->SetNewScene(-1);
+    if (auto* track = o.GetEngine().FindComponentOfType<track::TerrainController>()) track->SetNewScene(-1);
   }
   runTimeFlying += dt;
   if (runTimeFlying >= timeFlying) SetFallBalloon();
@@ -106,7 +107,7 @@ void HeroController::SetFallBalloon() {
   if (CameraController* c = Camera()) c->ResetDeltaPoint();
 }
 
-void HeroController::LandBalloon(engine::Object* landedOn) {
+void HeroController::LandBalloon(platform::engine::Object* landedOn) {
   if (!checkFalling || mesAniRunNow != TypeAniRun::balloonDriver) return;
   HandleOnTerrain();
   PlayClipOrSkip(aniMoveDown, TypeAniRun::balloonDown, false, -1);
@@ -114,14 +115,14 @@ void HeroController::LandBalloon(engine::Object* landedOn) {
     myHotAirBalloon->SetParent(landedOn, true);  // carried away with the road
     Invoke(&HeroController::DestroyBalloon, kBalloonStaysSeconds);
   }
-  if (ChangeHeightFog* fog = HeightFog(Camera())) {
+  if (track::ChangeHeightFog* fog = HeightFog(Camera())) {
     fog->ResetValue();
     fog->SetEnabled(false);
   }
 }
 
 void HeroController::DestroyBalloon() {
-  engine::Engine& e = GetObject().GetEngine();
+  platform::engine::Engine& e = GetObject().GetEngine();
   // What it landed on may have gone (a scene change), and the balloon with it.
   if (myHotAirBalloon && e.FindObjectById(myHotAirBalloonId) == myHotAirBalloon) e.Destroy(myHotAirBalloon);
   myHotAirBalloon = nullptr;
@@ -138,3 +139,4 @@ void HeroController::PlayClipOrSkip(const std::string& clip, TypeAniRun type, bo
   nameAniNow.clear();
   mesAniRunNow = type;
 }
+}  // namespace runner

@@ -13,6 +13,7 @@
 #include "track/EnemyController.h"
 #include "track/TerrainController.h"
 
+namespace runner {
 namespace {
 
 constexpr const char* kCoveredState = "BGEffectBonusRoadShow";  // the curtain's state once the screen is covered
@@ -24,55 +25,55 @@ constexpr float kShotFollowTime = 1.0f;  // the camera's smoothing once the fixe
 constexpr int kBoxAmounts[] = {15, 15, 10, 7};
 
 void FireCurtain(const char* trigger) {
-  engine::Object* panel = Modules::panelBGEffectBonus;
+  platform::engine::Object* panel = core::Modules::panelBGEffectBonus;
   if (!panel) return;
   panel->SetActive(true);
-  if (auto* animator = panel->GetComponent<engine::Animator>()) animator->SetTrigger(trigger);
+  if (auto* animator = panel->GetComponent<platform::animation::Animator>()) animator->SetTrigger(trigger);
 }
 
 }  // namespace
 
 void HeroController::RunBonusItem(float pointXItems) {
   SetLaneFollowItem(pointXItems);
-  Modules::distanceEnemy = 2;
-  Modules::useBonus = true;
-  PageMainGame::SetAllowHoverbike(false);
-  Modules::statusGame = StatusGame::bonusEffect;
-  Modules::runAffterDownBonus = false;
+  core::Modules::distanceEnemy = 2;
+  core::Modules::useBonus = true;
+  core::PageMainGame::SetAllowHoverbike(false);
+  core::Modules::statusGame = core::StatusGame::bonusEffect;
+  core::Modules::runAffterDownBonus = false;
   SetAniAddBonus();
   JumpHero();  // in bonusEffect: up to jumpBonusHeight, and the curtain starts to close
 }
 
 void HeroController::SetAniAddBonus() {
-  for (TypeItems kind : {TypeItems::hoverboard, TypeItems::sneaker, TypeItems::magnet, TypeItems::xpoint,
-                         TypeItems::jetpack, TypeItems::hoverbike}) {
+  for (core::TypeItems kind : {core::TypeItems::hoverboard, core::TypeItems::sneaker, core::TypeItems::magnet, core::TypeItems::xpoint,
+                         core::TypeItems::jetpack, core::TypeItems::hoverbike}) {
     RemoveProgress(kind);
   }
-  if (Modules::useSkis) RemoveSkisItem(false);
-  if (Modules::usePower) RemovePowerItem();
-  if (Modules::useMagnet) RemoveMagnetItem(false);
-  if (Modules::useXPoint) RemoveXPointItem();
-  if (Modules::useCable) RemoveCableItem(false);
-  if (Modules::useRocket) RemoveRocketItem(false);
-  Modules::useJumper = false;
+  if (core::Modules::useSkis) RemoveSkisItem(false);
+  if (core::Modules::usePower) RemovePowerItem();
+  if (core::Modules::useMagnet) RemoveMagnetItem(false);
+  if (core::Modules::useXPoint) RemoveXPointItem();
+  if (core::Modules::useCable) RemoveCableItem(false);
+  if (core::Modules::useRocket) RemoveRocketItem(false);
+  core::Modules::useJumper = false;
   typeAniRun = TypeAniRun::runNormal;
   PlayClipOrSkip(aniRunBonus, TypeAniRun::runBonus, false, -1);
 }
 
 bool HeroController::CurtainCovers() const {
-  engine::Object* panel = Modules::panelBGEffectBonus;
-  const auto* animator = panel ? panel->GetComponent<engine::Animator>() : nullptr;
+  platform::engine::Object* panel = core::Modules::panelBGEffectBonus;
+  const auto* animator = panel ? panel->GetComponent<platform::animation::Animator>() : nullptr;
   // Without a curtain to wait for, the screen counts as covered: the road must not wait for ever.
   if (!animator || !animator->Controller()) return true;
   return animator->IsInState(kCoveredState);
 }
 
 bool HeroController::BuildBonusRoad() {
-  engine::Object& o = GetObject();
-  if (Modules::startBonusRoad) {
+  platform::engine::Object& o = GetObject();
+  if (core::Modules::startBonusRoad) {
     // The track has turned and the road is ready: the runner shows again and drops onto it.
-    Modules::statusGame = StatusGame::play;
-    Modules::startBonusRoad = false;
+    core::Modules::statusGame = core::StatusGame::play;
+    core::Modules::startBonusRoad = false;
     mesStartMove = false;
     doneMoveLeftRight = true;
     mesStartBack = false;
@@ -87,57 +88,57 @@ bool HeroController::BuildBonusRoad() {
     hideMeshBonus = true;
     ShowBody(false);
     numberLaneOld = numberLaneNew = 0;
-    const engine::Vector3 p{0, o.Position().y, 0};
+    const platform::engine::Vector3 p{0, o.Position().y, 0};
     o.SetPosition(p);
     oldPointBefore = p;
-    engine::Engine& e = o.GetEngine();
-    if (auto* chaser = e.FindComponentOfType<EnemyController>()) chaser->HideMesh();
-    if (auto* track = e.FindComponentOfType<TerrainController>()) track->SetBonusScene();
+    platform::engine::Engine& e = o.GetEngine();
+    if (auto* chaser = e.FindComponentOfType<track::EnemyController>()) chaser->HideMesh();
+    if (auto* track = e.FindComponentOfType<track::TerrainController>()) track->SetBonusScene();
     if (CameraController* c = Camera()) {
-      c->SetPointAngle({0, 19.5f, -5.5f}, {25, 0, 0}, Modules::timeShowChest, kShotFollowTime);
-      Modules::PlayAudioClipLoop(Modules::audioRoadBonus, &c->GetObject());
+      c->SetPointAngle({0, 19.5f, -5.5f}, {25, 0, 0}, core::Modules::timeShowChest, kShotFollowTime);
+      core::Modules::PlayAudioClipLoop(core::Modules::audioRoadBonus, &c->GetObject());
     }
     FireCurtain("TriClose");
   }
-  const engine::Vector3 p = o.Position();
+  const platform::engine::Vector3 p = o.Position();
   o.SetPosition({p.x, jumpBonusHeight, 0});
   return false;
 }
 
 void HeroController::ShowBody(bool show) {
-  engine::Object& o = GetObject();
+  platform::engine::Object& o = GetObject();
   // The runner's ground shadow is a scenery component of its own.
-  if (engine::Component* shadow = o.GetEngine().FindComponentByClass("ShadowFixed")) shadow->SetEnabled(show);
+  if (platform::engine::Component* shadow = o.GetEngine().FindComponentByClass("ShadowFixed")) shadow->SetEnabled(show);
   if (!show) {
     // Only what shows now comes back: parts hidden for the run (listObjectHide) stay hidden.
     hiddenChildIds.clear();
     for (size_t i = 0; i < o.ChildCount(); ++i) {
-      engine::Object* child = o.Child(i);
+      platform::engine::Object* child = o.Child(i);
       if (!child->ActiveSelf() || hiddenChildIds.size() == hiddenChildIds.capacity()) continue;
       hiddenChildIds.push_back(child->InstanceId());
       child->SetActive(false);
     }
     return;
   }
-  engine::Engine& e = o.GetEngine();
+  platform::engine::Engine& e = o.GetEngine();
   for (int id : hiddenChildIds) {
-    if (engine::Object* child = e.FindObjectById(id); child && child->Parent() == &o) child->SetActive(true);
+    if (platform::engine::Object* child = e.FindObjectById(id); child && child->Parent() == &o) child->SetActive(true);
   }
   hiddenChildIds.clear();
 }
 
 void HeroController::RunBoxBonus() {
-  if (!Modules::useBonus) return;
-  Modules::PlayAudioClipFree(Modules::audioEatBonusBox, false);
-  const int kind = engine::Random::RangeInt(1, 5);
-  Modules::BonusMissionsChallenge(kind, "", kBoxAmounts[kind - 1], engine::Vector3::Zero());
+  if (!core::Modules::useBonus) return;
+  core::Modules::PlayAudioClipFree(core::Modules::audioEatBonusBox, false);
+  const int kind = platform::engine::Random::RangeInt(1, 5);
+  core::Modules::BonusMissionsChallenge(kind, "", kBoxAmounts[kind - 1], platform::engine::Vector3::Zero());
   SetDownBonusRoad(2);
 }
 
 void HeroController::SetDownBonusRoad(int typeAni) {
-  if (Modules::statusGame == StatusGame::bonusEffect) return;  // the curtain is closing already
+  if (core::Modules::statusGame == core::StatusGame::bonusEffect) return;  // the curtain is closing already
   overBonusRoad = true;
-  Modules::statusGame = StatusGame::bonusEffect;
+  core::Modules::statusGame = core::StatusGame::bonusEffect;
   switch (typeAni) {
     case 0: SetAniFalling(); break;
     case 1: PlayClipOrSkip(aniDieBack, TypeAniRun::dieBack, false, -1); break;
@@ -153,10 +154,10 @@ void HeroController::CheckEffectBonusDone() {
     return;
   }
   RemoveSpeedSlow();
-  Modules::useBonus = false;
-  PageMainGame::SetAllowHoverbike(true);
+  core::Modules::useBonus = false;
+  core::PageMainGame::SetAllowHoverbike(true);
   numberLaneOld = numberLaneNew = 0;
-  engine::Object& o = GetObject();
+  platform::engine::Object& o = GetObject();
   o.SetPosition({0, jumpCableHeight, 0});
   mesStartMove = false;
   doneMoveLeftRight = true;
@@ -168,16 +169,17 @@ void HeroController::CheckEffectBonusDone() {
   SetAniFalling();
   SetRigibodyNormal();
   AddForceHero(7);
-  engine::Engine& e = o.GetEngine();
-  if (Modules::distanceEnemy <= 1) {
-    if (auto* chaser = e.FindComponentOfType<EnemyController>()) chaser->ShowMesh();
-    Invoke(&HeroController::UpdateFarEnemy, static_cast<float>(Modules::timeFarEnemy));
+  platform::engine::Engine& e = o.GetEngine();
+  if (core::Modules::distanceEnemy <= 1) {
+    if (auto* chaser = e.FindComponentOfType<track::EnemyController>()) chaser->ShowMesh();
+    Invoke(&HeroController::UpdateFarEnemy, static_cast<float>(core::Modules::timeFarEnemy));
   }
   ResetCameraFollow();
-  if (auto* track = e.FindComponentOfType<TerrainController>()) track->SetNewScene(-1);
-  Modules::runAffterDownBonus = true;
-  if (CameraController* c = Camera()) Modules::PlayAudioClipLoop(Modules::audioBackgrond, &c->GetObject());
+  if (auto* track = e.FindComponentOfType<track::TerrainController>()) track->SetNewScene(-1);
+  core::Modules::runAffterDownBonus = true;
+  if (CameraController* c = Camera()) core::Modules::PlayAudioClipLoop(core::Modules::audioBackgrond, &c->GetObject());
   FireCurtain("TriClose");
-  Modules::statusGame = StatusGame::play;
+  core::Modules::statusGame = core::StatusGame::play;
   overBonusRoad = false;
 }
+}  // namespace runner

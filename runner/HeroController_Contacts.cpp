@@ -23,6 +23,7 @@
 
 #include <cmath>
 
+namespace runner {
 namespace {
 
 constexpr float kSideMargin = 0.05f;    // a contact this far off the volume's middle is on a side
@@ -52,16 +53,16 @@ CrashKind KindOf(TypeFalling typeDie) {
 
 // ---- reading a contact ----
 
-TypeCollider HeroController::ClassifyContact(const engine::Collision& collision) const {
+TypeCollider HeroController::ClassifyContact(const platform::physics::Collision& collision) const {
   TypeCollider type = TypeCollider::front;
-  const engine::Object* other = collision.object;
+  const platform::engine::Object* other = collision.object;
   if (!other) return type;
   const BarrierInformation* info = other->GetComponent<BarrierInformation>();
-  const engine::Vector3 at = other->Position();
+  const platform::engine::Vector3 at = other->Position();
   const bool inLaneLeft = std::fabs(at.x - oldPointBefore.x) < kSameLane;
   if (!collision.contacts.empty() && myCollider) {
-    const engine::Vector3 p = collision.contacts.back().point;
-    const engine::Vector3 local = myCollider->InverseTransformPoint(p);
+    const platform::engine::Vector3 p = collision.contacts.back().point;
+    const platform::engine::Vector3 local = myCollider->InverseTransformPoint(p);
     const float floor = isDown ? -0.1f : -0.4f;  // the halved volume of a roll reads more of itself as feet
     if (local.y < floor) {
       type = TypeCollider::bottom;
@@ -95,21 +96,21 @@ TypeCollider HeroController::ClassifyContact(const engine::Collision& collision)
   return type;
 }
 
-void HeroController::OnCollisionEnter(const engine::Collision& collision) {
+void HeroController::OnCollisionEnter(const platform::physics::Collision& collision) {
   if (!collision.object) return;
   const int id = collision.object->InstanceId();
-  const StatusGame status = Modules::statusGame;
-  if (status != StatusGame::play && status != StatusGame::flyScene) {
+  const core::StatusGame status = core::Modules::statusGame;
+  if (status != core::StatusGame::play && status != core::StatusGame::flyScene) {
     checkEnterExitCol = id;
     return;
   }
   doneJumpHero = true;
   // The run clip is chosen again when the current clip ends.
   // (A run clip playing already is that clip: nothing to choose again.)
-  if (status != StatusGame::flyScene && handleJumpSkisWall == 0 && !CheckAniRunBasic()) mesAniRunNow = TypeAniRun::none;
+  if (status != core::StatusGame::flyScene && handleJumpSkisWall == 0 && !CheckAniRunBasic()) mesAniRunNow = TypeAniRun::none;
   typeCollider = ClassifyContact(collision);
   if (typeCollider == TypeCollider::bottom) checkEnterExitCol = id;  // the surface the runner now stands on
-  if (status == StatusGame::flyScene && typeCollider == TypeCollider::bottom) {
+  if (status == core::StatusGame::flyScene && typeCollider == TypeCollider::bottom) {
     LandBalloon(collision.object);  // in the balloon ride the landing belongs to the ride itself
     return;
   }
@@ -117,7 +118,7 @@ void HeroController::OnCollisionEnter(const engine::Collision& collision) {
   ReactContact(typeCollider, collision.object->GetComponent<BarrierInformation>());
 }
 
-void HeroController::OnCollisionExit(const engine::Collision& collision) {
+void HeroController::OnCollisionExit(const platform::physics::Collision& collision) {
   if (collision.object) HandleLeaveSurface(collision.object->InstanceId());
 }
 
@@ -131,10 +132,10 @@ void HeroController::ReactContact(TypeCollider type, const BarrierInformation* i
       SideContact(type, info);
       return;
     case TypeCollider::front:
-      if (Modules::useSkis) {
+      if (core::Modules::useSkis) {
         RebornSkis();
       } else if (info) {
-        Modules::PlayAudioClipFree(Modules::audioColliderDie, false);
+        core::Modules::PlayAudioClipFree(core::Modules::audioColliderDie, false);
         ColliderWithBarrier(info->typeFalling);
       }
       return;
@@ -153,15 +154,15 @@ void HeroController::SideContact(TypeCollider type, const BarrierInformation* in
     // moving away from (the obstacle just hit, or the same wall going on into the next segment) is not.
     const bool ahead = left ? sightCheckBack < 0 : sightCheckBack > 0;
     if (!ahead) return;
-    if (Modules::useSkis) RebornSkis();
+    if (core::Modules::useSkis) RebornSkis();
     else ColliderWithBarrier(TypeFalling::backScene);
     return;
   }
   if (handleJumpSkisWall != 0) return;
-  if (info && info->supportSkis && Modules::useSkis) {
+  if (info && info->supportSkis && core::Modules::useSkis) {
     // A ride along the wall on the hoverboard, until the top of this jump or a swipe down.
     JumpHero();
-    const bool magnet = Modules::useMagnet;
+    const bool magnet = core::Modules::useMagnet;
     handleJumpSkisWall = left ? 1 : 2;
     if (left) {
       if (magnet) CallAniNew(aniLeftSkisWallMagnet, TypeAniRun::wallLeftSkisMagnet, false, 1.0f, 0, -1);
@@ -178,7 +179,7 @@ void HeroController::SideContact(TypeCollider type, const BarrierInformation* in
     return;
   }
   ColliderObjectSlowSpeed();
-  if (Modules::statusGame != StatusGame::play) return;  // caught: the crash has taken over
+  if (core::Modules::statusGame != core::StatusGame::play) return;  // caught: the crash has taken over
   GetCollWhenBack();
   HandleBackHero(1.0f);
 }
@@ -186,40 +187,40 @@ void HeroController::SideContact(TypeCollider type, const BarrierInformation* in
 // ---- stumble and the chaser ----
 
 void HeroController::ColliderObjectSlowSpeed() {
-  if (Modules::statusGame != StatusGame::play || Modules::gameGuide == "YES") return;
-  Modules::distanceEnemy = Modules::distanceEnemy > 0 ? Modules::distanceEnemy - 1 : 0;
-  if (Modules::distanceEnemy != 0) {
+  if (core::Modules::statusGame != core::StatusGame::play || core::Modules::gameGuide == "YES") return;
+  core::Modules::distanceEnemy = core::Modules::distanceEnemy > 0 ? core::Modules::distanceEnemy - 1 : 0;
+  if (core::Modules::distanceEnemy != 0) {
     if (!FlightInUse()) {
       // The road stands still until the bounce back, lane change or roll ends (RemoveSpeedSlow).
-      Modules::speedAddMoreUse = Modules::speedSlowCollider;
+      core::Modules::speedAddMoreUse = core::Modules::speedSlowCollider;
       // The chaser stays close for timeFarEnemy seconds after the last stumble, not after an earlier one.
       CancelInvoke(&HeroController::UpdateFarEnemy);
-      Invoke(&HeroController::UpdateFarEnemy, static_cast<float>(Modules::timeFarEnemy));
+      Invoke(&HeroController::UpdateFarEnemy, static_cast<float>(core::Modules::timeFarEnemy));
     }
-  } else if (Modules::useSkis) {
+  } else if (core::Modules::useSkis) {
     EndHoverboard();
-    Modules::distanceEnemy = 2;
+    core::Modules::distanceEnemy = 2;
     statusHero = StatusHero::run;
   } else {
     ColliderWithBarrier(TypeFalling::policeCatch);
   }
-  Modules::PlayAudioClipFree(Modules::audioCollider, false);
+  core::Modules::PlayAudioClipFree(core::Modules::audioCollider, false);
 }
 
 void HeroController::UpdateFarEnemy() {
-  Modules::distanceEnemy = Modules::distanceEnemy + 1 > 2 ? 2 : Modules::distanceEnemy + 1;
+  core::Modules::distanceEnemy = core::Modules::distanceEnemy + 1 > 2 ? 2 : core::Modules::distanceEnemy + 1;
 }
 
 void HeroController::GetCollWhenBack() {
-  auto& physics = GetObject().GetEngine().GetSystem<engine::PhysicsWorld>();
-  physics.OverlapSphere(GetObject().Position(), kNearRange, engine::Layers::Mask("ZOD-Barrier"), listCollCheck);
+  auto& physics = GetObject().GetEngine().GetSystem<platform::physics::PhysicsWorld>();
+  physics.OverlapSphere(GetObject().Position(), kNearRange, platform::engine::Layers::Mask("ZOD-Barrier"), listCollCheck);
 }
 
 // ---- crash ----
 
 void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
-  if (Modules::statusGame == StatusGame::stop) return;
-  if (Modules::useBonus) {
+  if (core::Modules::statusGame == core::StatusGame::stop) return;
+  if (core::Modules::useBonus) {
     SetDownBonusRoad(1);  // the crash only ends the bonus road
     return;
   }
@@ -241,28 +242,28 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
   if (typeDie == TypeFalling::backScene) {
     if (camera) camera->timeFollow = 0.01f;  // the camera snaps to the runner
   } else if (typeDie != TypeFalling::front && typeDie != TypeFalling::back) {
-    Modules::distanceEnemy = 0;
+    core::Modules::distanceEnemy = 0;
     // The run's chaser (the main page's copy of its template, the one shown in the scene) closes in.
-    if (auto* chaser = GetObject().GetEngine().FindComponentOfType<EnemyController>()) chaser->SetNearFarPoint(false);
+    if (auto* chaser = GetObject().GetEngine().FindComponentOfType<track::EnemyController>()) chaser->SetNearFarPoint(false);
   }
-  if (Modules::panelChallenge) Modules::panelChallenge->SetActive(false);
-  Modules::statusGame = StatusGame::over;
+  if (core::Modules::panelChallenge) core::Modules::panelChallenge->SetActive(false);
+  core::Modules::statusGame = core::StatusGame::over;
   Invoke(&HeroController::ShowBoxSaveMe, kind.delay);
 }
 
 void HeroController::ShowBoxSaveMe() {
-  if (Modules::statusGame == StatusGame::stop) return;
-  if (PageMainGame* page = MainPage()) page->ButtonStopRecord();
-  if (Modules::startViewOnline) {
+  if (core::Modules::statusGame == core::StatusGame::stop) return;
+  if (core::PageMainGame* page = MainPage()) page->ButtonStopRecord();
+  if (core::Modules::startViewOnline) {
     // An online race is lost: the room goes instead of an offer.
-    if (Modules::networkManager) Modules::networkManager->SendMessage("CancelRoom", {}, false);
+    if (core::Modules::networkManager) core::Modules::networkManager->SendMessage("CancelRoom", {}, false);
     return;
   }
-  if (Modules::statusGame != StatusGame::over) return;
-  engine::Object* box = Modules::mesSaveMeBox;
+  if (core::Modules::statusGame != core::StatusGame::over) return;
+  platform::engine::Object* box = core::Modules::mesSaveMeBox;
   if (!box) return;
   box->SetActive(true);
-  if (auto* animator = box->GetComponent<engine::Animator>()) animator->SetTrigger("TriOpen");
+  if (auto* animator = box->GetComponent<platform::animation::Animator>()) animator->SetTrigger("TriOpen");
   box->SendMessage("StartShowMessage", {}, false);  // the offer dialog on the box (MessageSaveMe)
 }
 
@@ -270,22 +271,22 @@ void HeroController::SetStopGame() {
   SetRigibodyNormal();
   CallAniNew(aniIdleMenu, TypeAniRun::idleMenu, true, 1.0f, 0, 1);
   statusHero = StatusHero::fallB;
-  Modules::statusGame = StatusGame::stop;
-  if (PageMainGame* page = MainPage()) page->ButtonStopRecord();
+  core::Modules::statusGame = core::StatusGame::stop;
+  if (core::PageMainGame* page = MainPage()) page->ButtonStopRecord();
   CancelInvoke();
 }
 
 void HeroController::ShowPanelCrack() {
-  engine::Object* panel = Modules::panelCrackGlass;
+  platform::engine::Object* panel = core::Modules::panelCrackGlass;
   if (!panel || panel->ActiveSelf()) return;
   panel->SetActive(true);
-  Modules::PlayAudioClipFree(Modules::audioBrokenGlass, false);
+  core::Modules::PlayAudioClipFree(core::Modules::audioBrokenGlass, false);
   ResetCameraFollow();
 }
 
 void HeroController::SetBackObjectFollow() {
   ResetCameraFollow();
-  if (camera) camera->SetObjectFollow(Modules::mainCharacter);
+  if (camera) camera->SetObjectFollow(core::Modules::mainCharacter);
   if (itemCamera) {
     GetObject().GetEngine().Destroy(itemCamera);
     itemCamera = nullptr;
@@ -297,18 +298,18 @@ void HeroController::SetBackObjectFollow() {
 // Obstacles and items within rangeReborn x speedGame of the runner are reset and hidden (the side
 // walls, gates and tunnel markers stay): a hoverboard save and a continuation both clear the road.
 void HeroController::ClearRoadAround() {
-  auto& physics = GetObject().GetEngine().GetSystem<engine::PhysicsWorld>();
-  physics.OverlapSphere(GetObject().Position(), Modules::rangeReborn * Modules::speedGame, engine::Layers::kEverything,
-                        overlaps, engine::QueryTriggers::Collide);
-  for (engine::Collider* collider : overlaps) {
-    engine::Object& o = collider->GetObject();
+  auto& physics = GetObject().GetEngine().GetSystem<platform::physics::PhysicsWorld>();
+  physics.OverlapSphere(GetObject().Position(), core::Modules::rangeReborn * core::Modules::speedGame, platform::engine::Layers::kEverything,
+                        overlaps, platform::physics::QueryTriggers::Collide);
+  for (platform::physics::Collider* collider : overlaps) {
+    platform::engine::Object& o = collider->GetObject();
     if (const auto* info = o.GetComponent<BarrierInformation>(); info && info->parentBarrier && !info->neverDestroy) {
       if (auto* barrier = info->parentBarrier->GetComponent<BarrierController>()) barrier->ResetBarrier();
       info->parentBarrier->SetActive(false);
     }
     if (auto* item = o.GetComponent<ItemInformation>()) {
-      const TypeItems kind = item->typeItem;
-      if (kind != TypeItems::nextGate && kind != TypeItems::startTunner && kind != TypeItems::endTunner) {
+      const core::TypeItems kind = item->typeItem;
+      if (kind != core::TypeItems::nextGate && kind != core::TypeItems::startTunner && kind != core::TypeItems::endTunner) {
         item->ResetItem();
         o.SetActive(false);
       }
@@ -317,18 +318,19 @@ void HeroController::ClearRoadAround() {
 }
 
 void HeroController::RebornSkis() {
-  if (Modules::parSkisCollider) Modules::parSkisCollider->Play();
-  Modules::PlayAudioClipFree(Modules::audioParColSkis, false);
+  if (core::Modules::parSkisCollider) core::Modules::parSkisCollider->Play();
+  core::Modules::PlayAudioClipFree(core::Modules::audioParColSkis, false);
   ClearRoadAround();
   EndHoverboard();
-  Modules::distanceEnemy = 2;
+  core::Modules::distanceEnemy = 2;
   statusHero = StatusHero::run;
 }
 
 void HeroController::EndHoverboard() {
-  RemoveProgress(TypeItems::hoverboard);  // every hoverboard timer ends, and the board with it
+  RemoveProgress(core::TypeItems::hoverboard);  // every hoverboard timer ends, and the board with it
 }
 
-PageMainGame* HeroController::MainPage() const {
-  return GetObject().GetEngine().FindComponentOfType<PageMainGame>();
+core::PageMainGame* HeroController::MainPage() const {
+  return GetObject().GetEngine().FindComponentOfType<core::PageMainGame>();
 }
+}  // namespace runner

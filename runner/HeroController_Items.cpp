@@ -20,6 +20,7 @@
 #include <cmath>
 #include <string>
 
+namespace runner {
 namespace {
 
 // Icons of the timer panels in listIconItem.
@@ -27,23 +28,23 @@ constexpr int kIconHoverboard = 0, kIconSneaker = 1, kIconMagnet = 2, kIconJetpa
               kIconHoverbike = 5;
 constexpr float kEffectAddPointTime = 0.3f;  // the "+N" of a multiplier shows this long before the text changes
 
-engine::Sprite* Icon(int index) {
-  const auto& icons = Modules::listIconItem;
+platform::render::Sprite* Icon(int index) {
+  const auto& icons = core::Modules::listIconItem;
   return index >= 0 && static_cast<size_t>(index) < icons.size() ? icons[static_cast<size_t>(index)] : nullptr;
 }
 
-void ShowTimer(TypeItems kind, int icon) { PanelShowUseItem::SetPanelShowItem(kind, Icon(icon)); }
+void ShowTimer(core::TypeItems kind, int icon) { core::PanelShowUseItem::SetPanelShowItem(kind, Icon(icon)); }
 
 void SetGuideText(const std::vector<std::string>& texts) {
-  engine::Object* panel = Modules::panelGameGuide;
-  engine::Object* guide = panel ? panel->FindChild("TextGuide") : nullptr;
-  if (auto* label = guide ? guide->GetComponent<engine::Text>() : nullptr) {
-    label->SetText(AllLanguages::Pick(texts, Modules::indexLanguage));
+  platform::engine::Object* panel = core::Modules::panelGameGuide;
+  platform::engine::Object* guide = panel ? panel->FindChild("TextGuide") : nullptr;
+  if (auto* label = guide ? guide->GetComponent<platform::ui::Text>() : nullptr) {
+    label->SetText(meta::AllLanguages::Pick(texts, core::Modules::indexLanguage));
   }
 }
 
 void ShowAddPoint(int amount) {
-  PageMainGame::ShowPanelEffectAddPoint(amount, engine::Vector3::Zero(), Modules::containEffectAddPoint,
+  core::PageMainGame::ShowPanelEffectAddPoint(amount, platform::engine::Vector3::Zero(), core::Modules::containEffectAddPoint,
                                         kEffectAddPointTime);
 }
 
@@ -51,98 +52,98 @@ void ShowAddPoint(int amount) {
 
 // ---- applying an item ----
 
-void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy) {
+void HeroController::RunFunctionItem(core::TypeItems codeItem, float pointXItems, bool useBuy) {
   switch (codeItem) {
-    case TypeItems::coin:
-      Modules::coinPlayer += 1;
-      if (Modules::textCoinPlay) Modules::textCoinPlay->SetText(std::to_string(Modules::coinPlayer));
+    case core::TypeItems::coin:
+      core::Modules::coinPlayer += 1;
+      if (core::Modules::textCoinPlay) core::Modules::textCoinPlay->SetText(std::to_string(core::Modules::coinPlayer));
       break;
-    case TypeItems::key:
-      Modules::totalKey += 1;
+    case core::TypeItems::key:
+      core::Modules::totalKey += 1;
       break;
-    case TypeItems::sneaker:
-      if (!Modules::usePower) {
-        AttachItemModel(Modules::itemShoeLeft, "ShoeLeft");
-        AttachItemModel(Modules::itemShoeRight, "ShoeRight");
+    case core::TypeItems::sneaker:
+      if (!core::Modules::usePower) {
+        AttachItemModel(core::Modules::itemShoeLeft, "ShoeLeft");
+        AttachItemModel(core::Modules::itemShoeRight, "ShoeRight");
       }
-      Modules::usePower = true;
-      ShowTimer(TypeItems::sneaker, kIconSneaker);
+      core::Modules::usePower = true;
+      ShowTimer(core::TypeItems::sneaker, kIconSneaker);
       break;
-    case TypeItems::magnet:
-      if (!Modules::useMagnet) AttachItemModel(Modules::itemMagnet, "Magnet");
-      Modules::useMagnet = true;
-      ShowTimer(TypeItems::magnet, kIconMagnet);
+    case core::TypeItems::magnet:
+      if (!core::Modules::useMagnet) AttachItemModel(core::Modules::itemMagnet, "Magnet");
+      core::Modules::useMagnet = true;
+      ShowTimer(core::TypeItems::magnet, kIconMagnet);
       SetAniAddMagnet();
       break;
-    case TypeItems::jetpack:
-      if (!Modules::useRocket) AttachItemModel(Modules::itemRocket, "Rocket");
+    case core::TypeItems::jetpack:
+      if (!core::Modules::useRocket) AttachItemModel(core::Modules::itemRocket, "Rocket");
       SetLaneFollowItem(pointXItems);
-      Modules::distanceEnemy = 2;
-      Modules::useRocket = true;
-      ShowTimer(TypeItems::jetpack, kIconJetpack);
+      core::Modules::distanceEnemy = 2;
+      core::Modules::useRocket = true;
+      ShowTimer(core::TypeItems::jetpack, kIconJetpack);
       CreateEffectItemFly(1.0f);
       SetAniAddRocket();
       JumpHero();
       break;
-    case TypeItems::trampoline:
+    case core::TypeItems::trampoline:
       SetLaneFollowItem(pointXItems);
-      Modules::distanceEnemy = 2;
-      Modules::useJumper = true;
+      core::Modules::distanceEnemy = 2;
+      core::Modules::useJumper = true;
       CreateEffectItemFly(0.75f);
       SetAniAddJumper();
       JumpHero();
       break;
-    case TypeItems::xpoint:
-      if (!Modules::useXPoint) {
-        Modules::numberXpoint = Modules::xPointPlayer;
-        Modules::xPointPlayer += Modules::numberXpoint;
-        ShowAddPoint(Modules::numberXpoint);
+    case core::TypeItems::xpoint:
+      if (!core::Modules::useXPoint) {
+        core::Modules::numberXpoint = core::Modules::xPointPlayer;
+        core::Modules::xPointPlayer += core::Modules::numberXpoint;
+        ShowAddPoint(core::Modules::numberXpoint);
         Invoke(&HeroController::UpdateXPoint, kEffectAddPointTime);
       }
-      Modules::useXPoint = true;
-      ShowTimer(TypeItems::xpoint, kIconXPoint);
+      core::Modules::useXPoint = true;
+      ShowTimer(core::TypeItems::xpoint, kIconXPoint);
       break;
-    case TypeItems::hoverboard:
-      Modules::totalSkis = std::min(Modules::totalSkis + 1, Modules::maxHoverboard);
+    case core::TypeItems::hoverboard:
+      core::Modules::totalSkis = std::min(core::Modules::totalSkis + 1, core::Modules::maxHoverboard);
       break;
-    case TypeItems::scoreBooster:
+    case core::TypeItems::scoreBooster:
       if (useBuy) {
-        Modules::xPointPlayer += 1;  // for the rest of the run
+        core::Modules::xPointPlayer += 1;  // for the rest of the run
         ShowAddPoint(1);
         Invoke(&HeroController::UpdateXPoint, kEffectAddPointTime);
       } else {
-        Modules::totalScoreBooster = std::min(Modules::totalScoreBooster + 1, Modules::maxScorebooster);
+        core::Modules::totalScoreBooster = std::min(core::Modules::totalScoreBooster + 1, core::Modules::maxScorebooster);
       }
       break;
-    case TypeItems::headStart:
-      Modules::totalHeadStart = std::min(Modules::totalHeadStart + 1, Modules::maxHeadstart);
+    case core::TypeItems::headStart:
+      core::Modules::totalHeadStart = std::min(core::Modules::totalHeadStart + 1, core::Modules::maxHeadstart);
       break;
-    case TypeItems::mysteryBox:
-      Modules::totalMysteryBox += 1;
+    case core::TypeItems::mysteryBox:
+      core::Modules::totalMysteryBox += 1;
       break;
-    case TypeItems::hoverbike:
-      if (!Modules::useCable) AttachItemModel(Modules::itemCable, "Cable");
+    case core::TypeItems::hoverbike:
+      if (!core::Modules::useCable) AttachItemModel(core::Modules::itemCable, "Cable");
       SetLaneFollowItem(pointXItems);
-      Modules::distanceEnemy = 2;
-      Modules::useCable = true;
-      ShowTimer(TypeItems::hoverbike, kIconHoverbike);
+      core::Modules::distanceEnemy = 2;
+      core::Modules::useCable = true;
+      ShowTimer(core::TypeItems::hoverbike, kIconHoverbike);
       CreateEffectItemFly(1.0f);
       SetAniAddCable();
       JumpHero();
       break;
-    case TypeItems::balloon:
+    case core::TypeItems::balloon:
       RunBalloonItem(pointXItems);
       break;
-    case TypeItems::roadBonus:
+    case core::TypeItems::roadBonus:
       RunBonusItem(pointXItems);
       break;
-    case TypeItems::boxBonus:
+    case core::TypeItems::boxBonus:
       RunBoxBonus();
       break;
-    case TypeItems::missions:
+    case core::TypeItems::missions:
       CollectItemMissions();
       break;
-    case TypeItems::challenge:
+    case core::TypeItems::challenge:
       CollectItemChallenge();
       break;
     default:
@@ -152,78 +153,78 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
 }
 
 void HeroController::UpdateXPoint() {
-  if (Modules::textXPointPlay) Modules::textXPointPlay->SetText("x" + std::to_string(Modules::xPointPlayer));
+  if (core::Modules::textXPointPlay) core::Modules::textXPointPlay->SetText("x" + std::to_string(core::Modules::xPointPlayer));
 }
 
 void HeroController::SetLaneFollowItem(float pointItems) {
   const float r = std::nearbyint(pointItems);  // an exact half to the even neighbour
   const int lane = r < -1 ? -1 : (r > 1 ? 1 : 0);
   numberLaneOld = numberLaneNew = lane;
-  const engine::Vector3 p{moveLeftRight * static_cast<float>(lane), GetObject().Position().y, 0};
+  const platform::engine::Vector3 p{moveLeftRight * static_cast<float>(lane), GetObject().Position().y, 0};
   GetObject().SetPosition(p);
   oldPointBefore = p;
 }
 
-engine::Object* HeroController::AttachItemModel(engine::Object* itemTemplate, const char* nameItem) {
-  return Modules::SetModelUseItem(&GetObject(), codeBody, itemTemplate, nameItem, true);
+platform::engine::Object* HeroController::AttachItemModel(platform::engine::Object* itemTemplate, const char* nameItem) {
+  return core::Modules::SetModelUseItem(&GetObject(), codeBody, itemTemplate, nameItem, true);
 }
 
 // ---- ending power-ups ----
 
 void HeroController::RemovePowerItem() {
-  Modules::usePower = false;
-  Modules::RemoveModelUseItem(&GetObject(), "ShoeLeft");
-  Modules::RemoveModelUseItem(&GetObject(), "ShoeRight");
+  core::Modules::usePower = false;
+  core::Modules::RemoveModelUseItem(&GetObject(), "ShoeLeft");
+  core::Modules::RemoveModelUseItem(&GetObject(), "ShoeRight");
 }
 
 void HeroController::RemoveMagnetItem(bool setAni) {
-  Modules::useMagnet = false;
-  Modules::RemoveModelUseItem(&GetObject(), "Magnet");
+  core::Modules::useMagnet = false;
+  core::Modules::RemoveModelUseItem(&GetObject(), "Magnet");
   if (setAni) SetAniRemoveMagnet();
 }
 
 void HeroController::RemoveXPointItem() {
-  if (Modules::useXPoint) {
-    Modules::xPointPlayer -= Modules::numberXpoint;
+  if (core::Modules::useXPoint) {
+    core::Modules::xPointPlayer -= core::Modules::numberXpoint;
     UpdateXPoint();
   }
-  Modules::useXPoint = false;
+  core::Modules::useXPoint = false;
 }
 
 void HeroController::RemoveSkisItem(bool setAni) {
-  Modules::useSkis = false;
-  Modules::RemoveModelUseItem(&GetObject(), "Skis");
+  core::Modules::useSkis = false;
+  core::Modules::RemoveModelUseItem(&GetObject(), "Skis");
   skisNow = nullptr;
   if (setAni) SetAniRemoveSkis();
 }
 
 void HeroController::RemoveRocketItem(bool setAni) {
-  Modules::useRocket = false;
-  Modules::RemoveModelUseItem(&GetObject(), "Rocket");
+  core::Modules::useRocket = false;
+  core::Modules::RemoveModelUseItem(&GetObject(), "Rocket");
   if (setAni) SetAniRemoveJumperRocketCable();
   RemoveEffectItemFly();
 }
 
 void HeroController::RemoveCableItem(bool setAni) {
-  Modules::useCable = false;
-  Modules::RemoveModelUseItem(&GetObject(), "Cable");
+  core::Modules::useCable = false;
+  core::Modules::RemoveModelUseItem(&GetObject(), "Cable");
   if (setAni) SetAniRemoveJumperRocketCable();
   RemoveEffectItemFly();
 }
 
 void HeroController::RemoveJumperItem(bool setAni) {
-  Modules::useJumper = false;
+  core::Modules::useJumper = false;
   if (setAni) SetAniRemoveJumperRocketCable();
   RemoveEffectItemFly();
 }
 
-void HeroController::RemoveProgress(TypeItems codeItem) {
+void HeroController::RemoveProgress(core::TypeItems codeItem) {
   bool found = false;
-  if (engine::Object* contain = Modules::containMesItems) {
+  if (platform::engine::Object* contain = core::Modules::containMesItems) {
     for (size_t i = 0; i < contain->ChildCount(); ++i) {
-      engine::Object* child = contain->Child(i);
+      platform::engine::Object* child = contain->Child(i);
       if (child->IsDestroyed()) continue;
-      auto* panel = child->GetComponent<PanelShowUseItem>();
+      auto* panel = child->GetComponent<core::PanelShowUseItem>();
       if (panel && panel->codeItemNow == codeItem) {
         panel->RemovePanel(true);
         found = true;
@@ -233,21 +234,21 @@ void HeroController::RemoveProgress(TypeItems codeItem) {
   if (found) return;
   // A power-up running without its timer panel (a screen without the panels) ends at once instead.
   switch (codeItem) {
-    case TypeItems::sneaker: if (Modules::usePower) RemovePowerItem(); break;
-    case TypeItems::magnet: if (Modules::useMagnet) RemoveMagnetItem(true); break;
-    case TypeItems::xpoint: if (Modules::useXPoint) RemoveXPointItem(); break;
-    case TypeItems::hoverboard: if (Modules::useSkis) RemoveSkisItem(true); break;
+    case core::TypeItems::sneaker: if (core::Modules::usePower) RemovePowerItem(); break;
+    case core::TypeItems::magnet: if (core::Modules::useMagnet) RemoveMagnetItem(true); break;
+    case core::TypeItems::xpoint: if (core::Modules::useXPoint) RemoveXPointItem(); break;
+    case core::TypeItems::hoverboard: if (core::Modules::useSkis) RemoveSkisItem(true); break;
     default: break;
   }
 }
 
 void HeroController::ResetItemUse() {
   for (const char* name : {"Skis", "ShoeLeft", "ShoeRight", "Magnet", "Rocket", "Parasol", "Cable"}) {
-    Modules::RemoveModelUseItem(&GetObject(), name);
+    core::Modules::RemoveModelUseItem(&GetObject(), name);
   }
   skisNow = nullptr;
-  if (Modules::useXPoint) {
-    Modules::xPointPlayer -= Modules::numberXpoint;
+  if (core::Modules::useXPoint) {
+    core::Modules::xPointPlayer -= core::Modules::numberXpoint;
     UpdateXPoint();
   }
 }
@@ -255,20 +256,20 @@ void HeroController::ResetItemUse() {
 // ---- flights ----
 
 void HeroController::CreateEffectItemFly(float speedMore) {
-  Modules::speedAddMoreUse = Modules::speedAddUseRocket * speedMore;
-  if (Modules::parSpeedFly) Modules::parSpeedFly->Play();
+  core::Modules::speedAddMoreUse = core::Modules::speedAddUseRocket * speedMore;
+  if (core::Modules::parSpeedFly) core::Modules::parSpeedFly->Play();
   if (myCollider) {
-    engine::Vector3 scale = myCollider->LocalScale();
+    platform::engine::Vector3 scale = myCollider->LocalScale();
     scale.x = originScaleX * 2;
     myCollider->SetLocalScale(scale);
   }
 }
 
 void HeroController::RemoveEffectItemFly() {
-  Modules::speedAddMoreUse = 1;
-  if (Modules::parSpeedFly) Modules::parSpeedFly->Stop();
+  core::Modules::speedAddMoreUse = 1;
+  if (core::Modules::parSpeedFly) core::Modules::parSpeedFly->Stop();
   if (myCollider) {
-    engine::Vector3 scale = myCollider->LocalScale();
+    platform::engine::Vector3 scale = myCollider->LocalScale();
     scale.x = originScaleX;
     myCollider->SetLocalScale(scale);
   }
@@ -288,49 +289,49 @@ void HeroController::PlayRunClip(TypeAniRun type) {
     case TypeAniRun::runJumper: clip = &aniRunJumper; break;
     default: return;
   }
-  CallAniNew(*clip, type, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
+  CallAniNew(*clip, type, true, 1.0f, core::Modules::moreSpeedAni, core::Modules::maxSpeedAni);
 }
 
 // A flight or the balloon hides the board being ridden and keeps it, to be shown again when the run
 // clip comes back.
 void HeroController::HideSkisModel() {
-  if (engine::Object* board = Modules::HideModelUseItem(&GetObject(), "Skis")) {
+  if (platform::engine::Object* board = core::Modules::HideModelUseItem(&GetObject(), "Skis")) {
     skisHide = board;
     skisHideId = board->InstanceId();
   }
 }
 
 void HeroController::SetAniAddRocket() {
-  RemoveProgress(TypeItems::hoverbike);
+  RemoveProgress(core::TypeItems::hoverbike);
   HideSkisModel();
-  if (Modules::useCable) {
-    Modules::useCable = false;
-    Modules::RemoveModelUseItem(&GetObject(), "Cable");
+  if (core::Modules::useCable) {
+    core::Modules::useCable = false;
+    core::Modules::RemoveModelUseItem(&GetObject(), "Cable");
   }
-  if (Modules::useJumper) Modules::useJumper = false;
-  typeAniRun = Modules::useMagnet ? TypeAniRun::runRocketMagnet : TypeAniRun::runRocket;
+  if (core::Modules::useJumper) core::Modules::useJumper = false;
+  typeAniRun = core::Modules::useMagnet ? TypeAniRun::runRocketMagnet : TypeAniRun::runRocket;
   PlayRunClip(typeAniRun);
 }
 
 void HeroController::SetAniAddCable() {
-  RemoveProgress(TypeItems::jetpack);
+  RemoveProgress(core::TypeItems::jetpack);
   HideSkisModel();
-  if (Modules::useRocket) {
-    Modules::useRocket = false;
-    Modules::RemoveModelUseItem(&GetObject(), "Rocket");
+  if (core::Modules::useRocket) {
+    core::Modules::useRocket = false;
+    core::Modules::RemoveModelUseItem(&GetObject(), "Rocket");
   }
-  if (Modules::useJumper) Modules::useJumper = false;
-  typeAniRun = Modules::useMagnet ? TypeAniRun::runCableMagnet : TypeAniRun::runCable;
+  if (core::Modules::useJumper) core::Modules::useJumper = false;
+  typeAniRun = core::Modules::useMagnet ? TypeAniRun::runCableMagnet : TypeAniRun::runCable;
   PlayRunClip(typeAniRun);
 }
 
 void HeroController::SetAniAddJumper() {
-  RemoveProgress(TypeItems::jetpack);
-  RemoveProgress(TypeItems::hoverbike);
+  RemoveProgress(core::TypeItems::jetpack);
+  RemoveProgress(core::TypeItems::hoverbike);
   HideSkisModel();
   // Ending a flight here also ends the speed-up the trampoline has just started.
-  if (Modules::useCable) RemoveCableItem(false);
-  if (Modules::useRocket) RemoveRocketItem(false);
+  if (core::Modules::useCable) RemoveCableItem(false);
+  if (core::Modules::useRocket) RemoveRocketItem(false);
   typeAniRun = TypeAniRun::runJumper;
   CallAniNew(aniRunJumper, TypeAniRun::runJumper, false, 1.0f, 0, -1);
   ResetDown(false, false);
@@ -389,32 +390,32 @@ void HeroController::SetAniRemoveSkis() {
 // ---- the hoverboard from stock ----
 
 void HeroController::UseSkis() {
-  if (Modules::statusGame != StatusGame::play || Modules::useBonus || !CheckAniAllowSkis() || Modules::totalSkis < 1) {
+  if (core::Modules::statusGame != core::StatusGame::play || core::Modules::useBonus || !CheckAniAllowSkis() || core::Modules::totalSkis < 1) {
     return;
   }
-  if (Modules::gameGuide == "YES") {
-    if (Modules::stepGuide == 4) {
-      Modules::stepGuide = 5;
-      if (Modules::totalHeadStart >= 1) {
+  if (core::Modules::gameGuide == "YES") {
+    if (core::Modules::stepGuide == 4) {
+      core::Modules::stepGuide = 5;
+      if (core::Modules::totalHeadStart >= 1) {
         // The head-start button is the guide's next step.
-        PageMainGame::SetAllowHoverbike(true);
-        SetGuideText(AllLanguages::playUseHoverbike);
-        engine::Object* panel = Modules::panelGameGuide;
-        if (engine::Object* icon = panel ? panel->FindChild("IconItemBuy") : nullptr) icon->SetActive(true);
+        core::PageMainGame::SetAllowHoverbike(true);
+        SetGuideText(meta::AllLanguages::playUseHoverbike);
+        platform::engine::Object* panel = core::Modules::panelGameGuide;
+        if (platform::engine::Object* icon = panel ? panel->FindChild("IconItemBuy") : nullptr) icon->SetActive(true);
       } else {
-        SetGuideText(AllLanguages::playBeginMove);
-        Modules::gameGuide = "NO";
-        Modules::SaveGameGuide();
+        SetGuideText(meta::AllLanguages::playBeginMove);
+        core::Modules::gameGuide = "NO";
+        core::Modules::SaveGameGuide();
         Invoke(&HeroController::RemoveGuide, 1.0f);
       }
     }
-    if (Modules::gameGuide == "YES" && Modules::stepGuide != 5) return;  // the board comes at its step
+    if (core::Modules::gameGuide == "YES" && core::Modules::stepGuide != 5) return;  // the board comes at its step
   }
-  Modules::PlayAudioClipFree(Modules::audioUpSkis, false);
-  ShowTimer(TypeItems::hoverboard, kIconHoverboard);
-  Modules::useSkis = true;
-  Modules::totalSkis -= 1;
-  Modules::SaveSkis();
+  core::Modules::PlayAudioClipFree(core::Modules::audioUpSkis, false);
+  ShowTimer(core::TypeItems::hoverboard, kIconHoverboard);
+  core::Modules::useSkis = true;
+  core::Modules::totalSkis -= 1;
+  core::Modules::SaveSkis();
   skisNow = AttachItemModel(mySkis, "Skis");
   const bool summon = aniHero && !aniCallSkis.empty() && aniHero->State(aniCallSkis);
   if (!summon) {
@@ -437,24 +438,25 @@ void HeroController::UseSkis() {
 }
 
 void HeroController::RemoveGuide() {
-  if (Modules::panelGameGuide) Modules::panelGameGuide->SetActive(false);
-  if (PageMainGame* page = MainPage()) page->ShowMissionsChallenge();
+  if (core::Modules::panelGameGuide) core::Modules::panelGameGuide->SetActive(false);
+  if (core::PageMainGame* page = MainPage()) page->ShowMissionsChallenge();
 }
 
 // ---- the head start under a roof ----
 
 void HeroController::CheckCeintBlock() {
-  if (Modules::statusGame != StatusGame::play || Modules::gameGuide == "YES" || Modules::useBonus) return;
-  engine::Object& o = GetObject();
-  const engine::Vector3 from = (pointCheckRay ? pointCheckRay : &o)->Position();
-  engine::RaycastHit hit;
-  auto& physics = o.GetEngine().GetSystem<engine::PhysicsWorld>();
+  if (core::Modules::statusGame != core::StatusGame::play || core::Modules::gameGuide == "YES" || core::Modules::useBonus) return;
+  platform::engine::Object& o = GetObject();
+  const platform::engine::Vector3 from = (pointCheckRay ? pointCheckRay : &o)->Position();
+  platform::physics::RaycastHit hit;
+  auto& physics = o.GetEngine().GetSystem<platform::physics::PhysicsWorld>();
   // Trigger volumes (coins, markers) are no roof.
-  if (!physics.Raycast(from, {0, 1, 0}, engine::PhysicsWorld::kInfinity, engine::Layers::kDefaultRaycastMask, &hit,
-                       engine::QueryTriggers::Ignore)) {
-    PageMainGame::SetAllowHoverbike(true);
+  if (!physics.Raycast(from, {0, 1, 0}, platform::physics::PhysicsWorld::kInfinity, platform::engine::Layers::kDefaultRaycastMask, &hit,
+                       platform::physics::QueryTriggers::Ignore)) {
+    core::PageMainGame::SetAllowHoverbike(true);
     return;
   }
-  if (hit.object && hit.object->Layer() == engine::Layers::NameToLayer("Default")) return;
-  PageMainGame::SetAllowHoverbike(false);
+  if (hit.object && hit.object->Layer() == platform::engine::Layers::NameToLayer("Default")) return;
+  core::PageMainGame::SetAllowHoverbike(false);
 }
+}  // namespace runner

@@ -20,13 +20,14 @@
 #include <algorithm>
 #include <cmath>
 
+namespace runner {
 namespace {
 
 // The ground rays look for surfaces: pickups and other trigger volumes on the road are not ground.
-bool CastDown(const engine::Object& from, engine::Vector3 origin, engine::RaycastHit& hit) {
-  auto& physics = from.GetEngine().GetSystem<engine::PhysicsWorld>();
-  return physics.Raycast(origin, {0, -1, 0}, engine::PhysicsWorld::kInfinity, engine::Layers::kDefaultRaycastMask, &hit,
-                         engine::QueryTriggers::Ignore);
+bool CastDown(const platform::engine::Object& from, platform::engine::Vector3 origin, platform::physics::RaycastHit& hit) {
+  auto& physics = from.GetEngine().GetSystem<platform::physics::PhysicsWorld>();
+  return physics.Raycast(origin, {0, -1, 0}, platform::physics::PhysicsWorld::kInfinity, platform::engine::Layers::kDefaultRaycastMask, &hit,
+                         platform::physics::QueryTriggers::Ignore);
 }
 
 // How a jump goes in each mode. The first mode that applies wins; when none does, the jump is the
@@ -41,30 +42,30 @@ struct JumpMode {
   bool flight;                          // the runner stays up until the power-up's flight ends
   float HeroController::*hangCounter;   // the hang time counted at the top (nullptr: the normal one only)
   float HeroController::*hangTime;
-  const platform::AudioClip* const* sound;  // played at the take-off (nullptr: none)
+  const platform::audio::AudioClip* const* sound;  // played at the take-off (nullptr: none)
   void (*alsoAtTakeOff)();              // anything else the take-off does (nullptr: nothing)
 };
 
 // The jump onto the bonus road: the curtain closes over the track while the road is built below.
 void CloseBonusCurtain() {
-  Modules::startBonusRoad = false;
-  if (engine::Object* panel = Modules::panelBGEffectBonus) {
+  core::Modules::startBonusRoad = false;
+  if (platform::engine::Object* panel = core::Modules::panelBGEffectBonus) {
     panel->SetActive(true);
-    if (auto* animator = panel->GetComponent<engine::Animator>()) animator->SetTrigger("TriOpen");
+    if (auto* animator = panel->GetComponent<platform::animation::Animator>()) animator->SetTrigger("TriOpen");
   }
 }
 
 using H = HeroController;
 const JumpMode kJumpModes[] = {
-    {[](const H& h) { return Modules::statusGame == StatusGame::bonusEffect && !h.overBonusRoad; }, &H::speedJumpBonus,
+    {[](const H& h) { return core::Modules::statusGame == core::StatusGame::bonusEffect && !h.overBonusRoad; }, &H::speedJumpBonus,
      &H::jumpBonusHeight, false, true, 0.02f, false, nullptr, nullptr, nullptr, &CloseBonusCurtain},
-    {[](const H&) { return Modules::useJumper; }, &H::speedJumpJumper, &H::jumpJumperHeight, false, true, 0.03f, true,
-     &H::countTimeFallJumper, &H::timeFallJumper, &Modules::audioTrapoline, nullptr},
-    {[](const H&) { return Modules::useRocket; }, &H::speedJumpRocket, &H::jumpRocketHeight, false, true, 0.02f, true,
-     nullptr, nullptr, &Modules::audioRocket, nullptr},
-    {[](const H&) { return Modules::useCable; }, &H::speedJumpCable, &H::jumpCableHeight, false, true, 0.02f, true,
-     nullptr, nullptr, &Modules::audioCable, nullptr},
-    {[](const H&) { return Modules::usePower; }, &H::speedJumpPower, &H::jumpPowerHeight, true, false, 1.0f, false,
+    {[](const H&) { return core::Modules::useJumper; }, &H::speedJumpJumper, &H::jumpJumperHeight, false, true, 0.03f, true,
+     &H::countTimeFallJumper, &H::timeFallJumper, &core::Modules::audioTrapoline, nullptr},
+    {[](const H&) { return core::Modules::useRocket; }, &H::speedJumpRocket, &H::jumpRocketHeight, false, true, 0.02f, true,
+     nullptr, nullptr, &core::Modules::audioRocket, nullptr},
+    {[](const H&) { return core::Modules::useCable; }, &H::speedJumpCable, &H::jumpCableHeight, false, true, 0.02f, true,
+     nullptr, nullptr, &core::Modules::audioCable, nullptr},
+    {[](const H&) { return core::Modules::usePower; }, &H::speedJumpPower, &H::jumpPowerHeight, true, false, 1.0f, false,
      &H::countTimeFallPower, &H::timeFallPower, nullptr, nullptr},
 };
 
@@ -82,31 +83,31 @@ bool FlightMode(const JumpMode& mode) { return mode.flight; }
 bool OwnHangTime(const JumpMode& mode) { return mode.hangCounter != nullptr; }
 
 // True when a ray straight up from `origin` hits nothing, or hits above `height`.
-bool RoomAbove(const engine::Object& runner, engine::Vector3 origin, float height) {
-  engine::RaycastHit hit;
-  auto& physics = runner.GetEngine().GetSystem<engine::PhysicsWorld>();
-  const bool roof = physics.Raycast(origin, {0, 1, 0}, engine::PhysicsWorld::kInfinity, engine::Layers::kDefaultRaycastMask,
-                                    &hit, engine::QueryTriggers::Ignore);
+bool RoomAbove(const platform::engine::Object& runner, platform::engine::Vector3 origin, float height) {
+  platform::physics::RaycastHit hit;
+  auto& physics = runner.GetEngine().GetSystem<platform::physics::PhysicsWorld>();
+  const bool roof = physics.Raycast(origin, {0, 1, 0}, platform::physics::PhysicsWorld::kInfinity, platform::engine::Layers::kDefaultRaycastMask,
+                                    &hit, platform::physics::QueryTriggers::Ignore);
   return !roof || hit.point.y > height;
 }
 
 }  // namespace
 
 void HeroController::MoveUp(bool checkMoreMove) {
-  if (Modules::statusGame != StatusGame::play) return;
+  if (core::Modules::statusGame != core::StatusGame::play) return;
   if (!doneBackHero || !doneJumpHero || !CheckAniAllowJump()) {
     if (checkMoreMove) addMoreMove = 3;
     return;
   }
-  PlayGuide(2, AllLanguages::playSwipeDown, 90, false);
-  Modules::PlayAudioClipFree(Modules::audioSwipeUp, false);
+  PlayGuide(2, meta::AllLanguages::playSwipeDown, 90, false);
+  core::Modules::PlayAudioClipFree(core::Modules::audioSwipeUp, false);
   JumpHero();
   JumpClip();
   statusHero = StatusHero::jump;
 }
 
 void HeroController::JumpClip() {
-  const bool power = Modules::usePower;
+  const bool power = core::Modules::usePower;
   switch (typeAniRun) {
     case TypeAniRun::runNormal:
       if (power) return CallAniNewRandom(aniJumpPower, TypeAniRun::jumpPower, true, 2.0f, 0, -1);
@@ -129,12 +130,12 @@ void HeroController::JumpHero() {
   RemoveForceHero(true);
   ResetDown(false, false);
   checkFalling = false;
-  engine::Object& o = GetObject();
+  platform::engine::Object& o = GetObject();
   const float y = o.Position().y;
   if (doneMoveLeftRight && doneJumpHero && doneBackHero) {
     oldPointBefore = {moveLeftRight * static_cast<float>(numberLaneOld), y, 0};
   }
-  engine::Rigidbody* body = Body();
+  platform::physics::Rigidbody* body = Body();
   speedJump = numSpeedAct * speedJumpNormal;
   countTimeFallNormal = 0;
   timeLerpJump = 1.0f;
@@ -151,7 +152,7 @@ void HeroController::JumpHero() {
     timeLerpJump = mode->timeLerp;
     if (mode->hangCounter) this->*mode->hangCounter = 0;
     if (mode->alsoAtTakeOff) mode->alsoAtTakeOff();
-    if (mode->sound) Modules::PlayAudioClipFree(*mode->sound, false);
+    if (mode->sound) core::Modules::PlayAudioClipFree(*mode->sound, false);
   }
   if (body) {
     body->SetIsKinematic(kinematic);
@@ -166,26 +167,26 @@ void HeroController::JumpHero() {
 }
 
 void HeroController::RunJumpHero() {
-  if (Modules::statusGame == StatusGame::flyScene) {
+  if (core::Modules::statusGame == core::StatusGame::flyScene) {
     mesStartJump = false;
     return;
   }
   if (!mesStartJump) return;
   // The rise slows by the frame, not by the second, as the game has always done.
   timeBeginJump = std::min(timeBeginJump + 0.01f, 1.5f);
-  engine::Object& o = GetObject();
-  const engine::Vector3 p = o.Position();
-  const engine::Vector3 target{p.x, maxHeightJump, 0};
-  const float dt = engine::Time::DeltaTime();
-  const engine::Vector3 next = engine::Vector3::MoveTowards(p, target, speedJump / timeBeginJump * dt);
+  platform::engine::Object& o = GetObject();
+  const platform::engine::Vector3 p = o.Position();
+  const platform::engine::Vector3 target{p.x, maxHeightJump, 0};
+  const float dt = platform::engine::Time::DeltaTime();
+  const platform::engine::Vector3 next = platform::engine::Vector3::MoveTowards(p, target, speedJump / timeBeginJump * dt);
   o.SetPosition(next);
   if (target.y > next.y) {
     const JumpMode* flight = FindJumpMode(*this, FlightMode);
     if (flight && next.y < this->*flight->height) {  // climbing to the flight's height
       if (CameraController* c = Camera()) {
         c->timeFollow = timeLerpJump * next.y;
-        engine::Object& view = c->GetObject();
-        engine::Vector3 angles = view.LocalEulerAngles();
+        platform::engine::Object& view = c->GetObject();
+        platform::engine::Vector3 angles = view.LocalEulerAngles();
         if (angles.x > 180) angles.x -= 360;  // read as a signed pitch
         angles.x = std::max(0.0f, angles.x - 70.0f * dt);
         view.SetLocalEulerAngles(angles);
@@ -197,7 +198,7 @@ void HeroController::RunJumpHero() {
 }
 
 void HeroController::SetFallJumpHero() {
-  engine::Object& o = GetObject();
+  platform::engine::Object& o = GetObject();
   if (handleJumpSkisWall != 0) {
     handleJumpSkisWall = 0;
     GetCollWhenBack();
@@ -211,8 +212,8 @@ void HeroController::SetFallJumpHero() {
   RemoveSpeedSlow();
   if (FlightTimerOnShow()) return;  // the flight holds its height until its timer ends
   // The bonus road is built while the runner holds at the top; then it falls onto the road.
-  if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad && !BuildBonusRoad()) return;
-  const float dt = engine::Time::DeltaTime();
+  if (core::Modules::statusGame == core::StatusGame::bonusEffect && !overBonusRoad && !BuildBonusRoad()) return;
+  const float dt = platform::engine::Time::DeltaTime();
   if (const JumpMode* mode = FindJumpMode(*this, OwnHangTime); mode && this->*mode->hangCounter < this->*mode->hangTime) {
     this->*mode->hangCounter += dt;
     return;
@@ -228,13 +229,13 @@ void HeroController::SetFallJumpHero() {
   AddForceHero(7);
   // A flight ends with its fall, which takes the item off.
   bool removed = false;
-  if (Modules::useJumper) {
+  if (core::Modules::useJumper) {
     RemoveJumperItem(true);
     removed = true;
-  } else if (Modules::useRocket) {
+  } else if (core::Modules::useRocket) {
     RemoveRocketItem(true);
     removed = true;
-  } else if (Modules::useCable) {
+  } else if (core::Modules::useCable) {
     RemoveCableItem(true);
     removed = true;
   }
@@ -244,13 +245,13 @@ void HeroController::SetFallJumpHero() {
 // ---- roll ----
 
 void HeroController::MoveDown(bool checkMoreMove) {
-  if (Modules::statusGame != StatusGame::play) return;
+  if (core::Modules::statusGame != core::StatusGame::play) return;
   if (!doneBackHero || isDown || !CheckAniAllowDown()) {
     if (checkMoreMove) addMoreMove = 4;
     return;
   }
-  PlayGuide(3, AllLanguages::playUseHoverboard, 0, true);
-  Modules::PlayAudioClipFree(Modules::audioSwipeDown, false);
+  PlayGuide(3, meta::AllLanguages::playUseHoverboard, 0, true);
+  core::Modules::PlayAudioClipFree(core::Modules::audioSwipeDown, false);
   SetRigibodyNormal();
   AddForceHero(20);  // in the air this is the dive
   DownClip();
@@ -283,9 +284,9 @@ void HeroController::DownClip() {
 void HeroController::SetColliderHalf(bool half) {
   if (!myCollider) return;
   const float factor = half ? 0.5f : 1.0f;
-  const engine::Vector3 scale = myCollider->LocalScale();
+  const platform::engine::Vector3 scale = myCollider->LocalScale();
   myCollider->SetLocalScale({scale.x, originScaleY * factor, scale.z});
-  const engine::Vector3 p = myCollider->LocalPosition();
+  const platform::engine::Vector3 p = myCollider->LocalPosition();
   myCollider->SetLocalPosition({p.x, originPointY * factor, p.z});
 }
 
@@ -301,7 +302,7 @@ bool HeroController::ResetDown(bool addFore, bool checkDown) {
 // ---- falls and landings ----
 
 bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
-  if (Modules::statusGame == StatusGame::flyScene || Modules::statusGame == StatusGame::bonusEffect) return false;
+  if (core::Modules::statusGame == core::StatusGame::flyScene || core::Modules::statusGame == core::StatusGame::bonusEffect) return false;
   if (FlightInUse() || !doneJumpHero) return false;
   SetRigibodyNormal();
   if (addFore) AddForceHero(7);
@@ -314,12 +315,12 @@ bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
 }
 
 bool HeroController::CheckNearGround(float heightCheck) const {
-  const engine::Object& o = GetObject();
-  const engine::Vector3 from = (pointCheckRay ? pointCheckRay : &o)->Position();
-  engine::RaycastHit hit;
+  const platform::engine::Object& o = GetObject();
+  const platform::engine::Vector3 from = (pointCheckRay ? pointCheckRay : &o)->Position();
+  platform::physics::RaycastHit hit;
   if (!CastDown(o, from, hit)) return true;  // nothing below at all: the world's edge is not a fall here
   // A tile of the bonus road is ground at any distance until it drops away.
-  if (const auto* tile = hit.object ? hit.object->GetComponent<BonusRoadDown>() : nullptr) return !tile->GetStatusTrap();
+  if (const auto* tile = hit.object ? hit.object->GetComponent<track::BonusRoadDown>() : nullptr) return !tile->GetStatusTrap();
   return std::fabs(hit.point.y - from.y) <= heightCheck;
 }
 
@@ -333,14 +334,14 @@ void HeroController::HandleOnTerrain() {
 }
 
 void HeroController::HandleLanding() {
-  if (!checkFalling || Modules::statusGame == StatusGame::flyScene) return;
+  if (!checkFalling || core::Modules::statusGame == core::StatusGame::flyScene) return;
   HandleOnTerrain();
   if (!isDown) SetReturnRunBasic(false);
   AutoControlLast();
 }
 
 void HeroController::HandleLeaveSurface(int objectId) {
-  if (Modules::statusGame != StatusGame::play || objectId != checkEnterExitCol) return;
+  if (core::Modules::statusGame != core::StatusGame::play || objectId != checkEnterExitCol) return;
   if (!doneMoveLeftRight || !doneJumpHero || !doneBackHero) return;
   SetRigibodyNormal();
   AddForceHero(7);
@@ -352,11 +353,11 @@ void HeroController::HandleLeaveSurface(int objectId) {
 }
 
 float HeroController::GetGroundNear() const {
-  const engine::Object& o = GetObject();
-  engine::Vector3 from{0, (pointCheckRay ? pointCheckRay : &o)->Position().y, 0};
-  const int terrain = engine::Layers::NameToLayer("ZOD-Terrain");
+  const platform::engine::Object& o = GetObject();
+  platform::engine::Vector3 from{0, (pointCheckRay ? pointCheckRay : &o)->Position().y, 0};
+  const int terrain = platform::engine::Layers::NameToLayer("ZOD-Terrain");
   for (int cast = 0; cast < 6; ++cast) {
-    engine::RaycastHit hit;
+    platform::physics::RaycastHit hit;
     if (!CastDown(o, from, hit) || !hit.object) return 0;
     const auto* info = hit.object->GetComponent<BarrierInformation>();
     if ((hit.object->Layer() == terrain && !info) || (info && info->neverDestroy)) return hit.point.y;
@@ -364,3 +365,4 @@ float HeroController::GetGroundNear() const {
   }
   return 0;
 }
+}  // namespace runner

@@ -7,43 +7,45 @@
 
 #include <string>
 
+namespace runner {
 void HeroController::CollectItemMissions() {
-  if (Modules::dataMissionsUse.empty()) return;  // taken before the mission ended: it counts for nothing
-  Modules::runItemMissions += 1;
-  if (Modules::runItemMissions < Modules::totalItemMissions) {
-    if (PageMainGame* page = MainPage()) page->UpdateValueMissions();
-    if (Modules::panelMissions) Modules::panelMissions->SetActive(true);
+  if (core::Modules::dataMissionsUse.empty()) return;  // taken before the mission ended: it counts for nothing
+  core::Modules::runItemMissions += 1;
+  if (core::Modules::runItemMissions < core::Modules::totalItemMissions) {
+    if (core::PageMainGame* page = MainPage()) page->UpdateValueMissions();
+    if (core::Modules::panelMissions) core::Modules::panelMissions->SetActive(true);
     return;
   }
-  Modules::newMissions = false;
-  Modules::dataMissionsOld = Modules::dataMissionsUse;
-  Modules::SaveDataMissionsOld();
-  Modules::dataMissionsUse.clear();
-  Modules::SaveDataMissions();
-  if (Modules::panelMissions) Modules::panelMissions->SetActive(false);
-  Modules::BonusMissionsChallenge(Modules::indexBonusMissions, "", Modules::totalBonusMissions, engine::Vector3::Zero());
+  core::Modules::newMissions = false;
+  core::Modules::dataMissionsOld = core::Modules::dataMissionsUse;
+  core::Modules::SaveDataMissionsOld();
+  core::Modules::dataMissionsUse.clear();
+  core::Modules::SaveDataMissions();
+  if (core::Modules::panelMissions) core::Modules::panelMissions->SetActive(false);
+  core::Modules::BonusMissionsChallenge(core::Modules::indexBonusMissions, "", core::Modules::totalBonusMissions, platform::engine::Vector3::Zero());
 }
 
 void HeroController::CollectItemChallenge() {
   // A letter counts only for the position it was made for, and only while that is still the next
   // letter of the word in use: one left over from an earlier position, or from a challenge given up
   // since it was laid, is picked up and ignored.
-  if (Modules::dataChallengeUse.empty()) return;
-  const size_t next = Modules::listTextColect.size();
-  if (indexChallenge < 0 || static_cast<size_t>(indexChallenge) != next || next >= Modules::listTextRequire.size() ||
-      Modules::listTextRequire[next] != valueChallenge) {
+  if (core::Modules::dataChallengeUse.empty()) return;
+  const size_t next = core::Modules::listTextColect.size();
+  if (indexChallenge < 0 || static_cast<size_t>(indexChallenge) != next || next >= core::Modules::listTextRequire.size() ||
+      core::Modules::listTextRequire[next] != valueChallenge) {
     return;
   }
-  Modules::listTextColect.push_back(valueChallenge);
-  if (Modules::listTextColect.size() < Modules::listTextRequire.size()) {
-    if (PageMainGame* page = MainPage()) page->ShowChallengeProgress();
+  core::Modules::listTextColect.push_back(valueChallenge);
+  if (core::Modules::listTextColect.size() < core::Modules::listTextRequire.size()) {
+    if (core::PageMainGame* page = MainPage()) page->ShowChallengeProgress();
     return;
   }
-  Modules::newChallenge = false;
-  Modules::dataChallengeOld = Modules::dataChallengeUse;
-  Modules::SaveDataChallengeOld();
-  Modules::dataChallengeUse.clear();
-  Modules::SaveDataChallenge();
-  if (Modules::panelChallenge) Modules::panelChallenge->SetActive(false);
-  Modules::BonusMissionsChallenge(Modules::indexBonusChallenge, "", Modules::totalBonusChallenge, engine::Vector3::Zero());
+  core::Modules::newChallenge = false;
+  core::Modules::dataChallengeOld = core::Modules::dataChallengeUse;
+  core::Modules::SaveDataChallengeOld();
+  core::Modules::dataChallengeUse.clear();
+  core::Modules::SaveDataChallenge();
+  if (core::Modules::panelChallenge) core::Modules::panelChallenge->SetActive(false);
+  core::Modules::BonusMissionsChallenge(core::Modules::indexBonusChallenge, "", core::Modules::totalBonusChallenge, platform::engine::Vector3::Zero());
 }
+}  // namespace runner

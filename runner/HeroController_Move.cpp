@@ -8,12 +8,13 @@
 #include "platform/physics/Rigidbody.h"
 #include "runner/HeroController.h"
 
+namespace runner {
 void HeroController::MoveLeft(bool checkMoreMove) { MoveSide(true, checkMoreMove); }
 
 void HeroController::MoveRight(bool checkMoreMove) { MoveSide(false, checkMoreMove); }
 
 void HeroController::MoveSide(bool left, bool checkMoreMove) {
-  if (Modules::statusGame != StatusGame::play) return;
+  if (core::Modules::statusGame != core::StatusGame::play) return;
   if (!doneBackHero || !doneMoveLeftRight) {
     if (checkMoreMove) addMoreMove = left ? 1 : 2;
     return;
@@ -21,10 +22,10 @@ void HeroController::MoveSide(bool left, bool checkMoreMove) {
   // From an outer lane the swipe goes on towards the side wall, whose contact throws the runner back;
   // the guide and the rides that must not leave the road refuse it.
   const bool outerLane = left ? numberLaneOld < 0 : numberLaneOld >= 1;
-  if (outerLane && (Modules::gameGuide == "YES" || Modules::useBonus || FlightInUse())) return;
-  if (left) PlayGuide(0, AllLanguages::playSwipeRight, 180, false);
-  else PlayGuide(1, AllLanguages::playSwipeUp, 270, false);
-  Modules::PlayAudioClipFree(Modules::audioSwipeMove, false);
+  if (outerLane && (core::Modules::gameGuide == "YES" || core::Modules::useBonus || FlightInUse())) return;
+  if (left) PlayGuide(0, meta::AllLanguages::playSwipeRight, 180, false);
+  else PlayGuide(1, meta::AllLanguages::playSwipeUp, 270, false);
+  core::Modules::PlayAudioClipFree(core::Modules::audioSwipeMove, false);
   MoveHero(left);
   // During an ordinary jump the jump clip stays on.
   if ((doneJumpHero || FlightInUse()) && !checkFalling) SideClip(left);
@@ -80,12 +81,12 @@ void HeroController::MoveHero(bool moveLeft) {
 }
 
 void HeroController::RunMoveHero() {
-  if (Modules::statusGame == StatusGame::flyScene || Modules::statusGame == StatusGame::bonusEffect) mesStartMove = false;
+  if (core::Modules::statusGame == core::StatusGame::flyScene || core::Modules::statusGame == core::StatusGame::bonusEffect) mesStartMove = false;
   if (stopMoveLeftRight || !mesStartMove) return;
-  engine::Object& o = GetObject();
-  const engine::Vector3 p = o.Position();
-  const engine::Vector3 target{moveLeftRight * static_cast<float>(numberLaneNew), p.y, 0};
-  const engine::Vector3 next = engine::Vector3::MoveTowards(p, target, speedMove * engine::Time::DeltaTime());
+  platform::engine::Object& o = GetObject();
+  const platform::engine::Vector3 p = o.Position();
+  const platform::engine::Vector3 target{moveLeftRight * static_cast<float>(numberLaneNew), p.y, 0};
+  const platform::engine::Vector3 next = platform::engine::Vector3::MoveTowards(p, target, speedMove * platform::engine::Time::DeltaTime());
   o.SetPosition(next);
   if ((target.x - next.x) * static_cast<float>(sightCheckMove) <= 0) SetDoneMoveLeftRight();
 }
@@ -95,8 +96,8 @@ void HeroController::SetDoneMoveLeftRight() {
   RemoveSpeedSlow();
   mesStartMove = false;
   doneMoveLeftRight = true;
-  engine::Object& o = GetObject();
-  const engine::Vector3 snapped{moveLeftRight * static_cast<float>(numberLaneNew), o.Position().y, 0};
+  platform::engine::Object& o = GetObject();
+  const platform::engine::Vector3 snapped{moveLeftRight * static_cast<float>(numberLaneNew), o.Position().y, 0};
   o.SetPosition(snapped);
   numberLaneOld = numberLaneNew;
   oldPointBefore = snapped;
@@ -105,7 +106,7 @@ void HeroController::SetDoneMoveLeftRight() {
 }
 
 void HeroController::AutoControlLast() {
-  if (Modules::statusGame != StatusGame::play) return;
+  if (core::Modules::statusGame != core::StatusGame::play) return;
   const int buffered = addMoreMove;
   switch (buffered) {
     // A buffered sideways swipe never takes the runner past an outer lane: on one it is dropped.
@@ -136,7 +137,7 @@ void HeroController::BackHero(float timeMore) {
   speedBack = numSpeedAct * speedMoveBack * timeMore;
   sightCheckBack = GetObject().Position().x > oldPointBefore.x ? -1 : 1;
   doneBackHero = false;
-  if (engine::Rigidbody* body = Body()) {
+  if (platform::physics::Rigidbody* body = Body()) {
     body->SetIsKinematic(false);
     body->SetUseGravity(false);
     body->SetInterpolate(true);
@@ -153,18 +154,18 @@ void HeroController::HandleBackHero(float timeMore) {
 }
 
 void HeroController::RunBackHero() {
-  if (Modules::statusGame == StatusGame::flyScene) {
+  if (core::Modules::statusGame == core::StatusGame::flyScene) {
     mesStartBack = false;
     return;
   }
   if (!mesStartBack) return;
-  engine::Object& o = GetObject();
+  platform::engine::Object& o = GetObject();
   // Thrown back into an obstacle that was beside the runner: the board saves it, or it crashes. The
   // middle of the runner's volume is what must be inside: its feet rest on the top of what it stands on.
-  const engine::Vector3 middle = (myCollider ? myCollider : &o)->Position();
-  for (engine::Collider* c : listCollCheck) {
+  const platform::engine::Vector3 middle = (myCollider ? myCollider : &o)->Position();
+  for (platform::physics::Collider* c : listCollCheck) {
     if (!c || !c->InWorld() || !c->Bounds().Contains(middle)) continue;  // a cleared obstacle is gone
-    if (Modules::useSkis) {
+    if (core::Modules::useSkis) {
       RebornSkis();
     } else {
       ColliderWithBarrier(TypeFalling::backScene);  // thrown into the scenery
@@ -172,9 +173,9 @@ void HeroController::RunBackHero() {
     }
     break;
   }
-  const engine::Vector3 p = o.Position();
-  const engine::Vector3 target{oldPointBefore.x, p.y, 0};
-  const engine::Vector3 next = engine::Vector3::MoveTowards(p, target, speedBack * engine::Time::DeltaTime());
+  const platform::engine::Vector3 p = o.Position();
+  const platform::engine::Vector3 target{oldPointBefore.x, p.y, 0};
+  const platform::engine::Vector3 next = platform::engine::Vector3::MoveTowards(p, target, speedBack * platform::engine::Time::DeltaTime());
   o.SetPosition(next);
   if ((target.x - next.x) * static_cast<float>(sightCheckBack) <= 0) SetDoneBackHero();
 }
@@ -184,13 +185,14 @@ void HeroController::SetDoneBackHero() {
   mesStartBack = false;
   handleJumpSkisWall = 0;
   doneBackHero = true;
-  if (Modules::statusGame == StatusGame::flyScene || Modules::statusGame == StatusGame::bonusEffect || FlightInUse()) return;
-  engine::Object& o = GetObject();
+  if (core::Modules::statusGame == core::StatusGame::flyScene || core::Modules::statusGame == core::StatusGame::bonusEffect || FlightInUse()) return;
+  platform::engine::Object& o = GetObject();
   o.SetPosition({oldPointBefore.x, o.Position().y, 0});
   SetRigibodyNormal();
-  if (Modules::statusGame == StatusGame::play && typeAniRun == TypeAniRun::runNormal) {
-    if (engine::Random::RangeInt(0, 2) == 1) CallAniNew(aniSideRight, TypeAniRun::seeSideRight, false, 1.0f, 0, -1);
+  if (core::Modules::statusGame == core::StatusGame::play && typeAniRun == TypeAniRun::runNormal) {
+    if (platform::engine::Random::RangeInt(0, 2) == 1) CallAniNew(aniSideRight, TypeAniRun::seeSideRight, false, 1.0f, 0, -1);
     else CallAniNew(aniSideLeft, TypeAniRun::seeSideLeft, false, 1.0f, 0, -1);
   }
   AddForceHero(7);
 }
+}  // namespace runner

@@ -11,37 +11,38 @@
 #include "runner/ItemInformation.h"
 #include "runner/MoveToMagnet.h"
 
+namespace runner {
 namespace {
 
 constexpr float kGateFollowTime = 0.5f;  // the camera's smoothing while it watches a gate's point
 constexpr float kGateSeconds = 2.0f;     // how long it watches before coming back to the runner
 
 HighItemsController* Effects() {
-  return Modules::poolOthers ? Modules::poolOthers->GetComponent<HighItemsController>() : nullptr;
+  return core::Modules::poolOthers ? core::Modules::poolOthers->GetComponent<HighItemsController>() : nullptr;
 }
 
 }  // namespace
 
-void HeroController::OnTriggerEnter(engine::Collider& other) {
-  if (Modules::statusGame != StatusGame::play) return;
-  engine::Object& o = other.GetObject();
+void HeroController::OnTriggerEnter(platform::physics::Collider& other) {
+  if (core::Modules::statusGame != core::StatusGame::play) return;
+  platform::engine::Object& o = other.GetObject();
   if (o.GetComponent<ItemInformation>()) PickupItem(o);
 }
 
-void HeroController::PickupItem(engine::Object& itemObject) {
+void HeroController::PickupItem(platform::engine::Object& itemObject) {
   auto* item = itemObject.GetComponent<ItemInformation>();
   if (!item || !itemObject.ActiveInHierarchy()) return;  // taken already (a report can come late)
-  engine::Engine& e = GetObject().GetEngine();
-  const engine::Vector3 at = itemObject.Position();
-  const TypeItems kind = item->typeItem;
+  platform::engine::Engine& e = GetObject().GetEngine();
+  const platform::engine::Vector3 at = itemObject.Position();
+  const core::TypeItems kind = item->typeItem;
   switch (kind) {
-    case TypeItems::trampoline:
-    case TypeItems::roadBonus:
+    case core::TypeItems::trampoline:
+    case core::TypeItems::roadBonus:
       GetObject().SetPosition(at);
       if (auto* effects = Effects()) effects->PlayEffectEatItems(at);
       item->ResetItem();  // the trampoline stays on the road
       break;
-    case TypeItems::balloon: {
+    case core::TypeItems::balloon: {
       GetObject().SetPosition(at);
       CancelInvoke(&HeroController::DestroyBalloon);
       DestroyBalloon();
@@ -49,13 +50,13 @@ void HeroController::PickupItem(engine::Object& itemObject) {
       myHotAirBalloonId = myHotAirBalloon->InstanceId();
       myHotAirBalloon->SetParent(&GetObject(), true);
       if (auto* copyItem = myHotAirBalloon->GetComponent<ItemInformation>()) copyItem->ResetItem();
-      if (auto* collider = myHotAirBalloon->GetComponent<engine::Collider>()) collider->SetEnabled(false);
+      if (auto* collider = myHotAirBalloon->GetComponent<platform::physics::Collider>()) collider->SetEnabled(false);
       item->ResetItem();
       itemObject.SetActive(false);
       break;
     }
-    case TypeItems::nextGate:
-      if (engine::Object* point = item->pointFllow) {
+    case core::TypeItems::nextGate:
+      if (platform::engine::Object* point = item->pointFllow) {
         itemCamera = &itemObject;
         itemObject.SetParent(nullptr, true);  // it stays where it is while the road moves on
         CameraController* follow = camera ? camera : e.FindComponentOfType<CameraController>();
@@ -67,20 +68,20 @@ void HeroController::PickupItem(engine::Object& itemObject) {
         return;
       }
       break;
-    case TypeItems::startTunner:
-      PageMainGame::SetAllowHoverbike(false);  // no head start inside a tunnel
+    case core::TypeItems::startTunner:
+      core::PageMainGame::SetAllowHoverbike(false);  // no head start inside a tunnel
       return;
-    case TypeItems::endTunner:
-      PageMainGame::SetAllowHoverbike(true);
+    case core::TypeItems::endTunner:
+      core::PageMainGame::SetAllowHoverbike(true);
       return;
-    case TypeItems::coin:
+    case core::TypeItems::coin:
       // A coin on its way to a magnet counts when it arrives; one still hidden is out of reach.
       if (itemObject.GetComponent<MoveToMagnet>() || !item->FirstChildShown()) return;
       if (auto* effects = Effects()) effects->PlayEffectEatCoins(at);
       item->ResetItem();
       itemObject.SetActive(false);
       break;
-    case TypeItems::challenge:
+    case core::TypeItems::challenge:
       valueChallenge = item->valueText;
       indexChallenge = item->indexText;
       [[fallthrough]];
@@ -92,3 +93,4 @@ void HeroController::PickupItem(engine::Object& itemObject) {
   }
   RunFunctionItem(kind, at.x, false);
 }
+}  // namespace runner

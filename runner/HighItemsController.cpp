@@ -19,19 +19,20 @@
 #include "track/TerrainController.h"
 #include "track/TerrainInformation.h"
 
+namespace runner {
 namespace {
 
-int Round(float v) { return static_cast<int>(engine::RoundHalfEven(v)); }
+int Round(float v) { return static_cast<int>(platform::engine::RoundHalfEven(v)); }
 
-engine::ParticleSystem* ParticlesOf(const engine::Object* o) {
+platform::particles::ParticleSystem* ParticlesOf(const platform::engine::Object* o) {
   if (!o) return nullptr;
-  if (auto* own = o->GetComponent<engine::ParticleSystem>()) return own;
-  return o->GetComponentInChildren<engine::ParticleSystem>(true);
+  if (auto* own = o->GetComponent<platform::particles::ParticleSystem>()) return own;
+  return o->GetComponentInChildren<platform::particles::ParticleSystem>(true);
 }
 
 }  // namespace
 
-void HighItemsController::Register(engine::ClassBuilder<HighItemsController>& b) {
+void HighItemsController::Register(platform::engine::ClassBuilder<HighItemsController>& b) {
   b.Method("ResetAllItems", &HighItemsController::ResetAllItems);
   b.Field("heighItems", &HighItemsController::heighItems);
   b.Field("heighOverFlight", &HighItemsController::heighOverFlight);
@@ -54,52 +55,52 @@ void HighItemsController::Register(engine::ClassBuilder<HighItemsController>& b)
 
 void HighItemsController::Start() {
   glintIds.clear();
-  for (const engine::Object* o : listParCoins) glintIds.push_back(o ? o->InstanceId() : 0);
+  for (const platform::engine::Object* o : listParCoins) glintIds.push_back(o ? o->InstanceId() : 0);
   glintOwners.assign(glintIds.size(), 0);
   candidates.reserve(listItems.size());
-  engine::StateReport::SetSection("items", [this] { return ItemsReport(GetObject().GetEngine()); });
+  platform::engine::StateReport::SetSection("items", [this] { return ItemsReport(GetObject().GetEngine()); });
 }
 
 void HighItemsController::OnDestroy() {
-  if (Modules::poolOthers == &GetObject()) Modules::poolOthers = nullptr;
-  engine::StateReport::RemoveSection("items");
+  if (core::Modules::poolOthers == &GetObject()) core::Modules::poolOthers = nullptr;
+  platform::engine::StateReport::RemoveSection("items");
 }
 
-platform::Json HighItemsController::ItemsReport(const engine::Engine& engine) {
+platform::data::Json HighItemsController::ItemsReport(const platform::engine::Engine& engine) {
   int coins = 0, items = 0, pulled = 0, missionItems = 0;
-  platform::Json letters = platform::Json::array();  // the challenge letters on the road, by their letter
-  platform::Json magnets = platform::Json::array();
-  platform::Json panels = platform::Json::array();
-  engine.ForEachObject([&](engine::Object& o) {
+  platform::data::Json letters = platform::data::Json::array();  // the challenge letters on the road, by their letter
+  platform::data::Json magnets = platform::data::Json::array();
+  platform::data::Json panels = platform::data::Json::array();
+  engine.ForEachObject([&](platform::engine::Object& o) {
     if (!o.ActiveInHierarchy()) return;
     if (o.GetComponent<MoveToMagnet>()) ++pulled;
     if (const auto* item = o.GetComponent<ItemInformation>(); item && item->startNow) {
-      const TypeItems kind = item->typeItem;
-      const bool marker = kind == TypeItems::nextGate || kind == TypeItems::startTunner || kind == TypeItems::endTunner;
+      const core::TypeItems kind = item->typeItem;
+      const bool marker = kind == core::TypeItems::nextGate || kind == core::TypeItems::startTunner || kind == core::TypeItems::endTunner;
       // A coin still waiting for its reveal counts as live: it is on the road, only not shown yet.
-      if (kind == TypeItems::coin) ++coins;
+      if (kind == core::TypeItems::coin) ++coins;
       else if (!marker) ++items;
       const bool modelShown = item->meshShow && item->meshShow->ActiveInHierarchy();
-      if (kind == TypeItems::missions && modelShown) ++missionItems;
-      if (kind == TypeItems::challenge && modelShown) letters.push_back(item->valueText);
+      if (kind == core::TypeItems::missions && modelShown) ++missionItems;
+      if (kind == core::TypeItems::challenge && modelShown) letters.push_back(item->valueText);
     }
     for (size_t i = 0; i < o.ComponentCount(); ++i) {  // an object may carry more than one pull
       const auto* magnet = dynamic_cast<const MagnetController*>(o.ComponentAt(i));
       if (!magnet || !magnet->IsActiveAndEnabled()) continue;
       magnets.push_back({{"on", o.Name()}, {"typeMagnet", static_cast<int>(magnet->typeMagnet)}, {"scans", magnet->scans}});
     }
-    if (const auto* panel = o.GetComponent<PanelShowUseItem>(); panel && o.ActiveSelf()) {
-      platform::Json entry{{"kind", static_cast<int>(panel->codeItemNow)}, {"slot", panel->numberSlot},
+    if (const auto* panel = o.GetComponent<core::PanelShowUseItem>(); panel && o.ActiveSelf()) {
+      platform::data::Json entry{{"kind", static_cast<int>(panel->codeItemNow)}, {"slot", panel->numberSlot},
                            {"totalTime", panel->totalTime}, {"runTimeCool", panel->runTimeCool}};
       // Where the panel shows on the screen, in pixels from the bottom-left corner: x, y, width, height.
-      if (const auto* rect = o.GetComponent<engine::RectTransform>()) {
-        const engine::Rect r = rect->ScreenRect();
+      if (const auto* rect = o.GetComponent<platform::ui::RectTransform>()) {
+        const platform::render::Rect r = rect->ScreenRect();
         entry["screen"] = {r.x, r.y, r.width, r.height};
       }
       panels.push_back(std::move(entry));
     }
   });
-  return platform::Json{{"coins", coins},       {"items", items},
+  return platform::data::Json{{"coins", coins},       {"items", items},
                         {"pulled", pulled},     {"missionItems", missionItems},
                         {"letters", std::move(letters)}, {"magnets", std::move(magnets)},
                         {"panels", std::move(panels)}};
@@ -107,7 +108,7 @@ platform::Json HighItemsController::ItemsReport(const engine::Engine& engine) {
 
 void HighItemsController::ResetAllItems() {
   for (const auto* list : {&listCoins, &listItems}) {
-    for (engine::Object* item : *list) {
+    for (platform::engine::Object* item : *list) {
       if (!item) continue;
       if (auto* info = item->GetComponent<ItemInformation>()) info->ResetItem();
       item->SetParent(&GetObject(), false);  // back on the pool, off whatever segment carried it
@@ -120,21 +121,21 @@ void HighItemsController::ResetAllItems() {
 // colliders have their place in the physics world before their first showing.
 void HighItemsController::PrepareTrail() {
   const size_t trail = listCoins.size() + listItems.size();
-  if (const auto* pools = Modules::poolTerrains ? Modules::poolTerrains->GetComponent<CreatePoolTerrains>() : nullptr) {
-    for (const ListUseTerrain& scene : pools->listUseTerrain) {
-      for (TerrainInformation* segment : scene.listTerrain) {
+  if (const auto* pools = core::Modules::poolTerrains ? core::Modules::poolTerrains->GetComponent<track::CreatePoolTerrains>() : nullptr) {
+    for (const track::ListUseTerrain& scene : pools->listUseTerrain) {
+      for (track::TerrainInformation* segment : scene.listTerrain) {
         if (segment) segment->GetObject().ReserveChildren(segment->GetObject().ChildCount() + trail);
       }
     }
   }
-  auto& physics = GetObject().GetEngine().GetSystem<engine::PhysicsWorld>();
-  std::vector<engine::Collider*> colliders;
+  auto& physics = GetObject().GetEngine().GetSystem<platform::physics::PhysicsWorld>();
+  std::vector<platform::physics::Collider*> colliders;
   for (const auto* list : {&listCoins, &listItems}) {
-    for (engine::Object* item : *list) {
+    for (platform::engine::Object* item : *list) {
       if (!item) continue;
       colliders.clear();
-      item->GetComponentsInChildren<engine::Collider>(colliders, true);
-      for (engine::Collider* collider : colliders) physics.PrepareCollider(*collider);
+      item->GetComponentsInChildren<platform::physics::Collider>(colliders, true);
+      for (platform::physics::Collider* collider : colliders) physics.PrepareCollider(*collider);
     }
   }
 }
@@ -142,8 +143,8 @@ void HighItemsController::PrepareTrail() {
 // ---- the flight trail ----
 
 void HighItemsController::FixedUpdate() {
-  if (Modules::statusGame != StatusGame::play) return;
-  if (!Modules::useJumper && !Modules::useRocket && !Modules::useCable) {
+  if (core::Modules::statusGame != core::StatusGame::play) return;
+  if (!core::Modules::useJumper && !core::Modules::useRocket && !core::Modules::useCable) {
     if (!lockAllItem) {
       ResetAllItems();
       lockAllItem = true;
@@ -153,7 +154,7 @@ void HighItemsController::FixedUpdate() {
   lockAllItem = false;
   if (listCoins.empty()) return;
   if (oldIndexCoins < 0 || static_cast<size_t>(oldIndexCoins) >= listCoins.size()) oldIndexCoins = 0;
-  engine::Object* last = listCoins[oldIndexCoins];
+  platform::engine::Object* last = listCoins[oldIndexCoins];
   if (!last) return;
   if (!last->ActiveSelf()) {
     FollowFlightHeight();
@@ -179,12 +180,12 @@ void HighItemsController::FixedUpdate() {
   oldIndexCoins = static_cast<int>(free);
   runCoinLane += 1;
   if (runCoinLane == Round(rangeChange.x * 0.5f) &&
-      (engine::Random::RangeInt(0, 100) < percentItems || Modules::useJumper)) {
+      (platform::engine::Random::RangeInt(0, 100) < percentItems || core::Modules::useJumper)) {
     PlaceItemsBeside();
   }
   if (runCoinLane >= totalCoinLane) {
     oldLane = indexLane;
-    indexLane = indexLane != 0 ? 0 : (engine::Random::RangeInt(0, 2) == 0 ? -1 : 1);
+    indexLane = indexLane != 0 ? 0 : (platform::engine::Random::RangeInt(0, 2) == 0 ? -1 : 1);
     DrawRunLength();
   }
 }
@@ -192,38 +193,38 @@ void HighItemsController::FixedUpdate() {
 // A trail lies where the flight under way holds the runner (the character's jetpack, hoverbike or
 // trampoline height), heighOverFlight above its feet, so the runner's body passes through the coins.
 void HighItemsController::FollowFlightHeight() {
-  const auto* hero = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+  const auto* hero = core::Modules::mainCharacter ? core::Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
   if (!hero) return;
-  const float flight = Modules::useRocket ? hero->jumpRocketHeight
-                       : Modules::useCable ? hero->jumpCableHeight
+  const float flight = core::Modules::useRocket ? hero->jumpRocketHeight
+                       : core::Modules::useCable ? hero->jumpCableHeight
                                            : hero->jumpJumperHeight;
   heighItems = flight + heighOverFlight;
 }
 
 void HighItemsController::DrawRunLength() {
-  totalCoinLane = engine::Random::RangeInt(Round(rangeChange.x), Round(rangeChange.y));
+  totalCoinLane = platform::engine::Random::RangeInt(Round(rangeChange.x), Round(rangeChange.y));
   runCoinLane = 1;
 }
 
 void HighItemsController::PlaceItemsBeside() {
   candidates.clear();
-  const bool jump = Modules::useJumper;
+  const bool jump = core::Modules::useJumper;
   for (size_t i = 0; i < listItems.size(); ++i) {
-    engine::Object* o = listItems[i];
+    platform::engine::Object* o = listItems[i];
     if (!o || o->ActiveSelf()) continue;
     if (!jump) {
       // The flight itself cannot be offered again in flight.
       const auto* info = o->GetComponent<ItemInformation>();
-      if (info && (info->typeItem == TypeItems::jetpack || info->typeItem == TypeItems::hoverbike)) continue;
+      if (info && (info->typeItem == core::TypeItems::jetpack || info->typeItem == core::TypeItems::hoverbike)) continue;
     }
     candidates.push_back(static_cast<int>(i));
   }
-  const int mode = jump ? 1 : engine::Random::RangeInt(0, 2);
+  const int mode = jump ? 1 : platform::engine::Random::RangeInt(0, 2);
   int lanes[2] = {0, 0};
   int count = 0;
   if (mode == 0) {
     if (candidates.empty()) return;
-    lanes[0] = indexLane != 0 ? 0 : (engine::Random::RangeInt(0, 2) == 0 ? -1 : 1);
+    lanes[0] = indexLane != 0 ? 0 : (platform::engine::Random::RangeInt(0, 2) == 0 ? -1 : 1);
     count = 1;
   } else {
     if (candidates.size() < 2) return;
@@ -233,25 +234,25 @@ void HighItemsController::PlaceItemsBeside() {
     count = 2;
   }
   for (int k = 0; k < count; ++k) {
-    const int pick = engine::Random::RangeInt(0, static_cast<int>(candidates.size()));
+    const int pick = platform::engine::Random::RangeInt(0, static_cast<int>(candidates.size()));
     PlaceTrailObject(listItems[candidates[pick]], 5.0f * static_cast<float>(lanes[k]));
     candidates.erase(candidates.begin() + pick);
   }
 }
 
-void HighItemsController::PlaceTrailObject(engine::Object* o, float x) {
+void HighItemsController::PlaceTrailObject(platform::engine::Object* o, float x) {
   o->SetActive(true);
   o->SetParent(LastSegment(), false);
   o->SetPosition({x, heighItems, farMaxItems});
   if (auto* info = o->GetComponent<ItemInformation>()) info->CallStart();
 }
 
-engine::Object* HighItemsController::LastSegment() {
-  engine::Engine& e = GetObject().GetEngine();
-  engine::Object* trackObject = trackId ? e.FindObjectById(trackId) : nullptr;
-  TerrainController* track = trackObject ? trackObject->GetComponent<TerrainController>() : nullptr;
+platform::engine::Object* HighItemsController::LastSegment() {
+  platform::engine::Engine& e = GetObject().GetEngine();
+  platform::engine::Object* trackObject = trackId ? e.FindObjectById(trackId) : nullptr;
+  track::TerrainController* track = trackObject ? trackObject->GetComponent<track::TerrainController>() : nullptr;
   if (!track) {
-    track = e.FindComponentOfType<TerrainController>();
+    track = e.FindComponentOfType<track::TerrainController>();
     trackId = track ? track->GetObject().InstanceId() : 0;
   }
   if (!track || track->listShowTerrain.empty() || !track->listShowTerrain.back()) return &GetObject();
@@ -260,23 +261,23 @@ engine::Object* HighItemsController::LastSegment() {
 
 // ---- pickup effects ----
 
-engine::Object* HighItemsController::LiveGlint(size_t index) const {
+platform::engine::Object* HighItemsController::LiveGlint(size_t index) const {
   if (index >= glintIds.size() || glintIds[index] == 0) return nullptr;
-  engine::Object* o = GetObject().GetEngine().FindObjectById(glintIds[index]);
+  platform::engine::Object* o = GetObject().GetEngine().FindObjectById(glintIds[index]);
   return o && !o->IsDestroyed() ? o : nullptr;
 }
 
-engine::Object* HighItemsController::GlintOwner(size_t index) const {
+platform::engine::Object* HighItemsController::GlintOwner(size_t index) const {
   if (index >= glintOwners.size() || glintOwners[index] == 0) return nullptr;
-  engine::Object* coin = GetObject().GetEngine().FindObjectById(glintOwners[index]);
+  platform::engine::Object* coin = GetObject().GetEngine().FindObjectById(glintOwners[index]);
   return coin && !coin->IsDestroyed() && coin->ActiveInHierarchy() ? coin : nullptr;
 }
 
-void HighItemsController::PlayEffectCoin(engine::Object* parent) {
+void HighItemsController::PlayEffectCoin(platform::engine::Object* parent) {
   if (!parent) return;
   for (size_t i = 0; i < glintIds.size(); ++i) {
-    engine::Object* glint = LiveGlint(i);
-    engine::ParticleSystem* particles = ParticlesOf(glint);
+    platform::engine::Object* glint = LiveGlint(i);
+    platform::particles::ParticleSystem* particles = ParticlesOf(glint);
     if (!particles || particles->IsPlaying()) continue;
     glintOwners[i] = parent->InstanceId();
     glint->SetActive(true);
@@ -291,9 +292,9 @@ void HighItemsController::LateUpdate() { FollowCoins(); }
 void HighItemsController::FollowCoins() {
   for (size_t i = 0; i < glintOwners.size(); ++i) {
     if (glintOwners[i] == 0) continue;
-    engine::Object* glint = LiveGlint(i);
-    engine::Object* coin = GlintOwner(i);
-    engine::ParticleSystem* particles = ParticlesOf(glint);
+    platform::engine::Object* glint = LiveGlint(i);
+    platform::engine::Object* coin = GlintOwner(i);
+    platform::particles::ParticleSystem* particles = ParticlesOf(glint);
     if (!glint || !coin || !particles) {
       // The coin was picked up, passed or went with its scene: the glint is free again.
       glintOwners[i] = 0;
@@ -304,8 +305,8 @@ void HighItemsController::FollowCoins() {
   }
 }
 
-void HighItemsController::PlayEffect(const std::vector<engine::Object*>& pool, engine::Vector3 point, bool isCoins) {
-  for (engine::Object* o : pool) {
+void HighItemsController::PlayEffect(const std::vector<platform::engine::Object*>& pool, platform::engine::Vector3 point, bool isCoins) {
+  for (platform::engine::Object* o : pool) {
     auto* effect = o ? o->GetComponent<PlayParticle>() : nullptr;
     if (!effect || effect->IsPlay()) continue;
     o->SetActive(true);
@@ -315,6 +316,7 @@ void HighItemsController::PlayEffect(const std::vector<engine::Object*>& pool, e
   }
 }
 
-void HighItemsController::PlayEffectEatCoins(engine::Vector3 point) { PlayEffect(listParEatCoins, point, true); }
+void HighItemsController::PlayEffectEatCoins(platform::engine::Vector3 point) { PlayEffect(listParEatCoins, point, true); }
 
-void HighItemsController::PlayEffectEatItems(engine::Vector3 point) { PlayEffect(listParEatItems, point, false); }
+void HighItemsController::PlayEffectEatItems(platform::engine::Vector3 point) { PlayEffect(listParEatItems, point, false); }
+}  // namespace runner

@@ -14,7 +14,8 @@
 #include <algorithm>
 #include <vector>
 
-void ItemInformation::Register(engine::ClassBuilder<ItemInformation>& b) {
+namespace runner {
+void ItemInformation::Register(platform::engine::ClassBuilder<ItemInformation>& b) {
   b.Method("CallStart", &ItemInformation::CallStart);
   b.Method("ResetItem", &ItemInformation::ResetItem);
   b.Field("typeItem", &ItemInformation::typeItem);
@@ -37,25 +38,25 @@ void ItemInformation::ResetItem() {
 }
 
 bool ItemInformation::FirstChildShown() const {
-  const engine::Object* model = GetObject().Child(0);
+  const platform::engine::Object* model = GetObject().Child(0);
   return !model || model->ActiveSelf();
 }
 
 void ItemInformation::CallStart() {
   ++passes;
-  engine::Object& me = GetObject();
-  if (Modules::gameGuide == "YES") {
+  platform::engine::Object& me = GetObject();
+  if (core::Modules::gameGuide == "YES") {
     me.SetActive(false);
     return;
   }
-  const StatusGame status = Modules::statusGame;
-  const bool onBonusRoad = status == StatusGame::bonusEffect && Modules::useBonus;
-  if (status == StatusGame::play || onBonusRoad) {
+  const core::StatusGame status = core::Modules::statusGame;
+  const bool onBonusRoad = status == core::StatusGame::bonusEffect && core::Modules::useBonus;
+  if (status == core::StatusGame::play || onBonusRoad) {
     // live at any distance
-  } else if (status == StatusGame::menu || status == StatusGame::start || status == StatusGame::flyScene ||
-             status == StatusGame::bonusEffect) {
+  } else if (status == core::StatusGame::menu || status == core::StatusGame::start || status == core::StatusGame::flyScene ||
+             status == core::StatusGame::bonusEffect) {
     // Not yet running: what is already close to the runner would appear under its feet.
-    if (me.Position().z <= Modules::rangeTakeOff) {
+    if (me.Position().z <= core::Modules::rangeTakeOff) {
       me.SetActive(false);
       return;
     }
@@ -63,34 +64,34 @@ void ItemInformation::CallStart() {
     me.SetActive(false);
     return;
   }
-  if ((Modules::useRocket || Modules::useCable) && !heightItem) {
+  if ((core::Modules::useRocket || core::Modules::useCable) && !heightItem) {
     me.SetActive(false);
     return;
   }
-  if ((typeItem == TypeItems::missions && Modules::dataMissionsUse.empty()) ||
-      (typeItem == TypeItems::challenge && Modules::dataChallengeUse.empty())) {
+  if ((typeItem == core::TypeItems::missions && core::Modules::dataMissionsUse.empty()) ||
+      (typeItem == core::TypeItems::challenge && core::Modules::dataChallengeUse.empty())) {
     me.SetActive(false);
     return;
   }
   // Whether a mission item or letter is on the road hangs on a record the service sends at whatever
   // frame its reply comes; one that always shows draws nothing, so a replay stays the same run.
-  const bool fromService = typeItem == TypeItems::missions || typeItem == TypeItems::challenge;
-  if (!(fromService && percentShow >= 100) && engine::Random::RangeInt(0, 100) >= percentShow) {
+  const bool fromService = typeItem == core::TypeItems::missions || typeItem == core::TypeItems::challenge;
+  if (!(fromService && percentShow >= 100) && platform::engine::Random::RangeInt(0, 100) >= percentShow) {
     ShowAlternative();
     me.SetActive(false);
     return;
   }
-  if (typeItem == TypeItems::coin || heightItem) {
+  if (typeItem == core::TypeItems::coin || heightItem) {
     for (size_t i = 0; i < me.ChildCount(); ++i) me.Child(i)->SetActive(false);
     checkShowItems = true;
   }
-  if (typeItem == TypeItems::challenge) {
-    const size_t collected = Modules::listTextColect.size();
-    engine::Object* model = nullptr;
-    if (collected < Modules::listTextRequire.size()) {
-      valueText = Modules::listTextRequire[collected];
+  if (typeItem == core::TypeItems::challenge) {
+    const size_t collected = core::Modules::listTextColect.size();
+    platform::engine::Object* model = nullptr;
+    if (collected < core::Modules::listTextRequire.size()) {
+      valueText = core::Modules::listTextRequire[collected];
       indexText = static_cast<int>(collected);
-      for (const ListChallengeClass& entry : Modules::listChallenge) {
+      for (const core::ListChallengeClass& entry : core::Modules::listChallenge) {
         if (entry.value == valueText) {
           model = entry.model;
           break;
@@ -103,10 +104,10 @@ void ItemInformation::CallStart() {
     }
     if (model) ReplaceMesh(model);
     else me.SetActive(false);
-  } else if (typeItem == TypeItems::missions) {
-    const int index = Modules::indexItemMissions;
-    if (index >= 0 && static_cast<size_t>(index) < Modules::listMissions.size() && Modules::listMissions[index].model) {
-      ReplaceMesh(Modules::listMissions[index].model);
+  } else if (typeItem == core::TypeItems::missions) {
+    const int index = core::Modules::indexItemMissions;
+    if (index >= 0 && static_cast<size_t>(index) < core::Modules::listMissions.size() && core::Modules::listMissions[index].model) {
+      ReplaceMesh(core::Modules::listMissions[index].model);
     } else {
       me.SetActive(false);
     }
@@ -115,7 +116,7 @@ void ItemInformation::CallStart() {
 }
 
 void ItemInformation::ShowAlternative() {
-  engine::Object* other = objectOther;
+  platform::engine::Object* other = objectOther;
   if (!other) return;
   other->SetActive(true);
   if (auto* barrier = other->GetComponent<BarrierController>()) {
@@ -124,15 +125,15 @@ void ItemInformation::ShowAlternative() {
     item->CallStart();
   } else {
     for (size_t i = 0; i < other->ChildCount(); ++i) {
-      engine::Object* child = other->Child(i);
+      platform::engine::Object* child = other->Child(i);
       child->SetActive(true);
       if (auto* childItem = child->GetComponent<ItemInformation>()) childItem->CallStart();
     }
   }
 }
 
-void ItemInformation::ReplaceMesh(engine::Object* model) {
-  engine::Object* copy = ModelCopy(*model, true);
+void ItemInformation::ReplaceMesh(platform::engine::Object* model) {
+  platform::engine::Object* copy = ModelCopy(*model, true);
   if (meshShow && meshShow != copy) meshShow->SetActive(false);
   meshShow = copy;
   meshShow->SetActive(true);
@@ -142,27 +143,27 @@ void ItemInformation::ReplaceMesh(engine::Object* model) {
 
 // The copies stay with the item, hidden while another is shown: a letter item meets the same few
 // letters run after run, and its copies are made before a run (PrepareModels), not during one.
-engine::Object* ItemInformation::ModelCopy(const engine::Object& model, bool make) {
-  if (engine::Object* kept = GetObject().FindChild(model.Name())) return kept;
+platform::engine::Object* ItemInformation::ModelCopy(const platform::engine::Object& model, bool make) {
+  if (platform::engine::Object* kept = GetObject().FindChild(model.Name())) return kept;
   if (!make) return nullptr;
-  engine::Object* copy = GetObject().GetEngine().Instantiate(model, &GetObject());
+  platform::engine::Object* copy = GetObject().GetEngine().Instantiate(model, &GetObject());
   copy->SetName(model.Name());
   copy->SetActive(false);
   return copy;
 }
 
 void ItemInformation::PrepareModels() {
-  engine::Engine* engine = engine::Engine::CurrentOrNull();
+  platform::engine::Engine* engine = platform::engine::Engine::CurrentOrNull();
   if (!engine) return;
-  engine::Object* mission = nullptr;
-  const int kind = Modules::indexItemMissions;
-  if (!Modules::dataMissionsUse.empty() && kind >= 0 && static_cast<size_t>(kind) < Modules::listMissions.size()) {
-    mission = Modules::listMissions[static_cast<size_t>(kind)].model;
+  platform::engine::Object* mission = nullptr;
+  const int kind = core::Modules::indexItemMissions;
+  if (!core::Modules::dataMissionsUse.empty() && kind >= 0 && static_cast<size_t>(kind) < core::Modules::listMissions.size()) {
+    mission = core::Modules::listMissions[static_cast<size_t>(kind)].model;
   }
-  std::vector<engine::Object*> letters;
-  if (!Modules::dataChallengeUse.empty()) {
-    for (const std::string& letter : Modules::listTextRequire) {
-      for (const ListChallengeClass& entry : Modules::listChallenge) {
+  std::vector<platform::engine::Object*> letters;
+  if (!core::Modules::dataChallengeUse.empty()) {
+    for (const std::string& letter : core::Modules::listTextRequire) {
+      for (const core::ListChallengeClass& entry : core::Modules::listChallenge) {
         if (entry.value == letter && entry.model &&
             std::find(letters.begin(), letters.end(), entry.model) == letters.end()) {
           letters.push_back(entry.model);
@@ -172,12 +173,12 @@ void ItemInformation::PrepareModels() {
     }
   }
   if (!mission && letters.empty()) return;
-  engine->ForEachObject([&](engine::Object& o) {
+  engine->ForEachObject([&](platform::engine::Object& o) {
     auto* item = o.GetComponent<ItemInformation>();
     if (!item) return;
-    if (item->typeItem == TypeItems::missions && mission) item->ModelCopy(*mission, true);
-    if (item->typeItem == TypeItems::challenge) {
-      for (engine::Object* letter : letters) item->ModelCopy(*letter, true);
+    if (item->typeItem == core::TypeItems::missions && mission) item->ModelCopy(*mission, true);
+    if (item->typeItem == core::TypeItems::challenge) {
+      for (platform::engine::Object* letter : letters) item->ModelCopy(*letter, true);
     }
   });
 }
@@ -185,32 +186,33 @@ void ItemInformation::PrepareModels() {
 void ItemInformation::FixedUpdate() {
   if (!startNow) return;
   if (meshShow && meshShow->ActiveInHierarchy()) {
-    engine::Vector3 angles = meshShow->LocalEulerAngles();
-    angles.y += speedRotate * engine::Time::FixedDeltaTime();
+    platform::engine::Vector3 angles = meshShow->LocalEulerAngles();
+    angles.y += speedRotate * platform::engine::Time::FixedDeltaTime();
     meshShow->SetLocalEulerAngles(angles);
   }
-  if (Modules::statusGame == StatusGame::play && GetObject().Position().z <= -Modules::rangeHireBack) {
+  if (core::Modules::statusGame == core::StatusGame::play && GetObject().Position().z <= -core::Modules::rangeHireBack) {
     GetObject().SetActive(false);
     return;
   }
-  if (typeItem == TypeItems::coin || heightItem) UpdateShowItems();
+  if (typeItem == core::TypeItems::coin || heightItem) UpdateShowItems();
 }
 
 void ItemInformation::UpdateShowItems() {
   if (!checkShowItems || GetComponent<MoveToMagnet>()) return;
-  const bool flying = Modules::useRocket || Modules::useCable;
+  const bool flying = core::Modules::useRocket || core::Modules::useCable;
   if (heightItem) {
-    if (!flying && !Modules::useJumper) return;
+    if (!flying && !core::Modules::useJumper) return;
   } else if (flying) {
     return;
   }
-  engine::Object& me = GetObject();
+  platform::engine::Object& me = GetObject();
   const float z = me.Position().z;
-  const float runnerZ = Modules::mainCharacter ? Modules::mainCharacter->Position().z : 0.0f;
-  if (z > Modules::rangeShowCoin || z <= runnerZ) return;
-  if (Modules::reducedEffect <= 1 && Modules::statusGame == StatusGame::play && Modules::poolOthers) {
-    if (auto* effects = Modules::poolOthers->GetComponent<HighItemsController>()) effects->PlayEffectCoin(&me);
+  const float runnerZ = core::Modules::mainCharacter ? core::Modules::mainCharacter->Position().z : 0.0f;
+  if (z > core::Modules::rangeShowCoin || z <= runnerZ) return;
+  if (core::Modules::reducedEffect <= 1 && core::Modules::statusGame == core::StatusGame::play && core::Modules::poolOthers) {
+    if (auto* effects = core::Modules::poolOthers->GetComponent<HighItemsController>()) effects->PlayEffectCoin(&me);
   }
   for (size_t i = 0; i < me.ChildCount(); ++i) me.Child(i)->SetActive(true);
   checkShowItems = false;
 }
+}  // namespace runner

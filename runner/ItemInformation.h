@@ -8,10 +8,11 @@
 
 #include <string>
 
-class ItemInformation : public engine::Behaviour<ItemInformation> {
+namespace runner {
+class ItemInformation : public platform::engine::Behaviour<ItemInformation> {
  public:
   static constexpr const char* kClassName = "ItemInformation";
-  static void Register(engine::ClassBuilder<ItemInformation>& b);
+  static void Register(platform::engine::ClassBuilder<ItemInformation>& b);
 
   void FixedUpdate() override;
 
@@ -25,11 +26,11 @@ class ItemInformation : public engine::Behaviour<ItemInformation> {
   // unpacked, before a run and when one is taken).
   static void PrepareModels();
 
-  TypeItems typeItem = TypeItems::coin;  // what the item is
+  core::TypeItems typeItem = core::TypeItems::coin;  // what the item is
   int percentShow = 100;                 // chance in percent that the item shows on a pass
-  engine::Object* objectOther = nullptr; // shown instead when the item does not show
-  engine::Object* pointFllow = nullptr;  // a gate's point for the camera to follow
-  engine::Object* meshShow = nullptr;    // the spinning model shown at set-up (tokens, letters)
+  platform::engine::Object* objectOther = nullptr; // shown instead when the item does not show
+  platform::engine::Object* pointFllow = nullptr;  // a gate's point for the camera to follow
+  platform::engine::Object* meshShow = nullptr;    // the spinning model shown at set-up (tokens, letters)
   float speedRotate = 50;                // spin of meshShow, degrees per second
   bool heightItem = false;               // belongs to the high level reached only in flight
   std::string valueText;                 // a challenge letter's letter
@@ -40,6 +41,7 @@ class ItemInformation : public engine::Behaviour<ItemInformation> {
 
  private:
   void ShowAlternative();
-  void ReplaceMesh(engine::Object* model);
-  engine::Object* ModelCopy(const engine::Object& model, bool make);  // this item's copy, named as the template
+  void ReplaceMesh(platform::engine::Object* model);
+  platform::engine::Object* ModelCopy(const platform::engine::Object& model, bool make);  // this item's copy, named as the template
 };
+}  // namespace runner

@@ -11,12 +11,13 @@
 
 #include <cmath>
 
+namespace runner {
 namespace {
 constexpr float kTimeSlack = 1e-4f;  // a step's game time adds up a hair short of 0.1
 constexpr float kSameLane = 0.5f;    // a coin this close across to the runner lies in its lane
 }  // namespace
 
-void MagnetController::Register(engine::ClassBuilder<MagnetController>& b) {
+void MagnetController::Register(platform::engine::ClassBuilder<MagnetController>& b) {
   b.Method("Scan", &MagnetController::Scan);
   b.Field("radiusMagnet", &MagnetController::radiusMagnet);
   b.Field("speedMove", &MagnetController::speedMove);
@@ -27,7 +28,7 @@ void MagnetController::Register(engine::ClassBuilder<MagnetController>& b) {
 }
 
 void MagnetController::FixedUpdate() {
-  const float now = static_cast<float>(engine::Time::GameTime());
+  const float now = static_cast<float>(platform::engine::Time::GameTime());
   if (now - oldTime < kScanPeriod - kTimeSlack) return;
   oldTime = now;
   Scan();
@@ -35,34 +36,35 @@ void MagnetController::FixedUpdate() {
 
 void MagnetController::Scan() {
   ++scans;
-  if (typeMagnet == TypeMagnet::sneaker && Modules::useMagnet) return;
-  if (typeMagnet == TypeMagnet::hoverboard && (Modules::useMagnet || Modules::usePower)) return;
-  engine::Object* runner = Modules::mainCharacter;
+  if (typeMagnet == TypeMagnet::sneaker && core::Modules::useMagnet) return;
+  if (typeMagnet == TypeMagnet::hoverboard && (core::Modules::useMagnet || core::Modules::usePower)) return;
+  platform::engine::Object* runner = core::Modules::mainCharacter;
   if (typeMagnet != TypeMagnet::magnet && !runner) return;
-  engine::Object& me = GetObject();
-  auto& physics = me.GetEngine().GetSystem<engine::PhysicsWorld>();
-  physics.OverlapSphere(me.Position(), radiusMagnet, engine::Layers::kEverything, overlaps.list,
-                        engine::QueryTriggers::Collide);
-  for (engine::Collider* collider : overlaps.list) {
-    engine::Object& coin = collider->GetObject();
+  platform::engine::Object& me = GetObject();
+  auto& physics = me.GetEngine().GetSystem<platform::physics::PhysicsWorld>();
+  physics.OverlapSphere(me.Position(), radiusMagnet, platform::engine::Layers::kEverything, overlaps.list,
+                        platform::physics::QueryTriggers::Collide);
+  for (platform::physics::Collider* collider : overlaps.list) {
+    platform::engine::Object& coin = collider->GetObject();
     auto* item = coin.GetComponent<ItemInformation>();
-    if (!item || item->typeItem != TypeItems::coin || coin.GetComponent<MoveToMagnet>() || !item->FirstChildShown()) {
+    if (!item || item->typeItem != core::TypeItems::coin || coin.GetComponent<MoveToMagnet>() || !item->FirstChildShown()) {
       continue;
     }
     if (typeMagnet == TypeMagnet::magnet) {
       SetupCoins(&coin, &me);
       continue;
     }
-    const engine::Vector3 hero = runner->Position();
-    const engine::Vector3 at = coin.Position();
+    const platform::engine::Vector3 hero = runner->Position();
+    const platform::engine::Vector3 at = coin.Position();
     if (std::fabs(hero.x - at.x) <= kSameLane && hero.y > at.y && hero.z > at.z) SetupCoins(&coin, runner);
   }
 }
 
-void MagnetController::SetupCoins(engine::Object* coin, engine::Object* magnet) {
+void MagnetController::SetupCoins(platform::engine::Object* coin, platform::engine::Object* magnet) {
   if (!coin || coin->GetComponent<MoveToMagnet>()) return;
   auto* pull = coin->AddComponent<MoveToMagnet>();
   pull->SetMagnet(magnet);
   pull->speedMove = speedMove;
   pull->radiusEnd = radiusEnd;
 }
+}  // namespace runner

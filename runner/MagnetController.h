@@ -7,19 +7,20 @@
 
 #include <vector>
 
-namespace engine {
+namespace platform::physics {
 class Collider;
-}
+}  // namespace platform::physics
 
-class MagnetController : public engine::Behaviour<MagnetController> {
+namespace runner {
+class MagnetController : public platform::engine::Behaviour<MagnetController> {
  public:
   static constexpr const char* kClassName = "MagnetController";
-  static void Register(engine::ClassBuilder<MagnetController>& b);
+  static void Register(platform::engine::ClassBuilder<MagnetController>& b);
 
   void FixedUpdate() override;
 
   void Scan();                                               // one look around (FixedUpdate paces it)
-  void SetupCoins(engine::Object* coin, engine::Object* magnet);  // starts pulling one coin
+  void SetupCoins(platform::engine::Object* coin, platform::engine::Object* magnet);  // starts pulling one coin
 
   static constexpr float kScanPeriod = 0.1f;  // seconds of game time between scans
   static constexpr size_t kScanRoom = 256;     // colliders a scan holds without growing its scratch
@@ -35,10 +36,11 @@ class MagnetController : public engine::Behaviour<MagnetController> {
   // The scratch of a scan, with its room made with the component (a copy makes its own), so that a
   // model worn for the first time in play scans without allocating.
   struct ScanScratch {
-    std::vector<engine::Collider*> list;
+    std::vector<platform::physics::Collider*> list;
     ScanScratch() { list.reserve(kScanRoom); }
     ScanScratch(const ScanScratch&) : ScanScratch() {}
     ScanScratch& operator=(const ScanScratch&) { return *this; }
   };
   ScanScratch overlaps;
 };
+}  // namespace runner

@@ -12,6 +12,7 @@
 #include <new>
 #include <string>
 
+namespace runner {
 namespace {
 
 struct alignas(MoveToMagnet) PullSlot {
@@ -51,7 +52,7 @@ void MoveToMagnet::operator delete(void* memory) {
   freeOrder[--pullsInUse] = slot;
 }
 
-void MoveToMagnet::Register(engine::ClassBuilder<MoveToMagnet>& b) {
+void MoveToMagnet::Register(platform::engine::ClassBuilder<MoveToMagnet>& b) {
   b.Method("DestroyMe", &MoveToMagnet::DestroyMe);
   b.Ref("myMagnet", &MoveToMagnet::myMagnet);
   b.Field("speedMove", &MoveToMagnet::speedMove);
@@ -59,58 +60,59 @@ void MoveToMagnet::Register(engine::ClassBuilder<MoveToMagnet>& b) {
   b.Ref("oldParent", &MoveToMagnet::oldParent);
 }
 
-void MoveToMagnet::SetMagnet(engine::Object* magnet) {
+void MoveToMagnet::SetMagnet(platform::engine::Object* magnet) {
   myMagnet = magnet;
   magnetId = magnet ? magnet->InstanceId() : 0;
 }
 
-engine::Object* MoveToMagnet::Magnet() const {
+platform::engine::Object* MoveToMagnet::Magnet() const {
   if (!myMagnet || magnetId == 0) return nullptr;
-  engine::Object* alive = GetObject().GetEngine().FindObjectById(magnetId);
+  platform::engine::Object* alive = GetObject().GetEngine().FindObjectById(magnetId);
   return alive && !alive->IsDestroyed() ? alive : nullptr;
 }
 
 void MoveToMagnet::Start() {
-  engine::Object& coin = GetObject();
+  platform::engine::Object& coin = GetObject();
   oldParent = coin.Parent();
   oldParentId = oldParent ? oldParent->InstanceId() : 0;
   coin.SetParent(nullptr, true);  // the track moves on without it
-  if (auto* collider = coin.GetComponent<engine::Collider>()) collider->SetEnabled(false);
+  if (auto* collider = coin.GetComponent<platform::physics::Collider>()) collider->SetEnabled(false);
 }
 
 void MoveToMagnet::FixedUpdate() {
   if (finished) return;
-  engine::Object* magnet = Magnet();
-  if (!magnet || Modules::statusGame == StatusGame::over) {
+  platform::engine::Object* magnet = Magnet();
+  if (!magnet || core::Modules::statusGame == core::StatusGame::over) {
     DestroyMe();
     return;
   }
-  engine::Object& coin = GetObject();
-  const engine::Vector3 target = magnet->Position();
-  if (engine::Vector3::Distance(coin.Position(), target) > radiusEnd) {
+  platform::engine::Object& coin = GetObject();
+  const platform::engine::Vector3 target = magnet->Position();
+  if (platform::engine::Vector3::Distance(coin.Position(), target) > radiusEnd) {
     coin.LookAt(target);
     coin.Translate(coin.Forward() * speedMove);
     return;
   }
-  if (Modules::poolOthers) {
-    if (auto* effects = Modules::poolOthers->GetComponent<HighItemsController>()) effects->PlayEffectEatCoins(coin.Position());
+  if (core::Modules::poolOthers) {
+    if (auto* effects = core::Modules::poolOthers->GetComponent<HighItemsController>()) effects->PlayEffectEatCoins(coin.Position());
   }
-  Modules::coinPlayer += 1;
-  if (Modules::textCoinPlay) Modules::textCoinPlay->SetText(std::to_string(Modules::coinPlayer));
+  core::Modules::coinPlayer += 1;
+  if (core::Modules::textCoinPlay) core::Modules::textCoinPlay->SetText(std::to_string(core::Modules::coinPlayer));
   DestroyMe();
 }
 
 void MoveToMagnet::DestroyMe() {
   if (finished) return;
   finished = true;
-  engine::Object& coin = GetObject();
-  engine::Engine& e = coin.GetEngine();
+  platform::engine::Object& coin = GetObject();
+  platform::engine::Engine& e = coin.GetEngine();
   // The segment is pooled for the whole game; should it have gone anyway the coin stays a root.
-  engine::Object* parent = oldParentId ? e.FindObjectById(oldParentId) : nullptr;
+  platform::engine::Object* parent = oldParentId ? e.FindObjectById(oldParentId) : nullptr;
   if (parent && parent->IsDestroyed()) parent = nullptr;
   coin.SetParent(parent, true);
   e.Destroy(this);
-  if (auto* collider = coin.GetComponent<engine::Collider>()) collider->SetEnabled(true);
+  if (auto* collider = coin.GetComponent<platform::physics::Collider>()) collider->SetEnabled(true);
   if (auto* item = coin.GetComponent<ItemInformation>()) item->ResetItem();
   coin.SetActive(false);
 }
+}  // namespace runner

@@ -7,10 +7,11 @@
 
 #include <cstddef>
 
-class MoveToMagnet : public engine::Behaviour<MoveToMagnet> {
+namespace runner {
+class MoveToMagnet : public platform::engine::Behaviour<MoveToMagnet> {
  public:
   static constexpr const char* kClassName = "MoveToMagnet";
-  static void Register(engine::ClassBuilder<MoveToMagnet>& b);
+  static void Register(platform::engine::ClassBuilder<MoveToMagnet>& b);
 
   void Start() override;
   void FixedUpdate() override;
@@ -21,18 +22,19 @@ class MoveToMagnet : public engine::Behaviour<MoveToMagnet> {
   static void* operator new(std::size_t size);
   static void operator delete(void* memory);
 
-  void SetMagnet(engine::Object* magnet);  // the object to fly to (remembered by id: it may go first)
+  void SetMagnet(platform::engine::Object* magnet);  // the object to fly to (remembered by id: it may go first)
   void DestroyMe();                        // back to the segment, hidden, the component removed
 
-  engine::Object* myMagnet = nullptr;   // the object the coin flies to
+  platform::engine::Object* myMagnet = nullptr;   // the object the coin flies to
   float speedMove = 0.1f;               // units per physics step
   float radiusEnd = 0.1f;               // arrival distance
-  engine::Object* oldParent = nullptr;  // the coin's parent before the pull
+  platform::engine::Object* oldParent = nullptr;  // the coin's parent before the pull
 
  private:
-  engine::Object* Magnet() const;  // myMagnet while it still exists
+  platform::engine::Object* Magnet() const;  // myMagnet while it still exists
 
   int magnetId = 0;
   int oldParentId = 0;
   bool finished = false;
 };
+}  // namespace runner

@@ -5,26 +5,28 @@
 #include "platform/engine/Engine.h"
 #include "platform/particles/ParticleSystem.h"
 
-void PlayParticle::Register(engine::ClassBuilder<PlayParticle>& b) {
+namespace runner {
+void PlayParticle::Register(platform::engine::ClassBuilder<PlayParticle>& b) {
   b.Method("Play", &PlayParticle::Play);
   b.Field("audioPlay", &PlayParticle::audioPlay);
 }
 
 void PlayParticle::Play(bool isCoins) {
-  engine::Object& me = GetObject();
+  platform::engine::Object& me = GetObject();
   if (!audioPlay.empty()) {
-    if (auto* audio = me.GetEngine().FindSystem<engine::AudioSystem>()) {
-      const platform::AudioClipPtr clip = audio->FindClip(audioPlay);
-      Modules::PlayAudioClipFree(clip.get(), isCoins);
+    if (auto* audio = me.GetEngine().FindSystem<platform::audio::AudioSystem>()) {
+      const platform::audio::AudioClipPtr clip = audio->FindClip(audioPlay);
+      core::Modules::PlayAudioClipFree(clip.get(), isCoins);
     }
   }
   for (size_t i = 0; i < me.ChildCount(); ++i) {
-    if (auto* particles = me.Child(i)->GetComponent<engine::ParticleSystem>()) particles->Play();
+    if (auto* particles = me.Child(i)->GetComponent<platform::particles::ParticleSystem>()) particles->Play();
   }
 }
 
 bool PlayParticle::IsPlay() const {
-  const engine::Object* first = GetObject().Child(0);
-  const auto* particles = first ? first->GetComponent<engine::ParticleSystem>() : nullptr;
+  const platform::engine::Object* first = GetObject().Child(0);
+  const auto* particles = first ? first->GetComponent<platform::particles::ParticleSystem>() : nullptr;
   return particles && particles->IsPlaying();
 }
+}  // namespace runner

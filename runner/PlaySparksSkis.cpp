@@ -2,15 +2,17 @@
 
 #include "platform/particles/ParticleSystem.h"
 
-void PlaySparksSkis::Register(engine::ClassBuilder<PlaySparksSkis>& b) {
+namespace runner {
+void PlaySparksSkis::Register(platform::engine::ClassBuilder<PlaySparksSkis>& b) {
   b.Method("PlayParticle", &PlaySparksSkis::PlayParticle);
   b.Ref("parLeft", &PlaySparksSkis::parLeft);
   b.Ref("parRight", &PlaySparksSkis::parRight);
 }
 
 void PlaySparksSkis::PlayParticle(bool isLeft) {
-  engine::ParticleSystem* sparks = isLeft ? parLeft : parRight;
+  platform::particles::ParticleSystem* sparks = isLeft ? parLeft : parRight;
   if (!sparks) return;
   sparks->Stop();
   sparks->Play();
 }
+}  // namespace runner

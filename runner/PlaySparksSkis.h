@@ -3,17 +3,19 @@
 
 #include "platform/engine/Behaviour.h"
 
-namespace engine {
+namespace platform::particles {
 class ParticleSystem;
-}
+}  // namespace platform::particles
 
-class PlaySparksSkis : public engine::Behaviour<PlaySparksSkis> {
+namespace runner {
+class PlaySparksSkis : public platform::engine::Behaviour<PlaySparksSkis> {
  public:
   static constexpr const char* kClassName = "PlaySparksSkis";
-  static void Register(engine::ClassBuilder<PlaySparksSkis>& b);
+  static void Register(platform::engine::ClassBuilder<PlaySparksSkis>& b);
 
   void PlayParticle(bool isLeft);  // stops and starts again the sparks of that side
 
-  engine::ParticleSystem* parLeft = nullptr;
-  engine::ParticleSystem* parRight = nullptr;
+  platform::particles::ParticleSystem* parLeft = nullptr;
+  platform::particles::ParticleSystem* parRight = nullptr;
 };
+}  // namespace runner

@@ -18,21 +18,23 @@
 #include "runner/PlaySparksSkis.h"
 #include "platform/engine/Behaviour.h"
 
+namespace runner {
 void RegisterRunnerClasses() {
-  engine::RegisterClass<HighItemsController>();
-  engine::RegisterClass<HeroController>();
-  engine::RegisterClass<CameraController>();
-  engine::RegisterClass<CheckUseSkis>();
-  engine::RegisterClass<ChangeMeshHoverboard>();
-  engine::RegisterClass<AddChangeMesh>();
-  engine::RegisterClass<BarrierController>();
-  engine::RegisterClass<BarrierInformation>();
-  engine::RegisterClass<ItemInformation>();
-  engine::RegisterClass<MagnetController>();
-  engine::RegisterClass<MoveToMagnet>();
-  engine::RegisterClass<PlayParticle>();
-  engine::RegisterClass<DestroyParticle>();
-  engine::RegisterClass<PlaySparksSkis>();
-  engine::RegisterClass<EffectUpScore>();
-  engine::RegisterClass<CallAniRandom>();
+  platform::engine::RegisterClass<HighItemsController>();
+  platform::engine::RegisterClass<HeroController>();
+  platform::engine::RegisterClass<CameraController>();
+  platform::engine::RegisterClass<CheckUseSkis>();
+  platform::engine::RegisterClass<ChangeMeshHoverboard>();
+  platform::engine::RegisterClass<AddChangeMesh>();
+  platform::engine::RegisterClass<BarrierController>();
+  platform::engine::RegisterClass<BarrierInformation>();
+  platform::engine::RegisterClass<ItemInformation>();
+  platform::engine::RegisterClass<MagnetController>();
+  platform::engine::RegisterClass<MoveToMagnet>();
+  platform::engine::RegisterClass<PlayParticle>();
+  platform::engine::RegisterClass<DestroyParticle>();
+  platform::engine::RegisterClass<PlaySparksSkis>();
+  platform::engine::RegisterClass<EffectUpScore>();
+  platform::engine::RegisterClass<CallAniRandom>();
 }
+}  // namespace runner

@@ -2,6 +2,7 @@
 // Which clip the runner plays: the base run type that the power-ups in use select, and every action
 // clip. The state tests of HeroController compare ranges of these numbers, so their order is fixed.
 
+namespace runner {
 enum class TypeAniRun : int {
   none = 0,
   idleMenu = 1,
@@ -65,3 +66,4 @@ enum class TypeAniRun : int {
   dieBackScene = 59,
   dieCatch = 60,
 };
+}  // namespace runner

@@ -2,10 +2,12 @@
 
 #include "platform/ui/Image.h"
 
-void AutoDisableMe::Register(engine::ClassBuilder<AutoDisableMe>& b) {
+namespace scenery {
+void AutoDisableMe::Register(platform::engine::ClassBuilder<AutoDisableMe>& b) {
   b.Ref("imageCheck", &AutoDisableMe::imageCheck);
 }
 
 void AutoDisableMe::FixedUpdate() {
   if (imageCheck && imageCheck->GetSprite()) GetObject().SetActive(false);
 }
+}  // namespace scenery

@@ -4,16 +4,18 @@
 
 #include "platform/engine/Behaviour.h"
 
-namespace engine {
+namespace platform::ui {
 class Image;
-}
+}  // namespace platform::ui
 
-class AutoDisableMe : public engine::Behaviour<AutoDisableMe> {
+namespace scenery {
+class AutoDisableMe : public platform::engine::Behaviour<AutoDisableMe> {
  public:
   static constexpr const char* kClassName = "AutoDisableMe";
-  static void Register(engine::ClassBuilder<AutoDisableMe>& b);
+  static void Register(platform::engine::ClassBuilder<AutoDisableMe>& b);
 
   void FixedUpdate() override;
 
-  engine::Image* imageCheck = nullptr;  // the image watched for a picture
+  platform::ui::Image* imageCheck = nullptr;  // the image watched for a picture
 };
+}  // namespace scenery

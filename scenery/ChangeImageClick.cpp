@@ -7,14 +7,15 @@
 #include "platform/ui/Image.h"
 #include "scenery/RotateZModels.h"
 
+namespace scenery {
 namespace {
-void SetLayerDeep(engine::Object& o, int layer) {
+void SetLayerDeep(platform::engine::Object& o, int layer) {
   o.SetLayer(layer);
   for (size_t i = 0; i < o.ChildCount(); ++i) SetLayerDeep(*o.Child(i), layer);
 }
 }  // namespace
 
-void ChangeImageClick::Register(engine::ClassBuilder<ChangeImageClick>& b) {
+void ChangeImageClick::Register(platform::engine::ClassBuilder<ChangeImageClick>& b) {
   b.Method("ButtonClick", &ChangeImageClick::ButtonClick);
   b.Method("OpenImageFront", &ChangeImageClick::OpenImageFront);
   b.Method("CloseImageFront", &ChangeImageClick::CloseImageFront);
@@ -26,7 +27,7 @@ void ChangeImageClick::Register(engine::ClassBuilder<ChangeImageClick>& b) {
 }
 
 void ChangeImageClick::ButtonClick(std::string nameFunction) {
-  if (engine::Object* camera = PageCamera()) camera->SendMessage(nameFunction, engine::Value(codeObject));
+  if (platform::engine::Object* camera = PageCamera()) camera->SendMessage(nameFunction, platform::engine::Value(codeObject));
   OpenImageFront();
 }
 
@@ -34,7 +35,7 @@ void ChangeImageClick::OpenImageFront() {
   front = true;
   SetLook(spriteFrontButton, colorFontButton);
   SetThumbnailLayer("Default");
-  if (engine::Object* model = GetObject().Child(1)) {
+  if (platform::engine::Object* model = GetObject().Child(1)) {
     if (auto* spin = model->GetComponentInChildren<RotateZModels>(true)) spin->StartRotate();
   }
 }
@@ -43,7 +44,7 @@ void ChangeImageClick::CloseImageFront() {
   front = false;
   SetLook(spriteOriginButton, colorOriginButton);
   SetThumbnailLayer("ZOD-Night");
-  if (engine::Object* model = GetObject().Child(1)) {
+  if (platform::engine::Object* model = GetObject().Child(1)) {
     if (auto* spin = model->GetComponentInChildren<RotateZModels>(true)) spin->StopRotate();
   }
 }
@@ -51,22 +52,23 @@ void ChangeImageClick::CloseImageFront() {
 // The page's controller sits on the page's own "MainCamera" object; the rows live somewhere below
 // the page, so the nearest ancestor with such a child is the page. Outside a page the scene's main
 // camera serves.
-engine::Object* ChangeImageClick::PageCamera() const {
-  for (engine::Object* o = GetObject().Parent(); o; o = o->Parent()) {
-    if (engine::Object* camera = o->FindChild("MainCamera")) return camera;
+platform::engine::Object* ChangeImageClick::PageCamera() const {
+  for (platform::engine::Object* o = GetObject().Parent(); o; o = o->Parent()) {
+    if (platform::engine::Object* camera = o->FindChild("MainCamera")) return camera;
   }
   return GetObject().GetEngine().FindObject("Main Camera");
 }
 
-void ChangeImageClick::SetLook(const std::shared_ptr<engine::Sprite>& sprite, engine::Color color) {
-  auto* image = GetComponent<engine::Image>();
+void ChangeImageClick::SetLook(const std::shared_ptr<platform::render::Sprite>& sprite, platform::engine::Color color) {
+  auto* image = GetComponent<platform::ui::Image>();
   if (!image) return;
   if (sprite) image->SetSprite(sprite);  // a look without a picture keeps the one shown
   image->SetColor(color);
 }
 
 void ChangeImageClick::SetThumbnailLayer(const char* layerName) {
-  engine::Object* thumbnail = GetObject().Child(0);
-  const int layer = engine::Layers::NameToLayer(layerName);
+  platform::engine::Object* thumbnail = GetObject().Child(0);
+  const int layer = platform::engine::Layers::NameToLayer(layerName);
   if (thumbnail && layer >= 0) SetLayerDeep(*thumbnail, layer);
 }
+}  // namespace scenery

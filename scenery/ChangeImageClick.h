@@ -9,14 +9,15 @@
 #include <memory>
 #include <string>
 
-namespace engine {
+namespace platform::render {
 class Sprite;
-}
+}  // namespace platform::render
 
-class ChangeImageClick : public engine::Behaviour<ChangeImageClick> {
+namespace scenery {
+class ChangeImageClick : public platform::engine::Behaviour<ChangeImageClick> {
  public:
   static constexpr const char* kClassName = "ChangeImageClick";
-  static void Register(engine::ClassBuilder<ChangeImageClick>& b);
+  static void Register(platform::engine::ClassBuilder<ChangeImageClick>& b);
 
   // Sends `nameFunction` with `codeObject` to the page's camera object, then lights up.
   void ButtonClick(std::string nameFunction);
@@ -25,14 +26,15 @@ class ChangeImageClick : public engine::Behaviour<ChangeImageClick> {
   bool IsFront() const { return front; }  // lit up now
 
   std::string codeObject;                             // the argument sent with the button's message
-  std::shared_ptr<engine::Sprite> spriteFrontButton;  // the lit look
-  engine::Color colorFontButton = engine::Color::White();
-  std::shared_ptr<engine::Sprite> spriteOriginButton; // the resting look
-  engine::Color colorOriginButton = engine::Color::White();
+  std::shared_ptr<platform::render::Sprite> spriteFrontButton;  // the lit look
+  platform::engine::Color colorFontButton = platform::engine::Color::White();
+  std::shared_ptr<platform::render::Sprite> spriteOriginButton; // the resting look
+  platform::engine::Color colorOriginButton = platform::engine::Color::White();
 
  private:
   bool front = false;
-  engine::Object* PageCamera() const;
-  void SetLook(const std::shared_ptr<engine::Sprite>& sprite, engine::Color color);
+  platform::engine::Object* PageCamera() const;
+  void SetLook(const std::shared_ptr<platform::render::Sprite>& sprite, platform::engine::Color color);
   void SetThumbnailLayer(const char* layerName);
 };
+}  // namespace scenery

@@ -1,5 +1,7 @@
 #include "scenery/DisableMe.h"
 
-void DisableMe::Register(engine::ClassBuilder<DisableMe>& b) { b.Method("DisableObjects", &DisableMe::DisableObjects); }
+namespace scenery {
+void DisableMe::Register(platform::engine::ClassBuilder<DisableMe>& b) { b.Method("DisableObjects", &DisableMe::DisableObjects); }
 
 void DisableMe::DisableObjects() { GetObject().SetActive(false); }
+}  // namespace scenery

@@ -3,10 +3,12 @@
 
 #include "platform/engine/Behaviour.h"
 
-class DisableMe : public engine::Behaviour<DisableMe> {
+namespace scenery {
+class DisableMe : public platform::engine::Behaviour<DisableMe> {
  public:
   static constexpr const char* kClassName = "DisableMe";
-  static void Register(engine::ClassBuilder<DisableMe>& b);
+  static void Register(platform::engine::ClassBuilder<DisableMe>& b);
 
   void DisableObjects();
 };
+}  // namespace scenery

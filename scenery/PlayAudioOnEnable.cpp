@@ -2,5 +2,7 @@
 
 #include "core/Modules.h"
 
+namespace scenery {
 // The game's effect pool picks the player (a free one, else the first) and honours the sound setting.
-void PlayAudioOnEnable::OnEnable() { Modules::PlayAudioClipFree(Modules::audioBonusText, false); }
+void PlayAudioOnEnable::OnEnable() { core::Modules::PlayAudioClipFree(core::Modules::audioBonusText, false); }
+}  // namespace scenery

@@ -3,9 +3,11 @@
 
 #include "platform/engine/Behaviour.h"
 
-class PlayAudioOnEnable : public engine::Behaviour<PlayAudioOnEnable> {
+namespace scenery {
+class PlayAudioOnEnable : public platform::engine::Behaviour<PlayAudioOnEnable> {
  public:
   static constexpr const char* kClassName = "PlayAudioOnEnable";
 
   void OnEnable() override;
 };
+}  // namespace scenery

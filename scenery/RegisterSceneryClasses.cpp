@@ -12,15 +12,17 @@
 #include "scenery/ShadowFixed.h"
 #include "platform/engine/Behaviour.h"
 
+namespace scenery {
 void RegisterSceneryClasses() {
-  engine::RegisterClass<RotateSkyBox>();
-  engine::RegisterClass<RotateQuads>();
-  engine::RegisterClass<RotateZModels>();
-  engine::RegisterClass<RotateParticleSpeed>();
-  engine::RegisterClass<ShadowFixed>();
-  engine::RegisterClass<Gradient>();
-  engine::RegisterClass<PlayAudioOnEnable>();
-  engine::RegisterClass<AutoDisableMe>();
-  engine::RegisterClass<DisableMe>();
-  engine::RegisterClass<ChangeImageClick>();
+  platform::engine::RegisterClass<RotateSkyBox>();
+  platform::engine::RegisterClass<RotateQuads>();
+  platform::engine::RegisterClass<RotateZModels>();
+  platform::engine::RegisterClass<RotateParticleSpeed>();
+  platform::engine::RegisterClass<ShadowFixed>();
+  platform::engine::RegisterClass<Gradient>();
+  platform::engine::RegisterClass<PlayAudioOnEnable>();
+  platform::engine::RegisterClass<AutoDisableMe>();
+  platform::engine::RegisterClass<DisableMe>();
+  platform::engine::RegisterClass<ChangeImageClick>();
 }
+}  // namespace scenery

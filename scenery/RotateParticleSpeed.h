@@ -3,10 +3,11 @@
 
 #include "platform/engine/Behaviour.h"
 
-class RotateParticleSpeed : public engine::Behaviour<RotateParticleSpeed> {
+namespace scenery {
+class RotateParticleSpeed : public platform::engine::Behaviour<RotateParticleSpeed> {
  public:
   static constexpr const char* kClassName = "RotateParticleSpeed";
-  static void Register(engine::ClassBuilder<RotateParticleSpeed>& b);
+  static void Register(platform::engine::ClassBuilder<RotateParticleSpeed>& b);
 
   void Update() override;
 
@@ -15,3 +16,4 @@ class RotateParticleSpeed : public engine::Behaviour<RotateParticleSpeed> {
   static constexpr float kMinAngle = -135.0f;
   static constexpr float kMaxAngle = -110.0f;
 };
+}  // namespace scenery

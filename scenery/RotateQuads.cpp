@@ -4,11 +4,13 @@
 
 #include <cmath>
 
-void RotateQuads::Register(engine::ClassBuilder<RotateQuads>& b) {
+namespace scenery {
+void RotateQuads::Register(platform::engine::ClassBuilder<RotateQuads>& b) {
   b.Field("speedRotate", &RotateQuads::speedRotate);
 }
 
 void RotateQuads::FixedUpdate() {
-  const float z = GetObject().LocalEulerAngles().z + speedRotate * engine::Time::FixedDeltaTime();
+  const float z = GetObject().LocalEulerAngles().z + speedRotate * platform::engine::Time::FixedDeltaTime();
   GetObject().SetLocalEulerAngles({0, 0, std::fmod(z, 360.0f)});
 }
+}  // namespace scenery

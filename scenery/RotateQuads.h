@@ -3,12 +3,14 @@
 
 #include "platform/engine/Behaviour.h"
 
-class RotateQuads : public engine::Behaviour<RotateQuads> {
+namespace scenery {
+class RotateQuads : public platform::engine::Behaviour<RotateQuads> {
  public:
   static constexpr const char* kClassName = "RotateQuads";
-  static void Register(engine::ClassBuilder<RotateQuads>& b);
+  static void Register(platform::engine::ClassBuilder<RotateQuads>& b);
 
   void FixedUpdate() override;
 
   float speedRotate = 100.0f;  // degrees per second
 };
+}  // namespace scenery

@@ -6,17 +6,19 @@
 #include "platform/render/MaterialField.h"
 #include "platform/render/MeshRenderer.h"
 
-void RotateSkyBox::Register(engine::ClassBuilder<RotateSkyBox>& b) {
+namespace scenery {
+void RotateSkyBox::Register(platform::engine::ClassBuilder<RotateSkyBox>& b) {
   b.Field("myMatSky", &RotateSkyBox::myMatSky);
   b.Field("speed", &RotateSkyBox::speed);
 }
 
 void RotateSkyBox::Start() {
   if (myMatSky) return;
-  if (auto* renderer = GetComponent<engine::MeshRenderer>()) myMatSky = renderer->GetMaterialShared();
+  if (auto* renderer = GetComponent<platform::render::MeshRenderer>()) myMatSky = renderer->GetMaterialShared();
 }
 
 void RotateSkyBox::Update() {
-  if (Modules::reducedEffect >= 2 || !myMatSky) return;
-  myMatSky->SetFloat("_Rotation", static_cast<float>(engine::Time::GameTime()) * speed);
+  if (core::Modules::reducedEffect >= 2 || !myMatSky) return;
+  myMatSky->SetFloat("_Rotation", static_cast<float>(platform::engine::Time::GameTime()) * speed);
 }
+}  // namespace scenery

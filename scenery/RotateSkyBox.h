@@ -5,18 +5,20 @@
 
 #include <memory>
 
-namespace engine {
+namespace platform::render {
 class Material;
-}
+}  // namespace platform::render
 
-class RotateSkyBox : public engine::Behaviour<RotateSkyBox> {
+namespace scenery {
+class RotateSkyBox : public platform::engine::Behaviour<RotateSkyBox> {
  public:
   static constexpr const char* kClassName = "RotateSkyBox";
-  static void Register(engine::ClassBuilder<RotateSkyBox>& b);
+  static void Register(platform::engine::ClassBuilder<RotateSkyBox>& b);
 
   void Start() override;
   void Update() override;
 
-  std::shared_ptr<engine::Material> myMatSky;  // none: the material of this object's own renderer
+  std::shared_ptr<platform::render::Material> myMatSky;  // none: the material of this object's own renderer
   float speed = 1.0f;                          // degrees per second
 };
+}  // namespace scenery

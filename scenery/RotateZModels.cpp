@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-void RotateZModels::Register(engine::ClassBuilder<RotateZModels>& b) {
+namespace scenery {
+void RotateZModels::Register(platform::engine::ClassBuilder<RotateZModels>& b) {
   b.Method("StartRotate", &RotateZModels::StartRotate);
   b.Method("StopRotate", &RotateZModels::StopRotate);
   b.Field("speedRotate", &RotateZModels::speedRotate);
@@ -14,7 +15,7 @@ void RotateZModels::Register(engine::ClassBuilder<RotateZModels>& b) {
 
 void RotateZModels::FixedUpdate() {
   if (!startStatus) return;
-  const float z = GetObject().LocalEulerAngles().z + speedRotate * engine::Time::FixedDeltaTime();
+  const float z = GetObject().LocalEulerAngles().z + speedRotate * platform::engine::Time::FixedDeltaTime();
   GetObject().SetLocalEulerAngles({0, 0, std::fmod(z, 360.0f)});
 }
 
@@ -24,3 +25,4 @@ void RotateZModels::StopRotate() {
   startStatus = false;
   GetObject().SetEulerAngles(originAngle);
 }
+}  // namespace scenery

@@ -5,10 +5,11 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Vector3.h"
 
-class RotateZModels : public engine::Behaviour<RotateZModels> {
+namespace scenery {
+class RotateZModels : public platform::engine::Behaviour<RotateZModels> {
  public:
   static constexpr const char* kClassName = "RotateZModels";
-  static void Register(engine::ClassBuilder<RotateZModels>& b);
+  static void Register(platform::engine::ClassBuilder<RotateZModels>& b);
 
   void FixedUpdate() override;
 
@@ -17,5 +18,6 @@ class RotateZModels : public engine::Behaviour<RotateZModels> {
 
   float speedRotate = 100.0f;   // degrees per second
   bool startStatus = false;     // spinning now
-  engine::Vector3 originAngle;  // Euler angles restored when spinning stops
+  platform::engine::Vector3 originAngle;  // Euler angles restored when spinning stops
 };
+}  // namespace scenery

@@ -4,7 +4,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 
-void ShadowFixed::Register(engine::ClassBuilder<ShadowFixed>& b) {
+namespace scenery {
+void ShadowFixed::Register(platform::engine::ClassBuilder<ShadowFixed>& b) {
   b.Method("RemoveShadow", &ShadowFixed::RemoveShadow);
   b.Method("SetActiveShadow", &ShadowFixed::SetActiveShadow);
   b.Ref("fakeShadow", &ShadowFixed::fakeShadow);
@@ -14,16 +15,16 @@ void ShadowFixed::Register(engine::ClassBuilder<ShadowFixed>& b) {
 }
 
 void ShadowFixed::Update() {
-  const bool onHighScore = Modules::containHighScore && Modules::containHighScore->ActiveInHierarchy();
-  const bool onMainGame = Modules::containMainGame && Modules::containMainGame->ActiveInHierarchy();
+  const bool onHighScore = core::Modules::containHighScore && core::Modules::containHighScore->ActiveInHierarchy();
+  const bool onMainGame = core::Modules::containMainGame && core::Modules::containMainGame->ActiveInHierarchy();
   if (!onHighScore && !onMainGame) return;
 
-  engine::Object* shadow = LiveShadow();
+  platform::engine::Object* shadow = LiveShadow();
   bool found = false;
-  if (Modules::statusGame != StatusGame::bonusEffect && (pointRaycast || Modules::mainCharacter)) {
-    const engine::Vector3 from = pointRaycast ? pointRaycast->Position()
-                                              : Modules::mainCharacter->Position() + engine::Vector3{0, kAboveCharacter, 0};
-    auto& physics = GetObject().GetEngine().GetSystem<engine::PhysicsWorld>();
+  if (core::Modules::statusGame != core::StatusGame::bonusEffect && (pointRaycast || core::Modules::mainCharacter)) {
+    const platform::engine::Vector3 from = pointRaycast ? pointRaycast->Position()
+                                              : core::Modules::mainCharacter->Position() + platform::engine::Vector3{0, kAboveCharacter, 0};
+    auto& physics = GetObject().GetEngine().GetSystem<platform::physics::PhysicsWorld>();
     found = physics.Raycast(from, {0, -1, 0}, kProbeLength, colliderAllow, &hit);
   }
   if (!found) {
@@ -32,32 +33,32 @@ void ShadowFixed::Update() {
   }
   if (!shadow) {
     if (!fakeShadow) return;
-    engine::Object* parent = onHighScore ? Modules::containHighScore : Modules::containMainGame;
-    shadow = GetObject().GetEngine().Instantiate(*fakeShadow, hit.point, engine::Quaternion::Identity(), parent);
+    platform::engine::Object* parent = onHighScore ? core::Modules::containHighScore : core::Modules::containMainGame;
+    shadow = GetObject().GetEngine().Instantiate(*fakeShadow, hit.point, platform::engine::Quaternion::Identity(), parent);
     shadow->SetActive(true);  // the template may be kept hidden
     shadowShow = shadow;
     shadowId = shadow->InstanceId();
   } else if (!shadow->ActiveSelf()) {
     shadow->SetActive(true);
   }
-  shadow->SetPosition(hit.point + engine::Vector3{0, kLift, 0});
+  shadow->SetPosition(hit.point + platform::engine::Vector3{0, kLift, 0});
 }
 
 void ShadowFixed::OnDestroy() { RemoveShadow(); }
 
 void ShadowFixed::RemoveShadow() {
-  if (engine::Object* shadow = LiveShadow()) GetObject().GetEngine().Destroy(shadow);
+  if (platform::engine::Object* shadow = LiveShadow()) GetObject().GetEngine().Destroy(shadow);
   shadowShow = nullptr;
   shadowId = 0;
 }
 
 void ShadowFixed::SetActiveShadow(bool value) {
-  if (engine::Object* shadow = LiveShadow()) shadow->SetActive(value);
+  if (platform::engine::Object* shadow = LiveShadow()) shadow->SetActive(value);
 }
 
-engine::Object* ShadowFixed::LiveShadow() {
+platform::engine::Object* ShadowFixed::LiveShadow() {
   if (!shadowShow) return nullptr;
-  engine::Object* live = GetObject().GetEngine().FindObjectById(shadowId);
+  platform::engine::Object* live = GetObject().GetEngine().FindObjectById(shadowId);
   if (live != shadowShow || live->IsDestroyed()) {
     shadowShow = nullptr;   // destroyed with its page, or by a scene load
     shadowId = 0;
@@ -65,3 +66,4 @@ engine::Object* ShadowFixed::LiveShadow() {
   }
   return live;
 }
+}  // namespace scenery

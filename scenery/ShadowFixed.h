@@ -10,10 +10,11 @@
 
 #include <cstdint>
 
-class ShadowFixed : public engine::Behaviour<ShadowFixed> {
+namespace scenery {
+class ShadowFixed : public platform::engine::Behaviour<ShadowFixed> {
  public:
   static constexpr const char* kClassName = "ShadowFixed";
-  static void Register(engine::ClassBuilder<ShadowFixed>& b);
+  static void Register(platform::engine::ClassBuilder<ShadowFixed>& b);
 
   void Update() override;
   void OnDestroy() override;   // the copy goes with its character
@@ -21,17 +22,18 @@ class ShadowFixed : public engine::Behaviour<ShadowFixed> {
   void RemoveShadow();                // destroys the copy, if there is one
   void SetActiveShadow(bool value);   // shows or hides the copy, if there is one
 
-  engine::Object* fakeShadow = nullptr;      // the template to copy
-  engine::Object* pointRaycast = nullptr;    // where the probe starts; none: above Modules.mainCharacter
+  platform::engine::Object* fakeShadow = nullptr;      // the template to copy
+  platform::engine::Object* pointRaycast = nullptr;    // where the probe starts; none: above Modules.mainCharacter
   std::uint32_t colliderAllow = 0;           // layers the probe may hit
-  engine::Object* shadowShow = nullptr;      // the copy once made
-  engine::RaycastHit hit;                    // the last probe's result
+  platform::engine::Object* shadowShow = nullptr;      // the copy once made
+  platform::physics::RaycastHit hit;                    // the last probe's result
 
   static constexpr float kProbeLength = 50.0f;
   static constexpr float kLift = 0.1f;       // above the ground, so it is not hidden in it
   static constexpr float kAboveCharacter = 1.0f;  // probe start above a character's feet, clear of the ground
 
  private:
-  engine::Object* LiveShadow();              // the copy, nullptr once it was destroyed elsewhere
+  platform::engine::Object* LiveShadow();              // the copy, nullptr once it was destroyed elsewhere
   int shadowId = 0;                          // the copy's instance id
 };
+}  // namespace scenery

@@ -7,11 +7,12 @@
 
 #include <algorithm>
 
+namespace track {
 namespace {
 constexpr float kRoundingSeconds = 1e-4f;
 }  // namespace
 
-void BonusRoadDown::Register(engine::ClassBuilder<BonusRoadDown>& b) {
+void BonusRoadDown::Register(platform::engine::ClassBuilder<BonusRoadDown>& b) {
   b.Method("StartTrap", &BonusRoadDown::StartTrap);
   b.Ref("parentTran", &BonusRoadDown::parentTran);
   b.Field("timeFall", &BonusRoadDown::timeFall);
@@ -47,10 +48,10 @@ void BonusRoadDown::KeepOrigin() {
   haveOrigin = true;
 }
 
-void BonusRoadDown::OnCollisionEnter(const engine::Collision& collision) {
+void BonusRoadDown::OnCollisionEnter(const platform::physics::Collision& collision) {
   if (statusRun || !collision.object) return;
-  if (engine::Random::RangeInt(0, 100) >= percentPlay) return;
-  if (collision.object->Layer() != engine::Layers::NameToLayer("ZOD-Hero")) return;
+  if (platform::engine::Random::RangeInt(0, 100) >= percentPlay) return;
+  if (collision.object->Layer() != platform::engine::Layers::NameToLayer("ZOD-Hero")) return;
   KeepOrigin();  // before the first move, should the tile have been enabled before it knew parentTran
   runStart = 0;
   statusRun = true;
@@ -68,7 +69,7 @@ void BonusRoadDown::Update() {
     if (RunPhase(runEnd, timeDownEnd, speedDownEnd)) {
       startRunEnd = false;
       const float low = std::min(timeFall.x, timeFall.y), high = std::max(timeFall.x, timeFall.y);
-      Invoke(&BonusRoadDown::StartTrap, engine::Random::RangeFloat(low, high));
+      Invoke(&BonusRoadDown::StartTrap, platform::engine::Random::RangeFloat(low, high));
     }
   } else if (startRunTrap) {
     if (RunPhase(runTrap, timeDownTrap, -speedDownTrap)) startRunTrap = false;
@@ -77,12 +78,12 @@ void BonusRoadDown::Update() {
 
 bool BonusRoadDown::RunPhase(float& spent, float length, float speed) {
   if (spent >= length) return true;
-  float dt = std::min(engine::Time::DeltaTime(), length - spent);
+  float dt = std::min(platform::engine::Time::DeltaTime(), length - spent);
   // Frame times summed in float fall a hair short of the length: that hair belongs to this frame.
   const bool last = length - (spent + dt) < kRoundingSeconds;
   if (last) dt = length - spent;
   if (parentTran) {
-    engine::Vector3 p = parentTran->LocalPosition();
+    platform::engine::Vector3 p = parentTran->LocalPosition();
     p.y += speed * dt;
     parentTran->SetLocalPosition(p);
   }
@@ -94,3 +95,4 @@ void BonusRoadDown::StartTrap() {
   runTrap = 0;
   startRunTrap = true;
 }
+}  // namespace track

@@ -9,20 +9,21 @@
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
 
-class BonusRoadDown : public engine::Behaviour<BonusRoadDown> {
+namespace track {
+class BonusRoadDown : public platform::engine::Behaviour<BonusRoadDown> {
  public:
   static constexpr const char* kClassName = "BonusRoadDown";
-  static void Register(engine::ClassBuilder<BonusRoadDown>& b);
+  static void Register(platform::engine::ClassBuilder<BonusRoadDown>& b);
 
   void OnEnable() override;   // a new pass of the segment: the tile back in place and unsprung
   void Update() override;     // the phase under way, one frame of it
-  void OnCollisionEnter(const engine::Collision& collision) override;
+  void OnCollisionEnter(const platform::physics::Collision& collision) override;
 
   bool GetStatusTrap() const { return startRunTrap; }  // the tile is dropping away
   void StartTrap();                                    // the drop begins (a delayed call by name)
 
-  engine::Object* parentTran = nullptr;  // the object moved up and down
-  engine::Vector2 timeFall{0.1f, 0.5f};  // range of the pause between the rise and the drop, seconds
+  platform::engine::Object* parentTran = nullptr;  // the object moved up and down
+  platform::engine::Vector2 timeFall{0.1f, 0.5f};  // range of the pause between the rise and the drop, seconds
   float timeDownStart = 0.2f;            // the sink
   float timeDownEnd = 0.4f;              // the rise back
   float timeDownTrap = 2.0f;             // the drop
@@ -40,6 +41,7 @@ class BonusRoadDown : public engine::Behaviour<BonusRoadDown> {
   bool RunPhase(float& spent, float length, float speed);
   void KeepOrigin();                     // remembers parentTran's place once, before it first moves
 
-  engine::Vector3 originPoint;           // parentTran's place in its segment, taken at the first pass
+  platform::engine::Vector3 originPoint;           // parentTran's place in its segment, taken at the first pass
   bool haveOrigin = false;
 };
+}  // namespace track

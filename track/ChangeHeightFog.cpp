@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-void ChangeHeightFog::Register(engine::ClassBuilder<ChangeHeightFog>& b) {
+namespace track {
+void ChangeHeightFog::Register(platform::engine::ClassBuilder<ChangeHeightFog>& b) {
   b.Method("ResetValue", &ChangeHeightFog::ResetValue);
   b.Field("maxHeight", &ChangeHeightFog::maxHeight);
   b.Field("fogOrigin", &ChangeHeightFog::fogOrigin);
@@ -17,22 +18,23 @@ void ChangeHeightFog::Register(engine::ClassBuilder<ChangeHeightFog>& b) {
 }
 
 void ChangeHeightFog::FixedUpdate() {
-  if (!Modules::mainCharacter || Modules::statusGame != StatusGame::flyScene) return;
+  if (!core::Modules::mainCharacter || core::Modules::statusGame != core::StatusGame::flyScene) return;
   // A height of no metres would divide by zero: the effect is then complete at once.
-  const float h = maxHeight > 0 ? Modules::mainCharacter->Position().y / maxHeight : 1.0f;
-  auto& settings = engine::RenderSettings::Current();
+  const float h = maxHeight > 0 ? core::Modules::mainCharacter->Position().y / maxHeight : 1.0f;
+  auto& settings = platform::render::RenderSettings::Current();
   settings.fogStartDistance = std::max(fogMinValue.x, fogOrigin.x - h * fogOrigin.x);
   settings.fogEndDistance = std::max(fogMinValue.y, fogOrigin.y - h * fogOrigin.y);
   if (matBGFakeCity) {
-    engine::Color c = colorOrigin;
+    platform::engine::Color c = colorOrigin;
     c.a = std::clamp(1.0f - h, 0.0f, 1.0f);
     matBGFakeCity->SetMainColor(c);
   }
 }
 
 void ChangeHeightFog::ResetValue() {
-  auto& settings = engine::RenderSettings::Current();
+  auto& settings = platform::render::RenderSettings::Current();
   settings.fogStartDistance = fogOrigin.x;
   settings.fogEndDistance = fogOrigin.y;
   if (matBGFakeCity) matBGFakeCity->SetMainColor(colorOrigin);
 }
+}  // namespace track

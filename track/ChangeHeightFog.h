@@ -9,22 +9,24 @@
 
 #include <memory>
 
-namespace engine {
+namespace platform::render {
 class Material;
-}
+}  // namespace platform::render
 
-class ChangeHeightFog : public engine::Behaviour<ChangeHeightFog> {
+namespace track {
+class ChangeHeightFog : public platform::engine::Behaviour<ChangeHeightFog> {
  public:
   static constexpr const char* kClassName = "ChangeHeightFog";
-  static void Register(engine::ClassBuilder<ChangeHeightFog>& b);
+  static void Register(platform::engine::ClassBuilder<ChangeHeightFog>& b);
 
   void FixedUpdate() override;
 
   void ResetValue();  // fog and backdrop as on the ground
 
   float maxHeight = 50;                        // metres at which the effect is complete
-  engine::Vector2 fogOrigin{70, 130};          // fog start and end on the ground
-  engine::Vector2 fogMinValue{0, 30};          // lowest fog start and end
-  std::shared_ptr<engine::Material> matBGFakeCity;  // the far-city backdrop
-  engine::Color colorOrigin = engine::Color::White();  // the backdrop's colour on the ground
+  platform::engine::Vector2 fogOrigin{70, 130};          // fog start and end on the ground
+  platform::engine::Vector2 fogMinValue{0, 30};          // lowest fog start and end
+  std::shared_ptr<platform::render::Material> matBGFakeCity;  // the far-city backdrop
+  platform::engine::Color colorOrigin = platform::engine::Color::White();  // the backdrop's colour on the ground
 };
+}  // namespace track

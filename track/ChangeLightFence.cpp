@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-void ChangeLightFence::Register(engine::ClassBuilder<ChangeLightFence>& b) {
+namespace track {
+void ChangeLightFence::Register(platform::engine::ClassBuilder<ChangeLightFence>& b) {
   b.Method("UpdateNewLight", &ChangeLightFence::UpdateNewLight);
   b.Field("lightRed", &ChangeLightFence::lightRed);
   b.Field("lightGreen", &ChangeLightFence::lightGreen);
@@ -19,7 +20,7 @@ void ChangeLightFence::Register(engine::ClassBuilder<ChangeLightFence>& b) {
 }
 
 void ChangeLightFence::Start() {
-  myMesh = GetComponent<engine::MeshRenderer>();
+  myMesh = GetComponent<platform::render::MeshRenderer>();
   if (!lightRed && myMesh) lightRed = myMesh->GetMaterialShared();
   lightRedNow = true;
   ScheduleNext();
@@ -40,12 +41,13 @@ void ChangeLightFence::UpdateNewLight() {
   ScheduleNext();
 }
 
-void ChangeLightFence::Show(const std::shared_ptr<engine::Material>& material) {
+void ChangeLightFence::Show(const std::shared_ptr<platform::render::Material>& material) {
   // A lamp colour the scene did not give leaves the lamp as it is rather than drawing it without one.
   if (myMesh && material) myMesh->SetMaterial(material);
 }
 
 void ChangeLightFence::ScheduleNext() {
-  const float delay = engine::Random::RangeFloat(timeChange.x, timeChange.y);
+  const float delay = platform::engine::Random::RangeFloat(timeChange.x, timeChange.y);
   Invoke(&ChangeLightFence::UpdateNewLight, std::max(0.0f, delay));
 }
+}  // namespace track

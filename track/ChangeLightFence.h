@@ -7,29 +7,31 @@
 
 #include <memory>
 
-namespace engine {
+namespace platform::render {
 class Material;
 class MeshRenderer;
-}  // namespace engine
+}  // namespace platform::render
 
-class ChangeLightFence : public engine::Behaviour<ChangeLightFence> {
+namespace track {
+class ChangeLightFence : public platform::engine::Behaviour<ChangeLightFence> {
  public:
   static constexpr const char* kClassName = "ChangeLightFence";
-  static void Register(engine::ClassBuilder<ChangeLightFence>& b);
+  static void Register(platform::engine::ClassBuilder<ChangeLightFence>& b);
 
   void Start() override;
 
   void UpdateNewLight();  // the next colour, then the next change is scheduled
 
-  std::shared_ptr<engine::Material> lightRed;     // none: the lamp's own material at start
-  std::shared_ptr<engine::Material> lightGreen;
-  std::shared_ptr<engine::Material> lightYellow;  // optional: without it the light skips yellow
-  engine::Vector2 timeChange{5, 10};              // delay range between two changes, seconds
+  std::shared_ptr<platform::render::Material> lightRed;     // none: the lamp's own material at start
+  std::shared_ptr<platform::render::Material> lightGreen;
+  std::shared_ptr<platform::render::Material> lightYellow;  // optional: without it the light skips yellow
+  platform::engine::Vector2 timeChange{5, 10};              // delay range between two changes, seconds
   bool lightRedNow = true;                        // shows red
   bool lightYellowNow = false;                    // yellow shown since the last green
-  engine::MeshRenderer* myMesh = nullptr;         // this object's renderer, taken at start
+  platform::render::MeshRenderer* myMesh = nullptr;         // this object's renderer, taken at start
 
  private:
-  void Show(const std::shared_ptr<engine::Material>& material);
+  void Show(const std::shared_ptr<platform::render::Material>& material);
   void ScheduleNext();
 };
+}  // namespace track

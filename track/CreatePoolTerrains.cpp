@@ -4,7 +4,8 @@
 #include "platform/engine/Engine.h"
 #include "track/TerrainInformation.h"
 
-void CreatePoolTerrains::Register(engine::ClassBuilder<CreatePoolTerrains>& b) {
+namespace track {
+void CreatePoolTerrains::Register(platform::engine::ClassBuilder<CreatePoolTerrains>& b) {
   b.Method("CallStart", &CreatePoolTerrains::CallStart);
   b.Field("totalObject", &CreatePoolTerrains::totalObject);
   b.Field("runTime", &CreatePoolTerrains::runTime);
@@ -15,7 +16,7 @@ void CreatePoolTerrains::Register(engine::ClassBuilder<CreatePoolTerrains>& b) {
 }
 
 void CreatePoolTerrains::OnDestroy() {
-  if (Modules::poolTerrains == &GetObject()) Modules::poolTerrains = nullptr;
+  if (core::Modules::poolTerrains == &GetObject()) core::Modules::poolTerrains = nullptr;
 }
 
 void CreatePoolTerrains::CallStart() {
@@ -54,10 +55,10 @@ void CreatePoolTerrains::BuildOne() {
   const auto& codes = listSceneTerrain[indexI].listTerrain;
   const std::string& code = codes[indexJ];
   TerrainInformation* instance = nullptr;
-  for (engine::Object* t : listTypeTerrain) {
+  for (platform::engine::Object* t : listTypeTerrain) {
     auto* info = t ? t->GetComponent<TerrainInformation>() : nullptr;
     if (!info || info->codeTerrain != code) continue;
-    engine::Object* copy = GetObject().GetEngine().Instantiate(*t, &GetObject());
+    platform::engine::Object* copy = GetObject().GetEngine().Instantiate(*t, &GetObject());
     instance = copy->GetComponent<TerrainInformation>();
     instance->GetStart();
     // Shown once while loading, so that its colliders and components are made ready now and not
@@ -76,3 +77,4 @@ void CreatePoolTerrains::BuildOne() {
     indexJ = 0;
   }
 }
+}  // namespace track

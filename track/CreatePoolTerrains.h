@@ -8,10 +8,11 @@
 
 #include <vector>
 
-class CreatePoolTerrains : public engine::Behaviour<CreatePoolTerrains> {
+namespace track {
+class CreatePoolTerrains : public platform::engine::Behaviour<CreatePoolTerrains> {
  public:
   static constexpr const char* kClassName = "CreatePoolTerrains";
-  static void Register(engine::ClassBuilder<CreatePoolTerrains>& b);
+  static void Register(platform::engine::ClassBuilder<CreatePoolTerrains>& b);
 
   void FixedUpdate() override;
   void OnDestroy() override;  // the registered pool goes with it
@@ -21,7 +22,7 @@ class CreatePoolTerrains : public engine::Behaviour<CreatePoolTerrains> {
   bool IsComplete() const { return totalObject > 0 && runTime >= totalObject; }
   void BuildAllNow();               // builds whatever is left at once (tools and tests)
 
-  std::vector<engine::Object*> listTypeTerrain;     // the catalogue of segment templates
+  std::vector<platform::engine::Object*> listTypeTerrain;     // the catalogue of segment templates
   std::vector<ListCodeTerrain> listSceneTerrain;    // code list of each scene
   std::vector<ListUseTerrain> listUseTerrain;       // pool of each scene, filled here
   std::vector<int> listIndexScenesNormal;           // which scenes are normal roads and which bonus
@@ -35,3 +36,4 @@ class CreatePoolTerrains : public engine::Behaviour<CreatePoolTerrains> {
  private:
   void BuildOne();
 };
+}  // namespace track

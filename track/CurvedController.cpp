@@ -4,7 +4,8 @@
 #include "platform/engine/Random.h"
 #include "platform/render/CurvedWorld.h"
 
-void CurvedController::Register(engine::ClassBuilder<CurvedController>& b) {
+namespace track {
+void CurvedController::Register(platform::engine::ClassBuilder<CurvedController>& b) {
   b.Ref("myCurved", &CurvedController::myCurved);
   b.Field("minXBend", &CurvedController::minXBend);
   b.Field("maxXBend", &CurvedController::maxXBend);
@@ -31,23 +32,23 @@ void CurvedController::Register(engine::ClassBuilder<CurvedController>& b) {
 void CurvedController::Start() {
   // Hiding the object takes the effect out of the renderer's list: the world is drawn flat until
   // the settings dialog shows the object again.
-  if (Modules::curvedWorld == 0) GetObject().SetActive(false);
-  myCurved = GetComponent<engine::CurvedWorld>();
+  if (core::Modules::curvedWorld == 0) GetObject().SetActive(false);
+  myCurved = GetComponent<platform::render::CurvedWorld>();
 }
 
 void CurvedController::FixedUpdate() {
   // Pause (time scale 0) runs no physics steps, and every other state keeps the current shape.
-  if (Modules::statusGame != StatusGame::play || !myCurved) return;
+  if (core::Modules::statusGame != core::StatusGame::play || !myCurved) return;
   Drift(myCurved->horizontalBend, mesRunXBend, valueXBend, speedXBend, minXBend, maxXBend);
   Drift(myCurved->verticalBend, mesRunYBend, valueYBend, speedYBend, minYBend, maxYBend);
   Drift(myCurved->horizontalBias, mesRunXBias, valueXBias, speedXBias, minXBias, maxXBias);
   Drift(myCurved->verticalBias, mesRunYBias, valueYBias, speedYBias, minYBias, maxYBias);
 }
 
-void CurvedController::Drift(float& parameter, bool& running, float& rate, engine::Vector2 range, float minimum,
+void CurvedController::Drift(float& parameter, bool& running, float& rate, platform::engine::Vector2 range, float minimum,
                              float maximum) {
   if (!running) {
-    rate = engine::Random::RangeFloat(range.x, range.y) * Modules::speedGame;
+    rate = platform::engine::Random::RangeFloat(range.x, range.y) * core::Modules::speedGame;
     running = true;
     return;
   }
@@ -60,3 +61,4 @@ void CurvedController::Drift(float& parameter, bool& running, float& rate, engin
     running = false;
   }
 }
+}  // namespace track

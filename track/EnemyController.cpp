@@ -9,13 +9,14 @@
 
 #include <algorithm>
 
+namespace track {
 namespace {
 // The chaser whose state the "enemy" dump section shows. The main page replaces the chaser at every
 // game reset; the old one goes at the end of that frame, so it must not remove the new one's section.
 const EnemyController* reportOwner = nullptr;
 }  // namespace
 
-void EnemyController::Register(engine::ClassBuilder<EnemyController>& b) {
+void EnemyController::Register(platform::engine::ClassBuilder<EnemyController>& b) {
   b.Method("ReStart", &EnemyController::ReStart);
   b.Method("SetNearFarPoint", &EnemyController::SetNearFarPoint);
   b.Method("ShowMesh", &EnemyController::ShowMesh);
@@ -54,38 +55,38 @@ void EnemyController::Register(engine::ClassBuilder<EnemyController>& b) {
 }
 
 void EnemyController::Awake() {
-  if (!aniEnemy) aniEnemy = GetComponentInChildren<engine::Animation>(true);
+  if (!aniEnemy) aniEnemy = GetComponentInChildren<platform::animation::Animation>(true);
   // The records never grow past the lag, so steps of a run add nothing to the heap.
   stepHero.reserve(static_cast<size_t>(std::max(timeDelayFollow, 0)) + 1);
   aniHero.reserve(stepHero.capacity());
 }
 
 void EnemyController::Start() {
-  if (aniEnemy && aniEnemy->State(aniIdleStart)) CallAniNew(aniIdleStart, StatusHero::idle, true, 1, 0, -1);
+  if (aniEnemy && aniEnemy->State(aniIdleStart)) CallAniNew(aniIdleStart, runner::StatusHero::idle, true, 1, 0, -1);
   reportOwner = this;
-  engine::StateReport::SetSection("enemy", [this] {
-    platform::Json out = engine::StateReport::Fields(*this);
-    const engine::Vector3 p = GetObject().Position();
-    out["position"] = platform::Json::array({p.x, p.y, p.z});
+  platform::engine::StateReport::SetSection("enemy", [this] {
+    platform::data::Json out = platform::engine::StateReport::Fields(*this);
+    const platform::engine::Vector3 p = GetObject().Position();
+    out["position"] = platform::data::Json::array({p.x, p.y, p.z});
     return out;
   });
 }
 
 void EnemyController::OnDestroy() {
   if (reportOwner != this) return;
-  engine::StateReport::RemoveSection("enemy");
+  platform::engine::StateReport::RemoveSection("enemy");
   reportOwner = nullptr;
 }
 
-HeroController* EnemyController::Hero() {
+runner::HeroController* EnemyController::Hero() {
   if (!myHero) return nullptr;
   if (myHero != heroSeen) {  // newly pointed at a runner: its object is alive right now
     heroSeen = myHero;
     heroObject = myHero->ObjectPtr();
     heroObjectId = heroObject ? heroObject->InstanceId() : 0;
   }
-  engine::Object* alive = heroObjectId ? GetObject().GetEngine().FindObjectById(heroObjectId) : nullptr;
-  if (!alive || alive != heroObject || alive->GetComponent<HeroController>() != myHero) {
+  platform::engine::Object* alive = heroObjectId ? GetObject().GetEngine().FindObjectById(heroObjectId) : nullptr;
+  if (!alive || alive != heroObject || alive->GetComponent<runner::HeroController>() != myHero) {
     myHero = heroSeen = nullptr;
     heroObject = nullptr;
     heroObjectId = 0;
@@ -94,9 +95,9 @@ HeroController* EnemyController::Hero() {
 }
 
 bool EnemyController::Paused() {
-  if (engine::Time::TimeScale() == 0) return true;
-  const StatusGame s = Modules::statusGame;
-  return s == StatusGame::menu || s == StatusGame::start || s == StatusGame::pause;
+  if (platform::engine::Time::TimeScale() == 0) return true;
+  const core::StatusGame s = core::Modules::statusGame;
+  return s == core::StatusGame::menu || s == core::StatusGame::start || s == core::StatusGame::pause;
 }
 
 // ---- restart and placing ----
@@ -105,73 +106,73 @@ void EnemyController::ReStart(bool firstStart) {
   overGame = false;
   stepHero.clear();
   aniHero.clear();
-  myHero = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+  myHero = core::Modules::mainCharacter ? core::Modules::mainCharacter->GetComponent<runner::HeroController>() : nullptr;
   SetNearFarPoint(true);
-  HeroController* hero = Hero();
-  detalPoint = hero ? hero->GetObject().Position() - GetObject().Position() : engine::Vector3{};
-  if (!firstStart) CallAniNew(aniRun, StatusHero::run, true, 1, Modules::moreSpeedAni, Modules::maxSpeedAni);
+  runner::HeroController* hero = Hero();
+  detalPoint = hero ? hero->GetObject().Position() - GetObject().Position() : platform::engine::Vector3{};
+  if (!firstStart) CallAniNew(aniRun, runner::StatusHero::run, true, 1, core::Modules::moreSpeedAni, core::Modules::maxSpeedAni);
 }
 
 void EnemyController::SetNearFarPoint(bool newPointX) {
-  engine::Object& o = GetObject();
-  engine::Vector3 p = o.Position();
-  HeroController* hero = Hero();
-  const engine::Object* runner = hero ? &hero->GetObject() : Modules::mainCharacter;
+  platform::engine::Object& o = GetObject();
+  platform::engine::Vector3 p = o.Position();
+  runner::HeroController* hero = Hero();
+  const platform::engine::Object* runner = hero ? &hero->GetObject() : core::Modules::mainCharacter;
   if (newPointX) p.x = pointX;
   if (runner) p.y = runner->Position().y;
-  p.z = Modules::distanceEnemy > 1 ? pointZFar : pointZNear;
+  p.z = core::Modules::distanceEnemy > 1 ? pointZFar : pointZNear;
   o.SetPosition(p);
   pointNewEnemy = p;
-  if (Modules::distanceEnemy < 2) ShowMesh();
+  if (core::Modules::distanceEnemy < 2) ShowMesh();
   else HideMesh();
 }
 
 void EnemyController::ShowMesh() {
-  if (Modules::useBonus) return;  // the chaser stays away from the bonus road
-  engine::Object& o = GetObject();
+  if (core::Modules::useBonus) return;  // the chaser stays away from the bonus road
+  platform::engine::Object& o = GetObject();
   for (size_t i = 0; i < o.ChildCount(); ++i) o.Child(i)->SetActive(true);
 }
 
 void EnemyController::HideMesh() {
-  engine::Object& o = GetObject();
+  platform::engine::Object& o = GetObject();
   for (size_t i = 0; i < o.ChildCount(); ++i) o.Child(i)->SetActive(false);
 }
 
 // ---- clips ----
 
 float EnemyController::CallAniMenu(const std::string& aniClip, float speedAni) {
-  engine::AnimationState* state = aniEnemy ? aniEnemy->State(aniClip) : nullptr;
+  platform::animation::AnimationState* state = aniEnemy ? aniEnemy->State(aniClip) : nullptr;
   if (!state) return 0;
   state->speed = speedAni;
-  state->wrapMode = engine::WrapMode::Default;  // menu clips keep their own wrap mode
+  state->wrapMode = platform::animation::WrapMode::Default;  // menu clips keep their own wrap mode
   state->Rewind();
   aniEnemy->Play(aniClip);
   return speedAni != 0 ? state->Length() / speedAni : 0;  // a clip standing still has no play time
 }
 
-void EnemyController::CallAniNew(const std::string& aniClip, StatusHero typeAni, bool loopAni, float speedMore,
+void EnemyController::CallAniNew(const std::string& aniClip, runner::StatusHero typeAni, bool loopAni, float speedMore,
                                  float speedAdd, float maxSpeed) {
-  engine::AnimationState* state = aniEnemy ? aniEnemy->State(aniClip) : nullptr;
+  platform::animation::AnimationState* state = aniEnemy ? aniEnemy->State(aniClip) : nullptr;
   if (!state) return;
   mesRunAniNow = typeAni;
   float speed = numEditSpeed * speedMore + speedAdd;
   if (maxSpeed != -1 && maxSpeed < speed) speed = maxSpeed;
   state->speed = speed;
   state->Rewind();
-  state->wrapMode = loopAni ? engine::WrapMode::Loop : engine::WrapMode::Once;
+  state->wrapMode = loopAni ? platform::animation::WrapMode::Loop : platform::animation::WrapMode::Once;
   aniEnemy->Play(aniClip);
 }
 
 void EnemyController::PlayAnimation() {
   switch (mesRunAniNow) {
-    case StatusHero::run:
-      CallAniNew(aniRun, StatusHero::run, true, 1, Modules::moreSpeedAni, Modules::maxSpeedAni);
+    case runner::StatusHero::run:
+      CallAniNew(aniRun, runner::StatusHero::run, true, 1, core::Modules::moreSpeedAni, core::Modules::maxSpeedAni);
       break;
-    case StatusHero::jump:
-      CallAniNew(aniJump, StatusHero::jump, false, 1, 0, -1);
+    case runner::StatusHero::jump:
+      CallAniNew(aniJump, runner::StatusHero::jump, false, 1, 0, -1);
       break;
-    case StatusHero::fall:
-      CallAniNew(aniFall, StatusHero::fall, false, 1, 0, -1);
+    case runner::StatusHero::fall:
+      CallAniNew(aniFall, runner::StatusHero::fall, false, 1, 0, -1);
       break;
     default:
       break;
@@ -179,21 +180,21 @@ void EnemyController::PlayAnimation() {
 }
 
 void EnemyController::ReturnRunBasic() {
-  if (Modules::statusGame == StatusGame::over || !aniEnemy) return;
+  if (core::Modules::statusGame == core::StatusGame::over || !aniEnemy) return;
   // A finished jump clip gives way to the clip of the state shown now; a fall clip holds its last pose.
-  if (!aniEnemy->IsPlaying() && mesRunAniNow != StatusHero::fall) PlayAnimation();
+  if (!aniEnemy->IsPlaying() && mesRunAniNow != runner::StatusHero::fall) PlayAnimation();
 }
 
 // ---- near and far ----
 
 void EnemyController::MoveNearFarFollow() {
-  speedMove = Modules::speedGame * static_cast<float>(speedMoveNearFar);
+  speedMove = core::Modules::speedGame * static_cast<float>(speedMoveNearFar);
   if (oldDistanceEnemy > 1) {
-    if (playAudio) Modules::PlayAudioClipFree(Modules::audioPoFar, false);
+    if (playAudio) core::Modules::PlayAudioClipFree(core::Modules::audioPoFar, false);
     pointFinalMove = pointZFar;
     sightCheckMove = -1;
   } else {
-    if (playAudio) Modules::PlayAudioClipFree(Modules::audioPoNear, false);
+    if (playAudio) core::Modules::PlayAudioClipFree(core::Modules::audioPoNear, false);
     pointFinalMove = pointZNear;
     sightCheckMove = 1;
     ShowMesh();
@@ -202,10 +203,10 @@ void EnemyController::MoveNearFarFollow() {
 }
 
 void EnemyController::RunMoveNearFarFollow() {
-  engine::Object& o = GetObject();
-  const engine::Vector3 p = o.Position();
-  const engine::Vector3 next =
-      engine::Vector3::MoveTowards(p, {p.x, p.y, pointFinalMove}, speedMove * engine::Time::DeltaTime());
+  platform::engine::Object& o = GetObject();
+  const platform::engine::Vector3 p = o.Position();
+  const platform::engine::Vector3 next =
+      platform::engine::Vector3::MoveTowards(p, {p.x, p.y, pointFinalMove}, speedMove * platform::engine::Time::DeltaTime());
   o.SetPosition(next);
   if ((pointFinalMove - next.z) * static_cast<float>(sightCheckMove) > 0) return;
   mesMoveNearFar = false;
@@ -216,15 +217,15 @@ void EnemyController::RunMoveNearFarFollow() {
 
 void EnemyController::FixedUpdate() {
   if (Paused()) return;
-  HeroController* hero = Hero();
+  runner::HeroController* hero = Hero();
   if (!hero) return;
   stepHero.push_back(hero->GetObject().Position());
   aniHero.push_back(hero->statusHero);
   if (static_cast<int>(stepHero.size()) < timeDelayFollow) return;
-  const engine::Vector3 p = stepHero.front();
+  const platform::engine::Vector3 p = stepHero.front();
   float x = p.x - detalPoint.x;
   // After a crash the chaser closes in on the lane the runner was in, not on where the crash threw it.
-  if (Modules::statusGame == StatusGame::over) x = hero->GetOldPoint().x;
+  if (core::Modules::statusGame == core::StatusGame::over) x = hero->GetOldPoint().x;
   pointNewEnemy = {x, p.y - detalPoint.y, GetObject().Position().z};
   stepHero.erase(stepHero.begin());
   if (!aniHero.empty()) {  // a script may have set one record alone
@@ -235,17 +236,17 @@ void EnemyController::FixedUpdate() {
 
 void EnemyController::Update() {
   if (Paused()) return;
-  const float dt = engine::Time::DeltaTime();
+  const float dt = platform::engine::Time::DeltaTime();
 
   // 1. The end of the run: the chaser catches or stands stunned, once the runner shows how it fell.
-  const StatusGame status = Modules::statusGame;
-  if ((status == StatusGame::over || status == StatusGame::stop) && !overGame) {
-    if (HeroController* hero = Hero()) {
-      const StatusHero fallen = hero->statusHero;
-      if (fallen == StatusHero::fallC) {
-        CallAniNew(aniAttack, StatusHero::fallC, false, 1, 0, -1);
+  const core::StatusGame status = core::Modules::statusGame;
+  if ((status == core::StatusGame::over || status == core::StatusGame::stop) && !overGame) {
+    if (runner::HeroController* hero = Hero()) {
+      const runner::StatusHero fallen = hero->statusHero;
+      if (fallen == runner::StatusHero::fallC) {
+        CallAniNew(aniAttack, runner::StatusHero::fallC, false, 1, 0, -1);
         overGame = true;
-      } else if (fallen == StatusHero::fallB || fallen == StatusHero::fallA) {
+      } else if (fallen == runner::StatusHero::fallB || fallen == runner::StatusHero::fallA) {
         CallAniNew(aniStan, fallen, false, 1, 0, -1);
         overGame = true;
       }
@@ -253,21 +254,22 @@ void EnemyController::Update() {
   }
 
   // 2.-3. A new distance level starts a change (0, the catch, is not a level), which runs over frames.
-  if (Modules::distanceEnemy != oldDistanceEnemy && Modules::distanceEnemy != 0) {
-    oldDistanceEnemy = Modules::distanceEnemy;
+  if (core::Modules::distanceEnemy != oldDistanceEnemy && core::Modules::distanceEnemy != 0) {
+    oldDistanceEnemy = core::Modules::distanceEnemy;
     MoveNearFarFollow();
   }
   if (mesMoveNearFar) RunMoveNearFarFollow();
 
   // 4. Sideways and vertical smoothing towards the replayed point.
-  engine::Object& o = GetObject();
-  const engine::Vector3 p = o.Position();
-  o.SetPosition(engine::Vector3::Lerp(p, {pointNewEnemy.x, pointNewEnemy.y, p.z}, std::min(1.0f, 20.0f * dt)));
+  platform::engine::Object& o = GetObject();
+  const platform::engine::Vector3 p = o.Position();
+  o.SetPosition(platform::engine::Vector3::Lerp(p, {pointNewEnemy.x, pointNewEnemy.y, p.z}, std::min(1.0f, 20.0f * dt)));
 
   // 5.-6. The clip follows the replayed state.
-  if (mesRunAniNow != mesRunAniOld && Modules::statusGame == StatusGame::play) {
+  if (mesRunAniNow != mesRunAniOld && core::Modules::statusGame == core::StatusGame::play) {
     PlayAnimation();
     mesRunAniOld = mesRunAniNow;
   }
   ReturnRunBasic();
 }
+}  // namespace track

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+namespace track {
 class ListCodeTerrain {
  public:
   ListCodeTerrain() = default;
@@ -11,3 +12,4 @@ class ListCodeTerrain {
 
   std::vector<std::string> listTerrain;
 };
+}  // namespace track

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+namespace track {
 class TerrainInformation;
 
 class ListUseTerrain {
@@ -13,3 +14,4 @@ class ListUseTerrain {
 
   std::vector<TerrainInformation*> listTerrain;
 };
+}  // namespace track

@@ -10,13 +10,15 @@
 #include "track/TerrainInformation.h"
 #include "platform/engine/Behaviour.h"
 
+namespace track {
 void RegisterTrackClasses() {
-  engine::RegisterClass<TerrainInformation>();
-  engine::RegisterClass<CreatePoolTerrains>();
-  engine::RegisterClass<TerrainController>();
-  engine::RegisterClass<EnemyController>();
-  engine::RegisterClass<ChangeHeightFog>();
-  engine::RegisterClass<BonusRoadDown>();
-  engine::RegisterClass<CurvedController>();
-  engine::RegisterClass<ChangeLightFence>();
+  platform::engine::RegisterClass<TerrainInformation>();
+  platform::engine::RegisterClass<CreatePoolTerrains>();
+  platform::engine::RegisterClass<TerrainController>();
+  platform::engine::RegisterClass<EnemyController>();
+  platform::engine::RegisterClass<ChangeHeightFog>();
+  platform::engine::RegisterClass<BonusRoadDown>();
+  platform::engine::RegisterClass<CurvedController>();
+  platform::engine::RegisterClass<ChangeLightFence>();
 }
+}  // namespace track

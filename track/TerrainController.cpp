@@ -13,7 +13,8 @@
 #include <algorithm>
 #include <cstdio>
 
-void TerrainController::Register(engine::ClassBuilder<TerrainController>& b) {
+namespace track {
+void TerrainController::Register(platform::engine::ClassBuilder<TerrainController>& b) {
   b.Method("ResetTerrain", &TerrainController::ResetTerrain);
   b.Method("SetNewScene", &TerrainController::SetNewScene);
   b.Method("SetBonusScene", &TerrainController::SetBonusScene);
@@ -48,7 +49,7 @@ void TerrainController::TakeConfiguration() {
   configured = true;
   originMaxShowFront = maxShowTerrainFront;
   originMaxShowBack = maxShowTerrainBack;
-  if (Modules::poolTerrains) poolTerrains = Modules::poolTerrains->GetComponent<CreatePoolTerrains>();
+  if (core::Modules::poolTerrains) poolTerrains = core::Modules::poolTerrains->GetComponent<CreatePoolTerrains>();
   // The scene kinds come with the pool unless the scene file names its own.
   if (poolTerrains && listIndexScenesNormal.empty() && listIndexScenesBonus.empty()) {
     listIndexScenesNormal = poolTerrains->listIndexScenesNormal;
@@ -60,19 +61,19 @@ void TerrainController::TakeConfiguration() {
 void TerrainController::Start() {
   TakeConfiguration();
   BuildEffectAvatarPool();  // a passed rival's copy floats without anything made during the run
-  engine::StateReport::SetSection("track", [this] {
-    platform::Json shown = platform::Json::array();
+  platform::engine::StateReport::SetSection("track", [this] {
+    platform::data::Json shown = platform::data::Json::array();
     for (const TerrainInformation* t : listShowTerrain) {
       shown.push_back({{"code", t->codeTerrain}, {"z", t->GetObject().LocalPosition().z}, {"length", t->lengthTerrain}});
     }
-    platform::Json out = engine::StateReport::Fields(*this);
+    platform::data::Json out = platform::engine::StateReport::Fields(*this);
     out["scoreText"] = ScoreText();
     out["segments"] = std::move(shown);
     return out;
   });
 }
 
-void TerrainController::OnDestroy() { engine::StateReport::RemoveSection("track"); }
+void TerrainController::OnDestroy() { platform::engine::StateReport::RemoveSection("track"); }
 
 const std::vector<TerrainInformation*>* TerrainController::Pool() const {
   if (!poolTerrains || indexScenesNow < 0 || indexScenesNow >= static_cast<int>(poolTerrains->listUseTerrain.size())) {
@@ -103,20 +104,20 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
       return;
     }
   } else {
-    if (Modules::useBonus) return;  // the bonus road runs out
+    if (core::Modules::useBonus) return;  // the bonus road runs out
     runCodeTerrain = 0;
   }
   // The first-run guide repeats the scene's first few segments.
-  if (Modules::gameGuide == "YES" && runCodeTerrain >= maxShowTerrainFront) runCodeTerrain = 0;
+  if (core::Modules::gameGuide == "YES" && runCodeTerrain >= maxShowTerrainFront) runCodeTerrain = 0;
 
   TerrainInformation* chosen = (*pool)[runCodeTerrain];
   if (chosen && runFront > 0) {
     const auto& ran = chosen->listTerrainRan;
     const std::string* wanted = nullptr;
     if (listCodeTerrain.empty()) {
-      const int r = engine::Random::RangeInt(0, 100);
+      const int r = platform::engine::Random::RangeInt(0, 100);
       if (chosen->percentRan > r && !ran.empty()) {
-        wanted = &ran[static_cast<size_t>(engine::Random::RangeInt(0, static_cast<int>(ran.size())))];
+        wanted = &ran[static_cast<size_t>(platform::engine::Random::RangeInt(0, static_cast<int>(ran.size())))];
       }
     } else {
       // Replaying a resume point: each segment placed forward consumes one recorded code.
@@ -165,45 +166,45 @@ void TerrainController::ReverseAtBonusStart(bool handleSafe) {
   runCodeTerrain = static_cast<int>(listShowTerrain.size());
   std::reverse(listShowTerrain.begin(), listShowTerrain.end());
   CancelInvoke(&TerrainController::UpdateSpeedBack);
-  Modules::speedGame = oldSpeedGame;
-  Modules::startBonusRoad = true;
+  core::Modules::speedGame = oldSpeedGame;
+  core::Modules::startBonusRoad = true;
   runFront = 1;
   AddNewTerrain(handleSafe);
   ShowBonusRoadCaption();
 }
 
-void TerrainController::ShowBonusRoadCaption() { Modules::ShowMessageBonusRoad(2); }
+void TerrainController::ShowBonusRoadCaption() { core::Modules::ShowMessageBonusRoad(2); }
 
 // ---- per frame ----
 
 void TerrainController::LateUpdate() {
   avatars.Poll();
-  if (Modules::statusGame == StatusGame::over && !Modules::runGameOverEffect) {
+  if (core::Modules::statusGame == core::StatusGame::over && !core::Modules::runGameOverEffect) {
     if (listShowTerrain.empty()) return;
-    if (!Modules::getPointFirst) {
-      Modules::getPointFirst = true;
+    if (!core::Modules::getPointFirst) {
+      core::Modules::getPointFirst = true;
       pointFirst = listShowTerrain.front()->GetObject().LocalPosition().z;
     }
     // A fixed step per frame: the runner seems thrown back the same distance at any frame rate.
     for (TerrainInformation* t : listShowTerrain) {
-      engine::Object& o = t->GetObject();
-      const engine::Vector3 p = o.LocalPosition();
+      platform::engine::Object& o = t->GetObject();
+      const platform::engine::Vector3 p = o.LocalPosition();
       o.SetLocalPosition({p.x, p.y, p.z + speedEffect});
     }
     if (listShowTerrain.front()->GetObject().LocalPosition().z > pointFirst + distanEffect) {
-      Modules::runGameOverEffect = true;
+      core::Modules::runGameOverEffect = true;
     }
     return;
   }
-  if (Modules::statusGame != StatusGame::play && Modules::statusGame != StatusGame::bonusEffect) return;
-  if (Modules::panelBGEffectBonus && Modules::panelBGEffectBonus->ActiveSelf() && !Modules::runAffterDownBonus) return;
+  if (core::Modules::statusGame != core::StatusGame::play && core::Modules::statusGame != core::StatusGame::bonusEffect) return;
+  if (core::Modules::panelBGEffectBonus && core::Modules::panelBGEffectBonus->ActiveSelf() && !core::Modules::runAffterDownBonus) return;
   if (listShowTerrain.empty()) return;
 
-  const float d = numEditSpeed * Modules::speedGame * Modules::speedAddMoreUse * engine::Time::DeltaTime();
+  const float d = numEditSpeed * core::Modules::speedGame * core::Modules::speedAddMoreUse * platform::engine::Time::DeltaTime();
   const float step = d * static_cast<float>(runFront);
   for (TerrainInformation* t : listShowTerrain) {
-    engine::Object& o = t->GetObject();
-    const engine::Vector3 p = o.LocalPosition();
+    platform::engine::Object& o = t->GetObject();
+    const platform::engine::Vector3 p = o.LocalPosition();
     o.SetLocalPosition({p.x, p.y, p.z - step});
   }
   if (runFront >= 1) {
@@ -218,41 +219,41 @@ void TerrainController::LateUpdate() {
     listShowTerrain.erase(listShowTerrain.begin());
     AddNewTerrain(true);
   }
-  if (Modules::gameGuide != "YES" && runFront >= 0) {
+  if (core::Modules::gameGuide != "YES" && runFront >= 0) {
     AddScore(d);
     UpdateRival();
   }
 }
 
 void TerrainController::AddScore(float distance) {
-  Modules::scorePlayer += distance * pointBySpeed * static_cast<float>(Modules::xPointPlayer);
-  const long long shown = static_cast<long long>(engine::RoundHalfEven(Modules::scorePlayer));
+  core::Modules::scorePlayer += distance * pointBySpeed * static_cast<float>(core::Modules::xPointPlayer);
+  const long long shown = static_cast<long long>(platform::engine::RoundHalfEven(core::Modules::scorePlayer));
   std::snprintf(scoreText.data(), scoreText.size(), "%07lld", shown);
-  if (Modules::textScorePlay) Modules::textScorePlay->SetText(scoreText.data());
+  if (core::Modules::textScorePlay) core::Modules::textScorePlay->SetText(scoreText.data());
 }
 
 // ---- speed ----
 
 void TerrainController::UpdateSpeedMap() {
-  if (Modules::statusGame == StatusGame::play) {
-    if (Modules::speedGame > Modules::maxSpeedGame) {
-      Modules::speedGame = Modules::maxSpeedGame;
+  if (core::Modules::statusGame == core::StatusGame::play) {
+    if (core::Modules::speedGame > core::Modules::maxSpeedGame) {
+      core::Modules::speedGame = core::Modules::maxSpeedGame;
       return;  // the ramp ends
     }
-    Modules::speedGame += stepSpeedMove;
+    core::Modules::speedGame += stepSpeedMove;
   }
   Invoke(&TerrainController::UpdateSpeedMap, timeChangeSpeed);
 }
 
 void TerrainController::UpdateSpeedBack() {
-  Modules::speedGame += 0.75f;
-  if (Modules::speedGame < 10) Invoke(&TerrainController::UpdateSpeedBack, 0.25f);
+  core::Modules::speedGame += 0.75f;
+  if (core::Modules::speedGame < 10) Invoke(&TerrainController::UpdateSpeedBack, 0.25f);
 }
 
 // ---- scenes ----
 
 void TerrainController::SetNewScene(int indexScene) {
-  if (Modules::panelFakeCity) Modules::panelFakeCity->SetActive(true);
+  if (core::Modules::panelFakeCity) core::Modules::panelFakeCity->SetActive(true);
   runFront = 1;
   maxShowTerrainFront = originMaxShowFront;
   maxShowTerrainBack = originMaxShowBack;
@@ -269,7 +270,7 @@ void TerrainController::SetNewScene(int indexScene) {
     if (another) {
       do {
         scene = listIndexScenesNormal[static_cast<size_t>(
-            engine::Random::RangeInt(0, static_cast<int>(listIndexScenesNormal.size())))];
+            platform::engine::Random::RangeInt(0, static_cast<int>(listIndexScenesNormal.size())))];
       } while (scene == before);
     } else {
       scene = before;  // a catalogue with one normal scene can only go on with it
@@ -282,23 +283,23 @@ void TerrainController::SetNewScene(int indexScene) {
 }
 
 void TerrainController::SetBonusScene() {
-  if (Modules::panelFakeCity) Modules::panelFakeCity->SetActive(false);
+  if (core::Modules::panelFakeCity) core::Modules::panelFakeCity->SetActive(false);
   maxShowTerrainFront = originMaxShowFront + 1;
   maxShowTerrainBack = originMaxShowBack + 1;
-  oldSpeedGame = Modules::speedGame;
-  Modules::speedGame = 0;
+  oldSpeedGame = core::Modules::speedGame;
+  core::Modules::speedGame = 0;
   runFront = -1;
   HideAllShown();
   oldIndexScenesNow = indexScenesNow;
   if (!listIndexScenesBonus.empty()) {
     indexScenesNow = listIndexScenesBonus[static_cast<size_t>(
-        engine::Random::RangeInt(0, static_cast<int>(listIndexScenesBonus.size())))];
+        platform::engine::Random::RangeInt(0, static_cast<int>(listIndexScenesBonus.size())))];
   }
   runCodeTerrain = static_cast<int>(CodeCount()) - 1;
   pointCodeTerrain = 0;
   listCodeTerrain.clear();
   for (int i = 0; i < maxShowTerrainBack; ++i) AddNewTerrain(true);
-  Invoke(&TerrainController::UpdateSpeedBack, Modules::timeShowChest);
+  Invoke(&TerrainController::UpdateSpeedBack, core::Modules::timeShowChest);
 }
 
 // ---- resume point ----
@@ -319,10 +320,10 @@ TerrainController::ResumePoint TerrainController::GetPointRunTerrain() {
   }
   point.scene = static_cast<float>(indexScenesNow);
   int index = runCodeTerrain - maxShowTerrainFront;
-  if (index < 0) index += Modules::gameGuide == "YES" ? maxShowTerrainFront : static_cast<int>(CodeCount());
-  point.ground = Modules::pointHeroTerrain;
+  if (index < 0) index += core::Modules::gameGuide == "YES" ? maxShowTerrainFront : static_cast<int>(CodeCount());
+  point.ground = core::Modules::pointHeroTerrain;
   // The road under the runner, not the runner: left in the air it would come back standing on nothing.
-  if (const auto* hero = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr) {
+  if (const auto* hero = core::Modules::mainCharacter ? core::Modules::mainCharacter->GetComponent<runner::HeroController>() : nullptr) {
     point.ground = hero->GetGroundNear();
   }
   listCodeTerrain.clear();
@@ -366,13 +367,13 @@ void TerrainController::ResetTerrain() {
   CancelInvoke(&TerrainController::UpdateSpeedMap);
   ResetRival();
   oldIndexScenesNow = -1;
-  if (Modules::panelFakeCity) Modules::panelFakeCity->SetActive(true);
+  if (core::Modules::panelFakeCity) core::Modules::panelFakeCity->SetActive(true);
   maxShowTerrainFront = originMaxShowFront;
   maxShowTerrainBack = originMaxShowBack;
-  indexScenesNow = Modules::indexTypeTerrain;
-  runCodeTerrain = Modules::indexRunTerrain;
-  pointCodeTerrain = Modules::pointRunTerrain;
-  listCodeTerrain = Modules::listCodeTerrain;
+  indexScenesNow = core::Modules::indexTypeTerrain;
+  runCodeTerrain = core::Modules::indexRunTerrain;
+  pointCodeTerrain = core::Modules::pointRunTerrain;
+  listCodeTerrain = core::Modules::listCodeTerrain;
   // A saved scene the catalogue no longer has starts the first normal scene from its beginning.
   if (!Pool() || Pool()->empty()) {
     indexScenesNow = listIndexScenesNormal.empty() ? 0 : listIndexScenesNormal.front();
@@ -385,3 +386,4 @@ void TerrainController::ResetTerrain() {
   for (int i = 0; i < maxShowTerrainFront; ++i) AddNewTerrain(i != 0);
   Invoke(&TerrainController::UpdateSpeedMap, timeChangeSpeed);
 }
+}  // namespace track

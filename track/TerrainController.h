@@ -15,20 +15,21 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::render {
 class Sprite;
-}
-namespace platform {
+}  // namespace platform::render
+namespace platform::net {
 class HttpRequest;
-}
+}  // namespace platform::net
 
+namespace track {
 class CreatePoolTerrains;
 class TerrainInformation;
 
-class TerrainController : public engine::Behaviour<TerrainController> {
+class TerrainController : public platform::engine::Behaviour<TerrainController> {
  public:
   static constexpr const char* kClassName = "TerrainController";
-  static void Register(engine::ClassBuilder<TerrainController>& b);
+  static void Register(platform::engine::ClassBuilder<TerrainController>& b);
 
   struct ResumePoint {
     float scene = 0, index = 0, z = 0, ground = 0;
@@ -51,7 +52,7 @@ class TerrainController : public engine::Behaviour<TerrainController> {
   // ---- the rival chase ----
   void UpdateRival();       // once per frame of a counted score, while the rival panel shows
   void TakeRival();         // the last rival of the lists takes the panel (placeholder, then its picture)
-  void CreateEffectAvatar(std::shared_ptr<engine::Sprite> newSprite, const std::string& newName);  // at most one per 0.2 s
+  void CreateEffectAvatar(std::shared_ptr<platform::render::Sprite> newSprite, const std::string& newName);  // at most one per 0.2 s
   void LoadImage(const std::string& url);     // the panel's picture; at most one request per 0.2 s
   void LoadImageNow(const std::string& url);  // the same without the limit (the panel's set-up)
   void ResetRival();        // a new game: no picture on its way, no copy floating, no points shown
@@ -72,8 +73,8 @@ class TerrainController : public engine::Behaviour<TerrainController> {
   float timeChangeSpeed = 3.0f;
   float stepSpeedMove = 0.001f;
   float destanShowMore = 15.0f;
-  engine::Object* effectAvatar = nullptr;
-  engine::Object* containEffectAvatar = nullptr;
+  platform::engine::Object* effectAvatar = nullptr;
+  platform::engine::Object* containEffectAvatar = nullptr;
   CreatePoolTerrains* poolTerrains = nullptr;
   float oldSpeedGame = 1.0f;
   int oldIndexScenesNow = -1;
@@ -92,15 +93,16 @@ class TerrainController : public engine::Behaviour<TerrainController> {
   void AddScore(float distance);
   void BuildEffectAvatarPool();
   void HideRivalPanel();
-  engine::Routine ShowRivalPicture(std::shared_ptr<platform::HttpRequest> request, std::uint64_t load);
+  platform::engine::Routine ShowRivalPicture(std::shared_ptr<platform::net::HttpRequest> request, std::uint64_t load);
   const std::vector<TerrainInformation*>* Pool() const;
   size_t CodeCount() const;
 
   bool configured = false;  // the configured counts and the pool have been taken
   std::array<char, 16> scoreText{'0', '0', '0', '0', '0', '0', '0', '\0'};
-  AvatarLoader avatars;                         // the rivals' pictures
+  core::AvatarLoader avatars;                         // the rivals' pictures
   std::uint64_t avatarLoad = 0;                 // the latest picture request; an older reply is dropped
-  std::vector<engine::Object*> effectAvatars;   // the floating copies, made once and reused
+  std::vector<platform::engine::Object*> effectAvatars;   // the floating copies, made once and reused
   size_t nextEffectAvatar = 0;
   long long shownMissing = -1;                  // the points last shown as missing (-1: none)
 };
+}  // namespace track

@@ -4,7 +4,8 @@
 #include "runner/BarrierController.h"
 #include "runner/ItemInformation.h"
 
-void TerrainInformation::Register(engine::ClassBuilder<TerrainInformation>& b) {
+namespace track {
+void TerrainInformation::Register(platform::engine::ClassBuilder<TerrainInformation>& b) {
   b.Field("codeTerrain", &TerrainInformation::codeTerrain);
   b.Field("lengthTerrain", &TerrainInformation::lengthTerrain);
   b.Field("listTerrainRan", &TerrainInformation::listTerrainRan);
@@ -25,11 +26,11 @@ void TerrainInformation::Register(engine::ClassBuilder<TerrainInformation>& b) {
 }
 
 void TerrainInformation::GetStart() {
-  auto children = [](engine::Object* parent, std::vector<engine::Object*>& out) {
+  auto children = [](platform::engine::Object* parent, std::vector<platform::engine::Object*>& out) {
     if (!parent) return;
     for (size_t i = 0; i < parent->ChildCount(); ++i) out.push_back(parent->Child(i));
   };
-  auto grandchildren = [&](engine::Object* parent, std::vector<engine::Object*>& out) {
+  auto grandchildren = [&](platform::engine::Object* parent, std::vector<platform::engine::Object*>& out) {
     if (!parent) return;
     for (size_t i = 0; i < parent->ChildCount(); ++i) children(parent->Child(i), out);
   };
@@ -39,9 +40,9 @@ void TerrainInformation::GetStart() {
   children(containInsteads, listInsteads);
   grandchildren(coinDisplays, listDisplays);
   grandchildren(coinInsteads, listInsteads);
-  for (engine::Object* entry : listObjectChilds) {
+  for (platform::engine::Object* entry : listObjectChilds) {
     if (!entry) continue;
-    if (entry->GetComponent<BarrierController>() || entry->GetComponent<ItemInformation>()) {
+    if (entry->GetComponent<runner::BarrierController>() || entry->GetComponent<runner::ItemInformation>()) {
       listDisplays.push_back(entry);
     } else {
       children(entry, listDisplays);
@@ -49,23 +50,23 @@ void TerrainInformation::GetStart() {
   }
   listOriginPointDisplays.clear();
   listOriginPointInsteads.clear();
-  for (engine::Object* o : listDisplays) listOriginPointDisplays.push_back(o->LocalPosition());
-  for (engine::Object* o : listInsteads) listOriginPointInsteads.push_back(o->LocalPosition());
+  for (platform::engine::Object* o : listDisplays) listOriginPointDisplays.push_back(o->LocalPosition());
+  for (platform::engine::Object* o : listInsteads) listOriginPointInsteads.push_back(o->LocalPosition());
 }
 
 void TerrainInformation::ShowDisplay(size_t index) {
-  engine::Object* o = listDisplays[index];
+  platform::engine::Object* o = listDisplays[index];
   o->SetActive(true);
   o->SetLocalPosition(listOriginPointDisplays[index]);
-  if (auto* barrier = o->GetComponent<BarrierController>()) {
+  if (auto* barrier = o->GetComponent<runner::BarrierController>()) {
     barrier->CallStart();
-  } else if (auto* item = o->GetComponent<ItemInformation>()) {
+  } else if (auto* item = o->GetComponent<runner::ItemInformation>()) {
     item->CallStart();
   }
 }
 
 void TerrainInformation::Restart(bool handleSafe) {
-  if (objectTwoSide) objectTwoSide->SetActive(Modules::reducedEffect != 2);
+  if (objectTwoSide) objectTwoSide->SetActive(core::Modules::reducedEffect != 2);
   if (handleSafe) {
     runReset = 0;
     typeReset = 0;
@@ -114,3 +115,4 @@ void TerrainInformation::Update() {
     if (!ResetStep()) break;
   }
 }
+}  // namespace track

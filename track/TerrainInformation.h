@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-class TerrainInformation : public engine::Behaviour<TerrainInformation> {
+namespace track {
+class TerrainInformation : public platform::engine::Behaviour<TerrainInformation> {
  public:
   static constexpr const char* kClassName = "TerrainInformation";
-  static void Register(engine::ClassBuilder<TerrainInformation>& b);
+  static void Register(platform::engine::ClassBuilder<TerrainInformation>& b);
 
   void Update() override;            // the deferred reset, a few objects a frame
 
@@ -23,14 +24,14 @@ class TerrainInformation : public engine::Behaviour<TerrainInformation> {
   std::vector<std::string> listTerrainRan;
   int percentRan = 0;
   bool supportMenu = true;
-  engine::Object* objectTwoSide = nullptr;
-  engine::Object* containDisplays = nullptr;
-  engine::Object* containInsteads = nullptr;
-  engine::Object* coinDisplays = nullptr;
-  engine::Object* coinInsteads = nullptr;
-  std::vector<engine::Object*> listObjectChilds;
-  std::vector<engine::Object*> listDisplays, listInsteads;
-  std::vector<engine::Vector3> listOriginPointDisplays, listOriginPointInsteads;
+  platform::engine::Object* objectTwoSide = nullptr;
+  platform::engine::Object* containDisplays = nullptr;
+  platform::engine::Object* containInsteads = nullptr;
+  platform::engine::Object* coinDisplays = nullptr;
+  platform::engine::Object* coinInsteads = nullptr;
+  std::vector<platform::engine::Object*> listObjectChilds;
+  std::vector<platform::engine::Object*> listDisplays, listInsteads;
+  std::vector<platform::engine::Vector3> listOriginPointDisplays, listOriginPointInsteads;
   int runReset = 0, typeReset = 0;
   bool startReset = false;
   int handelPerTime = 10;
@@ -39,3 +40,4 @@ class TerrainInformation : public engine::Behaviour<TerrainInformation> {
   bool ResetStep();                  // one deferred step; false when the reset is complete
   void ShowDisplay(size_t index);
 };
+}  // namespace track

@@ -12,9 +12,10 @@
 #include <filesystem>
 #include <set>
 
+namespace track {
 namespace {
 
-bool OnlyKeys(const platform::Json& record, std::initializer_list<const char*> known, std::string& unknown) {
+bool OnlyKeys(const platform::data::Json& record, std::initializer_list<const char*> known, std::string& unknown) {
   for (const auto& item : record.items()) {
     const std::string& key = item.key();
     if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; })) {
@@ -59,7 +60,7 @@ std::vector<int> TrackCatalogue::BonusScenes() const {
   return out;
 }
 
-bool TrackCatalogue::Load(const std::string& folder, engine::SceneData& data, engine::Object* parent,
+bool TrackCatalogue::Load(const std::string& folder, platform::engine::SceneData& data, platform::engine::Object* parent,
                           std::string* error, int maxShowTerrainFront) {
   Clear();
   std::string problem;
@@ -80,12 +81,12 @@ bool TrackCatalogue::Load(const std::string& folder, engine::SceneData& data, en
 
   struct File {
     std::string name;
-    platform::Json json;
+    platform::data::Json json;
   };
   std::vector<File> loaded;
   for (const auto& path : files) {
     const std::string name = path.string();
-    auto json = platform::ReadJsonFile(name, &problem);
+    auto json = platform::data::ReadJsonFile(name, &problem);
     if (!json) return fail(problem);
     if (!json->is_object()) return fail(name + ": the file must hold one JSON object");
     std::string unknown;
@@ -120,9 +121,9 @@ bool TrackCatalogue::Load(const std::string& folder, engine::SceneData& data, en
     for (size_t i = 0; i < list.size(); ++i) {
       const std::string entry = f.name + ": segment " + std::to_string(i + 1);
       if (!list[i].is_object()) return fail(entry + ": a segment must be an object record");
-      platform::Json record = list[i];
+      platform::data::Json record = list[i];
       record["active"] = false;  // templates stay hidden: only their pooled copies are ever shown
-      engine::Object* built = data.Build(record, parent, entry, &problem);
+      platform::engine::Object* built = data.Build(record, parent, entry, &problem);
       if (!built) return fail(problem);
       segments.push_back({built, theme, f.name});
       const std::string named = entry + " (" + built->Name() + ")";
@@ -199,10 +200,10 @@ bool TrackCatalogue::Load(const std::string& folder, engine::SceneData& data, en
   }
   if (BonusScenes().empty()) {
     for (const Segment& s : segments) {
-      std::vector<ItemInformation*> items;
+      std::vector<runner::ItemInformation*> items;
       s.object->GetComponentsInChildren(items, true);
-      for (const ItemInformation* item : items) {
-        if (item->typeItem == TypeItems::roadBonus) {
+      for (const runner::ItemInformation* item : items) {
+        if (item->typeItem == core::TypeItems::roadBonus) {
           return fail(s.file + ": segment " + s.object->Name() + ": a bonus-road entry, but no scene is a bonus scene");
         }
       }
@@ -225,10 +226,11 @@ void TrackCatalogue::FillTrack(TerrainController& track) const {
   track.listIndexScenesBonus = BonusScenes();
 }
 
-bool TrackCatalogue::LoadInto(const std::string& folder, engine::SceneData& data, engine::Object* parent,
+bool TrackCatalogue::LoadInto(const std::string& folder, platform::engine::SceneData& data, platform::engine::Object* parent,
                               CreatePoolTerrains& pool, TerrainController* track, std::string* error) {
   if (!Load(folder, data, parent, error, track ? track->maxShowTerrainFront : 4)) return false;
   FillPool(pool);
   if (track) FillTrack(*track);
   return true;
 }
+}  // namespace track

@@ -15,12 +15,13 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::engine {
 class Engine;
 class Object;
 class SceneData;
-}  // namespace engine
+}  // namespace platform::engine
 
+namespace track {
 class CreatePoolTerrains;
 class TerrainController;
 
@@ -34,7 +35,7 @@ class TrackCatalogue {
     std::string file;                 // where it was read, for messages
   };
   struct Segment {
-    engine::Object* object = nullptr; // the hidden template
+    platform::engine::Object* object = nullptr; // the hidden template
     std::string theme;
     std::string file;
   };
@@ -42,14 +43,14 @@ class TrackCatalogue {
   // Reads and checks the folder; on success every template exists hidden under `parent`. On failure
   // nothing is left under `parent`, the call returns false and `error` says file, entry and problem.
   // `maxShowTerrainFront` is the track's count of segments on show, which a scene's road must exceed.
-  bool Load(const std::string& folder, engine::SceneData& data, engine::Object* parent, std::string* error,
+  bool Load(const std::string& folder, platform::engine::SceneData& data, platform::engine::Object* parent, std::string* error,
             int maxShowTerrainFront = 4);
 
   void FillPool(CreatePoolTerrains& pool) const;     // listTypeTerrain and listSceneTerrain
   void FillTrack(TerrainController& track) const;    // listIndexScenesNormal and listIndexScenesBonus
 
   // Start-up in one call: loads, then fills the pool and (when given) the track.
-  bool LoadInto(const std::string& folder, engine::SceneData& data, engine::Object* parent, CreatePoolTerrains& pool,
+  bool LoadInto(const std::string& folder, platform::engine::SceneData& data, platform::engine::Object* parent, CreatePoolTerrains& pool,
                 TerrainController* track, std::string* error);
 
   const std::vector<Scene>& Scenes() const { return scenes; }
@@ -65,3 +66,4 @@ class TrackCatalogue {
   std::map<std::string, size_t> byCode;    // code -> index into segments
   std::vector<Scene> scenes;               // the position is the scene index
 };
+}  // namespace track

@@ -23,15 +23,15 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kLongestFrame = 0.1;  // after a stall (a dragged window) the game does not leap ahead
-constexpr const char* kTitle = GameIdentity::kProductName;
+constexpr const char* kTitle = core::GameIdentity::kProductName;
 
-bool WriteScreenshot(const gl::GlRenderer& renderer, int width, int height, const char* path) {
-  engine::RgbaImage image;
+bool WriteScreenshot(const platform::gl::GlRenderer& renderer, int width, int height, const char* path) {
+  platform::text::RgbaImage image;
   image.width = width;
   image.height = height;
   renderer.ReadPixels(width, height, image.pixels);
   std::string error;
-  if (!engine::TextRasterizer::WritePng(image, path, &error)) {
+  if (!platform::text::TextRasterizer::WritePng(image, path, &error)) {
     std::fprintf(stderr, "plovantix: %s\n", error.c_str());
     return false;
   }
@@ -55,20 +55,20 @@ bool DesktopRunner::Open(std::string* error) {
   if (!options.screenshot.empty() && !(display && *display) && !(wayland && *wayland)) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
   }
-  window = std::make_unique<platform::SdlWindow>();
+  window = std::make_unique<platform::window::SdlWindow>();
   if (!window->Open(kTitle, options.screenWidth, options.screenHeight, false, error)) {
     window.reset();
     // A display that gives no OpenGL 3.3 window (a dead X server, no GLX) still leaves EGL.
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (options.screenshot.empty() || (driver && std::string_view(driver) == "offscreen")) return false;
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    window = std::make_unique<platform::SdlWindow>();
+    window = std::make_unique<platform::window::SdlWindow>();
     if (!window->Open(kTitle, options.screenWidth, options.screenHeight, false, error)) {
       window.reset();
       return false;
     }
   }
-  renderer = std::make_unique<gl::GlRenderer>();
+  renderer = std::make_unique<platform::gl::GlRenderer>();
   if (!renderer->Initialize(error)) {
     renderer.reset();
     window.reset();
@@ -115,9 +115,9 @@ bool DesktopRunner::StartGame() {
     std::fprintf(stderr, "plovantix: %s\n", error.c_str());
     return false;
   }
-  engine::Engine& engine = session.GetEngine();
-  engine.GetSystem<engine::AudioSystem>().SetMixer(
-      platform::SdlAudioOutput::OpenOrSilent(engine::AudioSystem::kDefaultVoices));
+  platform::engine::Engine& engine = session.GetEngine();
+  engine.GetSystem<platform::audio::AudioSystem>().SetMixer(
+      platform::audio::SdlAudioOutput::OpenOrSilent(platform::audio::AudioSystem::kDefaultVoices));
   if (!options.script.empty()) {
     script = Script::Load(options.script, &error);
     if (!script) {
@@ -139,9 +139,9 @@ bool DesktopRunner::StartGame() {
 }
 
 bool DesktopRunner::HandleWindowEvents() {
-  engine::Engine& engine = session.GetEngine();
+  platform::engine::Engine& engine = session.GetEngine();
   window->DrawableSize(width, height);
-  const platform::WindowEvents events = window->PollEvents(engine);
+  const platform::window::WindowEvents events = window->PollEvents(engine);
   if (events.focusLost) PauseRunOnFocusLoss(engine);
   if (events.quit) return false;
   engine.GetInput().SetScreenSize(width, height);
@@ -155,10 +155,10 @@ bool DesktopRunner::StepGame(long long frame) {
   lastFrameStart = now;
   // A screenshot's frames run faster than real time: as in the headless runner, replies arrive in
   // the frame after their request.
-  if (screenshot) platform::HttpClient::FinishAll(2000);
+  if (screenshot) platform::net::HttpClient::FinishAll(2000);
   session.GetEngine().Frame(frame == 0 || screenshot ? kFrameSeconds : elapsed);
-  if (!GameStartup::sceneError.empty()) {
-    std::fprintf(stderr, "plovantix: %s\n", GameStartup::sceneError.c_str());
+  if (!core::GameStartup::sceneError.empty()) {
+    std::fprintf(stderr, "plovantix: %s\n", core::GameStartup::sceneError.c_str());
     return false;
   }
   return true;

@@ -20,12 +20,12 @@
 #include <optional>
 #include <string>
 
-namespace gl {
+namespace platform::gl {
 class GlRenderer;
-}
-namespace platform {
+}  // namespace platform::gl
+namespace platform::window {
 class SdlWindow;
-}
+}  // namespace platform::window
 
 namespace app {
 
@@ -48,8 +48,8 @@ class DesktopRunner {
 
   Options options;
   GameSession session;                       // destroyed last: the engine outlives the window's loop
-  std::unique_ptr<platform::SdlWindow> window;
-  std::unique_ptr<gl::GlRenderer> renderer;  // destroyed before the window (its context)
+  std::unique_ptr<platform::window::SdlWindow> window;
+  std::unique_ptr<platform::gl::GlRenderer> renderer;  // destroyed before the window (its context)
   std::optional<Script> script;
   std::unique_ptr<ScriptPlayer> player;
   bool screenshot = false;                   // frames of game time, drawn off-screen as fast as possible

@@ -6,9 +6,9 @@
 
 namespace app {
 
-bool PauseRunOnFocusLoss(engine::Engine& engine) {
-  if (engine::Time::TimeScale() <= 0) return false;  // already paused (or stopped): nothing to do
-  auto* page = engine.FindComponentOfType<PageMainGame>(true);
+bool PauseRunOnFocusLoss(platform::engine::Engine& engine) {
+  if (platform::engine::Time::TimeScale() <= 0) return false;  // already paused (or stopped): nothing to do
+  auto* page = engine.FindComponentOfType<core::PageMainGame>(true);
   if (!page) return false;
   page->ButtonPauseClick();
   return true;

@@ -3,13 +3,13 @@
 // button operation (PageMainGame.ButtonPauseClick), so the pause dialog shows exactly as after a press
 // of the pause button; the menu, a paused run and the end of a run are left alone.
 
-namespace engine {
+namespace platform::engine {
 class Engine;
-}
+}  // namespace platform::engine
 
 namespace app {
 
 // True when the page was asked to pause (game time was running and the page exists).
-bool PauseRunOnFocusLoss(engine::Engine& engine);
+bool PauseRunOnFocusLoss(platform::engine::Engine& engine);
 
 }  // namespace app

@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-
+namespace bench::game {
 namespace {
 
-using benchgame::kFrame;
+using game::kFrame;
 constexpr float kWidth = 480, kHeight = 800;
 
 constexpr long long kSessionFrames = 600 * 60;  // ten minutes of game time after the menu shows
@@ -39,19 +39,19 @@ std::uint64_t SeedFromEnvironment() {
   return text && *text ? std::strtoull(text, nullptr, 10) : 1;
 }
 
-class AutoplayGame : public benchgame::BenchGame {
+class AutoplayGame : public game::BenchGame {
  public:
   AutoplayGame() : BenchGame("bench_game_autoplay", static_cast<int>(kWidth), static_cast<int>(kHeight), SeedFromEnvironment()) {
     if (!started) return;
-    Modules::gameGuide = "NO";  // the bot plays free runs, not the guided first one
+    core::Modules::gameGuide = "NO";  // the bot plays free runs, not the guided first one
     // PLOVANTIX_BENCH_MISSIONS=1: a mission and a challenge in use, so their items and letters lie
     // on the road and count when the bot runs over them.
     if (const char* missions = std::getenv("PLOVANTIX_BENCH_MISSIONS"); missions && std::string(missions) == "1") {
-      Modules::dataMissionsUse = "BENCH;20261222;1;50;0;500";
-      Modules::dataChallengeUse = "BENCH;20261222;TRAIN;0;100,200";
-      Modules::autoGetMissions = Modules::autoGetChallenge = false;  // a reply of the service only offers
-      Modules::ResetMissions();
-      Modules::ResetChallenge();
+      core::Modules::dataMissionsUse = "BENCH;20261222;1;50;0;500";
+      core::Modules::dataChallengeUse = "BENCH;20261222;TRAIN;0;100,200";
+      core::Modules::autoGetMissions = core::Modules::autoGetChallenge = false;  // a reply of the service only offers
+      core::Modules::ResetMissions();
+      core::Modules::ResetChallenge();
     }
     pending.reserve(64);
     ready = true;
@@ -68,7 +68,7 @@ class AutoplayGame : public benchgame::BenchGame {
     }
     for (const auto& p : pending) {
       if (p.frame == frame) {
-        engine::InputEvent e;
+        platform::engine::InputEvent e;
         e.kind = p.step.kind;
         e.position = p.step.position;
         engine->GetInput().Queue(e);
@@ -109,18 +109,18 @@ void BM_AutoplayFrame(benchmark::State& state) {
   for (auto _ : state) {
     // One iteration is the whole session, frame by frame; only frames of play are timed.
     while (game.frame < kSessionFrames) {
-      const bool inPlay = Modules::statusGame == StatusGame::play;
+      const bool inPlay = core::Modules::statusGame == core::StatusGame::play;
       const bool steady = game.frame >= kSteadyFrom;
       const auto started = std::chrono::steady_clock::now();
-      const std::uint64_t before = benchsupport::AllocationCount();
-      benchsupport::measuring = steady ? (inPlay ? kPlayFrame : kOtherFrame) : 0;
+      const std::uint64_t before = support::AllocationCount();
+      support::measuring = steady ? (inPlay ? kPlayFrame : kOtherFrame) : 0;
       game.Frame();
-      benchsupport::measuring = 0;
-      const std::uint64_t made = benchsupport::AllocationCount() - before;
+      support::measuring = 0;
+      const std::uint64_t made = support::AllocationCount() - before;
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
       if (!steady) continue;
       // The frame that ends a run (crash, offer) is not one of steady play.
-      const bool playFrame = inPlay && Modules::statusGame == StatusGame::play;
+      const bool playFrame = inPlay && core::Modules::statusGame == core::StatusGame::play;
       if (tracing && made > 0) std::fprintf(stderr, "-- end of frame %lld (%s)\n", game.frame - 1, playFrame ? "play" : "other");
       if (playFrame) {
         playAllocations += made;
@@ -156,5 +156,6 @@ void BM_AutoplayFrame(benchmark::State& state) {
 BENCHMARK(BM_AutoplayFrame)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
+}  // namespace bench::game
 
 BENCHMARK_MAIN();

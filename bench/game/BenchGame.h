@@ -14,7 +14,7 @@
 
 #include <unistd.h>
 
-namespace benchgame {
+namespace bench::game {
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -55,7 +55,7 @@ class BenchGame {
   void Fail(const std::string& why) const { std::fprintf(stderr, "%s: %s\n", name, why.c_str()); }
 
   bool started = false;
-  engine::Engine* engine = nullptr;
+  platform::engine::Engine* engine = nullptr;
 
  private:
   const char* name;
@@ -63,4 +63,4 @@ class BenchGame {
   std::unique_ptr<app::GameSession> session = std::make_unique<app::GameSession>();
 };
 
-}  // namespace benchgame
+}  // namespace bench::game

@@ -17,41 +17,42 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace bench::game {
 namespace {
 
-using benchgame::kFrame;
+using game::kFrame;
 
 // The game in a run: the main page's tap, the start glide, then play. With `hero` the character of
 // that place in the catalogue is chosen first, as the character page leaves it, and the menu rebuilt.
-class GameInPlay : public benchgame::BenchGame {
+class GameInPlay : public game::BenchGame {
  public:
   explicit GameInPlay(int hero = -1) : BenchGame("bench_game_run") {
     if (!started) return;
-    auto* page = engine->FindComponentOfType<PageMainGame>();
+    auto* page = engine->FindComponentOfType<core::PageMainGame>();
     if (!page) {
       Fail("the main scene has no main page");
       return;
     }
     if (hero >= 0) {
-      const auto& heroes = Modules::listHeroUse;
-      const auto* runner = static_cast<size_t>(hero) < heroes.size() ? heroes[static_cast<size_t>(hero)]->GetComponent<HeroController>() : nullptr;
+      const auto& heroes = core::Modules::listHeroUse;
+      const auto* runner = static_cast<size_t>(hero) < heroes.size() ? heroes[static_cast<size_t>(hero)]->GetComponent<runner::HeroController>() : nullptr;
       if (!runner) {
         Fail("the catalogue has no such character");
         return;
       }
-      Modules::codeHeroUse = runner->idHero;
+      core::Modules::codeHeroUse = runner->idHero;
       page->ResetGame();
       for (int i = 0; i < 60; ++i) engine->Frame(kFrame);
-      const auto* shown = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+      const auto* shown = core::Modules::mainCharacter ? core::Modules::mainCharacter->GetComponent<runner::HeroController>() : nullptr;
       if (!shown || shown->idHero != runner->idHero) {
         Fail("the menu does not show the chosen character");
         return;
       }
     }
-    Modules::gameGuide = "NO";
+    core::Modules::gameGuide = "NO";
     page->ClickPlayGame(false);
     for (int i = 0; i < 60 * 10; ++i) engine->Frame(kFrame);  // through the glide, into the speed ramp
-    if (Modules::statusGame != StatusGame::play) {
+    if (core::Modules::statusGame != core::StatusGame::play) {
       Fail("the run did not reach play");
       return;
     }
@@ -64,21 +65,21 @@ class GameInPlay : public benchgame::BenchGame {
 // Until the runner steers by itself a run ends at its first obstacle: the benchmark then starts a
 // new one outside the timing, so only frames of play are measured.
 void StartRun(GameInPlay& game) {
-  auto* page = game.engine->FindComponentOfType<PageMainGame>();
+  auto* page = game.engine->FindComponentOfType<core::PageMainGame>();
   page->ResetGame();
   for (int i = 0; i < 60; ++i) game.engine->Frame(kFrame);  // the menu shows again
-  Modules::gameGuide = "NO";
+  core::Modules::gameGuide = "NO";
   page->ClickPlayGame(false);
-  for (int i = 0; i < 60 * 4 && Modules::statusGame != StatusGame::play; ++i) game.engine->Frame(kFrame);
+  for (int i = 0; i < 60 * 4 && core::Modules::statusGame != core::StatusGame::play; ++i) game.engine->Frame(kFrame);
 }
 
 // Rivals far above any score a run reaches, as the country list would give them: the panel shows
 // the nearest and counts down every frame.
 void ShowRival(GameInPlay& game) {
-  Modules::fbNameEnemy = {"Far", "Near"};
-  Modules::fbAvatarEnemy = {"Null", "Null"};
-  Modules::fbHighScore = {2e9f, 1e9f};
-  game.engine->FindComponentOfType<PageMainGame>()->UpdateAvatarEnemy();
+  core::Modules::fbNameEnemy = {"Far", "Near"};
+  core::Modules::fbAvatarEnemy = {"Null", "Null"};
+  core::Modules::fbHighScore = {2e9f, 1e9f};
+  game.engine->FindComponentOfType<core::PageMainGame>()->UpdateAvatarEnemy();
   for (int i = 0; i < 60; ++i) game.engine->Frame(kFrame);  // the first missing points are shown
 }
 
@@ -92,24 +93,24 @@ void MeasureFrames(benchmark::State& state, GameInPlay& game, bool withRival = f
   std::int64_t frames = 0, steadyFrames = 0, runs = 1;
   double score = 0;
   for (auto _ : state) {
-    if (Modules::statusGame != StatusGame::play) {
+    if (core::Modules::statusGame != core::StatusGame::play) {
       state.PauseTiming();
       StartRun(game);
       if (withRival) ShowRival(game);
       ++runs;
       state.ResumeTiming();
     }
-    const float scoreBefore = Modules::scorePlayer;
-    const std::uint64_t before = benchsupport::AllocationCount();
-    benchsupport::measuring = 1;
+    const float scoreBefore = core::Modules::scorePlayer;
+    const std::uint64_t before = support::AllocationCount();
+    support::measuring = 1;
     game.engine->Frame(kFrame);
-    benchsupport::measuring = 0;
+    support::measuring = 0;
     // The frame that ends a run (the crash opens the offer) is not one of steady play.
-    if (Modules::statusGame == StatusGame::play) {
-      allocations += benchsupport::AllocationCount() - before;
+    if (core::Modules::statusGame == core::StatusGame::play) {
+      allocations += support::AllocationCount() - before;
       ++steadyFrames;
     }
-    if (Modules::scorePlayer > scoreBefore) score += Modules::scorePlayer - scoreBefore;
+    if (core::Modules::scorePlayer > scoreBefore) score += core::Modules::scorePlayer - scoreBefore;
     ++frames;
   }
   state.counters["allocs_per_frame"] =
@@ -117,7 +118,7 @@ void MeasureFrames(benchmark::State& state, GameInPlay& game, bool withRival = f
   state.counters["score_per_frame"] = score / static_cast<double>(frames);
   state.counters["runs"] = static_cast<double>(runs);
   if (withRival) {
-    const bool shown = Modules::panelHighScoreNow && Modules::panelHighScoreNow->ActiveSelf();
+    const bool shown = core::Modules::panelHighScoreNow && core::Modules::panelHighScoreNow->ActiveSelf();
     state.counters["rival_shown"] = shown ? 1 : 0;
   }
 }
@@ -141,5 +142,6 @@ void BM_RunFrameWithRivalPanel(benchmark::State& state) {
 BENCHMARK(BM_RunFrameWithRivalPanel)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 }  // namespace
+}  // namespace bench::game
 
 BENCHMARK_MAIN();

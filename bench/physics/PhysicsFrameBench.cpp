@@ -18,63 +18,64 @@
 #include <utility>
 #include <vector>
 
+namespace bench::physics {
 namespace {
 
-using engine::Vector3;
+using platform::engine::Vector3;
 
 constexpr int kSegments = 20;
 constexpr float kSegmentLength = 15;
 constexpr float kRoadSpeed = 40;
 
 // Slides the segments towards the runner and puts those behind it back in front, like the track.
-class Track : public engine::Behaviour<Track> {
+class Track : public platform::engine::Behaviour<Track> {
  public:
   static constexpr const char* kClassName = "BenchTrack";
   void Update() override {
-    const float dt = engine::Time::DeltaTime();
-    for (engine::Object* segment : segments) {
+    const float dt = platform::engine::Time::DeltaTime();
+    for (platform::engine::Object* segment : segments) {
       Vector3 p = segment->Position();
       p.z -= kRoadSpeed * dt;
       if (p.z < -2 * kSegmentLength) p.z += kSegmentLength * kSegments;
       segment->SetPosition(p);
     }
   }
-  std::vector<engine::Object*> segments;
+  std::vector<platform::engine::Object*> segments;
 };
 
 // Counts the runner's reports, as the game's contact handlers would look at them.
-class Reports : public engine::Behaviour<Reports> {
+class Reports : public platform::engine::Behaviour<Reports> {
  public:
   static constexpr const char* kClassName = "BenchReports";
-  void OnCollisionEnter(const engine::Collision& c) override { points += static_cast<int>(c.ContactCount()); ++count; }
-  void OnCollisionExit(const engine::Collision&) override { ++count; }
-  void OnTriggerEnter(engine::Collider&) override { ++count; }
-  void OnTriggerExit(engine::Collider&) override { ++count; }
+  void OnCollisionEnter(const platform::physics::Collision& c) override { points += static_cast<int>(c.ContactCount()); ++count; }
+  void OnCollisionExit(const platform::physics::Collision&) override { ++count; }
+  void OnTriggerEnter(platform::physics::Collider&) override { ++count; }
+  void OnTriggerExit(platform::physics::Collider&) override { ++count; }
   int count = 0;
   int points = 0;
 };
 
-engine::Object* Box(engine::Engine& e, engine::Object* parent, const char* layer, Vector3 local, Vector3 size,
+platform::engine::Object* Box(platform::engine::Engine& e, platform::engine::Object* parent, const char* layer, Vector3 local, Vector3 size,
                     bool kinematicBody) {
-  engine::Object* o = e.CreateObject("Box", parent);
-  o->SetLayer(engine::Layers::NameToLayer(layer));
+  platform::engine::Object* o = e.CreateObject("Box", parent);
+  o->SetLayer(platform::engine::Layers::NameToLayer(layer));
   o->SetLocalPosition(local);
-  o->AddComponent<engine::BoxCollider>()->size = size;
-  if (kinematicBody) o->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+  o->AddComponent<platform::physics::BoxCollider>()->size = size;
+  if (kinematicBody) o->AddComponent<platform::physics::Rigidbody>()->SetIsKinematic(true);
   return o;
 }
 
 // 20 segments of 15 colliders: 6 ground tiles (3 lanes x 2), 6 obstacles in the outer lanes and 3
 // coin triggers in the middle lane. With `kinematicBodies` every collider also carries a kinematic
 // Rigidbody; without, they are colliders moved through their transforms, as the track's are.
-Reports* BuildRun(engine::Engine& e, bool kinematicBodies) {
+Reports* BuildRun(platform::engine::Engine& e, bool kinematicBodies) {
   // The numbers the game gives its layers.
   const std::pair<int, const char*> layers[] = {{8, "BenchTerrain"}, {9, "BenchBarrier"}, {10, "BenchHero"}, {12, "BenchItem"}};
-  for (const auto& [number, name] : layers) engine::Layers::Define(number, name);
-  engine::Object* holder = e.CreateObject("Track");
+  for (const auto& [number, name] : layers) platform::engine::Layers::Define(number, name);
+  platform::engine::Object* holder = e.CreateObject("Track");
   Track* track = holder->AddComponent<Track>();
   for (int s = 0; s < kSegments; ++s) {
-    engine::Object* segment = e.CreateObject("Segment" + std::to_string(s));
+    platform::engine::Object* segment = e.CreateObject("Segment" + std::to_string(s));
     segment->SetPosition({0, 0, -kSegmentLength + kSegmentLength * static_cast<float>(s)});
     track->segments.push_back(segment);
     for (int lane = -1; lane <= 1; ++lane) {
@@ -90,32 +91,32 @@ Reports* BuildRun(engine::Engine& e, bool kinematicBodies) {
     }
     for (int c = 0; c < 3; ++c) {
       Box(e, segment, "BenchItem", {0, 1, -5.0f + 5.0f * static_cast<float>(c)}, {1, 1, 0.3f}, kinematicBodies)
-          ->GetComponent<engine::BoxCollider>()->isTrigger = true;
+          ->GetComponent<platform::physics::BoxCollider>()->isTrigger = true;
     }
   }
   // Obstacles stand on the ground; nothing is gained by testing them against it.
-  auto& physics = e.GetSystem<engine::PhysicsWorld>();
-  physics.SetLayerCollision(engine::Layers::NameToLayer("BenchBarrier"), engine::Layers::NameToLayer("BenchTerrain"), false);
+  auto& physics = e.GetSystem<platform::physics::PhysicsWorld>();
+  physics.SetLayerCollision(platform::engine::Layers::NameToLayer("BenchBarrier"), platform::engine::Layers::NameToLayer("BenchTerrain"), false);
 
-  engine::Object* hero = e.CreateObject("Hero");
-  hero->SetLayer(engine::Layers::NameToLayer("BenchHero"));
+  platform::engine::Object* hero = e.CreateObject("Hero");
+  hero->SetLayer(platform::engine::Layers::NameToLayer("BenchHero"));
   hero->SetPosition({0, 0.05f, 0});
-  engine::Object* volume = Box(e, hero, "BenchHero", {0, 1, 0}, {1, 1, 1}, false);
+  platform::engine::Object* volume = Box(e, hero, "BenchHero", {0, 1, 0}, {1, 1, 1}, false);
   volume->SetLocalScale({1, 2, 1});
-  Box(e, hero, "BenchHero", {0, 1, 0}, {1.2f, 2.2f, 1.2f}, false)->GetComponent<engine::BoxCollider>()->isTrigger = true;
-  engine::Rigidbody* body = hero->AddComponent<engine::Rigidbody>();
+  Box(e, hero, "BenchHero", {0, 1, 0}, {1.2f, 2.2f, 1.2f}, false)->GetComponent<platform::physics::BoxCollider>()->isTrigger = true;
+  platform::physics::Rigidbody* body = hero->AddComponent<platform::physics::Rigidbody>();
   body->SetFreezeRotation(true);
   return hero->AddComponent<Reports>();
 }
 
 void RunFrames(benchmark::State& state, bool kinematicBodies) {
-  engine::Engine e;
+  platform::engine::Engine e;
   Reports* reports = BuildRun(e, kinematicBodies);
-  auto& physics = e.GetSystem<engine::PhysicsWorld>();
+  auto& physics = e.GetSystem<platform::physics::PhysicsWorld>();
   for (int i = 0; i < 600; ++i) e.Frame(1.0 / 60.0);  // several laps: every pair has formed once
-  const std::uint64_t before = benchsupport::AllocationCount();
-  const std::uint64_t bulletBefore = engine::PhysicsWorld::BulletAllocationCount();
-  const std::uint64_t bulletHeapBefore = engine::PhysicsWorld::BulletHeapAllocationCount();
+  const std::uint64_t before = support::AllocationCount();
+  const std::uint64_t bulletBefore = platform::physics::PhysicsWorld::BulletAllocationCount();
+  const std::uint64_t bulletHeapBefore = platform::physics::PhysicsWorld::BulletHeapAllocationCount();
   const std::int64_t stepsBefore = physics.StepCount();
   const int reportsBefore = reports->count;
   std::int64_t frames = 0;
@@ -124,11 +125,11 @@ void RunFrames(benchmark::State& state, bool kinematicBodies) {
     ++frames;
   }
   const double n = static_cast<double>(frames);
-  state.counters["allocs_per_frame"] = static_cast<double>(benchsupport::AllocationCount() - before) / n;
+  state.counters["allocs_per_frame"] = static_cast<double>(support::AllocationCount() - before) / n;
   state.counters["bullet_allocs_per_frame"] =
-      static_cast<double>(engine::PhysicsWorld::BulletAllocationCount() - bulletBefore) / n;
+      static_cast<double>(platform::physics::PhysicsWorld::BulletAllocationCount() - bulletBefore) / n;
   state.counters["bullet_heap_allocs_per_frame"] =
-      static_cast<double>(engine::PhysicsWorld::BulletHeapAllocationCount() - bulletHeapBefore) / n;
+      static_cast<double>(platform::physics::PhysicsWorld::BulletHeapAllocationCount() - bulletHeapBefore) / n;
   state.counters["steps_per_frame"] = static_cast<double>(physics.StepCount() - stepsBefore) / n;
   state.counters["reports_per_frame"] = static_cast<double>(reports->count - reportsBefore) / n;
   state.counters["colliders"] = kSegments * 15;
@@ -141,5 +142,6 @@ BENCHMARK(BM_PhysicsFrame300MovingColliders)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsFrame300KinematicBodies)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace bench::physics
 
 BENCHMARK_MAIN();

@@ -26,11 +26,11 @@
 #include <string>
 #include <vector>
 
+namespace bench::render {
 namespace {
 
-using benchgame::kFrame;
+using game::kFrame;
 constexpr int kWidth = 480, kHeight = 800;
-
 
 // The window and its renderer first (the context must exist), then the game in a run.
 class RenderedRun {
@@ -47,15 +47,15 @@ class RenderedRun {
       std::fprintf(stderr, "bench_render_frame: the window is %d x %d, not %d x %d\n", w, h, kWidth, kHeight);
       return;
     }
-    game = std::make_unique<benchgame::BenchGame>("bench_render_frame", kWidth, kHeight);
+    game = std::make_unique<game::BenchGame>("bench_render_frame", kWidth, kHeight);
     if (!game->started) return;
-    page = game->engine->FindComponentOfType<PageMainGame>();
+    page = game->engine->FindComponentOfType<core::PageMainGame>();
     if (!page) {
       game->Fail("the main scene has no main page");
       return;
     }
     StartRun();
-    ready = Modules::statusGame == StatusGame::play;
+    ready = core::Modules::statusGame == core::StatusGame::play;
     if (!ready) game->Fail("the run did not reach play");
   }
 
@@ -63,10 +63,10 @@ class RenderedRun {
   void StartRun() {
     page->ResetGame();
     for (int i = 0; i < 60; ++i) Frame();
-    Modules::gameGuide = "NO";
+    core::Modules::gameGuide = "NO";
     page->ClickPlayGame(false);
-    for (int i = 0; i < 60 * 4 && Modules::statusGame != StatusGame::play; ++i) Frame();
-    for (int i = 0; i < 60 && Modules::statusGame == StatusGame::play; ++i) Frame();
+    for (int i = 0; i < 60 * 4 && core::Modules::statusGame != core::StatusGame::play; ++i) Frame();
+    for (int i = 0; i < 60 && core::Modules::statusGame == core::StatusGame::play; ++i) Frame();
   }
 
   void Frame() {
@@ -74,10 +74,10 @@ class RenderedRun {
     renderer.Render(*game->engine, kWidth, kHeight);
   }
 
-  platform::SdlWindow window;  // destroyed last: its context outlives the renderer
-  gl::GlRenderer renderer;
-  std::unique_ptr<benchgame::BenchGame> game;
-  PageMainGame* page = nullptr;
+  platform::window::SdlWindow window;  // destroyed last: its context outlives the renderer
+  platform::gl::GlRenderer renderer;
+  std::unique_ptr<game::BenchGame> game;
+  core::PageMainGame* page = nullptr;
   bool ready = false;
 };
 
@@ -90,7 +90,7 @@ void BM_RenderRunFrame(benchmark::State& state) {
   // A run and a half drawn untimed first: the software renderer compiles a shader variant the first
   // time it meets a combination of state (and allocates for it), which is not the frame's own cost.
   for (int i = 0; i < 60 * 25; ++i) {
-    if (Modules::statusGame != StatusGame::play) run.StartRun();
+    if (core::Modules::statusGame != core::StatusGame::play) run.StartRun();
     run.Frame();
   }
   using Clock = std::chrono::steady_clock;
@@ -100,21 +100,21 @@ void BM_RenderRunFrame(benchmark::State& state) {
   std::vector<double> times;  // each frame's, for the median: a shared machine's spikes move the mean
   times.reserve(static_cast<size_t>(state.max_iterations));
   for (auto _ : state) {
-    if (Modules::statusGame != StatusGame::play) {
+    if (core::Modules::statusGame != core::StatusGame::play) {
       run.StartRun();  // outside the measured time: only the draws are timed
       ++runs;
     }
     run.game->engine->Frame(kFrame);
     glFinish();  // nothing of the previous frame is left in the measured one
-    const std::uint64_t before = benchsupport::AllocationCount();
-    const std::uint64_t driverBefore = benchsupport::DriverAllocationCount();
+    const std::uint64_t before = support::AllocationCount();
+    const std::uint64_t driverBefore = support::DriverAllocationCount();
     const auto start = Clock::now();
-    benchsupport::measuring = 1;
+    support::measuring = 1;
     run.renderer.Render(*run.game->engine, kWidth, kHeight);
-    benchsupport::measuring = 0;
+    support::measuring = 0;
     const auto submitted = Clock::now();
-    const std::uint64_t made = benchsupport::AllocationCount() - before;
-    const std::uint64_t byDriver = benchsupport::DriverAllocationCount() - driverBefore;
+    const std::uint64_t made = support::AllocationCount() - before;
+    const std::uint64_t byDriver = support::DriverAllocationCount() - driverBefore;
     allocations += made;
     driverAllocations += byDriver;
     allocatingFrames += made > byDriver ? 1 : 0;
@@ -147,6 +147,7 @@ void BM_RenderRunFrame(benchmark::State& state) {
 BENCHMARK(BM_RenderRunFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1200);
 
 }  // namespace
+}  // namespace bench::render
 
 int main(int argc, char** argv) {
   // Before the first context: llvmpipe reads its thread count once.

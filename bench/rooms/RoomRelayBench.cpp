@@ -33,11 +33,12 @@
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
+namespace bench::rooms {
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
-using namespace platform;
-using platform::testing::RoomServerProcess;
+using namespace platform::rooms;
+using platform::rooms::test::RoomServerProcess;
 
 namespace {
 
@@ -321,9 +322,10 @@ void Report(const char* what, const std::vector<double>& us) {
 }
 
 }  // namespace
+}  // namespace bench::rooms
 
 int main(int argc, char** argv) {
-  Options options;
+  bench::rooms::Options options;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i], value = argv[i + 1];
     if (flag == "--rooms") options.rooms = std::stoi(value);
@@ -339,32 +341,32 @@ int main(int argc, char** argv) {
   std::vector<std::string> relayArgs = {"--max-connections", "20000", "--max-rooms", "20000",
                                        "--messages-per-second", "100000", "--messages-burst", "100000"};
   if (options.relayThreads > 0) relayArgs.insert(relayArgs.end(), {"--threads", std::to_string(options.relayThreads)});
-  platform::testing::RoomServerProcess relay(options.relay, relayArgs);
+  platform::rooms::test::RoomServerProcess relay(options.relay, relayArgs);
   if (!relay.Started()) {
     std::fprintf(stderr, "the relay did not start\n");
     return 1;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // its threads are up
-  if (!options.relayCpus.empty()) Pin(relay.Pid(), options.relayCpus);
-  const long idleRssKb = RoomServerProcess::StatusKb(relay.Pid(), "VmRSS");
+  if (!options.relayCpus.empty()) bench::rooms::Pin(relay.Pid(), options.relayCpus);
+  const long idleRssKb = platform::rooms::test::RoomServerProcess::StatusKb(relay.Pid(), "VmRSS");
 
-  const std::size_t callBytes = EncodeRoomMessage(RpcMessage{1, "Ping", RpcTarget::Other, {}}).size();
-  const std::vector<double> raw = RawRoundTripsUs(callBytes, 3000);
-  const std::vector<double> relayed = RelayRoundTripsUs(relay.Port(), 3000);
-  Report("two raw loopback WebSocket round trips", raw);
-  Report("one round trip through the relay (idle)", relayed);
+  const std::size_t callBytes = platform::rooms::EncodeRoomMessage(platform::rooms::RpcMessage{1, "Ping", platform::rooms::RpcTarget::Other, {}}).size();
+  const std::vector<double> raw = bench::rooms::RawRoundTripsUs(callBytes, 3000);
+  const std::vector<double> relayed = bench::rooms::RelayRoundTripsUs(relay.Port(), 3000);
+  bench::rooms::Report("two raw loopback WebSocket round trips", raw);
+  bench::rooms::Report("one round trip through the relay (idle)", relayed);
   std::printf("the relay adds: p50 %.3f ms, p99 %.3f ms\n",
-              (Percentile(relayed, 0.5) - Percentile(raw, 0.5)) / 1000,
-              (Percentile(relayed, 0.99) - Percentile(raw, 0.99)) / 1000);
+              (bench::rooms::Percentile(relayed, 0.5) - bench::rooms::Percentile(raw, 0.5)) / 1000,
+              (bench::rooms::Percentile(relayed, 0.99) - bench::rooms::Percentile(raw, 0.99)) / 1000);
 
   std::vector<std::unique_ptr<asio::io_context>> ios;
   for (int i = 0; i < options.threads; ++i) ios.push_back(std::make_unique<asio::io_context>(1));
   std::atomic<bool> measuring{false};
-  std::vector<std::shared_ptr<Player>> players;
-  const auto setupStart = Clock::now();
+  std::vector<std::shared_ptr<bench::rooms::Player>> players;
+  const auto setupStart = bench::rooms::Clock::now();
   for (int room = 0; room < options.rooms; ++room) {
     for (int seat = 0; seat < 2; ++seat) {
-      auto player = std::make_shared<Player>(*ios[players.size() % ios.size()]);
+      auto player = std::make_shared<bench::rooms::Player>(*ios[players.size() % ios.size()]);
       player->measuring = &measuring;
       if (!player->Setup(relay.Port(), "bench " + std::to_string(room), seat == 0)) {
         std::fprintf(stderr, "player %zu could not enter its room\n", players.size());
@@ -374,7 +376,7 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("%zu players in %d rooms set up in %.2f s\n", players.size(), options.rooms,
-              std::chrono::duration<double>(Clock::now() - setupStart).count());
+              std::chrono::duration<double>(bench::rooms::Clock::now() - setupStart).count());
 
   std::mt19937 random(7);
   const auto interval = std::chrono::microseconds(1'000'000 / options.positionRate);
@@ -385,14 +387,14 @@ int main(int argc, char** argv) {
 
   std::this_thread::sleep_for(std::chrono::seconds(2));  // warm up
   measuring = true;
-  const double cpuStart = RoomServerProcess::CpuSeconds(relay.Pid()), ownCpuStart = RoomServerProcess::CpuSeconds(getpid());
-  const auto threadCpuStart = ThreadCpuSeconds(relay.Pid());
-  const auto wallStart = Clock::now();
+  const double cpuStart = platform::rooms::test::RoomServerProcess::CpuSeconds(relay.Pid()), ownCpuStart = platform::rooms::test::RoomServerProcess::CpuSeconds(getpid());
+  const auto threadCpuStart = bench::rooms::ThreadCpuSeconds(relay.Pid());
+  const auto wallStart = bench::rooms::Clock::now();
   std::this_thread::sleep_for(std::chrono::seconds(options.seconds));
-  const double cpu = RoomServerProcess::CpuSeconds(relay.Pid()) - cpuStart, ownCpu = RoomServerProcess::CpuSeconds(getpid()) - ownCpuStart;
-  const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
-  const auto threadCpuEnd = ThreadCpuSeconds(relay.Pid());
-  const long rssKb = RoomServerProcess::StatusKb(relay.Pid(), "VmRSS");
+  const double cpu = platform::rooms::test::RoomServerProcess::CpuSeconds(relay.Pid()) - cpuStart, ownCpu = platform::rooms::test::RoomServerProcess::CpuSeconds(getpid()) - ownCpuStart;
+  const double wall = std::chrono::duration<double>(bench::rooms::Clock::now() - wallStart).count();
+  const auto threadCpuEnd = bench::rooms::ThreadCpuSeconds(relay.Pid());
+  const long rssKb = platform::rooms::test::RoomServerProcess::StatusKb(relay.Pid(), "VmRSS");
 
   // Sending stops; what the relay still holds has three seconds to arrive.
   for (auto& player : players) {
@@ -404,7 +406,7 @@ int main(int argc, char** argv) {
   }
   std::this_thread::sleep_for(std::chrono::seconds(3));
   measuring = false;
-  const long peakKb = RoomServerProcess::StatusKb(relay.Pid(), "VmHWM");
+  const long peakKb = platform::rooms::test::RoomServerProcess::StatusKb(relay.Pid(), "VmHWM");
   for (auto& player : players) {
     asio::post(player->ws.get_executor(), [player] {
       beast::error_code ignored;
@@ -436,10 +438,10 @@ int main(int argc, char** argv) {
     std::printf(" %.1f %%", 100.0 * (seconds - start) / wall);
   }
   std::printf("\n");
-  Report("load generator's position timers fired late by", timerLate);
+  bench::rooms::Report("load generator's position timers fired late by", timerLate);
   std::printf("relay memory: %ld kB resident idle, %ld kB under load, %ld kB peak\n", idleRssKb, rssKb, peakKb);
-  Report("positions", positions);
-  Report("pictures", pictures);
+  bench::rooms::Report("positions", positions);
+  bench::rooms::Report("pictures", pictures);
   std::printf("positions: %ld sent, %ld delivered, %ld replaced by newer ones or undelivered\n", sentPositions,
               receivedPositions, sentPositions - receivedPositions);
   std::printf("pictures: %ld sent, %ld delivered, %ld undelivered 3 s after sending stopped\n", sentPictures,

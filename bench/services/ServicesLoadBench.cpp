@@ -27,6 +27,7 @@
 
 #include "platform/services/EmbeddedService.h"
 
+namespace bench::services {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -161,6 +162,7 @@ std::string UploadBody(int player, int score, int win, int lose) {
 }
 
 }  // namespace
+}  // namespace bench::services
 
 int main(int argc, char** argv) {
   std::string database, schema = "public", executable = PLOVANTIX_SERVICES_EXE;
@@ -187,7 +189,7 @@ int main(int argc, char** argv) {
 
   std::string dir = (std::filesystem::temp_directory_path() / "plovantix-services-bench.XXXXXX").string();
   if (!mkdtemp(dir.data())) return 1;
-  platform::EmbeddedService::Options options;
+  platform::services::EmbeddedService::Options options;
   options.executable = executable;
   options.dataDir = dir;
   options.logFile = dir + "/service.log";
@@ -197,7 +199,7 @@ int main(int argc, char** argv) {
                        "--player-uploads", "100000000", "--address-uploads", "100000000"};
   if (!database.empty()) options.extraArgs.insert(options.extraArgs.end(), {"--database", database});
   std::string error;
-  auto service = platform::EmbeddedService::Start(options, error);
+  auto service = platform::services::EmbeddedService::Start(options, error);
   if (!service) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
@@ -208,16 +210,16 @@ int main(int argc, char** argv) {
 
   // Seeding: every player once, from 32 connections.
   std::atomic<int> nextPlayer{0};
-  const auto seedStart = Clock::now();
+  const auto seedStart = bench::services::Clock::now();
   std::vector<std::thread> seeders;
   std::atomic<long> seedErrors{0};
   for (int s = 0; s < 32; ++s) {
     seeders.emplace_back([&] {
-      Connection connection(service->Port());
+      bench::services::Connection connection(service->Port());
       std::string reply;
       int status = 0;
       for (int p = nextPlayer++; p < players; p = nextPlayer++) {
-        if (!connection.Post("/PostScorePlovantix.php", UploadBody(p, (p * 7919) % 100000, p % 3, p % 2), status,
+        if (!connection.Post("/PostScorePlovantix.php", bench::services::UploadBody(p, (p * 7919) % 100000, p % 3, p % 2), status,
                              reply) || reply != "Done") {
           ++seedErrors;
         }
@@ -226,19 +228,19 @@ int main(int argc, char** argv) {
   }
   for (auto& seeder : seeders) seeder.join();
   std::printf("seeded   %9.0f uploads/s (%ld errors)\n",
-              players / std::chrono::duration<double>(Clock::now() - seedStart).count(), seedErrors.load());
+              players / std::chrono::duration<double>(bench::services::Clock::now() - seedStart).count(), seedErrors.load());
 
-  const PhaseResult uploads = RunPhase(service->Port(), connections, seconds,
+  const bench::services::PhaseResult uploads = bench::services::RunPhase(service->Port(), connections, seconds,
                                        [players](std::mt19937& random, std::string& path, std::string& body,
                                                  std::string& expect) {
                                          const int player = static_cast<int>(random() % players);
                                          path = "/PostScorePlovantix.php";
-                                         body = UploadBody(player, static_cast<int>(random() % 200000),
+                                         body = bench::services::UploadBody(player, static_cast<int>(random() % 200000),
                                                            static_cast<int>(random() % 2), static_cast<int>(random() % 2));
                                          expect = "Done";
                                        });
-  Print("uploads", uploads);
-  const PhaseResult lists = RunPhase(service->Port(), connections, seconds,
+  bench::services::Print("uploads", uploads);
+  const bench::services::PhaseResult lists = bench::services::RunPhase(service->Port(), connections, seconds,
                                      [](std::mt19937& random, std::string& path, std::string& body, std::string& expect) {
                                        static const char* kPaths[] = {"/GetScorePlovantix.php",
                                                                       "/GetScoreCountryPlovantix.php",
@@ -247,7 +249,7 @@ int main(int argc, char** argv) {
                                        body = "table=usePlovantix&limit=30&country=VN";
                                        expect.clear();
                                      });
-  Print("lists", lists);
+  bench::services::Print("lists", lists);
   service.reset();
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);

@@ -23,6 +23,7 @@ void* __libc_valloc(std::size_t size);
 void* __libc_pvalloc(std::size_t size);
 }
 
+namespace bench::support {
 namespace {
 
 std::atomic<std::uint64_t> allocations{0};
@@ -44,7 +45,7 @@ void Trace() {
     void* frames[24];
     const int n = ::backtrace(frames, 24);
     char mark[] = "-- allocation in a measured frame of kind 0\n";
-    mark[sizeof(mark) - 3] = static_cast<char>('0' + benchsupport::measuring % 10);
+    mark[sizeof(mark) - 3] = static_cast<char>('0' + support::measuring % 10);
     (void)!::write(2, mark, sizeof(mark) - 1);
     ::backtrace_symbols_fd(frames, n, 2);
   }
@@ -65,53 +66,54 @@ bool InDriver(void* caller) {
 
 inline void Count(void* caller) {
   allocations.fetch_add(1, std::memory_order_relaxed);
-  if (benchsupport::measuring) {
+  if (support::measuring) {
     if (InDriver(caller)) driverAllocations.fetch_add(1, std::memory_order_relaxed);
     Trace();
   }
 }
 
 }  // namespace
+}  // namespace bench::support
 
-namespace benchsupport {
+namespace bench::support {
 volatile int measuring = 0;
 std::uint64_t AllocationCount() { return allocations.load(std::memory_order_relaxed); }
 std::uint64_t DriverAllocationCount() { return driverAllocations.load(std::memory_order_relaxed); }
-}  // namespace benchsupport
+}  // namespace bench::support
 
 extern "C" {
 
 void* malloc(std::size_t size) noexcept {
-  Count(__builtin_return_address(0));
+  bench::support::Count(__builtin_return_address(0));
   return __libc_malloc(size);
 }
 
 void* calloc(std::size_t count, std::size_t size) noexcept {
-  Count(__builtin_return_address(0));
+  bench::support::Count(__builtin_return_address(0));
   return __libc_calloc(count, size);
 }
 
 // Growing or shrinking a block is an allocation (it may move); realloc(p, 0) frees and is not.
 void* realloc(void* memory, std::size_t size) noexcept {
-  if (size != 0 || !memory) Count(__builtin_return_address(0));
+  if (size != 0 || !memory) bench::support::Count(__builtin_return_address(0));
   return __libc_realloc(memory, size);
 }
 
 void free(void* memory) noexcept { __libc_free(memory); }
 
 void* memalign(std::size_t alignment, std::size_t size) noexcept {
-  Count(__builtin_return_address(0));
+  bench::support::Count(__builtin_return_address(0));
   return __libc_memalign(alignment, size);
 }
 
 void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
-  Count(__builtin_return_address(0));
+  bench::support::Count(__builtin_return_address(0));
   return __libc_memalign(alignment, size);
 }
 
 int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept {
   if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) return EINVAL;
-  Count(__builtin_return_address(0));
+  bench::support::Count(__builtin_return_address(0));
   void* memory = __libc_memalign(alignment, size);
   if (!memory && size != 0) return ENOMEM;
   *out = memory;
@@ -119,12 +121,12 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept
 }
 
 void* valloc(std::size_t size) noexcept {
-  Count(__builtin_return_address(0));
+  bench::support::Count(__builtin_return_address(0));
   return __libc_valloc(size);
 }
 
 void* pvalloc(std::size_t size) noexcept {
-  Count(__builtin_return_address(0));
+  bench::support::Count(__builtin_return_address(0));
   return __libc_pvalloc(size);
 }
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-namespace benchsupport {
+namespace bench::support {
 
 std::uint64_t AllocationCount();
 // Of those made while `measuring` is set, the ones the OpenGL driver's own code made (a software
@@ -21,4 +21,4 @@ std::uint64_t DriverAllocationCount();
 // measuring, its value names the kind of frame in the trace.
 extern volatile int measuring;
 
-}  // namespace benchsupport
+}  // namespace bench::support

@@ -13,36 +13,37 @@
 #include <string>
 #include <vector>
 
+namespace bench::text {
 namespace {
 
 struct HudLabel {
   std::string prefix;                // a table text, or empty
   bool number = false;               // a changing number follows the text
-  engine::TextLayout layout;         // one layout per label, kept between frames like a label's mesh
+  platform::text::TextLayout layout;         // one layout per label, kept between frames like a label's mesh
 };
 
-std::string Text(const platform::Json& texts, const char* name, int language) {
+std::string Text(const platform::data::Json& texts, const char* name, int language) {
   return texts["texts"][name][language].get<std::string>();
 }
 
 struct Hud {
-  engine::FontLibrary fonts;
-  engine::GlyphAtlas atlas{fonts};
-  engine::TextShaper shaper{fonts};
-  engine::TextStyle style;
+  platform::text::FontLibrary fonts;
+  platform::text::GlyphAtlas atlas{fonts};
+  platform::text::TextShaper shaper{fonts};
+  platform::text::TextStyle style;
   std::vector<HudLabel> labels;
   std::string scratch;               // the label's text before shaping, reused
   char digits[32] = {};
 
   Hud(int language, const char* fontPath, int face) {
     std::string error;
-    auto j = platform::ReadJsonFile(std::string(PLOVANTIX_BENCH_CONTENT) + "/lang/texts.json", &error);
+    auto j = platform::data::ReadJsonFile(std::string(PLOVANTIX_BENCH_CONTENT) + "/lang/texts.json", &error);
     if (!j) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return;
     }
     style.font = fonts.Load(fontPath, face, &error);
-    if (style.font == engine::kNoFont) std::fprintf(stderr, "%s\n", error.c_str());
+    if (style.font == platform::text::kNoFont) std::fprintf(stderr, "%s\n", error.c_str());
     style.pixelSize = 28;
     // Score, coins, multiplier, the rival's score, the hoverboard count, plus the texts of a save-me
     // offer and its countdown that are on screen at the same time during a crash.
@@ -70,9 +71,9 @@ struct Hud {
         std::snprintf(digits, sizeof digits, "%d", 10000 + (frame * 7 + static_cast<int>(i) * 1234) % 90000);
         scratch += digits;
       }
-      shaper.ShapeText(scratch, engine::Color::White(), style, l.layout);
-      for (const engine::ShapedGlyph& g : l.layout.glyphs) {
-        engine::AtlasGlyph a;
+      shaper.ShapeText(scratch, platform::engine::Color::White(), style, l.layout);
+      for (const platform::text::ShapedGlyph& g : l.layout.glyphs) {
+        platform::text::AtlasGlyph a;
         if (atlas.Find(g.font, g.glyphIndex, size, a)) glyphs += a.width >= 0 ? 1 : 0;
       }
     }
@@ -84,17 +85,17 @@ void RunHud(benchmark::State& state, int language, const char* font, int face) {
   Hud hud(language, font, face);
   int frame = 0;
   for (; frame < 200; ++frame) hud.Frame(frame);  // every digit cached, every layout at full size
-  const std::uint64_t before = benchsupport::AllocationCount();
+  const std::uint64_t before = support::AllocationCount();
   std::int64_t frames = 0;
   int glyphs = 0;
   for (auto _ : state) {
-    benchsupport::measuring = 1;
+    support::measuring = 1;
     glyphs = hud.Frame(frame++);
-    benchsupport::measuring = 0;
+    support::measuring = 0;
     benchmark::DoNotOptimize(glyphs);
     ++frames;
   }
-  const std::uint64_t allocations = benchsupport::AllocationCount() - before;
+  const std::uint64_t allocations = support::AllocationCount() - before;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
   state.counters["glyphs_per_frame"] = glyphs;
   state.counters["labels"] = static_cast<double>(hud.labels.size());
@@ -109,5 +110,6 @@ BENCHMARK(BM_HudArabic)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HudJapanese)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace bench::text
 
 BENCHMARK_MAIN();

@@ -12,7 +12,7 @@
 #include <span>
 #include <string>
 
-namespace platform {
+namespace platform::ads {
 
 enum class AdEvent { Loaded, FailedToLoad, Opened, Started, Rewarded, Closed, LeftApplication, FailedToShow };
 
@@ -63,4 +63,4 @@ class AdsService {
   virtual void ClickScreen() {}  // opens the card's address
 };
 
-}  // namespace platform
+}  // namespace platform::ads

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace platform {
+namespace platform::ads {
 namespace {
 bool PlainName(std::string_view name) {
   if (name.empty() || name.size() > 64 || name.front() == '.') return false;
@@ -14,7 +14,7 @@ bool PlainName(std::string_view name) {
   });
 }
 
-bool ReadColour(const Json& value, std::array<float, 3>& out) {
+bool ReadColour(const data::Json& value, std::array<float, 3>& out) {
   if (!value.is_array() || value.size() != 3) return false;
   std::array<float, 3> colour{};
   for (size_t i = 0; i < 3; ++i) {
@@ -27,12 +27,12 @@ bool ReadColour(const Json& value, std::array<float, 3>& out) {
   return true;
 }
 
-std::string Text(const Json& card, const char* key, std::size_t maxBytes) {
+std::string Text(const data::Json& card, const char* key, std::size_t maxBytes) {
   const auto it = card.find(key);
   return it != card.end() && it->is_string() ? HouseAdCatalogue::Capped(it->get_ref<const std::string&>(), maxBytes) : "";
 }
 // An address as it stands: one that is too long is no address at all rather than a shorter one.
-std::string Address(const Json& card, const char* key) {
+std::string Address(const data::Json& card, const char* key) {
   const auto it = card.find(key);
   if (it == card.end() || !it->is_string() || it->get_ref<const std::string&>().size() > HouseAdCatalogue::kMaxAddress) return "";
   return it->get<std::string>();
@@ -74,15 +74,15 @@ std::string HouseAdCatalogue::Capped(std::string_view text, std::size_t maxBytes
 bool HouseAdCatalogue::Parse(std::string_view text, const std::string& baseAddress, std::string* error) {
   cards.clear();
   closeAfterSeconds = 5;
-  const auto json = ParseJson(text, error, kMaxBytes);
+  const auto json = data::ParseJson(text, error, kMaxBytes);
   if (!json || !json->is_object() || !json->contains("cards") || !(*json)["cards"].is_array()) {
     if (error && error->empty()) *error = "not a catalogue of sponsor cards";
     return false;
   }
-  if (const auto close = CheckedToInt<int>(json->value("closeAfterSeconds", Json(5)))) {
+  if (const auto close = data::CheckedToInt<int>(json->value("closeAfterSeconds", data::Json(5)))) {
     closeAfterSeconds = std::clamp(*close, 0, kMaxCloseAfter);
   }
-  for (const Json& entry : (*json)["cards"]) {
+  for (const data::Json& entry : (*json)["cards"]) {
     if (cards.size() >= kMaxCards) break;
     if (!entry.is_object()) continue;
     AdCard card;
@@ -95,7 +95,7 @@ bool HouseAdCatalogue::Parse(std::string_view text, const std::string& baseAddre
     card.picture = Resolve(Address(entry, "picture"), baseAddress);
     if (entry.contains("background")) ReadColour(entry["background"], card.background);
     if (entry.contains("accent")) ReadColour(entry["accent"], card.accent);
-    if (const auto seconds = CheckedToInt<int>(entry.value("videoSeconds", Json(20)))) {
+    if (const auto seconds = data::CheckedToInt<int>(entry.value("videoSeconds", data::Json(20)))) {
       card.videoSeconds = std::clamp(*seconds, kMinVideo, kMaxVideo);
     }
     cards.push_back(std::move(card));
@@ -104,4 +104,4 @@ bool HouseAdCatalogue::Parse(std::string_view text, const std::string& baseAddre
   return !cards.empty();
 }
 
-}  // namespace platform
+}  // namespace platform::ads

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace platform::ads {
 
 struct AdCard {
   std::string id;                    // plain name
@@ -53,4 +53,4 @@ class HouseAdCatalogue {
   int closeAfterSeconds = 5;
 };
 
-}  // namespace platform
+}  // namespace platform::ads

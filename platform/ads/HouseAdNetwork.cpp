@@ -11,18 +11,18 @@
 #include <iterator>
 #include <utility>
 
-namespace platform {
+namespace platform::ads {
 namespace {
 constexpr std::size_t kMaxCatalogueBytes = HouseAdCatalogue::kMaxBytes;
 constexpr long kCatalogueTimeoutMs = 5000;  // the carried copy serves when the service takes longer
 }  // namespace
 
 HouseAdNetwork::HouseAdNetwork(Settings s) : settings(std::move(s)) {
-  HttpLimits limits;
+  net::HttpLimits limits;
   limits.connectTimeoutMs = kCatalogueTimeoutMs;
   limits.totalTimeoutMs = kCatalogueTimeoutMs * 2;
   limits.maxReplyBytes = std::max(kMaxCatalogueBytes, settings.maxPictureBytes);
-  http = std::make_unique<HttpClient>(limits);
+  http = std::make_unique<net::HttpClient>(limits);
 }
 
 HouseAdNetwork::~HouseAdNetwork() = default;
@@ -138,14 +138,14 @@ void HouseAdNetwork::TakeCard(Slot& slot) {
 }
 
 bool HouseAdNetwork::PictureFits(const std::string& bytes) const {
-  JpegLimits limits;
+  data::JpegLimits limits;
   limits.maxWidth = limits.maxHeight = settings.maxPictureSide;
   limits.maxPixels = static_cast<std::size_t>(settings.maxPictureSide) * static_cast<std::size_t>(settings.maxPictureSide);
   limits.maxInputBytes = settings.maxPictureBytes;
   const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  JpegImage image;
-  if (Png::IsPng(data)) return Png::Decode(data, image, limits);
-  Jpeg codec;
+  data::JpegImage image;
+  if (data::Png::IsPng(data)) return data::Png::Decode(data, image, limits);
+  data::Jpeg codec;
   return codec.Decode(data, image, limits);
 }
 
@@ -224,4 +224,4 @@ void HouseAdNetwork::Poll() {
   }
 }
 
-}  // namespace platform
+}  // namespace platform::ads

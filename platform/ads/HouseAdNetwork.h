@@ -23,11 +23,12 @@
 #include <string>
 #include <vector>
 
-namespace platform {
-
+namespace platform::net {
 class HttpClient;
 class HttpRequest;
+}  // namespace platform::net
 
+namespace platform::ads {
 class HouseAdNetwork : public AdsService {
  public:
   struct Settings {
@@ -71,7 +72,7 @@ class HouseAdNetwork : public AdsService {
     SlotState state = SlotState::Idle;
     AdCard card;
     std::string picture;                    // checked picture bytes
-    std::shared_ptr<HttpRequest> request;   // the picture's fetch
+    std::shared_ptr<net::HttpRequest> request;   // the picture's fetch
     double loadedAt = 0;
     Listener listener;
     bool video = false;                     // a unit's ad shows as a video
@@ -88,8 +89,8 @@ class HouseAdNetwork : public AdsService {
   bool PictureFits(const std::string& bytes) const;
 
   Settings settings;
-  std::unique_ptr<HttpClient> http;
-  std::shared_ptr<HttpRequest> catalogueRequest;
+  std::unique_ptr<net::HttpClient> http;
+  std::shared_ptr<net::HttpRequest> catalogueRequest;
   HouseAdCatalogue catalogue;
   std::string source;             // where the cards came from
   std::size_t nextCard = 0;       // cards are shown in turn
@@ -108,5 +109,5 @@ class HouseAdNetwork : public AdsService {
   };
   std::vector<Pending> pending;   // events until the next Poll
 };
+}  // namespace platform::ads
 
-}  // namespace platform

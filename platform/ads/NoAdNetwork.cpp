@@ -1,6 +1,6 @@
 #include "platform/ads/NoAdNetwork.h"
 
-namespace platform {
+namespace platform::ads {
 
 void NoAdNetwork::LoadInterstitial(const std::string&, Listener listener) {
   interstitialListener = std::move(listener);
@@ -28,4 +28,4 @@ void NoAdNetwork::Poll() {
   for (auto& [unit, listener] : units) listener(AdEvent::FailedToLoad, kMessage);
 }
 
-}  // namespace platform
+}  // namespace platform::ads

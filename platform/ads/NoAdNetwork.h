@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-namespace platform {
+namespace platform::ads {
 
 class NoAdNetwork : public AdsService {
  public:
@@ -31,4 +31,4 @@ class NoAdNetwork : public AdsService {
   std::map<std::string, Listener> unitListeners;  // loads of unit ads, failed on the next poll
 };
 
-}  // namespace platform
+}  // namespace platform::ads

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace platform::animation {
 
-void Animation::Register(ClassBuilder<Animation>& b) {
+void Animation::Register(engine::ClassBuilder<Animation>& b) {
   b.Method("Play", &Animation::Play);
   b.Method("PlayDefault", &Animation::PlayDefault);
   b.Method("Stop", &Animation::Stop);
@@ -21,7 +21,7 @@ void Animation::Register(ClassBuilder<Animation>& b) {
 }
 
 Animation::Animation(const Animation& other)
-    : Behaviour<Animation>(other),
+    : engine::Behaviour<Animation>(other),
       playAutomatically(other.playAutomatically),
       unscaledTime(other.unscaledTime),
       defaultClip(other.defaultClip),
@@ -71,7 +71,7 @@ AnimationState* Animation::State(const std::string& stateName) const {
 bool Animation::Play(const std::string& stateName) {
   AnimationState* s = State(stateName);
   if (!s) {
-    platform::LogF(platform::LogLevel::Error, "animation on %s has no clip %s", GetObject().Name().c_str(),
+    base::LogF(base::LogLevel::Error, "animation on %s has no clip %s", GetObject().Name().c_str(),
                    stateName.c_str());
     return false;
   }
@@ -223,7 +223,7 @@ void Animation::Awake() {
     if (AnimationClipPtr clip = library.FindClip(name)) {
       AddClip(std::move(clip));
     } else {
-      platform::LogF(platform::LogLevel::Error, "animation on %s: no clip %s in the library",
+      base::LogF(base::LogLevel::Error, "animation on %s: no clip %s in the library",
                      GetObject().Name().c_str(), name.c_str());
     }
   }
@@ -238,4 +238,4 @@ void Animation::OnDisable() {
   if (auto* system = GetObject().GetEngine().FindSystem<AnimationSystem>()) system->RemovePlayer(this);
 }
 
-}  // namespace engine
+}  // namespace platform::animation

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::animation {
 
-class Animation : public Behaviour<Animation> {
+class Animation : public engine::Behaviour<Animation> {
  public:
   static constexpr const char* kClassName = "Animation";
-  static void Register(ClassBuilder<Animation>& b);
+  static void Register(engine::ClassBuilder<Animation>& b);
 
   Animation() = default;
   Animation(const Animation& other);  // clips and state settings; bindings are found again on the copy
@@ -73,4 +73,4 @@ class Animation : public Behaviour<Animation> {
   std::uint64_t playSerial = 0;                        // bumped by Play/Stop: an event that plays aborts the advance
 };
 
-}  // namespace engine
+}  // namespace platform::animation

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace platform::animation {
 namespace {
 
 float Eased(float t, Ease ease) {
@@ -35,23 +35,23 @@ int FindSegment(const std::vector<Keyframe>& keys, float time, float& fraction) 
 
 }  // namespace
 
-Vector3 TransformCurve::SampleVector(float time) const {
+engine::Vector3 TransformCurve::SampleVector(float time) const {
   float f = 0;
   const int i = FindSegment(keys, time, f);
-  if (i < 0) return property == CurveProperty::Scale ? Vector3::One() : Vector3::Zero();
+  if (i < 0) return property == CurveProperty::Scale ? engine::Vector3::One() : engine::Vector3::Zero();
   const Keyframe& a = keys[static_cast<size_t>(i)];
   if (f <= 0 || static_cast<size_t>(i) + 1 >= keys.size()) return a.value;
-  return Vector3::LerpUnclamped(a.value, keys[static_cast<size_t>(i) + 1].value, f);
+  return engine::Vector3::LerpUnclamped(a.value, keys[static_cast<size_t>(i) + 1].value, f);
 }
 
-Quaternion TransformCurve::SampleRotation(float time) const {
-  if (property == CurveProperty::EulerRotation) return Quaternion::Euler(SampleVector(time));
+engine::Quaternion TransformCurve::SampleRotation(float time) const {
+  if (property == CurveProperty::EulerRotation) return engine::Quaternion::Euler(SampleVector(time));
   float f = 0;
   const int i = FindSegment(keys, time, f);
-  if (i < 0) return Quaternion::Identity();
+  if (i < 0) return engine::Quaternion::Identity();
   const Keyframe& a = keys[static_cast<size_t>(i)];
   if (f <= 0 || static_cast<size_t>(i) + 1 >= keys.size()) return a.rotation;
-  return Quaternion::Slerp(a.rotation, keys[static_cast<size_t>(i) + 1].rotation, f);
+  return engine::Quaternion::Slerp(a.rotation, keys[static_cast<size_t>(i) + 1].rotation, f);
 }
 
 AnimationClip::AnimationClip(std::string clipName, float lengthSeconds, WrapMode wrap)
@@ -68,21 +68,21 @@ void AnimationClip::SetLength(float seconds) {
   length = std::max(std::isfinite(seconds) ? seconds : 0.0f, lastTime);
 }
 
-void AnimationClip::AddKey(const std::string& path, CurveProperty property, float time, Vector3 value, Ease ease) {
+void AnimationClip::AddKey(const std::string& path, CurveProperty property, float time, engine::Vector3 value, Ease ease) {
   auto curve = std::find_if(curves.begin(), curves.end(),
                             [&](const TransformCurve& c) { return c.path == path && c.property == property; });
   if (curve == curves.end()) {
     curves.push_back({path, property, {}});
     curve = curves.end() - 1;
   }
-  Keyframe key{time, value, Quaternion::Euler(value), ease};
+  Keyframe key{time, value, engine::Quaternion::Euler(value), ease};
   const auto at = std::upper_bound(curve->keys.begin(), curve->keys.end(), time,
                                    [](float t, const Keyframe& k) { return t < k.time; });
   curve->keys.insert(at, key);
   length = std::max(length, time);
 }
 
-void AnimationClip::AddEvent(float time, std::string function, Value argument) {
+void AnimationClip::AddEvent(float time, std::string function, engine::Value argument) {
   const auto at = std::upper_bound(events.begin(), events.end(), time,
                                    [](float t, const AnimationEvent& e) { return t < e.time; });
   events.insert(at, AnimationEvent{time, std::move(function), std::move(argument)});
@@ -112,4 +112,4 @@ bool ParseWrapMode(const std::string& text, WrapMode& out) {
   return false;
 }
 
-}  // namespace engine
+}  // namespace platform::animation

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::animation {
 
 // What happens when the playhead reaches an end of the clip.
 enum class WrapMode {
@@ -34,8 +34,8 @@ enum class CurveProperty {
 
 struct Keyframe {
   float time = 0;                              // seconds from the start of the clip
-  Vector3 value;                               // position, scale or Euler angles in degrees
-  Quaternion rotation;                         // Rotation curves: the key's rotation (from `value`)
+  engine::Vector3 value;                               // position, scale or Euler angles in degrees
+  engine::Quaternion rotation;                         // Rotation curves: the key's rotation (from `value`)
   Ease ease = Ease::Linear;                    // towards the next key
 };
 
@@ -44,14 +44,14 @@ struct TransformCurve {
   CurveProperty property = CurveProperty::Position;
   std::vector<Keyframe> keys;                  // sorted by time
 
-  Vector3 SampleVector(float time) const;      // Position, Scale, EulerRotation; clamped outside the keys
-  Quaternion SampleRotation(float time) const; // any rotation curve
+  engine::Vector3 SampleVector(float time) const;      // Position, Scale, EulerRotation; clamped outside the keys
+  engine::Quaternion SampleRotation(float time) const; // any rotation curve
 };
 
 struct AnimationEvent {
   float time = 0;                              // seconds from the start of the clip
   std::string function;                        // method called by name on the animated object's components
-  Value argument;                              // none, or the one argument
+  engine::Value argument;                              // none, or the one argument
 };
 
 class AnimationClip {
@@ -65,8 +65,8 @@ class AnimationClip {
   void SetWrapMode(WrapMode wrap) { wrapMode = wrap == WrapMode::Default ? WrapMode::Once : wrap; }
 
   // Adds a key to the curve of (path, property), making the curve on first use; keys stay sorted.
-  void AddKey(const std::string& path, CurveProperty property, float time, Vector3 value, Ease ease = Ease::Linear);
-  void AddEvent(float time, std::string function, Value argument = {});  // events stay sorted by time
+  void AddKey(const std::string& path, CurveProperty property, float time, engine::Vector3 value, Ease ease = Ease::Linear);
+  void AddEvent(float time, std::string function, engine::Value argument = {});  // events stay sorted by time
 
   const std::vector<TransformCurve>& Curves() const { return curves; }
   const std::vector<AnimationEvent>& Events() const { return events; }
@@ -84,4 +84,4 @@ using AnimationClipPtr = std::shared_ptr<const AnimationClip>;
 const char* WrapModeName(WrapMode mode);
 bool ParseWrapMode(const std::string& text, WrapMode& out);  // "once", "loop", "pingpong", "clamp", "default"
 
-}  // namespace engine
+}  // namespace platform::animation

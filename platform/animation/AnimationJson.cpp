@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-namespace engine {
+namespace platform::animation {
 namespace {
 
-using platform::Json;
+using data::Json;
 
 bool Fail(std::string* error, const std::string& message) {
   if (error) *error = message;
@@ -44,7 +44,7 @@ bool ReadText(const Json& object, const char* key, std::string& out) {
   return true;
 }
 
-bool ReadVector(const Json& j, Vector3& out) {
+bool ReadVector(const Json& j, engine::Vector3& out) {
   if (!j.is_array() || j.size() != 3) return false;
   float v[3];
   for (size_t i = 0; i < 3; ++i) {
@@ -81,12 +81,12 @@ bool ParseProperty(const std::string& text, CurveProperty& out) {
   return ParseName(kNames, text, out);
 }
 
-bool ReadArgument(const Json& j, Value& out) {
-  if (j.is_null()) out = Value();
-  else if (j.is_boolean()) out = Value(j.get<bool>());
-  else if (j.is_number_integer()) out = Value(j.get<std::int64_t>());
-  else if (j.is_number()) out = Value(j.get<double>());
-  else if (j.is_string()) out = Value(j.get<std::string>());
+bool ReadArgument(const Json& j, engine::Value& out) {
+  if (j.is_null()) out = engine::Value();
+  else if (j.is_boolean()) out = engine::Value(j.get<bool>());
+  else if (j.is_number_integer()) out = engine::Value(j.get<std::int64_t>());
+  else if (j.is_number()) out = engine::Value(j.get<double>());
+  else if (j.is_string()) out = engine::Value(j.get<std::string>());
   else return false;
   return true;
 }
@@ -131,7 +131,7 @@ bool ParseCurve(const Json& j, const std::string& where, AnimationClip& clip, st
     if (!key.is_object()) return Fail(error, at + " is not an object");
     float t = 0;
     if (!key.contains("t") || !ReadNumber(key, "t", 0, t) || t < 0) return Fail(error, at + ": \"t\" must be a time >= 0");
-    Vector3 v;
+    engine::Vector3 v;
     if (!key.contains("v") || !ReadVector(key["v"], v)) return Fail(error, at + ": \"v\" must be three numbers");
     Ease ease = Ease::Linear;
     if (key.contains("ease")) {
@@ -176,7 +176,7 @@ AnimationClipPtr AnimationJson::ParseClip(const Json& j, std::string* error) {
       if (!ev.contains("t") || !ReadNumber(ev, "t", 0, t) || t < 0) return Fail(error, at + ": \"t\" must be a time >= 0"), nullptr;
       std::string function;
       if (!ReadText(ev, "function", function) || function.empty()) return Fail(error, at + " names no function"), nullptr;
-      Value argument;
+      engine::Value argument;
       if (ev.contains("arg") && !ReadArgument(ev["arg"], argument)) {
         return Fail(error, at + ": \"arg\" must be a number, text or bool"), nullptr;
       }
@@ -301,4 +301,4 @@ AnimatorControllerPtr AnimationJson::ParseController(const Json& j, const ClipLo
   return controller;
 }
 
-}  // namespace engine
+}  // namespace platform::animation

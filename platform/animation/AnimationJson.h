@@ -25,15 +25,15 @@
 #include <functional>
 #include <string>
 
-namespace engine {
+namespace platform::animation {
 
 class AnimationJson {
  public:
   using ClipLookup = std::function<AnimationClipPtr(const std::string& name)>;
 
-  static AnimationClipPtr ParseClip(const platform::Json& json, std::string* error);
-  static AnimatorControllerPtr ParseController(const platform::Json& json, const ClipLookup& findClip,
+  static AnimationClipPtr ParseClip(const data::Json& json, std::string* error);
+  static AnimatorControllerPtr ParseController(const data::Json& json, const ClipLookup& findClip,
                                                std::string* error);
 };
 
-}  // namespace engine
+}  // namespace platform::animation

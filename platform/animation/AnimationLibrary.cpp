@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace engine {
+namespace platform::animation {
 
 void AnimationLibrary::AddClip(AnimationClipPtr clip) {
   if (clip) clips[clip->Name()] = std::move(clip);
@@ -24,7 +24,7 @@ AnimatorControllerPtr AnimationLibrary::FindController(std::string_view name) co
   return it == controllers.end() ? nullptr : it->second;
 }
 
-bool AnimationLibrary::LoadJson(const platform::Json& document, std::string* error) {
+bool AnimationLibrary::LoadJson(const data::Json& document, std::string* error) {
   auto fail = [error](const std::string& message) {
     if (error) *error = message;
     return false;
@@ -63,7 +63,7 @@ bool AnimationLibrary::LoadJson(const platform::Json& document, std::string* err
 
 bool AnimationLibrary::LoadFile(const std::string& path, std::string* error) {
   std::string readError;
-  const auto document = platform::ReadJsonFile(path, &readError);
+  const auto document = data::ReadJsonFile(path, &readError);
   if (!document) {
     if (error) *error = readError;
     return false;
@@ -74,4 +74,4 @@ bool AnimationLibrary::LoadFile(const std::string& path, std::string* error) {
   return false;
 }
 
-}  // namespace engine
+}  // namespace platform::animation

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+namespace platform::animation {
 
 class AnimationLibrary {
  public:
@@ -23,7 +23,7 @@ class AnimationLibrary {
 
   // {"clips": [clip, ...], "controllers": [controller, ...]} (see AnimationJson.h). Controllers may use
   // the document's clips and those already here. All or nothing: false with `error` on any fault.
-  bool LoadJson(const platform::Json& document, std::string* error = nullptr);
+  bool LoadJson(const data::Json& document, std::string* error = nullptr);
   bool LoadFile(const std::string& path, std::string* error = nullptr);
 
  private:
@@ -31,4 +31,4 @@ class AnimationLibrary {
   std::map<std::string, AnimatorControllerPtr, std::less<>> controllers;
 };
 
-}  // namespace engine
+}  // namespace platform::animation

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace platform::animation {
 namespace {
 
 // A frame covering more passes than this (a tiny clip after a long hitch) fires the events of the last
@@ -121,16 +121,16 @@ bool AnimationState::FirePasses(double from, double to, bool includeStart, Event
   return true;
 }
 
-void AnimationState::Bind(Object& root) {
+void AnimationState::Bind(engine::Object& root) {
   engine = &root.GetEngine();
   animated = &root;
   animatedId = root.InstanceId();
   const auto& curves = clip->Curves();
   bindings.assign(curves.size(), Binding{});
   for (size_t i = 0; i < curves.size(); ++i) {
-    Object* target = curves[i].path.empty() ? &root : root.FindPath(curves[i].path);
+    engine::Object* target = curves[i].path.empty() ? &root : root.FindPath(curves[i].path);
     if (!target) {
-      platform::LogF(platform::LogLevel::Warning, "animation %s on %s: no object at \"%s\"", name.c_str(),
+      base::LogF(base::LogLevel::Warning, "animation %s on %s: no object at \"%s\"", name.c_str(),
                      root.Name().c_str(), curves[i].path.c_str());
       continue;
     }
@@ -139,13 +139,13 @@ void AnimationState::Bind(Object& root) {
   bound = true;
 }
 
-Object* AnimationState::Target(size_t curve) const {
+engine::Object* AnimationState::Target(size_t curve) const {
   Binding& b = bindings[curve];
   // A driven child may have been destroyed since binding: its id then finds nothing.
   if (b.objectId != 0 && engine->FindObjectById(b.objectId) == b.object) return b.object;
   if (engine->FindObjectById(animatedId) != animated) return nullptr;
   const std::string& path = clip->Curves()[curve].path;
-  Object* found = path.empty() ? animated : animated->FindPath(path);
+  engine::Object* found = path.empty() ? animated : animated->FindPath(path);
   b = found ? Binding{found, found->InstanceId()} : Binding{};
   return found;
 }
@@ -156,26 +156,26 @@ void AnimationState::Apply(float factor) const {
   const float t = ClipTime();
   const auto& curves = clip->Curves();
   for (size_t i = 0; i < curves.size() && i < bindings.size(); ++i) {
-    Object* target = Target(i);
+    engine::Object* target = Target(i);
     if (!target) continue;
     const TransformCurve& c = curves[i];
     switch (c.property) {
       case CurveProperty::Position: {
-        Vector3 v = c.SampleVector(t);
-        if (factor < 1) v = Vector3::LerpUnclamped(target->LocalPosition(), v, factor);
+        engine::Vector3 v = c.SampleVector(t);
+        if (factor < 1) v = engine::Vector3::LerpUnclamped(target->LocalPosition(), v, factor);
         if (!(v == target->LocalPosition())) target->SetLocalPosition(v);
         break;
       }
       case CurveProperty::Scale: {
-        Vector3 v = c.SampleVector(t);
-        if (factor < 1) v = Vector3::LerpUnclamped(target->LocalScale(), v, factor);
+        engine::Vector3 v = c.SampleVector(t);
+        if (factor < 1) v = engine::Vector3::LerpUnclamped(target->LocalScale(), v, factor);
         if (!(v == target->LocalScale())) target->SetLocalScale(v);
         break;
       }
       case CurveProperty::Rotation:
       case CurveProperty::EulerRotation: {
-        Quaternion q = c.SampleRotation(t);
-        if (factor < 1) q = Quaternion::Slerp(target->LocalRotation(), q, factor);
+        engine::Quaternion q = c.SampleRotation(t);
+        if (factor < 1) q = engine::Quaternion::Slerp(target->LocalRotation(), q, factor);
         if (!(q == target->LocalRotation())) target->SetLocalRotation(q);
         break;
       }
@@ -183,4 +183,4 @@ void AnimationState::Apply(float factor) const {
   }
 }
 
-}  // namespace engine
+}  // namespace platform::animation

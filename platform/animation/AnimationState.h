@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-
+namespace platform::engine {
 class Engine;
 class Object;
+}  // namespace platform::engine
 
+namespace platform::animation {
 enum class AdvanceResult {
   Running,  // still playing
   Ended,    // a play-once clip reached its end in this advance
@@ -49,7 +50,7 @@ class AnimationState {
   AdvanceResult Advance(float seconds, EventSink sink, void* context);
   // Finds the objects the curves drive, below `root`; a missing path is logged once and looked for
   // again while it stays missing, so a model attached later (or replaced) is driven too.
-  void Bind(Object& root);
+  void Bind(engine::Object& root);
   bool IsBound() const { return bound; }
   void Unbind() { bound = false; }
   // Writes the pose at ClipTime(); `factor` < 1 blends from the objects' current values.
@@ -62,22 +63,22 @@ class AnimationState {
 
  private:
   struct Binding {
-    Object* object = nullptr;           // the driven object, checked against its id before each use
+    engine::Object* object = nullptr;           // the driven object, checked against its id before each use
     int objectId = 0;                   // 0: the path was not found
   };
 
   bool FirePasses(double from, double to, bool includeStart, EventSink sink, void* context) const;
-  Object* Target(size_t curve) const;
+  engine::Object* Target(size_t curve) const;
 
   std::string name;                     // the name the player knows the state by
   AnimationClipPtr clip;                // never null
   double time = 0;                      // seconds since the start of the first pass, unbounded
   bool fresh = true;                    // the playhead was just placed: an event exactly here fires
   bool bound = false;                   // bindings are found
-  Engine* engine = nullptr;             // of the bound objects
-  Object* animated = nullptr;           // the bound root, checked against its id like the bindings
+  engine::Engine* engine = nullptr;             // of the bound objects
+  engine::Object* animated = nullptr;           // the bound root, checked against its id like the bindings
   int animatedId = 0;
   mutable std::vector<Binding> bindings;  // one per curve of the clip; missing ones are looked up again
 };
+}  // namespace platform::animation
 
-}  // namespace engine

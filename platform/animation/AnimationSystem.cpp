@@ -7,29 +7,29 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace platform::animation {
 
 namespace {
 constexpr const char* kReportSection = "animation";
 }  // namespace
 
-AnimationSystem::AnimationSystem(Engine& owner) : engine(owner) {
-  StateReport::SetSection(kReportSection, [this] { return Report(); });
+AnimationSystem::AnimationSystem(engine::Engine& owner) : engine(owner) {
+  engine::StateReport::SetSection(kReportSection, [this] { return Report(); });
 }
 
-AnimationSystem::~AnimationSystem() { StateReport::RemoveSection(kReportSection); }
+AnimationSystem::~AnimationSystem() { engine::StateReport::RemoveSection(kReportSection); }
 
-platform::Json AnimationSystem::Report() const {
-  platform::Json animatorList = platform::Json::array();
+data::Json AnimationSystem::Report() const {
+  data::Json animatorList = data::Json::array();
   for (const Animator* a : animators) {
     if (!a) continue;
     animatorList.push_back(
         {{"object", a->GetObject().Name()}, {"state", a->CurrentStateName()}, {"time", a->NormalizedTime()}});
   }
-  platform::Json playerList = platform::Json::array();
+  data::Json playerList = data::Json::array();
   for (const Animation* p : players) {
     if (!p) continue;
-    platform::Json playing = platform::Json::array();
+    data::Json playing = data::Json::array();
     for (size_t i = 0; i < p->StateCount(); ++i) {
       if (p->StateAt(i)->enabled) playing.push_back(p->StateAt(i)->Name());
     }
@@ -68,7 +68,7 @@ size_t AnimationSystem::LiveCount() const {
 }
 
 void AnimationSystem::AfterUpdate() {
-  const TimeState& time = engine.GetTime();
+  const engine::TimeState& time = engine.GetTime();
   const float scaled = time.deltaTime;
   // Real time is cut like game time, so a hitch does not throw interface animations far ahead.
   const float unscaled = std::min(time.unscaledDeltaTime, time.maximumDeltaTime);
@@ -89,14 +89,14 @@ void AnimationSystem::Compact() {
   holes = false;
 }
 
-void AnimationSystem::ComponentRemoved(Component* component) {
+void AnimationSystem::ComponentRemoved(engine::Component* component) {
   // Players leave in OnDisable already; this catches any that did not.
   const auto player = std::find_if(players.begin(), players.end(),
-                                   [&](Animation* p) { return p && static_cast<Component*>(p) == component; });
+                                   [&](Animation* p) { return p && static_cast<engine::Component*>(p) == component; });
   if (player != players.end()) RemovePlayer(*player);
   const auto animator = std::find_if(animators.begin(), animators.end(),
-                                     [&](Animator* a) { return a && static_cast<Component*>(a) == component; });
+                                     [&](Animator* a) { return a && static_cast<engine::Component*>(a) == component; });
   if (animator != animators.end()) RemoveAnimator(*animator);
 }
 
-}  // namespace engine
+}  // namespace platform::animation

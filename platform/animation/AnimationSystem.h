@@ -10,15 +10,18 @@
 
 #include <vector>
 
-namespace engine {
-
+namespace platform::animation {
 class Animation;
 class Animator;
+}  // namespace platform::animation
+namespace platform::engine {
 class Engine;
+}  // namespace platform::engine
 
-class AnimationSystem : public EngineSystem {
+namespace platform::animation {
+class AnimationSystem : public engine::EngineSystem {
  public:
-  explicit AnimationSystem(Engine& owner);
+  explicit AnimationSystem(engine::Engine& owner);
   ~AnimationSystem() override;
   AnimationSystem(const AnimationSystem&) = delete;
   AnimationSystem& operator=(const AnimationSystem&) = delete;
@@ -29,21 +32,21 @@ class AnimationSystem : public EngineSystem {
   void AddAnimator(Animator* animator);
   void RemoveAnimator(Animator* animator);
   size_t LiveCount() const;                    // players and animators being advanced
-  platform::Json Report() const;               // {"animators": [{object, state, time}], "players": [{object, playing}]}
+  data::Json Report() const;               // {"animators": [{object, state, time}], "players": [{object, playing}]}
 
   void AfterUpdate() override;
-  void ComponentRemoved(Component* component) override;
+  void ComponentRemoved(engine::Component* component) override;
 
  private:
   template <class T> static void Drop(std::vector<T*>& list, T* item, bool iterating, bool& holes);
   void Compact();
 
-  Engine& engine;
+  engine::Engine& engine;
   AnimationLibrary library;                 // clips and controllers by name
   std::vector<Animation*> players;          // live players; null where one left during the frame's pass
   std::vector<Animator*> animators;         // live animators; null likewise
   bool iterating = false;                   // inside AfterUpdate: removals leave holes
   bool holes = false;                       // a list has null entries to compact
 };
+}  // namespace platform::animation
 
-}  // namespace engine

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace engine {
+namespace platform::animation {
 namespace {
 const std::string kNoState;
 
@@ -22,7 +22,7 @@ const char* TypeName(AnimatorParameterType type) {
 }
 }  // namespace
 
-void Animator::Register(ClassBuilder<Animator>& b) {
+void Animator::Register(engine::ClassBuilder<Animator>& b) {
   b.Method("SetTrigger", &Animator::SetTrigger);
   b.Method("ResetTrigger", &Animator::ResetTrigger);
   b.Method("PlayState", &Animator::PlayState);
@@ -33,7 +33,7 @@ void Animator::Register(ClassBuilder<Animator>& b) {
 }
 
 Animator::Animator(const Animator& other)
-    : Behaviour<Animator>(other),
+    : engine::Behaviour<Animator>(other),
       controllerName(other.controllerName),
       speed(other.speed),
       unscaledTime(other.unscaledTime),
@@ -70,7 +70,7 @@ void Animator::MakeStates() {
 int Animator::Parameter(const std::string& name, AnimatorParameterType type) const {
   const int index = controller ? controller->FindParameter(name) : -1;
   if (index < 0) {
-    platform::LogF(platform::LogLevel::Error, "animator on %s has no parameter %s", GetObject().Name().c_str(),
+    base::LogF(base::LogLevel::Error, "animator on %s has no parameter %s", GetObject().Name().c_str(),
                    name.c_str());
     return -1;
   }
@@ -78,7 +78,7 @@ int Animator::Parameter(const std::string& name, AnimatorParameterType type) con
   const bool numeric = type == AnimatorParameterType::Float || type == AnimatorParameterType::Int;
   const bool actualNumeric = actual == AnimatorParameterType::Float || actual == AnimatorParameterType::Int;
   if (actual != type && !(numeric && actualNumeric)) {
-    platform::LogF(platform::LogLevel::Error, "animator on %s: parameter %s is a %s, not a %s",
+    base::LogF(base::LogLevel::Error, "animator on %s: parameter %s is a %s, not a %s",
                    GetObject().Name().c_str(), name.c_str(), TypeName(actual), TypeName(type));
     return -1;
   }
@@ -142,7 +142,7 @@ float Animator::StateProgress(int state) const {
 void Animator::PlayState(const std::string& stateName) {
   const int index = controller ? controller->FindState(stateName) : -1;
   if (index < 0) {
-    platform::LogF(platform::LogLevel::Error, "animator on %s has no state %s", GetObject().Name().c_str(),
+    base::LogF(base::LogLevel::Error, "animator on %s has no state %s", GetObject().Name().c_str(),
                    stateName.c_str());
     return;
   }
@@ -262,7 +262,7 @@ void Animator::Awake() {
   if (AnimatorControllerPtr found = library.FindController(controllerName)) {
     SetController(std::move(found));
   } else {
-    platform::LogF(platform::LogLevel::Error, "animator on %s: no controller %s in the library",
+    base::LogF(base::LogLevel::Error, "animator on %s: no controller %s in the library",
                    GetObject().Name().c_str(), controllerName.c_str());
   }
 }
@@ -283,4 +283,4 @@ void Animator::OnDisable() {
   if (auto* system = GetObject().GetEngine().FindSystem<AnimationSystem>()) system->RemoveAnimator(this);
 }
 
-}  // namespace engine
+}  // namespace platform::animation

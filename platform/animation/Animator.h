@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::animation {
 
-class Animator : public Behaviour<Animator> {
+class Animator : public engine::Behaviour<Animator> {
  public:
   static constexpr const char* kClassName = "Animator";
-  static void Register(ClassBuilder<Animator>& b);
+  static void Register(engine::ClassBuilder<Animator>& b);
 
   Animator() = default;
   Animator(const Animator& other);  // controller, settings and parameter values; starts in the default state
@@ -77,4 +77,4 @@ class Animator : public Behaviour<Animator> {
   std::uint64_t serial = 0;            // bumped on every state change: an event that changes state aborts the advance
 };
 
-}  // namespace engine
+}  // namespace platform::animation

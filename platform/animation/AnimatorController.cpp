@@ -2,7 +2,7 @@
 
 #include "platform/base/Log.h"
 
-namespace engine {
+namespace platform::animation {
 
 int AnimatorController::AddParameter(std::string parameterName, AnimatorParameterType type, float defaultValue) {
   parameters.push_back({std::move(parameterName), type, defaultValue});
@@ -25,7 +25,7 @@ void AnimatorController::AddCondition(AnimatorTransition& transition, const std:
                                       ConditionMode mode, float threshold) {
   const int index = FindParameter(parameterName);
   if (index < 0) {
-    platform::LogF(platform::LogLevel::Error, "controller %s: no parameter %s", name.c_str(), parameterName.c_str());
+    base::LogF(base::LogLevel::Error, "controller %s: no parameter %s", name.c_str(), parameterName.c_str());
   }
   transition.conditions.push_back({index, mode, threshold});
 }
@@ -44,4 +44,4 @@ int AnimatorController::FindState(const std::string& stateName) const {
   return -1;
 }
 
-}  // namespace engine
+}  // namespace platform::animation

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::animation {
 
 enum class AnimatorParameterType { Trigger, Bool, Float, Int };
 
@@ -81,4 +81,4 @@ class AnimatorController {
 
 using AnimatorControllerPtr = std::shared_ptr<const AnimatorController>;
 
-}  // namespace engine
+}  // namespace platform::animation

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-namespace platform {
+namespace platform::audio {
 
 AudioClip::AudioClip(std::string clipName, std::vector<float> clipSamples)
     : name(std::move(clipName)), samples(std::move(clipSamples)) {}
 
-}  // namespace platform
+}  // namespace platform::audio

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform::audio {
 
 constexpr int kAudioSampleRate = 44100;  // every clip and the mixer's output run at this rate
 
@@ -27,4 +27,4 @@ class AudioClip {
 // Clips are shared by the scene's sound fields and the voices that play them.
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
-}  // namespace platform
+}  // namespace platform::audio

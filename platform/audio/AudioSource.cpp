@@ -4,9 +4,9 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 
-namespace engine {
+namespace platform::audio {
 
-void AudioSource::Register(ClassBuilder<AudioSource>& b) {
+void AudioSource::Register(engine::ClassBuilder<AudioSource>& b) {
   b.Method("Play", &AudioSource::Play);
   b.Method("Stop", &AudioSource::Stop);
   b.Method("Pause", &AudioSource::Pause);
@@ -20,7 +20,7 @@ void AudioSource::Register(ClassBuilder<AudioSource>& b) {
 }
 
 AudioSource::AudioSource(const AudioSource& other)
-    : Behaviour<AudioSource>(other),
+    : engine::Behaviour<AudioSource>(other),
       clip(other.clip),
       clipName(other.clipName),
       volume(other.volume),
@@ -31,16 +31,16 @@ AudioSource::AudioSource(const AudioSource& other)
 
 AudioSystem* AudioSource::System() const { return &GetObject().GetEngine().GetSystem<AudioSystem>(); }
 
-void AudioSource::SetClip(const platform::AudioClip* value) { clip = System()->ShareClip(value); }
+void AudioSource::SetClip(const audio::AudioClip* value) { clip = System()->ShareClip(value); }
 
 void AudioSource::Play() {
   if (!IsActiveAndEnabled()) return;  // a hidden or disabled source stays silent
   AudioSystem* system = System();
-  platform::AudioClipPtr sound = clip;
+  audio::AudioClipPtr sound = clip;
   if (!sound && !clipName.empty()) {
     sound = system->FindClip(clipName);
     if (!sound) {
-      platform::LogF(platform::LogLevel::Error, "sound on %s: no clip %s", GetObject().Name().c_str(),
+      base::LogF(base::LogLevel::Error, "sound on %s: no clip %s", GetObject().Name().c_str(),
                      clipName.c_str());
     }
   }
@@ -90,4 +90,4 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() { Stop(); }
 
-}  // namespace engine
+}  // namespace platform::audio

@@ -10,22 +10,22 @@
 
 #include <string>
 
-namespace engine {
+namespace platform::audio {
 
 class AudioSystem;
 
-class AudioSource : public Behaviour<AudioSource> {
+class AudioSource : public engine::Behaviour<AudioSource> {
  public:
   static constexpr const char* kClassName = "AudioSource";
-  static void Register(ClassBuilder<AudioSource>& b);
+  static void Register(engine::ClassBuilder<AudioSource>& b);
 
   AudioSource() = default;
   AudioSource(const AudioSource& other);  // settings only: a copy is silent until it plays
 
   // Gives the source a clip that the caller keeps alive while it may play (the game's clips live for
   // the whole process); a clip registered with the AudioSystem is shared instead. nullptr clears it.
-  void SetClip(const platform::AudioClip* value);
-  const platform::AudioClip* Clip() const { return clip.get(); }
+  void SetClip(const audio::AudioClip* value);
+  const audio::AudioClip* Clip() const { return clip.get(); }
 
   void Play();                  // from the start, replacing what this source plays
   void Stop();
@@ -40,7 +40,7 @@ class AudioSource : public Behaviour<AudioSource> {
   void OnEnable() override;
   void OnDisable() override;  // also runs when the source is destroyed while shown
 
-  platform::AudioClipPtr clip;  // the sound; when empty, `clipName` is looked up on Play
+  audio::AudioClipPtr clip;  // the sound; when empty, `clipName` is looked up on Play
   std::string clipName;         // a clip registered with the AudioSystem
   float volume = 1;             // 0..1
   float pitch = 1;              // playback speed (2: an octave up)
@@ -58,4 +58,4 @@ class AudioSource : public Behaviour<AudioSource> {
   float sentPitch = -1;
 };
 
-}  // namespace engine
+}  // namespace platform::audio

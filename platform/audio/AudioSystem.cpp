@@ -7,22 +7,22 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace platform::audio {
 
-AudioSystem::AudioSystem(Engine& owner) : engine(owner) {
-  SetMixer(std::make_unique<platform::SilentMixer>(kDefaultVoices));
+AudioSystem::AudioSystem(engine::Engine& owner) : engine(owner) {
+  SetMixer(std::make_unique<audio::SilentMixer>(kDefaultVoices));
 }
 
 AudioSystem::~AudioSystem() { DropAll(); }
 
-void AudioSystem::SetMixer(std::unique_ptr<platform::Mixer> value) {
-  if (!value) value = std::make_unique<platform::SilentMixer>(kDefaultVoices);
-  platform::Mixer& next = *value;
+void AudioSystem::SetMixer(std::unique_ptr<audio::Mixer> value) {
+  if (!value) value = std::make_unique<audio::SilentMixer>(kDefaultVoices);
+  audio::Mixer& next = *value;
   UseMixer(next);
   ownedMixer = std::move(value);
 }
 
-void AudioSystem::UseMixer(platform::Mixer& value) {
+void AudioSystem::UseMixer(audio::Mixer& value) {
   if (mixer) DropAll();
   mixer = &value;
   if (ownedMixer.get() != &value) ownedMixer.reset();
@@ -41,19 +41,19 @@ void AudioSystem::DropAll() {
   }
 }
 
-void AudioSystem::AddClip(platform::AudioClipPtr clip) {
+void AudioSystem::AddClip(audio::AudioClipPtr clip) {
   if (clip) clips[clip->Name()] = std::move(clip);
 }
 
-platform::AudioClipPtr AudioSystem::FindClip(std::string_view name) const {
+audio::AudioClipPtr AudioSystem::FindClip(std::string_view name) const {
   const auto it = clips.find(name);
   return it == clips.end() ? nullptr : it->second;
 }
 
-platform::AudioClipPtr AudioSystem::ShareClip(const platform::AudioClip* clip) const {
+audio::AudioClipPtr AudioSystem::ShareClip(const audio::AudioClip* clip) const {
   if (!clip) return nullptr;
-  if (platform::AudioClipPtr known = FindClip(clip->Name()); known.get() == clip) return known;
-  return platform::AudioClipPtr(platform::AudioClipPtr(), clip);  // aliasing: shares no ownership
+  if (audio::AudioClipPtr known = FindClip(clip->Name()); known.get() == clip) return known;
+  return audio::AudioClipPtr(audio::AudioClipPtr(), clip);  // aliasing: shares no ownership
 }
 
 int AudioSystem::BusyVoices() const {
@@ -82,7 +82,7 @@ int AudioSystem::PickVoice() const {
   return oldest >= 0 ? oldest : oldestLoop;
 }
 
-bool AudioSystem::Start(AudioSource& source, platform::AudioClipPtr clip) {
+bool AudioSystem::Start(AudioSource& source, audio::AudioClipPtr clip) {
   int v = Owns(source) ? source.voice : PickVoice();
   if (v < 0) return false;
   const auto slot = static_cast<size_t>(v);
@@ -138,9 +138,9 @@ void AudioSystem::EndFrame() {
   mixer->Advance(engine.GetTime().unscaledDeltaTime);
 }
 
-void AudioSystem::ComponentRemoved(Component* component) {
+void AudioSystem::ComponentRemoved(engine::Component* component) {
   for (size_t v = 0; v < owners.size(); ++v) {
-    if (owners[v] && static_cast<Component*>(owners[v]) == component) {
+    if (owners[v] && static_cast<engine::Component*>(owners[v]) == component) {
       mixer->Stop(static_cast<int>(v));
       owners[v]->voice = -1;
       owners[v] = nullptr;
@@ -148,4 +148,4 @@ void AudioSystem::ComponentRemoved(Component* component) {
   }
 }
 
-}  // namespace engine
+}  // namespace platform::audio

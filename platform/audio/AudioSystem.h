@@ -16,49 +16,52 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
-
+namespace platform::audio {
 class AudioSource;
+}  // namespace platform::audio
+namespace platform::engine {
 class Engine;
+}  // namespace platform::engine
 
-class AudioSystem : public EngineSystem {
+namespace platform::audio {
+class AudioSystem : public engine::EngineSystem {
  public:
   static constexpr int kDefaultVoices = 32;
 
-  explicit AudioSystem(Engine& owner);
+  explicit AudioSystem(engine::Engine& owner);
   ~AudioSystem() override;
 
-  void SetMixer(std::unique_ptr<platform::Mixer> mixer);  // owned from now on; playing sounds stop
-  void UseMixer(platform::Mixer& mixer);                  // not owned: it must outlive this system
-  platform::Mixer& GetMixer() { return *mixer; }
-  const platform::Mixer& GetMixer() const { return *mixer; }
+  void SetMixer(std::unique_ptr<audio::Mixer> mixer);  // owned from now on; playing sounds stop
+  void UseMixer(audio::Mixer& mixer);                  // not owned: it must outlive this system
+  audio::Mixer& GetMixer() { return *mixer; }
+  const audio::Mixer& GetMixer() const { return *mixer; }
 
-  void AddClip(platform::AudioClipPtr clip);              // by its name; replaces one of the same name
-  platform::AudioClipPtr FindClip(std::string_view name) const;
+  void AddClip(audio::AudioClipPtr clip);              // by its name; replaces one of the same name
+  audio::AudioClipPtr FindClip(std::string_view name) const;
   // The registered owner of `clip` when it is registered, else a pointer that does not own it.
-  platform::AudioClipPtr ShareClip(const platform::AudioClip* clip) const;
+  audio::AudioClipPtr ShareClip(const audio::AudioClip* clip) const;
 
   int BusyVoices() const;                                 // voices playing for a source
 
   void EndFrame() override;
-  void ComponentRemoved(Component* component) override;
+  void ComponentRemoved(engine::Component* component) override;
 
  private:
   friend class AudioSource;
-  bool Start(AudioSource& source, platform::AudioClipPtr clip);  // false when there is no voice at all
+  bool Start(AudioSource& source, audio::AudioClipPtr clip);  // false when there is no voice at all
   void Release(AudioSource& source);                             // stops its voice
   void Sync(AudioSource& source);                                // volume and pitch to its voice
   bool Owns(const AudioSource& source) const;
   int PickVoice() const;
   void DropAll();
 
-  Engine& engine;
-  std::unique_ptr<platform::Mixer> ownedMixer;            // the mixer when this system owns it
-  platform::Mixer* mixer = nullptr;                       // the mixer in use, never null
+  engine::Engine& engine;
+  std::unique_ptr<audio::Mixer> ownedMixer;            // the mixer when this system owns it
+  audio::Mixer* mixer = nullptr;                       // the mixer in use, never null
   std::vector<AudioSource*> owners;                       // per voice: the source playing on it
   std::vector<std::uint64_t> started;                     // per voice: when its sound started (a counter)
   std::uint64_t startCounter = 0;
-  std::map<std::string, platform::AudioClipPtr, std::less<>> clips;
+  std::map<std::string, audio::AudioClipPtr, std::less<>> clips;
 };
+}  // namespace platform::audio
 
-}  // namespace engine

@@ -6,7 +6,7 @@
 
 #include "platform/audio/AudioClip.h"
 
-namespace platform {
+namespace platform::audio {
 
 class Mixer {
  public:
@@ -30,4 +30,4 @@ class Mixer {
   virtual void Advance(double seconds) = 0;
 };
 
-}  // namespace platform
+}  // namespace platform::audio

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace platform {
+namespace platform::audio {
 
 // Holds SDL's device lock for one call from the engine's thread (no-op while no device is open).
 class SdlAudioOutput::Lock {
@@ -37,7 +37,7 @@ bool SdlAudioOutput::Open() {
   if (device) return true;
   if (!audioSubsystem) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      LogF(LogLevel::Warning, "sound: no audio driver (%s); running silent", SDL_GetError());
+      base::LogF(base::LogLevel::Warning, "sound: no audio driver (%s); running silent", SDL_GetError());
       return false;
     }
     audioSubsystem = true;
@@ -53,7 +53,7 @@ bool SdlAudioOutput::Open() {
   // No changes allowed: SDL converts to whatever the hardware wants, so Pull always sees this format.
   device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
   if (!device) {
-    LogF(LogLevel::Warning, "sound: no audio device could be opened (%s); running silent", SDL_GetError());
+    base::LogF(base::LogLevel::Warning, "sound: no audio device could be opened (%s); running silent", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audioSubsystem = false;
     return false;
@@ -126,4 +126,4 @@ void SdlAudioOutput::Render(float* out, int frames) {
   if (out && frames > 0) std::fill(out, out + 2 * static_cast<std::size_t>(frames), 0.0f);
 }
 
-}  // namespace platform
+}  // namespace platform::audio

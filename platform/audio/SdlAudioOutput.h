@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace platform {
+namespace platform::audio {
 
 class SdlAudioOutput : public Mixer {
  public:
@@ -49,4 +49,4 @@ class SdlAudioOutput : public Mixer {
   std::atomic<std::uint64_t> framesPlayed{0};  // written by the audio thread
 };
 
-}  // namespace platform
+}  // namespace platform::audio

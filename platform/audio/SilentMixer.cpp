@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace platform::audio {
 
 void SilentMixer::Render(float* out, int frames) {
   if (frames <= 0) return;
@@ -15,4 +15,4 @@ void SilentMixer::Advance(double seconds) {
   for (Voice& voice : voices) AdvanceVoice(voice, seconds * kAudioSampleRate);
 }
 
-}  // namespace platform
+}  // namespace platform::audio

@@ -5,7 +5,7 @@
 
 #include "platform/audio/VoicePool.h"
 
-namespace platform {
+namespace platform::audio {
 
 class SilentMixer : public VoicePool {
  public:
@@ -15,4 +15,4 @@ class SilentMixer : public VoicePool {
   void Advance(double seconds) override;         // the voices move on by `seconds`
 };
 
-}  // namespace platform
+}  // namespace platform::audio

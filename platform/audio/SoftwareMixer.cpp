@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace platform {
+namespace platform::audio {
 
 void SoftwareMixer::Render(float* out, int frames) {
   if (!out || frames <= 0) return;
@@ -45,4 +45,4 @@ void SoftwareMixer::MixVoice(Voice& voice, float* out, int frames) const {
   voice.position = position;
 }
 
-}  // namespace platform
+}  // namespace platform::audio

@@ -5,7 +5,7 @@
 
 #include "platform/audio/VoicePool.h"
 
-namespace platform {
+namespace platform::audio {
 
 class SoftwareMixer : public VoicePool {
  public:
@@ -18,4 +18,4 @@ class SoftwareMixer : public VoicePool {
   void MixVoice(Voice& voice, float* out, int frames) const;
 };
 
-}  // namespace platform
+}  // namespace platform::audio

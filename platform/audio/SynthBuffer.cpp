@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace platform {
+namespace platform::audio {
 namespace {
 constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
 
@@ -91,4 +91,4 @@ float SynthBuffer::NextNoise() {
   return static_cast<float>(noiseState) / 2147483648.0f - 1.0f;
 }
 
-}  // namespace platform
+}  // namespace platform::audio

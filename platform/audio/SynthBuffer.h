@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform::audio {
 
 enum class SynthWave { Sine, Square, Triangle, Saw };
 enum class NoiseFilter { LowPass, BandPass };
@@ -41,4 +41,4 @@ class SynthBuffer {
   std::uint32_t noiseState = 2463;  // xorshift state of the noise source
 };
 
-}  // namespace platform
+}  // namespace platform::audio

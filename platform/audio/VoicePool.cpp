@@ -6,7 +6,7 @@
 #include <cmath>
 #include <utility>
 
-namespace platform {
+namespace platform::audio {
 namespace {
 constexpr float kMaxPitch = 16;
 
@@ -78,4 +78,4 @@ void VoicePool::AdvanceVoice(Voice& voice, double outputFrames) {
   }
 }
 
-}  // namespace platform
+}  // namespace platform::audio

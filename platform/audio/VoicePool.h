@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace platform {
+namespace platform::audio {
 
 class VoicePool : public Mixer {
  public:
@@ -44,4 +44,4 @@ class VoicePool : public Mixer {
   float masterVolume = 1;     // applied over every voice
 };
 
-}  // namespace platform
+}  // namespace platform::audio

@@ -8,7 +8,7 @@
 #include <limits>
 #include <optional>
 
-namespace platform {
+namespace platform::base {
 
 namespace detail {
 // The target's range as exact doubles: [lowest, beyondHighest).
@@ -35,4 +35,4 @@ Int ClampedToInt(double value) {
   return static_cast<Int>(value);
 }
 
-}  // namespace platform
+}  // namespace platform::base

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdarg>
 
-namespace platform {
+namespace platform::base {
 namespace {
 std::atomic<bool> quietLog{false};
 std::atomic<int> errorCount{0};
@@ -51,4 +51,4 @@ void SetLogObserver(LogObserver watch) { observer.store(watch, std::memory_order
 
 int LoggedErrorCount() { return errorCount.load(std::memory_order_relaxed); }
 
-}  // namespace platform
+}  // namespace platform::base

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-namespace platform {
+namespace platform::base {
 
 enum class LogLevel { Debug, Info, Warning, Error };
 
@@ -19,16 +19,16 @@ int LoggedErrorCount();                                        // errors logged 
 using LogObserver = void (*)(LogLevel level, std::string_view message);
 void SetLogObserver(LogObserver observer);
 
-}  // namespace platform
+}  // namespace platform::base
 
 // Returns `ret` from the enclosing function after logging when `cond` does not hold.
-#define PV_CHECK_RETURN(cond, ret)                                                         \
-  do {                                                                                     \
-    if (!(cond)) {                                                                         \
-      ::platform::LogF(::platform::LogLevel::Error, "check failed: %s (%s:%d)", #cond,     \
-                       __FILE__, __LINE__);                                                \
-      return ret;                                                                          \
-    }                                                                                      \
+#define PV_CHECK_RETURN(cond, ret)                                                                 \
+  do {                                                                                             \
+    if (!(cond)) {                                                                                 \
+      ::platform::base::LogF(::platform::base::LogLevel::Error, "check failed: %s (%s:%d)", #cond, \
+                       __FILE__, __LINE__);                                                        \
+      return ret;                                                                                  \
+    }                                                                                              \
   } while (false)
 
 #define PV_CHECK(cond) PV_CHECK_RETURN(cond, )

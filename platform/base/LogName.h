@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-namespace platform {
+namespace platform::base {
 
 void SetLogName(std::string_view name);
 
-}  // namespace platform
+}  // namespace platform::base

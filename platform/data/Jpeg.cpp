@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace platform::data {
 namespace {
 bool Fail(std::string* error, std::string message) {
   if (error) *error = std::move(message);
@@ -92,4 +92,4 @@ bool Jpeg::Decode(std::span<const std::uint8_t> data, JpegImage& image, const Jp
   return true;
 }
 
-}  // namespace platform
+}  // namespace platform::data

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform::data {
 
 constexpr int kDefaultJpegQuality = 75;  // the encoder's default when the caller has no preference
 
@@ -48,4 +48,4 @@ class Jpeg {
   void* decompressor = nullptr;  // tjhandle for decoding, made on first use
 };
 
-}  // namespace platform
+}  // namespace platform::data

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace platform {
+namespace platform::data {
 namespace {
 // Counts open lists and objects outside strings; a malformed text is left for the parser to name.
 bool WithinDepth(std::string_view text) {
@@ -57,4 +57,4 @@ std::optional<Json> ReadJsonFile(const std::string& path, std::string* error, st
   return json;
 }
 
-}  // namespace platform
+}  // namespace platform::data

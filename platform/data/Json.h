@@ -12,7 +12,7 @@
 #include <string_view>
 #include <utility>
 
-namespace platform {
+namespace platform::data {
 
 using Json = nlohmann::json;
 
@@ -27,6 +27,9 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error = nullpt
 // Reads and parses a whole file; nullopt with `error` naming the file on any failure.
 std::optional<Json> ReadJsonFile(const std::string& path, std::string* error = nullptr,
                                  std::size_t maxBytes = kDefaultJsonLimit);
+
+// The overloads for a double (platform/base) and for a JSON value are one set, named data::CheckedToInt.
+using base::CheckedToInt;
 
 // A whole number that fits `Int` (an integer, or a float with no fraction); nullopt for anything else.
 template <std::integral Int>
@@ -47,4 +50,4 @@ std::optional<Int> CheckedToInt(const Json& value) {
   return CheckedToInt<Int>(d);
 }
 
-}  // namespace platform
+}  // namespace platform::data

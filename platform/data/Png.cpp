@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-namespace platform {
+namespace platform::data {
 namespace {
 
 constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -54,4 +54,4 @@ bool Png::Decode(std::span<const std::uint8_t> data, JpegImage& image, const Jpe
   return true;
 }
 
-}  // namespace platform
+}  // namespace platform::data

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-namespace platform {
+namespace platform::data {
 
 class Png {
  public:
@@ -22,4 +22,4 @@ class Png {
                      std::string* error = nullptr, bool bottomRowFirst = false);
 };
 
-}  // namespace platform
+}  // namespace platform::data

@@ -2,7 +2,7 @@
 
 #include <pugixml.hpp>
 
-namespace platform {
+namespace platform::data {
 
 Xml::Xml() : document(std::make_unique<pugi::xml_document>()) {}
 Xml::~Xml() = default;
@@ -45,4 +45,4 @@ XmlElement Xml::FindFirst(std::string_view name) const {
   return root.FindFirst(name);
 }
 
-}  // namespace platform
+}  // namespace platform::data

@@ -13,7 +13,7 @@ namespace pugi {
 class xml_document;
 }
 
-namespace platform {
+namespace platform::data {
 
 constexpr std::size_t kDefaultXmlLimit = 4u << 20;  // outside input larger than this is refused
 
@@ -36,4 +36,4 @@ class Xml {
   bool loaded = false;                           // the last load succeeded
 };
 
-}  // namespace platform
+}  // namespace platform::data

@@ -2,7 +2,7 @@
 
 #include <pugixml.hpp>
 
-namespace platform {
+namespace platform::data {
 namespace {
 bool IsText(const pugi::xml_node& n) { return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata; }
 
@@ -53,4 +53,4 @@ XmlElement XmlElement::FindFirst(std::string_view name) const {
   return {};
 }
 
-}  // namespace platform
+}  // namespace platform::data

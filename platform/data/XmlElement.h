@@ -10,7 +10,7 @@ namespace pugi {
 struct xml_node_struct;
 }
 
-namespace platform {
+namespace platform::data {
 
 class XmlElement {
  public:
@@ -28,4 +28,4 @@ class XmlElement {
   pugi::xml_node_struct* node = nullptr;  // owned by the document
 };
 
-}  // namespace platform
+}  // namespace platform::data

@@ -1,6 +1,6 @@
 #include "platform/device/Clock.h"
 
-namespace platform {
+namespace platform::device {
 namespace {
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar (Howard Hinnant's algorithm):
 // plain arithmetic, no time-zone database and no range limit of time_t.
@@ -20,4 +20,4 @@ long long UtcSeconds(const LocalDateTime& t) {
   return local - t.utcOffsetSeconds;
 }
 
-}  // namespace platform
+}  // namespace platform::device

@@ -1,7 +1,7 @@
 #pragma once
 // The device's local date and time behind an interface, so tests can set the day and the hour.
 
-namespace platform {
+namespace platform::device {
 
 struct LocalDateTime {
   int year = 2000;
@@ -24,4 +24,4 @@ class Clock {
   virtual LocalDateTime Now() const = 0;  // the local date and time at this moment
 };
 
-}  // namespace platform
+}  // namespace platform::device

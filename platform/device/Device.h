@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace platform {
+namespace platform::device {
 
 class LocationService;
 
@@ -25,4 +25,4 @@ class Device {
   virtual bool QuitRequested() const = 0;      // read by the frame loop
 };
 
-}  // namespace platform
+}  // namespace platform::device

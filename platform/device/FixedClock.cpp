@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-namespace platform {
+namespace platform::device {
 namespace {
 // Calendar arithmetic in UTC, where no day is 23 or 25 hours long.
 LocalDateTime Normalised(long long secondsSinceEpoch) {
@@ -40,4 +40,4 @@ void FixedClock::Advance(long long seconds) {
   now.utcOffsetSeconds = offset;
 }
 
-}  // namespace platform
+}  // namespace platform::device

@@ -4,7 +4,7 @@
 
 #include "platform/device/Clock.h"
 
-namespace platform {
+namespace platform::device {
 
 class FixedClock : public Clock {
  public:
@@ -21,4 +21,4 @@ class FixedClock : public Clock {
   LocalDateTime now;  // the time reported
 };
 
-}  // namespace platform
+}  // namespace platform::device

@@ -1,6 +1,6 @@
 #include "platform/device/FixedLocationService.h"
 
-namespace platform {
+namespace platform::device {
 
 FixedLocationService::FixedLocationService(double lat, double lon) : latitude(lat), longitude(lon) {}
 
@@ -14,4 +14,4 @@ void FixedLocationService::SetStatus(LocationStatus next) {
   if (next == LocationStatus::Running) fix = {latitude, longitude, true};
 }
 
-}  // namespace platform
+}  // namespace platform::device

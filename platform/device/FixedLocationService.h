@@ -5,7 +5,7 @@
 
 #include "platform/device/LocationService.h"
 
-namespace platform {
+namespace platform::device {
 
 class FixedLocationService : public LocationService {
  public:
@@ -32,4 +32,4 @@ class FixedLocationService : public LocationService {
   int starts = 0;                                               // Start() calls so far
 };
 
-}  // namespace platform
+}  // namespace platform::device

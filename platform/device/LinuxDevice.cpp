@@ -10,7 +10,7 @@
 #include <strings.h>
 #include <system_error>
 
-namespace platform {
+namespace platform::device {
 namespace {
 constexpr std::size_t kIdentifierLength = 32;
 constexpr std::size_t kMaxUrlLength = 8192;
@@ -98,7 +98,7 @@ std::string LinuxDevice::LoadOrCreateIdentifier() {
   if (!error) fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, error);
   if (!error) fs::rename(temporary, file, error);
   if (error) {
-    LogF(LogLevel::Warning, "device identifier could not be kept in %s (%s); it lasts until the game quits",
+    base::LogF(base::LogLevel::Warning, "device identifier could not be kept in %s (%s); it lasts until the game quits",
          file.c_str(), error.message().c_str());
     fs::remove(temporary, error);
   }
@@ -112,7 +112,7 @@ std::string LinuxDevice::SystemLanguage() {
 
 bool LinuxDevice::OpenUrl(const std::string& url) {
   if (!IsOpenableUrl(url)) {
-    Log(LogLevel::Warning, "refused to open an address that is not a plain http or https address");
+    base::Log(base::LogLevel::Warning, "refused to open an address that is not a plain http or https address");
     return false;
   }
   return launcher.Launch({browserCommand, url});
@@ -138,4 +138,4 @@ bool LinuxDevice::ShareText(const std::string& subject, const std::string& text)
   return true;
 }
 
-}  // namespace platform
+}  // namespace platform::device

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform::device {
 
 class LinuxDevice : public Device {
  public:
@@ -68,4 +68,4 @@ class LinuxDevice : public Device {
 // and no spaces or control characters.
 bool IsOpenableUrl(const std::string& url);
 
-}  // namespace platform
+}  // namespace platform::device

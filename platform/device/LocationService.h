@@ -2,7 +2,7 @@
 // The device's location service as the country lookup uses it: asked whether the user allows it,
 // started, polled for its status until it runs or fails, read for its last fix, stopped.
 
-namespace platform {
+namespace platform::device {
 
 enum class LocationStatus { Stopped, Initializing, Running, Failed };
 
@@ -22,4 +22,4 @@ class LocationService {
   virtual void Stop() = 0;
 };
 
-}  // namespace platform
+}  // namespace platform::device

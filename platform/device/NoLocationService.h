@@ -3,7 +3,7 @@
 
 #include "platform/device/LocationService.h"
 
-namespace platform {
+namespace platform::device {
 
 class NoLocationService : public LocationService {
  public:
@@ -17,4 +17,4 @@ class NoLocationService : public LocationService {
   LocationStatus status = LocationStatus::Stopped;  // Failed after a start
 };
 
-}  // namespace platform
+}  // namespace platform::device

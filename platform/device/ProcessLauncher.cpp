@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace platform {
+namespace platform::device {
 namespace {
 // Writes to a pipe whose reader may already be gone, without letting SIGPIPE end the game.
 bool WriteWithoutSigpipe(int fd, const std::string& data) {
@@ -67,7 +67,7 @@ bool ProcessLauncher::Launch(const std::vector<std::string>& argv, const std::st
   if (input) ::close(pipeFds[0]);
   if (result != 0) {
     if (input) ::close(pipeFds[1]);
-    LogF(LogLevel::Warning, "could not start %s: %s", argv[0].c_str(), std::strerror(result));
+    base::LogF(base::LogLevel::Warning, "could not start %s: %s", argv[0].c_str(), std::strerror(result));
     return false;
   }
   children.push_back(pid);
@@ -122,4 +122,4 @@ std::string FindProgram(const std::string& program) {
   return "";
 }
 
-}  // namespace platform
+}  // namespace platform::device

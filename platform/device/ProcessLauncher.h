@@ -7,7 +7,7 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace platform {
+namespace platform::device {
 
 class ProcessLauncher {
  public:
@@ -30,4 +30,4 @@ class ProcessLauncher {
 // The full path of `program` found in PATH (or `program` itself when it holds a "/"), "" when absent.
 std::string FindProgram(const std::string& program);
 
-}  // namespace platform
+}  // namespace platform::device

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-namespace platform {
+namespace platform::device {
 
 LocalDateTime SystemClock::Now() const {
   const std::time_t now = std::time(nullptr);
@@ -12,4 +12,4 @@ LocalDateTime SystemClock::Now() const {
           local.tm_min,         local.tm_sec,     local.tm_wday, static_cast<int>(local.tm_gmtoff)};
 }
 
-}  // namespace platform
+}  // namespace platform::device

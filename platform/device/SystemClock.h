@@ -3,11 +3,11 @@
 
 #include "platform/device/Clock.h"
 
-namespace platform {
+namespace platform::device {
 
 class SystemClock : public Clock {
  public:
   LocalDateTime Now() const override;
 };
 
-}  // namespace platform
+}  // namespace platform::device

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
-namespace platform {
+namespace platform::device {
 namespace {
 struct Language {
   std::string_view code;  // ISO 639-1 (and a few older codes)
@@ -68,4 +68,4 @@ std::string SystemLanguageFromEnvironment(const std::function<const char*(const 
   return LanguageFromLocale("");
 }
 
-}  // namespace platform
+}  // namespace platform::device

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace platform::device {
 
 // "ru_RU.UTF-8" -> "Russian", "zh_TW" -> "Chinese (traditional)", "C" -> "English", "xx_YY" -> "Unknown".
 std::string LanguageFromLocale(std::string_view locale);
@@ -21,4 +21,4 @@ std::string LanguageFromLocale(std::string_view locale);
 // (the process environment when not given), mapped with LanguageFromLocale.
 std::string SystemLanguageFromEnvironment(const std::function<const char*(const char*)>& getVariable = {});
 
-}  // namespace platform
+}  // namespace platform::device

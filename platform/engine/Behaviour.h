@@ -22,7 +22,7 @@
 
 #include <type_traits>
 
-namespace engine {
+namespace platform::engine {
 
 namespace detail {
 template <class A>
@@ -48,7 +48,7 @@ U* Resolve(Object* target) {
 }
 
 template <class U>
-platform::Json ReferenceName(const U* target) {
+data::Json ReferenceName(const U* target) {
   if (!target) return nullptr;
   if constexpr (std::is_base_of_v<Object, U>) return target->Name();
   else return target->GetObject().Name();
@@ -125,7 +125,7 @@ class ClassBuilder {
     f.name = std::move(name);
     f.isStatic = true;
     f.get = [variable](const Component*) { return FieldTraits<F>::ToJson(*variable); };
-    f.set = [variable](Component*, const platform::Json& j) { return FieldTraits<F>::FromJson(j, *variable); };
+    f.set = [variable](Component*, const data::Json& j) { return FieldTraits<F>::FromJson(j, *variable); };
     info.AddField(std::move(f));
   }
 
@@ -157,7 +157,7 @@ class ClassBuilder {
     f.name = std::move(name);
     f.isReference = true;
     f.get = [member](const Component* c) {
-      platform::Json a = platform::Json::array();
+      data::Json a = data::Json::array();
       for (const U* p : static_cast<const T*>(c)->*member) a.push_back(detail::ReferenceName<U>(p));
       return a;
     };
@@ -185,7 +185,7 @@ class ClassBuilder {
     f.name = std::move(name);
     f.reported = reported;
     f.get = [member](const Component* c) { return FieldTraits<F>::ToJson(static_cast<const T*>(c)->*member); };
-    f.set = [member](Component* c, const platform::Json& j) {
+    f.set = [member](Component* c, const data::Json& j) {
       return FieldTraits<F>::FromJson(j, static_cast<T*>(c)->*member);
     };
     info.AddField(std::move(f));
@@ -206,7 +206,7 @@ class Behaviour : public Base {
     if constexpr (std::is_copy_constructible_v<T>) {
       return std::make_unique<T>(static_cast<const T&>(*this));
     } else {
-      platform::LogF(platform::LogLevel::Error, "%s cannot be copied", StaticClass().Name().c_str());
+      base::LogF(base::LogLevel::Error, "%s cannot be copied", StaticClass().Name().c_str());
       return nullptr;
     }
   }
@@ -242,4 +242,4 @@ const ClassInfo& RegisterClass() {
   return T::StaticClass();
 }
 
-}  // namespace engine
+}  // namespace platform::engine

@@ -5,7 +5,7 @@
 
 #include <map>
 
-namespace engine {
+namespace platform::engine {
 namespace {
 std::map<std::string, ClassInfo*, std::less<>>& Registry() {
   static std::map<std::string, ClassInfo*, std::less<>> registry;
@@ -68,7 +68,7 @@ const ClassInfo* ClassInfo::Find(std::string_view className) {
 void ClassInfo::Register(ClassInfo* info) {
   auto [it, inserted] = Registry().emplace(info->Name(), info);
   if (!inserted && it->second != info) {
-    platform::LogF(platform::LogLevel::Error, "two component classes are named %s", info->Name().c_str());
+    base::LogF(base::LogLevel::Error, "two component classes are named %s", info->Name().c_str());
   }
 }
 
@@ -78,4 +78,4 @@ std::vector<const ClassInfo*> ClassInfo::All() {
   return all;
 }
 
-}  // namespace engine
+}  // namespace platform::engine

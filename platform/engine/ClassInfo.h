@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace engine {
+namespace platform::engine {
 
 class Component;
 class Object;
@@ -40,8 +40,8 @@ struct FieldInfo {
   bool isStatic = false;                                      // a class-wide field (read without an instance)
   bool isReference = false;                                   // an object or component pointer (or a list of them)
   bool reported = false;                                      // shown in its component's state dump section
-  std::function<platform::Json(const Component*)> get;        // value for dumps
-  std::function<bool(Component*, const platform::Json&)> set; // false when the value does not fit the field
+  std::function<data::Json(const Component*)> get;        // value for dumps
+  std::function<bool(Component*, const data::Json&)> set; // false when the value does not fit the field
   std::function<void(Component*, const Remapper&)> remap;     // reference fields only
   // Reference fields only: points the field at `target` (an object, or its component of the field's
   // type); a list field gets it appended. False when the target has no component of that type.
@@ -87,4 +87,4 @@ class ClassInfo {
   std::function<std::unique_ptr<Component>()> factory;
 };
 
-}  // namespace engine
+}  // namespace platform::engine

@@ -1,7 +1,7 @@
 #pragma once
 // Four floats r, g, b, a in 0..1.
 
-namespace engine {
+namespace platform::engine {
 
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
@@ -19,4 +19,4 @@ struct Color {
   static constexpr Color Clear() { return {0, 0, 0, 0}; }
 };
 
-}  // namespace engine
+}  // namespace platform::engine

@@ -6,7 +6,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 
-namespace engine {
+namespace platform::engine {
 
 void Component::SetEnabled(bool value) {
   if (enabled == value) return;
@@ -19,7 +19,7 @@ bool Component::IsActiveAndEnabled() const { return live && !IsDestroyed(); }
 void Component::Invoke(std::string_view method, float delaySeconds, Value argument) {
   const MethodInfo* m = Class().FindMethod(method);
   if (!m) {
-    platform::LogF(platform::LogLevel::Error, "%s has no method %.*s to call later", Class().Name().c_str(),
+    base::LogF(base::LogLevel::Error, "%s has no method %.*s to call later", Class().Name().c_str(),
                    static_cast<int>(method.size()), method.data());
     return;
   }
@@ -29,7 +29,7 @@ void Component::Invoke(std::string_view method, float delaySeconds, Value argume
 void Component::InvokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds) {
   const MethodInfo* m = Class().FindMethod(method);
   if (!m) {
-    platform::LogF(platform::LogLevel::Error, "%s has no method %.*s to repeat", Class().Name().c_str(),
+    base::LogF(base::LogLevel::Error, "%s has no method %.*s to repeat", Class().Name().c_str(),
                    static_cast<int>(method.size()), method.data());
     return;
   }
@@ -56,7 +56,7 @@ bool Component::IsInvokingKeyed(const MethodKey& key) const {
 const MethodInfo* Component::Registered(const MethodKey& key) const {
   const MethodInfo* m = Class().FindMethodByKey(key);
   if (!m) {
-    platform::LogF(platform::LogLevel::Error, "%s calls later a method that its class does not register",
+    base::LogF(base::LogLevel::Error, "%s calls later a method that its class does not register",
                    Class().Name().c_str());
   }
   return m;
@@ -69,7 +69,7 @@ void Component::Schedule(const MethodInfo* method, float delaySeconds, float rep
 
 void Component::ScheduleRepeating(const MethodInfo& method, float delaySeconds, float repeatSeconds) {
   if (repeatSeconds <= 0) {
-    platform::LogF(platform::LogLevel::Error, "%s.%s cannot repeat every %g s", Class().Name().c_str(),
+    base::LogF(base::LogLevel::Error, "%s.%s cannot repeat every %g s", Class().Name().c_str(),
                    method.name.c_str(), repeatSeconds);
     return;
   }
@@ -93,7 +93,7 @@ bool Component::IsInvoking() const { return owner && owner->GetEngine().HasCall(
 bool Component::CallMethod(std::string_view method, const Value& argument) {
   const MethodInfo* m = Class().FindMethod(method);
   if (!m) {
-    platform::LogF(platform::LogLevel::Error, "%s has no method %.*s to call", Class().Name().c_str(),
+    base::LogF(base::LogLevel::Error, "%s has no method %.*s to call", Class().Name().c_str(),
                    static_cast<int>(method.size()), method.data());
     return false;
   }
@@ -113,4 +113,4 @@ void Component::StopAllRoutines() {
   if (owner) owner->GetEngine().StopRoutinesOf(this);
 }
 
-}  // namespace engine
+}  // namespace platform::engine

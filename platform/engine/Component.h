@@ -19,16 +19,19 @@
 #include <memory>
 #include <string_view>
 
-namespace engine {
-
+namespace platform::engine {
 class ClassInfo;
 class Engine;
 struct MethodInfo;
 class Object;
 class Routine;
+}  // namespace platform::engine
+namespace platform::physics {
 struct Collision;
 class Collider;
+}  // namespace platform::physics
 
+namespace platform::engine {
 enum CallbackMask : std::uint32_t {
   kCallbackUpdate = 1u << 0,
   kCallbackLateUpdate = 1u << 1,
@@ -107,10 +110,10 @@ class Component {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // Physics reports (delivered between physics steps on the engine's thread).
-  virtual void OnCollisionEnter(const Collision&) {}
-  virtual void OnCollisionExit(const Collision&) {}
-  virtual void OnTriggerEnter(Collider&) {}
-  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnCollisionEnter(const physics::Collision&) {}
+  virtual void OnCollisionExit(const physics::Collision&) {}
+  virtual void OnTriggerEnter(physics::Collider&) {}
+  virtual void OnTriggerExit(physics::Collider&) {}
 
  protected:
   void SetCallbackMask(std::uint32_t mask) { callbacks = mask; }
@@ -141,5 +144,5 @@ class Component {
   int lateUpdateSlot = -1;
   int fixedUpdateSlot = -1;
 };
+}  // namespace platform::engine
 
-}  // namespace engine

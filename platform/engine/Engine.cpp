@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace engine {
+namespace platform::engine {
 namespace {
 Engine* currentEngine = nullptr;
 constexpr double kTimeEpsilon = 1e-6;  // delays are given as floats
@@ -62,7 +62,7 @@ Engine::~Engine() {
 
 Engine& Engine::Current() {
   if (!currentEngine) {
-    platform::Log(platform::LogLevel::Error, "no engine is running");
+    base::Log(base::LogLevel::Error, "no engine is running");
     std::abort();
   }
   return *currentEngine;
@@ -413,4 +413,4 @@ void Engine::AddSystem(EngineSystem* system) {
 
 void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems, system); }
 
-}  // namespace engine
+}  // namespace platform::engine

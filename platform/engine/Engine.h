@@ -32,7 +32,7 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
+namespace platform::engine {
 
 struct MethodInfo;
 
@@ -214,4 +214,4 @@ T* Engine::FindComponentOfType(bool includeInactive) const {
   return nullptr;
 }
 
-}  // namespace engine
+}  // namespace platform::engine

@@ -2,7 +2,7 @@
 // A part of the engine that takes its turn in the frame loop (physics, animation, audio, UI).
 // Systems run in the order they were added; each hook has an empty default.
 
-namespace engine {
+namespace platform::engine {
 
 class Component;
 class Object;
@@ -19,4 +19,4 @@ class EngineSystem {
   virtual void SceneUnloading() {}        // the scene's objects are about to be destroyed
 };
 
-}  // namespace engine
+}  // namespace platform::engine

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace platform::engine {
 namespace {
 constexpr double kTimeEpsilon = 1e-6;  // delays are given as floats
 }  // namespace
@@ -51,7 +51,7 @@ void Engine::RunDelayedCalls() {
     }
     if (owner->IsDestroyed()) continue;
     if (!method->invoke(owner, argument)) {
-      platform::LogF(platform::LogLevel::Error, "delayed call %s.%s: the argument does not fit",
+      base::LogF(base::LogLevel::Error, "delayed call %s.%s: the argument does not fit",
                      owner->Class().Name().c_str(), method->name.c_str());
     }
   }
@@ -64,7 +64,7 @@ RoutineId Engine::StartRoutine(Component* owner, Routine routine) {
   Routine::Handle handle = routine.Release();
   if (!handle) return 0;
   if (!owner->owner->activeInHierarchy || owner->IsDestroyed()) {
-    platform::LogF(platform::LogLevel::Error, "%s cannot start a routine while its object is hidden",
+    base::LogF(base::LogLevel::Error, "%s cannot start a routine while its object is hidden",
                    owner->Class().Name().c_str());
     handle.destroy();
     return 0;
@@ -153,4 +153,4 @@ size_t Engine::RoutineCount() const {
   return static_cast<size_t>(std::count_if(routines.begin(), routines.end(), [](const RoutineSlot& s) { return s.owner; }));
 }
 
-}  // namespace engine
+}  // namespace platform::engine

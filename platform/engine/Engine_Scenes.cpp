@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-namespace engine {
+namespace platform::engine {
 namespace {
 constexpr double kTimeEpsilon = 1e-6;  // delays are given as floats
 
@@ -140,7 +140,7 @@ bool Engine::HasScene(std::string_view name) const { return sceneBuilders.find(n
 
 bool Engine::LoadScene(std::string_view name) {
   if (!HasScene(name)) {
-    platform::LogF(platform::LogLevel::Error, "no scene is named %.*s", static_cast<int>(name.size()), name.data());
+    base::LogF(base::LogLevel::Error, "no scene is named %.*s", static_cast<int>(name.size()), name.data());
     return false;
   }
   pendingScene = std::string(name);
@@ -159,7 +159,7 @@ void Engine::UnloadScene() {
 void Engine::LoadSceneNow(std::string_view name) {
   auto it = sceneBuilders.find(name);
   if (it == sceneBuilders.end()) {
-    platform::LogF(platform::LogLevel::Error, "no scene is named %.*s", static_cast<int>(name.size()), name.data());
+    base::LogF(base::LogLevel::Error, "no scene is named %.*s", static_cast<int>(name.size()), name.data());
     return;
   }
   UnloadScene();
@@ -168,4 +168,4 @@ void Engine::LoadSceneNow(std::string_view name) {
   build(*this);
 }
 
-}  // namespace engine
+}  // namespace platform::engine

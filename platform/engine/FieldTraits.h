@@ -14,10 +14,10 @@
 #include <type_traits>
 #include <vector>
 
-namespace engine {
+namespace platform::engine {
 
 // A JSON number as a float; false for anything else and for numbers beyond a float's range.
-inline bool JsonToFloat(const platform::Json& j, float& out) {
+inline bool JsonToFloat(const data::Json& j, float& out) {
   if (!j.is_number()) return false;
   const double d = j.get<double>();
   if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
@@ -33,8 +33,8 @@ struct FieldTraits {
 template <>
 struct FieldTraits<bool> {
   static constexpr bool kSupported = true;
-  static platform::Json ToJson(bool v) { return v; }
-  static bool FromJson(const platform::Json& j, bool& out) {
+  static data::Json ToJson(bool v) { return v; }
+  static bool FromJson(const data::Json& j, bool& out) {
     if (j.is_boolean()) { out = j.get<bool>(); return true; }
     if (j.is_number_integer()) { out = j.get<std::int64_t>() != 0; return true; }
     if (j.is_string()) {
@@ -49,10 +49,10 @@ struct FieldTraits<bool> {
 template <class F>
 struct FieldTraits<F, std::enable_if_t<std::is_integral_v<F> && !std::is_same_v<F, bool>>> {
   static constexpr bool kSupported = true;
-  static platform::Json ToJson(F v) { return v; }
-  static bool FromJson(const platform::Json& j, F& out) {
+  static data::Json ToJson(F v) { return v; }
+  static bool FromJson(const data::Json& j, F& out) {
     // A whole number the field can hold: 1e300 or 2^40 for an int is refused, not wrapped.
-    const auto whole = platform::CheckedToInt<F>(j);
+    const auto whole = data::CheckedToInt<F>(j);
     if (whole) out = *whole;
     return whole.has_value();
   }
@@ -61,8 +61,8 @@ struct FieldTraits<F, std::enable_if_t<std::is_integral_v<F> && !std::is_same_v<
 template <class F>
 struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
   static constexpr bool kSupported = true;
-  static platform::Json ToJson(F v) { return std::isfinite(v) ? platform::Json(v) : platform::Json(nullptr); }
-  static bool FromJson(const platform::Json& j, F& out) {
+  static data::Json ToJson(F v) { return std::isfinite(v) ? data::Json(v) : data::Json(nullptr); }
+  static bool FromJson(const data::Json& j, F& out) {
     if constexpr (std::is_same_v<F, float>) {
       return JsonToFloat(j, out);
     } else {
@@ -77,10 +77,10 @@ template <class F>
 struct FieldTraits<F, std::enable_if_t<std::is_enum_v<F>>> {
   static constexpr bool kSupported = true;
   using U = std::underlying_type_t<F>;
-  static platform::Json ToJson(F v) { return static_cast<std::int64_t>(static_cast<U>(v)); }
-  static bool FromJson(const platform::Json& j, F& out) {
+  static data::Json ToJson(F v) { return static_cast<std::int64_t>(static_cast<U>(v)); }
+  static bool FromJson(const data::Json& j, F& out) {
     if (!j.is_number_integer()) return false;
-    const auto whole = platform::CheckedToInt<U>(j);
+    const auto whole = data::CheckedToInt<U>(j);
     if (whole) out = static_cast<F>(*whole);
     return whole.has_value();
   }
@@ -89,8 +89,8 @@ struct FieldTraits<F, std::enable_if_t<std::is_enum_v<F>>> {
 template <>
 struct FieldTraits<std::string> {
   static constexpr bool kSupported = true;
-  static platform::Json ToJson(const std::string& v) { return v; }
-  static bool FromJson(const platform::Json& j, std::string& out) {
+  static data::Json ToJson(const std::string& v) { return v; }
+  static bool FromJson(const data::Json& j, std::string& out) {
     if (j.is_string()) { out = j.get<std::string>(); return true; }
     if (j.is_number() || j.is_boolean()) { out = j.dump(); return true; }
     return false;
@@ -100,8 +100,8 @@ struct FieldTraits<std::string> {
 template <>
 struct FieldTraits<Vector2> {
   static constexpr bool kSupported = true;
-  static platform::Json ToJson(Vector2 v) { return platform::Json::array({v.x, v.y}); }
-  static bool FromJson(const platform::Json& j, Vector2& out) {
+  static data::Json ToJson(Vector2 v) { return data::Json::array({v.x, v.y}); }
+  static bool FromJson(const data::Json& j, Vector2& out) {
     if (!j.is_array() || j.size() != 2) return false;
     Vector2 v;
     if (!JsonToFloat(j[0], v.x) || !JsonToFloat(j[1], v.y)) return false;
@@ -113,8 +113,8 @@ struct FieldTraits<Vector2> {
 template <>
 struct FieldTraits<Vector3> {
   static constexpr bool kSupported = true;
-  static platform::Json ToJson(Vector3 v) { return platform::Json::array({v.x, v.y, v.z}); }
-  static bool FromJson(const platform::Json& j, Vector3& out) {
+  static data::Json ToJson(Vector3 v) { return data::Json::array({v.x, v.y, v.z}); }
+  static bool FromJson(const data::Json& j, Vector3& out) {
     if (!j.is_array() || j.size() != 3) return false;
     Vector3 v;
     if (!JsonToFloat(j[0], v.x) || !JsonToFloat(j[1], v.y) || !JsonToFloat(j[2], v.z)) return false;
@@ -126,11 +126,11 @@ struct FieldTraits<Vector3> {
 template <>
 struct FieldTraits<Quaternion> {
   static constexpr bool kSupported = true;
-  static platform::Json ToJson(Quaternion q) {
+  static data::Json ToJson(Quaternion q) {
     const Vector3 e = q.EulerAngles();
-    return platform::Json::array({e.x, e.y, e.z});
+    return data::Json::array({e.x, e.y, e.z});
   }
-  static bool FromJson(const platform::Json& j, Quaternion& out) {
+  static bool FromJson(const data::Json& j, Quaternion& out) {
     Vector3 e;
     if (!FieldTraits<Vector3>::FromJson(j, e)) return false;
     out = Quaternion::Euler(e);
@@ -141,8 +141,8 @@ struct FieldTraits<Quaternion> {
 template <>
 struct FieldTraits<Color> {
   static constexpr bool kSupported = true;
-  static platform::Json ToJson(Color c) { return platform::Json::array({c.r, c.g, c.b, c.a}); }
-  static bool FromJson(const platform::Json& j, Color& out) {
+  static data::Json ToJson(Color c) { return data::Json::array({c.r, c.g, c.b, c.a}); }
+  static bool FromJson(const data::Json& j, Color& out) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
     Color c{0, 0, 0, 1.0f};
     if (!JsonToFloat(j[0], c.r) || !JsonToFloat(j[1], c.g) || !JsonToFloat(j[2], c.b)) return false;
@@ -155,12 +155,12 @@ struct FieldTraits<Color> {
 template <class E>
 struct FieldTraits<std::vector<E>, std::enable_if_t<FieldTraits<E>::kSupported>> {
   static constexpr bool kSupported = true;
-  static platform::Json ToJson(const std::vector<E>& v) {
-    platform::Json a = platform::Json::array();
+  static data::Json ToJson(const std::vector<E>& v) {
+    data::Json a = data::Json::array();
     for (const auto& e : v) a.push_back(FieldTraits<E>::ToJson(e));
     return a;
   }
-  static bool FromJson(const platform::Json& j, std::vector<E>& out) {
+  static bool FromJson(const data::Json& j, std::vector<E>& out) {
     if (!j.is_array()) return false;
     std::vector<E> result;
     result.reserve(j.size());
@@ -174,4 +174,4 @@ struct FieldTraits<std::vector<E>, std::enable_if_t<FieldTraits<E>::kSupported>>
   }
 };
 
-}  // namespace engine
+}  // namespace platform::engine

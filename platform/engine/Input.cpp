@@ -2,7 +2,7 @@
 
 #include "platform/engine/Engine.h"
 
-namespace engine {
+namespace platform::engine {
 
 void Input::Queue(const InputEvent& event) {
   if (queued < kQueueSize) queue[queued++] = event;
@@ -55,4 +55,4 @@ void Input::BeginFrame() {
 
 Input& Input::Current() { return Engine::Current().GetInput(); }
 
-}  // namespace engine
+}  // namespace platform::engine

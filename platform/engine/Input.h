@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-namespace engine {
+namespace platform::engine {
 
 enum class KeyCode : std::uint8_t {
   Escape, Left, Right, Up, Down, Space, Return, F11, Count
@@ -56,4 +56,4 @@ class Input {
   int screenHeight = 800;
 };
 
-}  // namespace engine
+}  // namespace platform::engine

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace engine {
+namespace platform::engine {
 namespace {
 std::array<std::string, 32>& Names() {
   static std::array<std::string, 32> names = [] {
@@ -59,4 +59,4 @@ std::uint32_t Layers::Mask(std::string_view name) {
   return layer < 0 ? 0u : (1u << layer);
 }
 
-}  // namespace engine
+}  // namespace platform::engine

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+namespace platform::engine {
 
 class Layers {
  public:
@@ -26,4 +26,4 @@ class Layers {
   static constexpr std::uint32_t kDefaultRaycastMask = ~(1u << kIgnoreRaycast);
 };
 
-}  // namespace engine
+}  // namespace platform::engine

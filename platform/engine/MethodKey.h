@@ -13,7 +13,7 @@
 #include <string_view>
 #include <type_traits>
 
-namespace engine {
+namespace platform::engine {
 
 struct MethodKey {
   std::array<unsigned char, 2 * sizeof(void*)> bits{};  // all zero: no member function
@@ -38,4 +38,4 @@ struct MethodKeyHash {
   }
 };
 
-}  // namespace engine
+}  // namespace platform::engine

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace platform::engine {
 
 Object::Object(Engine& owner, std::string objectName, int id)
     : engine(&owner), name(std::move(objectName)), instanceId(id) {}
@@ -74,7 +74,7 @@ bool Object::IsChildOf(const Object* ancestor) const {
 void Object::SetParent(Object* newParent, bool keepWorldPlacement) {
   if (newParent == parent) return;
   if (newParent && newParent->IsChildOf(this)) {
-    platform::LogF(platform::LogLevel::Error, "%s cannot become a child of its own descendant", name.c_str());
+    base::LogF(base::LogLevel::Error, "%s cannot become a child of its own descendant", name.c_str());
     return;
   }
   const Vector3 position = Position();
@@ -210,13 +210,13 @@ bool Object::SendMessage(std::string_view method, const Value& argument, bool re
     if (const MethodInfo* m = c->Class().FindMethod(method)) {
       received = true;
       if (!m->invoke(c, argument)) {
-        platform::LogF(platform::LogLevel::Error, "message %.*s to %s: the argument does not fit",
+        base::LogF(base::LogLevel::Error, "message %.*s to %s: the argument does not fit",
                        static_cast<int>(method.size()), method.data(), name.c_str());
       }
     }
   }
   if (!received && requireReceiver) {
-    platform::LogF(platform::LogLevel::Error, "message %.*s has no receiver on %s", static_cast<int>(method.size()),
+    base::LogF(base::LogLevel::Error, "message %.*s has no receiver on %s", static_cast<int>(method.size()),
                    method.data(), name.c_str());
   }
   return received;
@@ -228,4 +228,4 @@ void Object::BroadcastMessage(std::string_view method, const Value& argument) {
   for (size_t i = 0; i < children.size(); ++i) children[i]->BroadcastMessage(method, argument);
 }
 
-}  // namespace engine
+}  // namespace platform::engine

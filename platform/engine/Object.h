@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
+namespace platform::engine {
 
 class Engine;
 
@@ -172,4 +172,4 @@ template <class T> T* Component::GetComponentInChildren(bool includeInactive) co
 }
 template <class T> T* Component::GetComponentInParent() const { return owner->GetComponentInParent<T>(); }
 
-}  // namespace engine
+}  // namespace platform::engine

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace platform::engine {
 namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
@@ -111,4 +111,4 @@ Vector3 Quaternion::EulerAngles() const {
   return {WrapDegrees(pitch), WrapDegrees(yaw), WrapDegrees(roll)};
 }
 
-}  // namespace engine
+}  // namespace platform::engine

@@ -4,7 +4,7 @@
 
 #include "platform/engine/Vector3.h"
 
-namespace engine {
+namespace platform::engine {
 
 struct Quaternion {
   float x = 0, y = 0, z = 0, w = 1;
@@ -39,4 +39,4 @@ struct Quaternion {
   constexpr bool operator==(const Quaternion&) const = default;
 };
 
-}  // namespace engine
+}  // namespace platform::engine

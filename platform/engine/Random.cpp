@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace engine {
+namespace platform::engine {
 namespace {
 std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
@@ -61,6 +61,6 @@ double RoundHalfEven(double value) {
   return std::fmod(floorValue, 2.0) == 0 ? floorValue : floorValue + 1;
 }
 
-int RoundToInt(double value) { return platform::ClampedToInt<int>(RoundHalfEven(value)); }
+int RoundToInt(double value) { return base::ClampedToInt<int>(RoundHalfEven(value)); }
 
-}  // namespace engine
+}  // namespace platform::engine

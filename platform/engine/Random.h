@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace engine {
+namespace platform::engine {
 
 class Random {
  public:
@@ -29,4 +29,4 @@ class Random {
 int RoundToInt(double value);
 double RoundHalfEven(double value);
 
-}  // namespace engine
+}  // namespace platform::engine

@@ -3,10 +3,10 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 
-namespace engine {
+namespace platform::engine {
 
 void Routine::promise_type::unhandled_exception() {
-  platform::Log(platform::LogLevel::Error, "a routine ended with an exception");
+  base::Log(base::LogLevel::Error, "a routine ended with an exception");
 }
 
 void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
@@ -19,4 +19,4 @@ void WaitSecondsUnscaled::await_suspend(Routine::Handle h) const noexcept {
   h.promise().resumeAt = Engine::Current().GetTime().unscaledTime + seconds;
 }
 
-}  // namespace engine
+}  // namespace platform::engine

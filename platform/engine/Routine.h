@@ -16,7 +16,7 @@
 #include <functional>
 #include <utility>
 
-namespace engine {
+namespace platform::engine {
 
 enum class WaitKind { None, NextFrame, GameSeconds, UnscaledSeconds, Until };
 
@@ -97,4 +97,4 @@ WaitUntil WaitFor(Request request) {
   return WaitUntil{[request] { return request->IsDone(); }};
 }
 
-}  // namespace engine
+}  // namespace platform::engine

@@ -5,7 +5,7 @@
 #include "platform/engine/FieldTraits.h"
 #include "platform/engine/Layers.h"
 
-namespace engine {
+namespace platform::engine {
 
 struct SceneData::PendingReference {
   Component* component = nullptr;
@@ -18,18 +18,18 @@ struct SceneData::PendingReference {
 struct SceneData::ExpandedRecord {
   struct List {
     bool present = false;
-    const platform::Json* notList = nullptr;  // the value when it is not a list
-    std::vector<const platform::Json*> items;
+    const data::Json* notList = nullptr;  // the value when it is not a list
+    std::vector<const data::Json*> items;
   };
-  std::map<std::string, const platform::Json*, std::less<>> keys;  // every key but the two lists
+  std::map<std::string, const data::Json*, std::less<>> keys;  // every key but the two lists
   List children, components;
 
-  const platform::Json* Find(std::string_view key) const {
+  const data::Json* Find(std::string_view key) const {
     auto it = keys.find(key);
     return it == keys.end() ? nullptr : it->second;
   }
   // Keys of a later record replace earlier ones; its children and components are added to a list.
-  void Merge(const std::string& key, const platform::Json& value) {
+  void Merge(const std::string& key, const data::Json& value) {
     List* list = key == "children" ? &children : key == "components" ? &components : nullptr;
     if (!list) {
       keys[key] = &value;
@@ -50,10 +50,10 @@ namespace {
 constexpr int kMaxPrefabDepth = 16;
 constexpr int kMaxObjectDepth = 64;  // objects inside objects; building recurses once per level
 
-bool IsReference(const platform::Json& v) { return v.is_object() && v.contains("ref") && v["ref"].is_string(); }
+bool IsReference(const data::Json& v) { return v.is_object() && v.contains("ref") && v["ref"].is_string(); }
 }  // namespace
 
-bool SceneData::AddPrefab(const std::string& name, const platform::Json& record, std::string* error) {
+bool SceneData::AddPrefab(const std::string& name, const data::Json& record, std::string* error) {
   if (!record.is_object()) {
     if (error) *error = "prefab '" + name + "' is not an object record";
     return false;
@@ -62,7 +62,7 @@ bool SceneData::AddPrefab(const std::string& name, const platform::Json& record,
   return true;
 }
 
-bool SceneData::Expand(const platform::Json& record, ExpandedRecord& out, int depth, std::string& error) const {
+bool SceneData::Expand(const data::Json& record, ExpandedRecord& out, int depth, std::string& error) const {
   if (!record.is_object()) {
     error = "an object record must be a JSON object";
     return false;
@@ -93,7 +93,7 @@ bool SceneData::Expand(const platform::Json& record, ExpandedRecord& out, int de
   return true;
 }
 
-Object* SceneData::Build(const platform::Json& record, Object* parent, const std::string& where, std::string* error) {
+Object* SceneData::Build(const data::Json& record, Object* parent, const std::string& where, std::string* error) {
   std::vector<PendingReference> references;
   std::string problem;
   bool show = true;
@@ -120,7 +120,7 @@ Object* SceneData::Build(const platform::Json& record, Object* parent, const std
   return root;
 }
 
-Object* SceneData::BuildObject(const platform::Json& input, Object* parent, const std::string& path,
+Object* SceneData::BuildObject(const data::Json& input, Object* parent, const std::string& path,
                                const std::string& refBase, std::vector<PendingReference>& references, bool& wantActive,
                                int depth, std::string& error) {
   const std::string where = path.empty() ? std::string("the root") : "'" + path + "'";
@@ -133,7 +133,7 @@ Object* SceneData::BuildObject(const platform::Json& input, Object* parent, cons
     error = where + ": " + error;
     return nullptr;
   }
-  const platform::Json* nameValue = record.Find("name");
+  const data::Json* nameValue = record.Find("name");
   const std::string name = nameValue && nameValue->is_string() ? nameValue->get<std::string>() : "Object";
   const std::string here = path.empty() ? name : path + "/" + name;
   // References inside a prefab are relative to the object that starts from the prefab.
@@ -148,7 +148,7 @@ Object* SceneData::BuildObject(const platform::Json& input, Object* parent, cons
     error = "'" + here + "': " + problem;
     return nullptr;
   };
-  const platform::Json* active = record.Find("active");
+  const data::Json* active = record.Find("active");
   if (active && !active->is_boolean()) return fail("\"active\" must be true or false");
   wantActive = active ? active->get<bool>() : true;
   for (const auto& entry : record.keys) {
@@ -165,28 +165,28 @@ Object* SceneData::BuildObject(const platform::Json& input, Object* parent, cons
     engine.DestroyImmediate(o);
     return fail(problem);
   };
-  if (const platform::Json* layerValue = record.Find("layer")) {
+  if (const data::Json* layerValue = record.Find("layer")) {
     const int layer = layerValue->is_string() ? Layers::NameToLayer(layerValue->get<std::string>()) : -1;
     if (layer < 0) return undo("unknown layer " + layerValue->dump());
     o->SetLayer(layer);
   }
   Vector3 v;
-  if (const platform::Json* position = record.Find("position")) {
+  if (const data::Json* position = record.Find("position")) {
     if (!FieldTraits<Vector3>::FromJson(*position, v)) return undo("\"position\" must be [x, y, z]");
     o->SetLocalPosition(v);
   }
-  if (const platform::Json* rotation = record.Find("rotation")) {
+  if (const data::Json* rotation = record.Find("rotation")) {
     if (!FieldTraits<Vector3>::FromJson(*rotation, v)) return undo("\"rotation\" must be [x, y, z] in degrees");
     o->SetLocalEulerAngles(v);
   }
-  if (const platform::Json* scale = record.Find("scale")) {
+  if (const data::Json* scale = record.Find("scale")) {
     if (!FieldTraits<Vector3>::FromJson(*scale, v)) return undo("\"scale\" must be [x, y, z]");
     o->SetLocalScale(v);
   }
   if (record.components.present) {
     if (record.components.notList) return undo("\"components\" must be a list");
-    for (const platform::Json* entryPointer : record.components.items) {
-      const platform::Json& entry = *entryPointer;
+    for (const data::Json* entryPointer : record.components.items) {
+      const data::Json& entry = *entryPointer;
       if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
         return undo("a component needs a \"type\"");
       }
@@ -226,7 +226,7 @@ Object* SceneData::BuildObject(const platform::Json& input, Object* parent, cons
   }
   if (record.children.present) {
     if (record.children.notList) return undo("\"children\" must be a list");
-    for (const platform::Json* child : record.children.items) {
+    for (const data::Json* child : record.children.items) {
       bool childActive = true;
       Object* built = BuildObject(*child, o, here, base, references, childActive, depth + 1, error);
       if (!built) {
@@ -239,4 +239,4 @@ Object* SceneData::BuildObject(const platform::Json& input, Object* parent, cons
   return o;
 }
 
-}  // namespace engine
+}  // namespace platform::engine

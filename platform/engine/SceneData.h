@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::engine {
 
 class Engine;
 class Object;
@@ -28,23 +28,23 @@ class SceneData {
   explicit SceneData(Engine& engine) : engine(engine) {}
 
   // Builds `record` under `parent` (nullptr: a root). `where` names the source in messages (a file name).
-  Object* Build(const platform::Json& record, Object* parent, const std::string& where, std::string* error);
+  Object* Build(const data::Json& record, Object* parent, const std::string& where, std::string* error);
 
   // Named records that others start from with "prefab".
-  bool AddPrefab(const std::string& name, const platform::Json& record, std::string* error);
+  bool AddPrefab(const std::string& name, const data::Json& record, std::string* error);
   bool HasPrefab(const std::string& name) const { return prefabs.count(name) > 0; }
 
  private:
   struct PendingReference;
   struct ExpandedRecord;
-  bool Expand(const platform::Json& record, ExpandedRecord& out, int depth, std::string& error) const;
+  bool Expand(const data::Json& record, ExpandedRecord& out, int depth, std::string& error) const;
   // Builds one record hidden; `wantActive` says whether it is to be shown once everything exists.
-  Object* BuildObject(const platform::Json& record, Object* parent, const std::string& path,
+  Object* BuildObject(const data::Json& record, Object* parent, const std::string& path,
                       const std::string& refBase, std::vector<PendingReference>& references, bool& wantActive,
                       int depth, std::string& error);
 
   Engine& engine;
-  std::map<std::string, platform::Json> prefabs;
+  std::map<std::string, data::Json> prefabs;
 };
 
-}  // namespace engine
+}  // namespace platform::engine

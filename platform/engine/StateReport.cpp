@@ -5,7 +5,7 @@
 
 #include <map>
 
-namespace engine {
+namespace platform::engine {
 namespace {
 std::map<std::string, StateReport::Section, std::less<>>& Sections() {
   static std::map<std::string, StateReport::Section, std::less<>> sections;
@@ -20,7 +20,7 @@ void StateReport::RemoveSection(std::string_view name) {
   if (auto it = sections.find(name); it != sections.end()) sections.erase(it);
 }
 
-void StateReport::AddTo(platform::Json& dump) {
+void StateReport::AddTo(data::Json& dump) {
   for (const auto& [name, section] : Sections()) dump[name] = section();
 }
 
@@ -30,12 +30,12 @@ std::vector<std::string> StateReport::SectionNames() {
   return names;
 }
 
-platform::Json StateReport::Fields(const Component& component) {
-  platform::Json out = platform::Json::object();
+data::Json StateReport::Fields(const Component& component) {
+  data::Json out = data::Json::object();
   for (const FieldInfo& f : component.Class().Fields()) {
     if (f.reported && f.get) out[f.name] = f.get(&component);
   }
   return out;
 }
 
-}  // namespace engine
+}  // namespace platform::engine

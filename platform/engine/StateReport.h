@@ -9,20 +9,20 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
+namespace platform::engine {
 
 class Component;
 
 class StateReport {
  public:
-  using Section = std::function<platform::Json()>;
+  using Section = std::function<data::Json()>;
 
   static void SetSection(std::string name, Section section);  // replaces a section of the same name
   static void RemoveSection(std::string_view name);
-  static void AddTo(platform::Json& dump);                   // every section under its name
+  static void AddTo(data::Json& dump);                   // every section under its name
   static std::vector<std::string> SectionNames();
   // The fields `component`'s class registers as reported, by name: the start of its section.
-  static platform::Json Fields(const Component& component);
+  static data::Json Fields(const Component& component);
 };
 
-}  // namespace engine
+}  // namespace platform::engine

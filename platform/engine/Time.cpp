@@ -2,7 +2,7 @@
 
 #include "platform/engine/Engine.h"
 
-namespace engine {
+namespace platform::engine {
 
 float Time::DeltaTime() { return Engine::Current().GetTime().deltaTime; }
 float Time::UnscaledDeltaTime() { return Engine::Current().GetTime().unscaledDeltaTime; }
@@ -16,4 +16,4 @@ std::int64_t Time::FrameCount() { return Engine::Current().GetTime().frameCount;
 int Time::TargetFrameRate() { return Engine::Current().GetTime().targetFrameRate; }
 void Time::SetTargetFrameRate(int fps) { Engine::Current().GetTime().targetFrameRate = fps; }
 
-}  // namespace engine
+}  // namespace platform::engine

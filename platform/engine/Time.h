@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace engine {
+namespace platform::engine {
 
 struct TimeState {
   double gameTime = 0;             // seconds of game time since the engine started
@@ -37,4 +37,4 @@ class Time {
   static void SetTargetFrameRate(int fps);
 };
 
-}  // namespace engine
+}  // namespace platform::engine

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 
-namespace engine {
+namespace platform::engine {
 namespace {
 void Set(bool* ok, bool v) {
   if (ok) *ok = v;
@@ -48,7 +48,7 @@ std::int64_t Value::ToInt(bool* ok) const {
   if (auto i = std::get_if<std::int64_t>(&data)) return *i;
   if (auto b = std::get_if<bool>(&data)) return *b ? 1 : 0;
   if (auto d = std::get_if<double>(&data)) {
-    if (auto whole = platform::CheckedToInt<std::int64_t>(*d)) return *whole;
+    if (auto whole = base::CheckedToInt<std::int64_t>(*d)) return *whole;
     Set(ok, false);
     return 0;
   }
@@ -89,4 +89,4 @@ Object* Value::ToObject(bool* ok) const {
   return nullptr;
 }
 
-}  // namespace engine
+}  // namespace platform::engine

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-namespace engine {
+namespace platform::engine {
 
 class Object;
 
@@ -36,4 +36,4 @@ class Value {
   std::variant<std::monostate, bool, std::int64_t, double, std::string, Object*> data;
 };
 
-}  // namespace engine
+}  // namespace platform::engine

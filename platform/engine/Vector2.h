@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-namespace engine {
+namespace platform::engine {
 
 struct Vector2 {
   float x = 0, y = 0;
@@ -20,4 +20,4 @@ struct Vector2 {
   static float Distance(Vector2 a, Vector2 b) { return (a - b).Magnitude(); }
 };
 
-}  // namespace engine
+}  // namespace platform::engine

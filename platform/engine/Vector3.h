@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-namespace engine {
+namespace platform::engine {
 
 struct Vector3 {
   float x = 0, y = 0, z = 0;
@@ -56,4 +56,4 @@ struct Vector3 {
 
 constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
 
-}  // namespace engine
+}  // namespace platform::engine

@@ -22,13 +22,13 @@
 #include <cmath>
 #include <cstddef>
 
-namespace gl {
+namespace platform::gl {
 namespace {
 
 constexpr std::int64_t kTextureIdleFrames = 600;  // a texture not drawn for 10 s leaves the GPU
 constexpr int kDotSize = 32;                       // the particles' round dot, in texels
 
-WorldShading ShadingFor(const engine::Material* m) {
+WorldShading ShadingFor(const render::Material* m) {
   if (!m) return WorldShading::Lit;
   const std::string& shader = m->shaderName;
   if (shader == "Sky") return WorldShading::Sky;
@@ -38,7 +38,7 @@ WorldShading ShadingFor(const engine::Material* m) {
 }
 
 // Column-major view-projection of a camera that looks along its object's +z (a left-handed world).
-void ViewProjection(const engine::Camera& camera, float out[16]) {
+void ViewProjection(const render::Camera& camera, float out[16]) {
   const engine::Object& o = camera.GetObject();
   const engine::Vector3 p = o.Position(), r = o.Right(), u = o.Up(), f = o.Forward();
   const float view[3][4] = {{r.x, r.y, r.z, -engine::Vector3::Dot(r, p)},
@@ -231,10 +231,10 @@ void GlRenderer::Render(engine::Engine& engine, int width, int height) {
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  auto& registry = engine.GetSystem<engine::RenderRegistry>();
+  auto& registry = engine.GetSystem<render::RenderRegistry>();
   // Pictures for the interface first, so that raw images show this frame's.
-  for (engine::Camera* camera : registry.CamerasInDrawOrder()) {
-    engine::RenderTexture* target = camera->TargetTexture().get();
+  for (render::Camera* camera : registry.CamerasInDrawOrder()) {
+    render::RenderTexture* target = camera->TargetTexture().get();
     if (!camera->IsActiveAndEnabled() || !target || !target->DrawRequested()) continue;
     GpuTarget* gpu = TargetFor(*target);
     if (!gpu) continue;
@@ -249,7 +249,7 @@ void GlRenderer::Render(engine::Engine& engine, int width, int height) {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
-  for (engine::Camera* camera : registry.CamerasInDrawOrder()) {
+  for (render::Camera* camera : registry.CamerasInDrawOrder()) {
     if (camera->IsActiveAndEnabled() && !camera->TargetTexture()) DrawCamera(engine, *camera);
   }
   DrawUi(engine, width, height);
@@ -266,7 +266,7 @@ void GlRenderer::Render(engine::Engine& engine, int width, int height) {
   });
 }
 
-void GlRenderer::BuildWorld(engine::Engine& engine, const engine::Camera& camera) {
+void GlRenderer::BuildWorld(engine::Engine& engine, const render::Camera& camera) {
   batch.Clear();
   items.clear();
   particleSystems.clear();
@@ -275,15 +275,15 @@ void GlRenderer::BuildWorld(engine::Engine& engine, const engine::Camera& camera
   // Past the end of a linear fog everything is the fog's colour, and past the far plane nothing is
   // drawn: meshes wholly beyond either, or wholly behind the camera, are left out. The margin covers
   // the world bend, which moves far geometry by some metres.
-  const auto& settings = engine.GetSystem<engine::RenderSettings>();
+  const auto& settings = engine.GetSystem<render::RenderSettings>();
   float reach = camera.farClipPlane;
-  if (settings.fog && settings.fogMode == engine::FogMode::Linear && settings.fogEndDistance > 0) {
+  if (settings.fog && settings.fogMode == render::FogMode::Linear && settings.fogEndDistance > 0) {
     reach = std::min(reach, settings.fogEndDistance + kFogCullMargin);
   }
-  auto& registry = engine.GetSystem<engine::RenderRegistry>();
-  for (engine::MeshRenderer* r : registry.Renderers()) {
+  auto& registry = engine.GetSystem<render::RenderRegistry>();
+  for (render::MeshRenderer* r : registry.Renderers()) {
     if (!r->IsActiveAndEnabled() || !r->GetMesh() || !camera.IsLayerDrawn(r->GetObject().Layer())) continue;
-    const engine::Material* m = r->GetMaterial();
+    const render::Material* m = r->GetMaterial();
     const int queue = m ? m->renderQueue : 2000;
     const WorldShading shading = ShadingFor(m);
     const int pass = shading == WorldShading::Sky ? 2 : IsBlended(shading, queue) ? 3 : 1;
@@ -291,7 +291,7 @@ void GlRenderer::BuildWorld(engine::Engine& engine, const engine::Camera& camera
     if (shading != WorldShading::Sky) {
       const engine::Vector3 scale = r->GetObject().LossyScale();
       const float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-      const engine::Mesh& mesh = *r->GetMesh();
+      const render::Mesh& mesh = *r->GetMesh();
       const float radius = mesh.BoundingRadius() * largest;
       const float nearest = offset.Magnitude() - radius;
       if (nearest > reach || (mesh.detailDistance > 0 && nearest > mesh.detailDistance) ||
@@ -323,9 +323,9 @@ void GlRenderer::BuildWorld(engine::Engine& engine, const engine::Camera& camera
   AddParticles(camera);
 }
 
-void GlRenderer::AddItem(const Item& item, const engine::Camera& camera) {
+void GlRenderer::AddItem(const Item& item, const render::Camera& camera) {
   const engine::Object& o = item.renderer->GetObject();
-  const engine::Material* m = item.renderer->GetMaterial();
+  const render::Material* m = item.renderer->GetMaterial();
   Placement placement{o.Position(), o.Rotation(), o.LossyScale()};
   if (item.shading == WorldShading::Sky) {
     // The sky goes with the camera and turns about the vertical axis.
@@ -341,7 +341,7 @@ void GlRenderer::AddItem(const Item& item, const engine::Camera& camera) {
 // model; only colliders with no look at all are drawn as boxes, so that nothing solid on the road is
 // ever invisible.
 bool GlRenderer::HasLook(const engine::Object& object, int depth) {
-  if (object.GetComponent<engine::MeshRenderer>()) return true;
+  if (object.GetComponent<render::MeshRenderer>()) return true;
   if (depth == 0) return false;
   for (size_t i = 0; i < object.ChildCount(); ++i) {
     if (HasLook(*object.Child(i), depth - 1)) return true;
@@ -349,13 +349,13 @@ bool GlRenderer::HasLook(const engine::Object& object, int depth) {
   return false;
 }
 
-void GlRenderer::CollectScene(const engine::Object& object, const engine::Camera& camera) {
+void GlRenderer::CollectScene(const engine::Object& object, const render::Camera& camera) {
   if (!object.ActiveInHierarchy()) return;
   const bool drawn = camera.IsLayerDrawn(object.Layer());
   const engine::Color color = engine::Layers::ColliderColour(object.Layer());
   if (drawColliderBoxes && color.a > 0 && drawn && !HasLook(object, 2) && !(object.Parent() && HasLook(*object.Parent(), 2))) {
     for (size_t i = 0; i < object.ComponentCount(); ++i) {
-      auto* box = dynamic_cast<engine::BoxCollider*>(object.ComponentAt(i));
+      auto* box = dynamic_cast<physics::BoxCollider*>(object.ComponentAt(i));
       if (!box || !box->IsActiveAndEnabled()) continue;
       engine::Vector3 center, half;
       engine::Quaternion rotation;
@@ -364,26 +364,26 @@ void GlRenderer::CollectScene(const engine::Object& object, const engine::Camera
     }
   }
   if (drawn) {
-    const auto* particles = object.GetComponent<engine::ParticleSystem>();
+    const auto* particles = object.GetComponent<particles::ParticleSystem>();
     if (particles && particles->IsActiveAndEnabled() && particles->ParticleCount() > 0) particleSystems.push_back(particles);
   }
   for (size_t i = 0; i < object.ChildCount(); ++i) CollectScene(*object.Child(i), camera);
 }
 
-void GlRenderer::AddParticles(const engine::Camera& camera) {
+void GlRenderer::AddParticles(const render::Camera& camera) {
   const engine::Object& eye = camera.GetObject();
   const engine::Vector3 right = eye.Right(), up = eye.Up();
-  for (const engine::ParticleSystem* system : particleSystems) {
-    for (const engine::Particle& p : system->Particles()) {
+  for (const particles::ParticleSystem* system : particleSystems) {
+    for (const particles::Particle& p : system->Particles()) {
       batch.AddParticle(system->WorldPosition(p), right, up, p.size, p.rotation, p.color);
     }
   }
 }
 
-void GlRenderer::DrawCamera(engine::Engine& engine, engine::Camera& camera) {
-  const engine::Rect rect = camera.PixelRect();
+void GlRenderer::DrawCamera(engine::Engine& engine, render::Camera& camera) {
+  const render::Rect rect = camera.PixelRect();
   if (rect.width <= 0 || rect.height <= 0) return;
-  const auto& settings = engine.GetSystem<engine::RenderSettings>();
+  const auto& settings = engine.GetSystem<render::RenderSettings>();
   glViewport(static_cast<GLint>(rect.x), static_cast<GLint>(rect.y), static_cast<GLsizei>(rect.width),
              static_cast<GLsizei>(rect.height));
   glEnable(GL_SCISSOR_TEST);
@@ -391,19 +391,19 @@ void GlRenderer::DrawCamera(engine::Engine& engine, engine::Camera& camera) {
             static_cast<GLsizei>(rect.height));
   const engine::Color bg = camera.backgroundColor;
   switch (camera.clearFlags) {
-    case engine::CameraClearFlags::Skybox: {
+    case render::CameraClearFlags::Skybox: {
       // The sky is drawn as its material's tint until the sky dome exists.
       const engine::Color sky = settings.skybox ? settings.skybox->GetColor("_Tint", bg) : bg;
       glClearColor(sky.r, sky.g, sky.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
     }
-    case engine::CameraClearFlags::SolidColor:
+    case render::CameraClearFlags::SolidColor:
       glClearColor(bg.r, bg.g, bg.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
-    case engine::CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case engine::CameraClearFlags::Nothing: break;
+    case render::CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case render::CameraClearFlags::Nothing: break;
   }
   glDisable(GL_SCISSOR_TEST);
 
@@ -414,20 +414,20 @@ void GlRenderer::DrawCamera(engine::Engine& engine, engine::Camera& camera) {
   float viewProjection[16];
   ViewProjection(camera, viewProjection);
   const engine::Vector3 eye = camera.GetObject().Position();
-  auto& registry = engine.GetSystem<engine::RenderRegistry>();
+  auto& registry = engine.GetSystem<render::RenderRegistry>();
   const BendParams bend = BendParams::From(registry.ActiveCurvedWorld());
   // A scene without a directional light is lit by a default sun, high and a little behind the camera,
   // so that it stays readable; a scene's own light replaces it.
   engine::Vector3 toLight = engine::Vector3{0.3f, 0.85f, -0.45f}.Normalized();
   engine::Color lightColor{0.85f, 0.85f, 0.85f, 1};
-  for (const engine::Light* light : registry.Lights()) {
-    if (!light->IsActiveAndEnabled() || light->type != engine::LightType::Directional) continue;
+  for (const render::Light* light : registry.Lights()) {
+    if (!light->IsActiveAndEnabled() || light->type != render::LightType::Directional) continue;
     toLight = light->GetObject().Forward() * -1.0f;
     lightColor = {light->color.r * light->intensity, light->color.g * light->intensity,
                   light->color.b * light->intensity, 1};
     break;
   }
-  const bool linearFog = settings.fog && settings.fogMode == engine::FogMode::Linear;
+  const bool linearFog = settings.fog && settings.fogMode == render::FogMode::Linear;
 
   for (Program* program : {&world, &worldFlat, &worldTextured}) {
     glUseProgram(program->id);
@@ -499,7 +499,7 @@ void GlRenderer::DrawCamera(engine::Engine& engine, engine::Camera& camera) {
   glBindVertexArray(0);
 }
 
-unsigned GlRenderer::TextureFor(const engine::Texture2D* texture) {
+unsigned GlRenderer::TextureFor(const render::Texture2D* texture) {
   if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return whiteTexture;
   GpuTexture& t = textures[texture];
   t.lastUsed = frameNumber;
@@ -526,7 +526,7 @@ void GlRenderer::Release(GpuTarget& t) {
   t = {};
 }
 
-GlRenderer::GpuTarget* GlRenderer::TargetFor(const engine::RenderTexture& target) {
+GlRenderer::GpuTarget* GlRenderer::TargetFor(const render::RenderTexture& target) {
   if (target.Width() <= 0 || target.Height() <= 0) return nullptr;
   GpuTarget& t = targets[&target];
   t.lastUsed = frameNumber;
@@ -559,7 +559,7 @@ GlRenderer::GpuTarget* GlRenderer::TargetFor(const engine::RenderTexture& target
 }
 
 unsigned GlRenderer::AtlasTexture() {
-  engine::GlyphAtlas& atlas = uiBatch.Atlas();
+  text::GlyphAtlas& atlas = uiBatch.Atlas();
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (!atlasTexture || atlasWidth != atlas.Width() || atlasHeight != atlas.Height()) {
     if (!atlasTexture) glGenTextures(1, &atlasTexture);
@@ -576,7 +576,7 @@ unsigned GlRenderer::AtlasTexture() {
     return atlasTexture;
   }
   glBindTexture(GL_TEXTURE_2D, atlasTexture);
-  const engine::AtlasRect& d = atlas.Dirty();
+  const text::AtlasRect& d = atlas.Dirty();
   if (!d.Empty()) {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, atlas.Width());
     glTexSubImage2D(GL_TEXTURE_2D, 0, d.x, d.y, d.width, d.height, GL_RED, GL_UNSIGNED_BYTE,
@@ -645,4 +645,4 @@ void GlRenderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& rg
   }
 }
 
-}  // namespace gl
+}  // namespace platform::gl

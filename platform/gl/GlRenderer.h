@@ -24,17 +24,21 @@
 #include <unordered_map>
 #include <vector>
 
-namespace engine {
+namespace platform::render {
 class Camera;
-class Engine;
 class MeshRenderer;
-class Object;
-class ParticleSystem;
 class RenderTexture;
 class Texture2D;
-}
+}  // namespace platform::render
+namespace platform::engine {
+class Engine;
+class Object;
+}  // namespace platform::engine
+namespace platform::particles {
+class ParticleSystem;
+}  // namespace platform::particles
 
-namespace gl {
+namespace platform::gl {
 
 struct FrameStats {
   int drawCalls = 0;
@@ -79,24 +83,24 @@ class GlRenderer {
     std::int64_t lastUsed = 0;
   };
   struct Item {
-    const engine::MeshRenderer* renderer;
-    const engine::Texture2D* texture;
+    const render::MeshRenderer* renderer;
+    const render::Texture2D* texture;
     int renderQueue;
     WorldShading shading;
     int pass;        // 1 opaque, 2 sky, 3 blended
     float distance;  // squared, from the camera: blended items go back to front
   };
 
-  void DrawCamera(engine::Engine& engine, engine::Camera& camera);
-  void BuildWorld(engine::Engine& engine, const engine::Camera& camera);
-  void AddItem(const Item& item, const engine::Camera& camera);
-  void CollectScene(const engine::Object& object, const engine::Camera& camera);  // boxes and particle systems
+  void DrawCamera(engine::Engine& engine, render::Camera& camera);
+  void BuildWorld(engine::Engine& engine, const render::Camera& camera);
+  void AddItem(const Item& item, const render::Camera& camera);
+  void CollectScene(const engine::Object& object, const render::Camera& camera);  // boxes and particle systems
   static bool HasLook(const engine::Object& object, int depth);
-  void AddParticles(const engine::Camera& camera);
+  void AddParticles(const render::Camera& camera);
   void DrawUi(engine::Engine& engine, int width, int height);
-  unsigned TextureFor(const engine::Texture2D* texture);
+  unsigned TextureFor(const render::Texture2D* texture);
   unsigned AtlasTexture();
-  GpuTarget* TargetFor(const engine::RenderTexture& target);
+  GpuTarget* TargetFor(const render::RenderTexture& target);
   static void Release(GpuTarget& target);
   static bool Compile(Program& program, ShaderStage vertex, ShaderStage fragment, std::string* error);
 
@@ -109,11 +113,11 @@ class GlRenderer {
   WorldBatch batch;
   UiBatch uiBatch;
   std::vector<Item> items;
-  std::vector<const engine::ParticleSystem*> particleSystems;  // of this camera's frame
-  std::unordered_map<const engine::Texture2D*, GpuTexture> textures;
-  std::unordered_map<const engine::RenderTexture*, GpuTarget> targets;
+  std::vector<const particles::ParticleSystem*> particleSystems;  // of this camera's frame
+  std::unordered_map<const render::Texture2D*, GpuTexture> textures;
+  std::unordered_map<const render::RenderTexture*, GpuTarget> targets;
   std::int64_t frameNumber = 0;
   FrameStats stats;
 };
 
-}  // namespace gl
+}  // namespace platform::gl

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace gl {
+namespace platform::gl {
 namespace {
 
 // World geometry arrives in world space (the batch has placed it): bend, project, light and fog.
@@ -150,9 +150,9 @@ std::string ShaderSource(ShaderStage stage, ShaderDialect dialect) {
   return source;
 }
 
-BendParams BendParams::From(const engine::CurvedWorld* effect) {
+BendParams BendParams::From(const render::CurvedWorld* effect) {
   if (!effect) return {};
-  return {effect->horizontalBend * engine::CurvedWorld::kScale, effect->verticalBend * engine::CurvedWorld::kScale,
+  return {effect->horizontalBend * render::CurvedWorld::kScale, effect->verticalBend * render::CurvedWorld::kScale,
           effect->horizontalBias, effect->verticalBias};
 }
 
@@ -163,4 +163,4 @@ engine::Vector3 BendPoint(const BendParams& bend, engine::Vector3 world, engine:
   return {world.x + bend.horizontal * side * side, world.y + bend.vertical * down * down, world.z};
 }
 
-}  // namespace gl
+}  // namespace platform::gl

@@ -7,11 +7,11 @@
 
 #include <string>
 
-namespace engine {
+namespace platform::render {
 class CurvedWorld;
-}
+}  // namespace platform::render
 
-namespace gl {
+namespace platform::gl {
 
 enum class ShaderDialect { Glsl330, GlslEs300 };
 // The world has a plain program (vertex colours), one for flat-shaded models (a colour per triangle)
@@ -38,10 +38,10 @@ struct BendParams {
   float horizontalBias = 0;
   float verticalBias = 0;
 
-  static BendParams From(const engine::CurvedWorld* effect);  // none: a flat world
+  static BendParams From(const render::CurvedWorld* effect);  // none: a flat world
 };
 
 // Where the vertex shader puts a world point seen from `camera`.
 engine::Vector3 BendPoint(const BendParams& bend, engine::Vector3 world, engine::Vector3 camera);
 
-}  // namespace gl
+}  // namespace platform::gl

@@ -16,19 +16,19 @@
 #include <algorithm>
 #include <cmath>
 
-namespace gl {
+namespace platform::gl {
 namespace {
 
-void CollectRootCanvases(const engine::Object& object, std::vector<engine::Canvas*>& out) {
+void CollectRootCanvases(const engine::Object& object, std::vector<ui::Canvas*>& out) {
   if (!object.ActiveInHierarchy()) return;
-  if (auto* canvas = object.GetComponent<engine::Canvas>(); canvas && canvas->IsActiveAndEnabled()) {
+  if (auto* canvas = object.GetComponent<ui::Canvas>(); canvas && canvas->IsActiveAndEnabled()) {
     out.push_back(canvas);  // its whole subtree is drawn with it
     return;
   }
   for (size_t i = 0; i < object.ChildCount(); ++i) CollectRootCanvases(*object.Child(i), out);
 }
 
-engine::Color32 Scale(engine::Color32 c, engine::Color m) {
+render::Color32 Scale(render::Color32 c, engine::Color m) {
   auto f = [](std::uint8_t v, float k) {
     return static_cast<std::uint8_t>(std::clamp(static_cast<float>(v) * k + 0.5f, 0.0f, 255.0f));
   };
@@ -38,7 +38,7 @@ engine::Color32 Scale(engine::Color32 c, engine::Color m) {
 bool HasVertexModifier(const engine::Object& object) {
   for (size_t i = 0; i < object.ComponentCount(); ++i) {
     engine::Component* c = object.ComponentAt(i);
-    if (c->IsActiveAndEnabled() && dynamic_cast<engine::VertexModifier*>(c)) return true;
+    if (c->IsActiveAndEnabled() && dynamic_cast<ui::VertexModifier*>(c)) return true;
   }
   return false;
 }
@@ -48,7 +48,7 @@ bool HasVertexModifier(const engine::Object& object) {
 UiBatch::UiBatch() : atlas(fonts), shaper(fonts) {
   std::string error;
   defaultFont = fonts.Load(kDefaultFontPath, 0, &error);
-  if (defaultFont == engine::kNoFont) platform::LogF(platform::LogLevel::Error, "ui: no default font, texts are not drawn: %s", error.c_str());
+  if (defaultFont == text::kNoFont) base::LogF(base::LogLevel::Error, "ui: no default font, texts are not drawn: %s", error.c_str());
 }
 
 UiBatch::~UiBatch() = default;
@@ -67,21 +67,21 @@ void UiBatch::Build(engine::Engine& engine) {
       std::swap(rootCanvases[j - 1], rootCanvases[j]);
     }
   }
-  for (engine::Canvas* canvas : rootCanvases) AddObject(canvas->GetObject(), canvas->ScaleFactor(), {});
+  for (ui::Canvas* canvas : rootCanvases) AddObject(canvas->GetObject(), canvas->ScaleFactor(), {});
   std::erase_if(textCache, [this](const auto& entry) { return entry.second.usedInBuild != buildCount; });
 }
 
 void UiBatch::AddObject(const engine::Object& object, float scale, UiClip clip) {
   if (!object.ActiveInHierarchy()) return;
   for (size_t i = 0; i < object.ComponentCount(); ++i) {
-    auto* graphic = dynamic_cast<engine::Graphic*>(object.ComponentAt(i));
+    auto* graphic = dynamic_cast<ui::Graphic*>(object.ComponentAt(i));
     if (graphic && !graphic->IsDestroyed() && graphic->IsActiveAndEnabled()) AddGraphic(*graphic, scale, clip);
   }
   // A mask cuts what is below it, not its own picture.
-  const auto* mask = object.GetComponent<engine::RectMask2D>();
-  const auto* rt = object.GetComponent<engine::RectTransform>();
+  const auto* mask = object.GetComponent<ui::RectMask2D>();
+  const auto* rt = object.GetComponent<ui::RectTransform>();
   if (mask && rt && mask->IsActiveAndEnabled()) {
-    const engine::Rect r = rt->ScreenRect();
+    const render::Rect r = rt->ScreenRect();
     if (!clip.active) clip = {true, r.XMin(), r.YMin(), r.XMax(), r.YMax()};
     else clip = {true, std::max(clip.x0, r.XMin()), std::max(clip.y0, r.YMin()), std::min(clip.x1, r.XMax()),
                  std::min(clip.y1, r.YMax())};
@@ -90,17 +90,17 @@ void UiBatch::AddObject(const engine::Object& object, float scale, UiClip clip) 
   for (size_t i = 0; i < object.ChildCount(); ++i) AddObject(*object.Child(i), scale, clip);
 }
 
-void UiBatch::AddGraphic(engine::Graphic& graphic, float scale, const UiClip& clip) {
+void UiBatch::AddGraphic(ui::Graphic& graphic, float scale, const UiClip& clip) {
   const engine::Color own = graphic.GetColor();
   const engine::Color drawn = graphic.DrawnColor();
   if (drawn.a <= 0) return;
-  if (auto* text = dynamic_cast<engine::Text*>(&graphic)) {
-    if (defaultFont == engine::kNoFont) return;
+  if (auto* text = dynamic_cast<ui::Text*>(&graphic)) {
+    if (defaultFont == text::kNoFont) return;
     TextCache& cache = textCache[text];
     cache.usedInBuild = buildCount;
-    const engine::RectTransform* rt = text->GetRectTransform();
+    const ui::RectTransform* rt = text->GetRectTransform();
     if (!rt) return;
-    const engine::Rect r = rt->GetRect();
+    const render::Rect r = rt->GetRect();
     if (cache.meshVersion != text->MeshVersion() || cache.scale != scale || cache.width != r.width ||
         cache.height != r.height || cache.atlasGeneration != atlas.Generation() || cache.text != text->GetText()) {
       BuildText(*text, scale, cache);
@@ -110,7 +110,7 @@ void UiBatch::AddGraphic(engine::Graphic& graphic, float scale, const UiClip& cl
     const float alpha = own.a > 0 ? drawn.a / own.a : 0.0f;
     // Vertex modifiers (a gradient) run on a copy every frame, so that a change of their own settings,
     // or one switched on later, shows without the label being shaped again.
-    const engine::VertexHelper* quads = &cache.quads;
+    const ui::VertexHelper* quads = &cache.quads;
     if (HasVertexModifier(text->GetObject())) {
       helper = cache.quads;  // keeps helper's storage: no allocation once it has grown
       text->ApplyVertexModifiers(helper);
@@ -120,28 +120,28 @@ void UiBatch::AddGraphic(engine::Graphic& graphic, float scale, const UiClip& cl
     return;
   }
   graphic.BuildMesh(helper);
-  if (auto* image = dynamic_cast<engine::Image*>(&graphic); image && image->GetSprite() && image->GetSprite()->Texture()) {
+  if (auto* image = dynamic_cast<ui::Image*>(&graphic); image && image->GetSprite() && image->GetSprite()->Texture()) {
     Emit(helper, graphic.GetObject(), UiPicture::Texture, &image->GetSprite()->Texture(), engine::Color::White(), clip);
-  } else if (auto* rawTarget = dynamic_cast<engine::RawImage*>(&graphic); rawTarget && rawTarget->GetRenderTexture()) {
+  } else if (auto* rawTarget = dynamic_cast<ui::RawImage*>(&graphic); rawTarget && rawTarget->GetRenderTexture()) {
     Emit(helper, graphic.GetObject(), UiPicture::RenderTarget, nullptr, engine::Color::White(), clip,
          rawTarget->GetRenderTexture().get());
-  } else if (auto* raw = dynamic_cast<engine::RawImage*>(&graphic); raw && raw->GetTexture()) {
+  } else if (auto* raw = dynamic_cast<ui::RawImage*>(&graphic); raw && raw->GetTexture()) {
     Emit(helper, graphic.GetObject(), UiPicture::Texture, &raw->GetTexture(), engine::Color::White(), clip);
   } else {
     Emit(helper, graphic.GetObject(), UiPicture::White, nullptr, engine::Color::White(), clip);
   }
 }
 
-engine::FontId UiBatch::FontFor(const engine::Text& text) {
-  const engine::Font& font = text.GetFont();
+text::FontId UiBatch::FontFor(const ui::Text& text) {
+  const ui::Font& font = text.GetFont();
   if (font.path.empty()) return defaultFont;
-  const engine::FontId id = fonts.Load(font.path, font.face);
-  return id == engine::kNoFont ? defaultFont : id;
+  const text::FontId id = fonts.Load(font.path, font.face);
+  return id == text::kNoFont ? defaultFont : id;
 }
 
-void UiBatch::BuildText(const engine::Text& text, float scale, TextCache& cache) {
-  const engine::RectTransform* rt = text.GetRectTransform();
-  const engine::Rect r = rt->GetRect();
+void UiBatch::BuildText(const ui::Text& text, float scale, TextCache& cache) {
+  const ui::RectTransform* rt = text.GetRectTransform();
+  const render::Rect r = rt->GetRect();
   cache.text = text.GetText();
   cache.meshVersion = text.MeshVersion();
   cache.scale = scale;
@@ -152,14 +152,14 @@ void UiBatch::BuildText(const engine::Text& text, float scale, TextCache& cache)
 
   text.GetRuns(runs);
   spans.clear();
-  for (const engine::TextRun& run : runs) spans.push_back({run.text, run.color, static_cast<float>(run.size) * scale});
-  engine::TextStyle style;
+  for (const ui::TextRun& run : runs) spans.push_back({run.text, run.color, static_cast<float>(run.size) * scale});
+  text::TextStyle style;
   style.font = FontFor(text);
   style.pixelSize = static_cast<float>(std::max(1, text.fontSize)) * scale;
   style.lineSpacing = text.lineSpacing;
-  const float horizontal = engine::HorizontalAlignment(text.alignment);
-  style.align = horizontal == 0 ? engine::TextAlign::Left : horizontal == 1 ? engine::TextAlign::Right
-                                                                             : engine::TextAlign::Center;
+  const float horizontal = ui::HorizontalAlignment(text.alignment);
+  style.align = horizontal == 0 ? text::TextAlign::Left : horizontal == 1 ? text::TextAlign::Right
+                                                                             : text::TextAlign::Center;
   const float widthPixels = r.width * scale;
   style.maxWidth = text.wrapLines ? widthPixels : 0;
   if (text.resizeTextForBestFit) style.fit = {text.BestFitMinSize(), text.BestFitMaxSize(), scale, widthPixels, r.height * scale};
@@ -167,20 +167,20 @@ void UiBatch::BuildText(const engine::Text& text, float scale, TextCache& cache)
 
   // Layout pixels (y down from the top of the text) to widget units (y up, relative to the pivot).
   const float textHeight = layout.height / scale;
-  const float vertical = engine::VerticalAlignmentFromTop(text.alignment);
+  const float vertical = ui::VerticalAlignmentFromTop(text.alignment);
   const float top = r.YMax() - (r.height - textHeight) * vertical;
-  for (const engine::TextLine& line : layout.lines) {
+  for (const text::TextLine& line : layout.lines) {
     // Without wrapping the shaper aligns nothing: the line is placed in the rectangle here.
     const float lineShift = text.wrapLines ? 0.0f : (widthPixels - line.width) * horizontal;
     for (std::uint32_t i = line.firstGlyph; i < line.firstGlyph + line.glyphCount && i < layout.glyphs.size(); ++i) {
-      const engine::ShapedGlyph& g = layout.glyphs[i];
-      engine::AtlasGlyph a;
+      const text::ShapedGlyph& g = layout.glyphs[i];
+      text::AtlasGlyph a;
       if (!atlas.Find(g.font, g.glyphIndex, static_cast<int>(std::lround(g.pixelSize)), a) || a.width <= 0 || a.height <= 0) continue;
       const float x0 = r.XMin() + (g.x + lineShift + static_cast<float>(a.left)) / scale;
       const float y0 = top - (g.y - static_cast<float>(a.top)) / scale;
       const float x1 = x0 + static_cast<float>(a.width) / scale;
       const float y1 = y0 - static_cast<float>(a.height) / scale;
-      const engine::Color32 c = engine::Color32::FromColor(g.color);
+      const render::Color32 c = render::Color32::FromColor(g.color);
       cache.quads.AddQuad({{x0, y1, 0}, c, {a.u0, a.v1}}, {{x0, y0, 0}, c, {a.u0, a.v0}},
                           {{x1, y0, 0}, c, {a.u1, a.v0}}, {{x1, y1, 0}, c, {a.u1, a.v1}});
     }
@@ -190,11 +190,11 @@ void UiBatch::BuildText(const engine::Text& text, float scale, TextCache& cache)
   cache.atlasGeneration = atlas.Generation();
 }
 
-void UiBatch::Emit(const engine::VertexHelper& source, const engine::Object& object, UiPicture picture,
-                   const std::shared_ptr<engine::Texture2D>* texture, engine::Color multiply, const UiClip& clip,
-                   const engine::RenderTexture* target) {
+void UiBatch::Emit(const ui::VertexHelper& source, const engine::Object& object, UiPicture picture,
+                   const std::shared_ptr<render::Texture2D>* texture, engine::Color multiply, const UiClip& clip,
+                   const render::RenderTexture* target) {
   if (source.IndexCount() == 0) return;
-  const engine::Texture2D* raw = texture ? texture->get() : nullptr;
+  const render::Texture2D* raw = texture ? texture->get() : nullptr;
   if (ranges.empty() || ranges.back().picture != picture || ranges.back().texture.get() != raw ||
       ranges.back().target != target || !(ranges.back().clip == clip)) {
     UiRange range;
@@ -206,7 +206,7 @@ void UiBatch::Emit(const engine::VertexHelper& source, const engine::Object& obj
     ranges.push_back(std::move(range));
   }
   const auto base = static_cast<std::uint32_t>(vertices.size());
-  for (const engine::UIVertex& v : source.Vertices()) {
+  for (const ui::UIVertex& v : source.Vertices()) {
     const engine::Vector3 p = object.TransformPoint(v.position);
     vertices.push_back({{p.x, p.y}, Scale(v.color, multiply), {v.uv.x, v.uv.y}});
   }
@@ -214,4 +214,4 @@ void UiBatch::Emit(const engine::VertexHelper& source, const engine::Object& obj
   ranges.back().indexCount = static_cast<std::uint32_t>(indices.size()) - ranges.back().firstIndex;
 }
 
-}  // namespace gl
+}  // namespace platform::gl

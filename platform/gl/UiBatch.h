@@ -19,21 +19,25 @@
 #include <unordered_map>
 #include <vector>
 
-namespace engine {
+namespace platform::ui {
 class Canvas;
-class Engine;
 class Graphic;
-class Object;
-class RenderTexture;
 class Text;
+}  // namespace platform::ui
+namespace platform::engine {
+class Engine;
+class Object;
+}  // namespace platform::engine
+namespace platform::render {
+class RenderTexture;
 class Texture2D;
-}
+}  // namespace platform::render
 
-namespace gl {
+namespace platform::gl {
 
 struct UiVertex {
   float position[2];   // screen pixels, origin bottom-left
-  engine::Color32 color;
+  render::Color32 color;
   float uv[2];
 };
 
@@ -48,8 +52,8 @@ struct UiClip {
 
 struct UiRange {
   UiPicture picture = UiPicture::White;
-  std::shared_ptr<engine::Texture2D> texture;   // for UiPicture::Texture
-  const engine::RenderTexture* target = nullptr; // for UiPicture::RenderTarget (what a camera drew this frame)
+  std::shared_ptr<render::Texture2D> texture;   // for UiPicture::Texture
+  const render::RenderTexture* target = nullptr; // for UiPicture::RenderTarget (what a camera drew this frame)
   UiClip clip;
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
@@ -67,8 +71,8 @@ class UiBatch {
   const std::vector<UiVertex>& Vertices() const { return vertices; }
   const std::vector<std::uint32_t>& Indices() const { return indices; }
   const std::vector<UiRange>& Ranges() const { return ranges; }
-  engine::GlyphAtlas& Atlas() { return atlas; }
-  bool HasFonts() const { return defaultFont != engine::kNoFont; }
+  text::GlyphAtlas& Atlas() { return atlas; }
+  bool HasFonts() const { return defaultFont != text::kNoFont; }
 
   static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
 
@@ -79,32 +83,32 @@ class UiBatch {
     float scale = 0;
     float width = 0, height = 0;
     std::uint64_t atlasGeneration = 0;
-    engine::VertexHelper quads;        // widget space, in the label's own colours
+    ui::VertexHelper quads;        // widget space, in the label's own colours
     std::uint64_t usedInBuild = 0;     // entries of labels no longer drawn are dropped
   };
 
   void AddObject(const engine::Object& object, float scale, UiClip clip);
-  void AddGraphic(engine::Graphic& graphic, float scale, const UiClip& clip);
-  void BuildText(const engine::Text& text, float scale, TextCache& cache);
-  void Emit(const engine::VertexHelper& helper, const engine::Object& object, UiPicture picture,
-            const std::shared_ptr<engine::Texture2D>* texture, engine::Color multiply, const UiClip& clip,
-            const engine::RenderTexture* target = nullptr);
-  engine::FontId FontFor(const engine::Text& text);
+  void AddGraphic(ui::Graphic& graphic, float scale, const UiClip& clip);
+  void BuildText(const ui::Text& text, float scale, TextCache& cache);
+  void Emit(const ui::VertexHelper& helper, const engine::Object& object, UiPicture picture,
+            const std::shared_ptr<render::Texture2D>* texture, engine::Color multiply, const UiClip& clip,
+            const render::RenderTexture* target = nullptr);
+  text::FontId FontFor(const ui::Text& text);
 
-  engine::FontLibrary fonts;
-  engine::GlyphAtlas atlas;
-  engine::TextShaper shaper;
-  engine::FontId defaultFont = engine::kNoFont;
-  std::unordered_map<const engine::Text*, TextCache> textCache;
-  std::vector<engine::Canvas*> rootCanvases;
+  text::FontLibrary fonts;
+  text::GlyphAtlas atlas;
+  text::TextShaper shaper;
+  text::FontId defaultFont = text::kNoFont;
+  std::unordered_map<const ui::Text*, TextCache> textCache;
+  std::vector<ui::Canvas*> rootCanvases;
   std::uint64_t buildCount = 0;
-  std::vector<engine::TextRun> runs;
-  std::vector<engine::TextSpan> spans;
-  engine::TextLayout layout;
-  engine::VertexHelper helper;
+  std::vector<ui::TextRun> runs;
+  std::vector<text::TextSpan> spans;
+  text::TextLayout layout;
+  ui::VertexHelper helper;
   std::vector<UiVertex> vertices;
   std::vector<std::uint32_t> indices;
   std::vector<UiRange> ranges;
 };
 
-}  // namespace gl
+}  // namespace platform::gl

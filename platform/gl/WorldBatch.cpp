@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-namespace gl {
+namespace platform::gl {
 namespace {
 
-engine::Color32 ToColor32(engine::Color c) { return engine::Color32::FromColor(c); }
+render::Color32 ToColor32(engine::Color c) { return render::Color32::FromColor(c); }
 
-engine::Color32 Multiply(engine::Color32 a, engine::Color32 b) {
+render::Color32 Multiply(render::Color32 a, render::Color32 b) {
   auto m = [](std::uint8_t x, std::uint8_t y) { return static_cast<std::uint8_t>((x * y + 127) / 255); };
   return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
 }
@@ -40,7 +40,7 @@ void WorldBatch::Clear() {
   ranges.clear();
 }
 
-void WorldBatch::BeginRange(const engine::Texture2D* texture, int renderQueue, WorldShading shading) {
+void WorldBatch::BeginRange(const render::Texture2D* texture, int renderQueue, WorldShading shading) {
   const auto first = static_cast<std::uint32_t>(indices.size());
   if (!ranges.empty() && ranges.back().indexCount == 0) ranges.pop_back();
   if (!ranges.empty() && ranges.back().texture == texture && ranges.back().renderQueue == renderQueue &&
@@ -50,12 +50,12 @@ void WorldBatch::BeginRange(const engine::Texture2D* texture, int renderQueue, W
   ranges.push_back({texture, renderQueue, shading, first, 0});
 }
 
-bool WorldBatch::AddMesh(const engine::Mesh& mesh, const Placement& placement, engine::Color tint,
-                         const engine::Texture2D* texture, int renderQueue, WorldShading shading) {
+bool WorldBatch::AddMesh(const render::Mesh& mesh, const Placement& placement, engine::Color tint,
+                         const render::Texture2D* texture, int renderQueue, WorldShading shading) {
   if (!mesh.IsValid() || mesh.vertices.empty()) return false;
   BeginRange(texture, renderQueue, shading);
   const auto base = static_cast<std::uint32_t>(vertices.size());
-  const engine::Color32 tint32 = ToColor32(tint);
+  const render::Color32 tint32 = ToColor32(tint);
   // The placement as three scaled axes, worked out once for the mesh instead of a turn per vertex.
   const engine::Vector3 axisX = placement.rotation * engine::Vector3{1, 0, 0};
   const engine::Vector3 axisY = placement.rotation * engine::Vector3{0, 1, 0};
@@ -76,7 +76,7 @@ bool WorldBatch::AddMesh(const engine::Mesh& mesh, const Placement& placement, e
     engine::Vector3 n = nx * m.x + ny * m.y + nz * m.z;
     const float length = n.Magnitude();
     if (length > 1e-6f) n = n * (1.0f / length);
-    const engine::Color32 c = hasColors ? Multiply(ToColor32(mesh.colors[i]), tint32) : tint32;
+    const render::Color32 c = hasColors ? Multiply(ToColor32(mesh.colors[i]), tint32) : tint32;
     const engine::Vector2 uv = hasUvs ? mesh.uvs[i] : engine::Vector2{0, 0};
     out[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, c, {uv.x, uv.y}};
   }
@@ -88,7 +88,7 @@ bool WorldBatch::AddMesh(const engine::Mesh& mesh, const Placement& placement, e
   return true;
 }
 
-void WorldBatch::AddUnitBox(const Placement& placement, engine::Color32 color) {
+void WorldBatch::AddUnitBox(const Placement& placement, render::Color32 color) {
   for (const Face& f : kFaces) {
     const auto base = static_cast<std::uint32_t>(vertices.size());
     const engine::Vector3 n = placement.rotation * f.normal;
@@ -112,7 +112,7 @@ void WorldBatch::AddSlicedBox(engine::Vector3 center, engine::Quaternion rotatio
   if (sliceLength > 0) slices = static_cast<int>(std::clamp(std::ceil(size.z / sliceLength), 1.0f,
                                                             static_cast<float>(kMaxSlices)));
   const float step = size.z / static_cast<float>(slices);
-  const engine::Color32 c = ToColor32(color);
+  const render::Color32 c = ToColor32(color);
   for (int i = 0; i < slices; ++i) {
     const float z = -halfExtents.z + step * (static_cast<float>(i) + 0.5f);
     Placement slice{center + rotation * engine::Vector3{0, 0, z}, rotation, {size.x, size.y, step}};
@@ -131,7 +131,7 @@ void WorldBatch::AddParticle(engine::Vector3 center, engine::Vector3 cameraRight
   const engine::Vector3 right = cameraRight * c + cameraUp * s;
   const engine::Vector3 up = cameraUp * c - cameraRight * s;
   const engine::Vector3 normal = engine::Vector3::Cross(cameraRight, cameraUp);
-  const engine::Color32 c32 = ToColor32(color);
+  const render::Color32 c32 = ToColor32(color);
   const auto base = static_cast<std::uint32_t>(vertices.size());
   const engine::Vector3 corners[4] = {center - right - up, center - right + up, center + right + up, center + right - up};
   const float uv[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
@@ -142,4 +142,4 @@ void WorldBatch::AddParticle(engine::Vector3 center, engine::Vector3 cameraRight
   ranges.back().indexCount = static_cast<std::uint32_t>(indices.size()) - ranges.back().firstIndex;
 }
 
-}  // namespace gl
+}  // namespace platform::gl

@@ -13,17 +13,17 @@
 #include <cstdint>
 #include <vector>
 
-namespace engine {
+namespace platform::render {
 class Mesh;
 class Texture2D;
-}
+}  // namespace platform::render
 
-namespace gl {
+namespace platform::gl {
 
 struct WorldVertex {
   float position[3];
   float normal[3];
-  engine::Color32 color;
+  render::Color32 color;
   float uv[2];
 };
 
@@ -52,7 +52,7 @@ bool IsBlended(WorldShading shading, int renderQueue);
 // Indices [firstIndex, firstIndex + indexCount) drawn with one texture (nullptr: plain white, or the
 // renderer's round dot for particles) and one shading.
 struct WorldRange {
-  const engine::Texture2D* texture = nullptr;
+  const render::Texture2D* texture = nullptr;
   int renderQueue = 2000;
   WorldShading shading = WorldShading::Lit;
   std::uint32_t firstIndex = 0;
@@ -64,8 +64,8 @@ class WorldBatch {
   void Clear();
   // Meshes go into the range of (shading, texture, queue): callers add them sorted by that key so that
   // a range is not cut into pieces. Invalid meshes are skipped (false).
-  bool AddMesh(const engine::Mesh& mesh, const Placement& placement, engine::Color tint,
-               const engine::Texture2D* texture, int renderQueue, WorldShading shading = WorldShading::Lit);
+  bool AddMesh(const render::Mesh& mesh, const Placement& placement, engine::Color tint,
+               const render::Texture2D* texture, int renderQueue, WorldShading shading = WorldShading::Lit);
   // A square particle of full size `size` at `center`, facing the camera whose right and up axes are
   // given, turned by `rotation` degrees about the view axis. Non-finite or empty particles are skipped.
   void AddParticle(engine::Vector3 center, engine::Vector3 cameraRight, engine::Vector3 cameraUp, float size,
@@ -82,12 +82,12 @@ class WorldBatch {
   static constexpr int kMaxSlices = 256;  // per box: a very long box is cut into longer slices
 
  private:
-  void BeginRange(const engine::Texture2D* texture, int renderQueue, WorldShading shading);
-  void AddUnitBox(const Placement& placement, engine::Color32 color);
+  void BeginRange(const render::Texture2D* texture, int renderQueue, WorldShading shading);
+  void AddUnitBox(const Placement& placement, render::Color32 color);
 
   std::vector<WorldVertex> vertices;
   std::vector<std::uint32_t> indices;
   std::vector<WorldRange> ranges;
 };
 
-}  // namespace gl
+}  // namespace platform::gl

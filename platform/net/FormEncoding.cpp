@@ -1,6 +1,6 @@
 #include "platform/net/FormEncoding.h"
 
-namespace platform {
+namespace platform::net {
 namespace {
 bool KeptAsIs(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '*' ||
@@ -38,4 +38,4 @@ std::string EncodeForm(const FormFields& fields) {
   return out;
 }
 
-}  // namespace platform
+}  // namespace platform::net

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
+namespace platform::net {
 
 using FormField = std::pair<std::string, std::string>;  // field name, UTF-8 value
 using FormFields = std::vector<FormField>;              // in the order they are sent
@@ -18,4 +18,4 @@ std::string FormEncodeComponent(std::string_view text);
 // "name=value&name=value" in the given order; an empty list gives "".
 std::string EncodeForm(const FormFields& fields);
 
-}  // namespace platform
+}  // namespace platform::net

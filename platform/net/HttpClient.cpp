@@ -12,7 +12,7 @@
 #include <mutex>
 #include <utility>
 
-namespace platform {
+namespace platform::net {
 
 struct HttpClient::Transfer {
   CURL* easy = nullptr;                    // curl's handle for this transfer
@@ -66,7 +66,7 @@ std::size_t HttpClient::WriteBody(char* data, std::size_t size, std::size_t coun
 
 HttpClient::HttpClient(HttpLimits startLimits) : limits(startLimits) {
   if (InitCurlOnce()) multi = curl_multi_init();
-  if (!multi) Log(LogLevel::Error, "HTTP client: libcurl could not be initialised; every request will fail");
+  if (!multi) base::Log(base::LogLevel::Error, "HTTP client: libcurl could not be initialised; every request will fail");
   live.push_back(this);
 }
 
@@ -200,4 +200,4 @@ void HttpClient::Complete(Transfer& transfer, int curlCode) {
   }
 }
 
-}  // namespace platform
+}  // namespace platform::net

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform::net {
 
 class HttpRequest;
 
@@ -61,4 +61,4 @@ class HttpClient {
   static inline std::string userAgent;                // sent with every request ("" = none)
 };
 
-}  // namespace platform
+}  // namespace platform::net

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace platform {
+namespace platform::net {
 
 HttpRequest::HttpRequest(std::string address) : url(std::move(address)) {}
 
@@ -16,4 +16,4 @@ void HttpRequest::Finish(long statusCode, std::string errorText) {
   done = true;
 }
 
-}  // namespace platform
+}  // namespace platform::net

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-namespace platform {
+namespace platform::net {
 
 class HttpRequest {
  public:
@@ -22,7 +22,6 @@ class HttpRequest {
   long Status() const { return status; }                    // HTTP status code; 0 when no reply arrived
   const std::string& Url() const { return url; }            // the address asked for
 
-
  private:
   friend class HttpClient;  // fills the body and finishes the request
   std::string& MutableBody() { return body; }
@@ -35,4 +34,4 @@ class HttpRequest {
   bool done = false;   // set once, when the transfer ends
 };
 
-}  // namespace platform
+}  // namespace platform::net

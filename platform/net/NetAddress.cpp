@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace platform {
+namespace platform::net {
 
 namespace {
 
@@ -88,4 +88,4 @@ std::optional<std::string> NetAddress::HttpHost(const std::string& url) {
   return host;
 }
 
-}  // namespace platform
+}  // namespace platform::net

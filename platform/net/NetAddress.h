@@ -11,7 +11,7 @@
 
 struct sockaddr;
 
-namespace platform {
+namespace platform::net {
 
 class NetAddress {
  public:
@@ -25,4 +25,4 @@ class NetAddress {
   static std::optional<std::string> HttpHost(const std::string& url);
 };
 
-}  // namespace platform
+}  // namespace platform::net

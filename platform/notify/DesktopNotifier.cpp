@@ -4,13 +4,13 @@
 
 #include <utility>
 
-namespace platform {
+namespace platform::notify {
 
 DesktopNotifier::DesktopNotifier(std::string appName, Runner runner, std::string notifySend, std::string gdbus)
     : appName(std::move(appName)),
       runner(runner ? std::move(runner) : Runner(&DesktopNotifier::RunAndWait)),
-      notifySend(notifySend.empty() ? FindProgram("notify-send") : std::move(notifySend)),
-      gdbus(gdbus.empty() ? FindProgram("gdbus") : std::move(gdbus)) {}
+      notifySend(notifySend.empty() ? device::FindProgram("notify-send") : std::move(notifySend)),
+      gdbus(gdbus.empty() ? device::FindProgram("gdbus") : std::move(gdbus)) {}
 
 std::string DesktopNotifier::PlainLine(const std::string& text) {
   std::string out = text;
@@ -51,9 +51,9 @@ bool DesktopNotifier::Show(const std::string& title, const std::string& message)
 }
 
 int DesktopNotifier::RunAndWait(const std::vector<std::string>& argv) {
-  ProcessLauncher launcher;
+  device::ProcessLauncher launcher;
   if (!launcher.Launch(argv)) return -1;
   return launcher.WaitAll();
 }
 
-}  // namespace platform
+}  // namespace platform::notify

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform::notify {
 
 class DesktopNotifier {
  public:
@@ -36,4 +36,4 @@ class DesktopNotifier {
   std::string notifySend, gdbus;  // full paths; "" for a program that is absent
 };
 
-}  // namespace platform
+}  // namespace platform::notify

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <utility>
 
-namespace platform {
+namespace platform::notify {
 namespace {
 constexpr std::size_t kMaxFileBytes = 64 * 1024;
 constexpr std::size_t kMaxTextBytes = 1024;
@@ -21,14 +21,14 @@ std::vector<Reminder> PendingReminders::Pending() const {
   std::vector<Reminder> out;
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return out;
-  const auto json = ReadJsonFile(file, nullptr, kMaxFileBytes);
+  const auto json = data::ReadJsonFile(file, nullptr, kMaxFileBytes);
   if (!json || !json->is_array()) return out;
-  for (const Json& entry : *json) {
+  for (const data::Json& entry : *json) {
     if (!entry.is_object()) continue;
-    const auto id = CheckedToInt<int>(entry.value("id", Json()));
-    const auto due = CheckedToInt<long long>(entry.value("due", Json()));
-    const auto repeat = CheckedToInt<long long>(entry.value("repeat", Json()));
-    const Json title = entry.value("title", Json()), message = entry.value("message", Json());
+    const auto id = data::CheckedToInt<int>(entry.value("id", data::Json()));
+    const auto due = data::CheckedToInt<long long>(entry.value("due", data::Json()));
+    const auto repeat = data::CheckedToInt<long long>(entry.value("repeat", data::Json()));
+    const data::Json title = entry.value("title", data::Json()), message = entry.value("message", data::Json());
     if (!id || !due || !repeat || *repeat < 0 || !title.is_string() || !message.is_string()) continue;
     Reminder r;
     r.id = *id, r.dueUtc = *due, r.repeatSeconds = *repeat;
@@ -47,7 +47,7 @@ std::optional<Reminder> PendingReminders::Find(int id) const {
 }
 
 bool PendingReminders::Write(const std::vector<Reminder>& reminders) const {
-  Json list = Json::array();
+  data::Json list = data::Json::array();
   for (const Reminder& r : reminders) {
     list.push_back({{"id", r.id}, {"due", r.dueUtc}, {"repeat", r.repeatSeconds}, {"title", r.title}, {"message", r.message}});
   }
@@ -57,7 +57,7 @@ bool PendingReminders::Write(const std::vector<Reminder>& reminders) const {
   const std::string temporary = file + ".new";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << list.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+    out << list.dump(2, ' ', false, data::Json::error_handler_t::replace) << "\n";
     if (!out.good()) return false;
   }
   std::filesystem::rename(temporary, path, ec);
@@ -69,7 +69,7 @@ bool PendingReminders::Schedule(const Reminder& reminder) {
   std::erase_if(all, [&](const Reminder& r) { return r.id == reminder.id; });
   all.push_back(reminder);
   const bool ok = Write(all);
-  if (!ok) LogF(LogLevel::Warning, "no reminder: %s could not be written", file.c_str());
+  if (!ok) base::LogF(base::LogLevel::Warning, "no reminder: %s could not be written", file.c_str());
   return ok;
 }
 
@@ -88,7 +88,7 @@ int PendingReminders::ShowDue(long long nowUtc) {
     }
     ++shown;
     if (!notifier || !notifier->Show(it->title, it->message)) {
-      LogF(LogLevel::Info, "reminder: %s: %s", it->title.c_str(), it->message.c_str());
+      base::LogF(base::LogLevel::Info, "reminder: %s: %s", it->title.c_str(), it->message.c_str());
     }
     if (it->repeatSeconds > 0) {
       it->dueUtc += ((nowUtc - it->dueUtc) / it->repeatSeconds + 1) * it->repeatSeconds;  // whole repeats past now
@@ -101,4 +101,4 @@ int PendingReminders::ShowDue(long long nowUtc) {
   return shown;
 }
 
-}  // namespace platform
+}  // namespace platform::notify

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform::notify {
 
 class PendingReminders : public Reminders {
  public:
@@ -32,4 +32,4 @@ class PendingReminders : public Reminders {
   const DesktopNotifier* notifier = nullptr;  // not owned
 };
 
-}  // namespace platform
+}  // namespace platform::notify

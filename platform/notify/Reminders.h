@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace platform {
+namespace platform::notify {
 
 struct Reminder {
   int id = 1;                   // one pending reminder per id
@@ -28,4 +28,4 @@ class Reminders {
   virtual int ShowDue(long long nowUtc) = 0;
 };
 
-}  // namespace platform
+}  // namespace platform::notify

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <utility>
 
-namespace platform {
+namespace platform::notify {
 namespace {
 // The civil date of a day count since 1970-01-01 (Howard Hinnant's algorithm).
 void CivilFromDays(long long z, long long& y, unsigned& m, unsigned& d) {
@@ -41,8 +41,8 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text) {
 SystemdUserTimers::SystemdUserTimers(Settings s) : settings(std::move(s)) {
   if (settings.configFolder.empty()) settings.configFolder = DefaultConfigFolder();
   if (!settings.runner) settings.runner = &DesktopNotifier::RunAndWait;
-  if (settings.notifySend.empty()) settings.notifySend = FindProgram("notify-send");
-  if (settings.gdbus.empty()) settings.gdbus = FindProgram("gdbus");
+  if (settings.notifySend.empty()) settings.notifySend = device::FindProgram("notify-send");
+  if (settings.gdbus.empty()) settings.gdbus = device::FindProgram("gdbus");
   std::string prefix;
   for (char c : settings.unitPrefix) {
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
@@ -60,7 +60,7 @@ std::string SystemdUserTimers::DefaultConfigFolder() {
 
 bool SystemdUserTimers::UserManagerRuns() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (!runtime || runtime[0] != '/' || FindProgram("systemctl").empty()) return false;
+  if (!runtime || runtime[0] != '/' || device::FindProgram("systemctl").empty()) return false;
   std::error_code ec;
   return std::filesystem::exists(std::filesystem::path(runtime) / "systemd" / "private", ec);
 }
@@ -127,7 +127,7 @@ int SystemdUserTimers::Systemctl(const std::vector<std::string>& arguments) cons
 bool SystemdUserTimers::Schedule(const Reminder& reminder) {
   const std::string unit = UnitName(reminder.id);
   if (settings.notifySend.empty() && settings.gdbus.empty()) {
-    LogF(LogLevel::Warning, "no reminder: neither notify-send nor gdbus is installed");
+    base::LogF(base::LogLevel::Warning, "no reminder: neither notify-send nor gdbus is installed");
     return false;
   }
   std::error_code ec;
@@ -135,13 +135,13 @@ bool SystemdUserTimers::Schedule(const Reminder& reminder) {
   std::filesystem::create_directories(folder, ec);
   if (!WriteFile(folder / (unit + ".service"), ServiceText(unit, reminder)) ||
       !WriteFile(folder / (unit + ".timer"), TimerText(unit, reminder))) {
-    LogF(LogLevel::Warning, "no reminder: the timer could not be written into %s", folder.string().c_str());
+    base::LogF(base::LogLevel::Warning, "no reminder: the timer could not be written into %s", folder.string().c_str());
     return false;
   }
   // A timer already running keeps its old showings until it is restarted.
   const bool ok = Systemctl({"daemon-reload"}) == 0 && Systemctl({"enable", unit + ".timer"}) == 0 &&
                   Systemctl({"restart", unit + ".timer"}) == 0;
-  if (!ok) LogF(LogLevel::Warning, "the user service manager did not take the reminder timer %s", unit.c_str());
+  if (!ok) base::LogF(base::LogLevel::Warning, "the user service manager did not take the reminder timer %s", unit.c_str());
   return ok;
 }
 
@@ -157,4 +157,4 @@ void SystemdUserTimers::Cancel(int id) {
   Systemctl({"daemon-reload"});
 }
 
-}  // namespace platform
+}  // namespace platform::notify

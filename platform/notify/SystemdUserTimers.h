@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform::notify {
 
 class SystemdUserTimers : public Reminders {
  public:
@@ -58,4 +58,4 @@ class SystemdUserTimers : public Reminders {
   Settings settings;
 };
 
-}  // namespace platform
+}  // namespace platform::notify

@@ -7,14 +7,14 @@
 #include <cmath>
 #include <numbers>
 
-namespace engine {
+namespace platform::particles {
 namespace {
 
 constexpr float kGravity = 9.81f;
 constexpr float kShortestCycle = 0.05f;   // a cycle of 0 s would loop for ever within one frame
 constexpr int kPoolLimit = 100000;        // a larger pool is a scene mistake, not an effect
 
-Vector3 RandomDirection(Random& random) {
+engine::Vector3 RandomDirection(engine::Random& random) {
   const float z = random.Range(-1.0f, 1.0f);
   const float phi = random.Range(0.0f, 2 * std::numbers::pi_v<float>);
   const float r = std::sqrt(std::max(0.0f, 1 - z * z));
@@ -22,17 +22,17 @@ Vector3 RandomDirection(Random& random) {
 }
 
 // A point in the unit disc on the xy plane, evenly spread.
-Vector3 RandomInDisc(Random& random) {
+engine::Vector3 RandomInDisc(engine::Random& random) {
   const float r = std::sqrt(random.Value());
   const float phi = random.Range(0.0f, 2 * std::numbers::pi_v<float>);
   return {r * std::cos(phi), r * std::sin(phi), 0};
 }
 
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+engine::Color Multiply(engine::Color a, engine::Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 }  // namespace
 
-void ParticleSystem::Register(ClassBuilder<ParticleSystem>& b) {
+void ParticleSystem::Register(engine::ClassBuilder<ParticleSystem>& b) {
   b.Method("Play", &ParticleSystem::Play);
   b.Method("Stop", &ParticleSystem::Stop);
   b.Method("StopAndClear", &ParticleSystem::StopAndClear);
@@ -68,7 +68,7 @@ void ParticleSystem::Register(ClassBuilder<ParticleSystem>& b) {
 }
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : Behaviour<ParticleSystem>(other),
+    : engine::Behaviour<ParticleSystem>(other),
       duration(other.duration),
       looping(other.looping),
       playOnAwake(other.playOnAwake),
@@ -140,12 +140,12 @@ void ParticleSystem::Emit(int count) {
   Spawn(count);
 }
 
-Vector3 ParticleSystem::WorldPosition(const Particle& particle) const {
+engine::Vector3 ParticleSystem::WorldPosition(const Particle& particle) const {
   return simulationSpace == SimulationSpace::World ? particle.position : GetObject().TransformPoint(particle.position);
 }
 
-Vector3 ParticleSystem::Gravity() const {
-  const Vector3 world{0, -kGravity * gravityModifier, 0};
+engine::Vector3 ParticleSystem::Gravity() const {
+  const engine::Vector3 world{0, -kGravity * gravityModifier, 0};
   return simulationSpace == SimulationSpace::World ? world : GetObject().InverseTransformDirection(world);
 }
 
@@ -155,7 +155,7 @@ void ParticleSystem::Spawn(int count) {
 }
 
 void ParticleSystem::EmitOne() {
-  Vector3 position, direction{0, 0, 1};
+  engine::Vector3 position, direction{0, 0, 1};
   switch (shape) {
     case ParticleShape::Point:
       direction = RandomDirection(random);
@@ -169,10 +169,10 @@ void ParticleSystem::EmitOne() {
                   random.Range(-0.5f, 0.5f) * shapeBoxSize.z};
       break;
     case ParticleShape::Cone: {
-      const Vector3 disc = RandomInDisc(random);
+      const engine::Vector3 disc = RandomInDisc(random);
       const float spread = std::tan(std::clamp(shapeAngle, 0.0f, 89.0f) * std::numbers::pi_v<float> / 180.0f);
       position = disc * shapeRadius;
-      direction = Vector3{disc.x * spread, disc.y * spread, 1}.Normalized();
+      direction = engine::Vector3{disc.x * spread, disc.y * spread, 1}.Normalized();
       break;
     }
   }
@@ -215,7 +215,7 @@ void ParticleSystem::EmitDuring(double from, double to) {
 void ParticleSystem::Simulate(float seconds) {
   if (!(seconds > 0)) return;
   // Age and move the living particles; the dead leave by swapping with the last.
-  const Vector3 gravity = Gravity();
+  const engine::Vector3 gravity = Gravity();
   for (size_t i = 0; i < particles.size();) {
     Particle& p = particles[i];
     p.age += seconds;
@@ -229,7 +229,7 @@ void ParticleSystem::Simulate(float seconds) {
     p.velocity += gravity * seconds;
     p.rotation += p.angularVelocity * seconds;
     const float life = p.age / p.lifetime;
-    if (colorOverLifetime) p.color = Multiply(p.startColor, Color::Lerp(colorStart, colorEnd, life));
+    if (colorOverLifetime) p.color = Multiply(p.startColor, engine::Color::Lerp(colorStart, colorEnd, life));
     if (sizeOverLifetime) p.size = p.startSize * (sizeStart + (sizeEnd - sizeStart) * life);
     ++i;
   }
@@ -273,4 +273,4 @@ void ParticleSystem::OnDisable() {
   if (auto* manager = GetObject().GetEngine().FindSystem<ParticleSystemManager>()) manager->Remove(this);
 }
 
-}  // namespace engine
+}  // namespace platform::particles

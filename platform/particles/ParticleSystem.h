@@ -13,12 +13,12 @@
 #include <span>
 #include <vector>
 
-namespace engine {
+namespace platform::particles {
 
-class ParticleSystem : public Behaviour<ParticleSystem> {
+class ParticleSystem : public engine::Behaviour<ParticleSystem> {
  public:
   static constexpr const char* kClassName = "ParticleSystem";
-  static void Register(ClassBuilder<ParticleSystem>& b);
+  static void Register(engine::ClassBuilder<ParticleSystem>& b);
 
   ParticleSystem() = default;
   ParticleSystem(const ParticleSystem& other);  // settings only: the copy has no particles
@@ -35,7 +35,7 @@ class ParticleSystem : public Behaviour<ParticleSystem> {
 
   size_t ParticleCount() const { return particles.size(); }
   std::span<const Particle> Particles() const { return particles; }
-  Vector3 WorldPosition(const Particle& particle) const;
+  engine::Vector3 WorldPosition(const Particle& particle) const;
 
   // Called by the ParticleSystemManager once per frame with this system's frame time.
   void Simulate(float seconds);
@@ -62,11 +62,11 @@ class ParticleSystem : public Behaviour<ParticleSystem> {
   std::vector<ParticleBurst> bursts;        // emitted at their time in each cycle
   ParticleShape shape = ParticleShape::Cone;
   float shapeRadius = 1;                    // sphere and cone
-  Vector3 shapeBoxSize = Vector3::One();    // box
+  engine::Vector3 shapeBoxSize = engine::Vector3::One();    // box
   float shapeAngle = 25;                    // cone: degrees from its axis (+z) at the rim
   bool colorOverLifetime = false;           // the colour moves from colorStart to colorEnd over each life
-  Color colorStart = Color::White();        // multiplies the start colour at birth
-  Color colorEnd = Color::White();          // and at death
+  engine::Color colorStart = engine::Color::White();        // multiplies the start colour at birth
+  engine::Color colorEnd = engine::Color::White();          // and at death
   bool sizeOverLifetime = false;            // the size moves from sizeStart to sizeEnd times the start size
   float sizeStart = 1;
   float sizeEnd = 1;
@@ -78,11 +78,11 @@ class ParticleSystem : public Behaviour<ParticleSystem> {
   void EmitOne();
   void EmitDuring(double from, double to);   // emission over [from, to) of the cycle
   void Spawn(int count);
-  Vector3 Gravity() const;
+  engine::Vector3 Gravity() const;
 
   std::vector<Particle> particles;           // living particles; capacity is the pool
   std::vector<int> burstsFired;              // per burst: repeats fired in this cycle
-  Random random;                             // the system's own sequence: effects never shift the game's
+  engine::Random random;                             // the system's own sequence: effects never shift the game's
   bool seeded = false;                       // the generator has been seeded (with `seededWith`)
   int seededWith = 0;
   bool playing = false;                      // Play was called and the system has not ended or stopped
@@ -92,4 +92,4 @@ class ParticleSystem : public Behaviour<ParticleSystem> {
   double rateCarry = 0;                      // fraction of a particle owed by the rate
 };
 
-}  // namespace engine
+}  // namespace platform::particles

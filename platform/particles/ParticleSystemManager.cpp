@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace platform::particles {
 
 void ParticleSystemManager::Add(ParticleSystem* system) {
   if (std::find(systems.begin(), systems.end(), system) == systems.end()) systems.push_back(system);
@@ -33,7 +33,7 @@ size_t ParticleSystemManager::LiveParticles() const {
 }
 
 void ParticleSystemManager::EndFrame() {
-  const TimeState& time = engine.GetTime();
+  const engine::TimeState& time = engine.GetTime();
   const float scaled = time.deltaTime;
   const float unscaled = std::min(time.unscaledDeltaTime, time.maximumDeltaTime);
   iterating = true;
@@ -47,10 +47,10 @@ void ParticleSystemManager::EndFrame() {
   }
 }
 
-void ParticleSystemManager::ComponentRemoved(Component* component) {
+void ParticleSystemManager::ComponentRemoved(engine::Component* component) {
   const auto it = std::find_if(systems.begin(), systems.end(),
-                               [&](ParticleSystem* s) { return s && static_cast<Component*>(s) == component; });
+                               [&](ParticleSystem* s) { return s && static_cast<engine::Component*>(s) == component; });
   if (it != systems.end()) Remove(*it);
 }
 
-}  // namespace engine
+}  // namespace platform::particles

@@ -7,14 +7,15 @@
 #include <cstddef>
 #include <vector>
 
-namespace engine {
-
+namespace platform::engine {
 class Engine;
+}  // namespace platform::engine
+namespace platform::particles {
 class ParticleSystem;
 
-class ParticleSystemManager : public EngineSystem {
+class ParticleSystemManager : public engine::EngineSystem {
  public:
-  explicit ParticleSystemManager(Engine& owner) : engine(owner) {}
+  explicit ParticleSystemManager(engine::Engine& owner) : engine(owner) {}
 
   void Add(ParticleSystem* system);
   void Remove(ParticleSystem* system);
@@ -22,13 +23,13 @@ class ParticleSystemManager : public EngineSystem {
   std::size_t LiveParticles() const;                      // particles over every system (for the debug overlay)
 
   void EndFrame() override;
-  void ComponentRemoved(Component* component) override;
+  void ComponentRemoved(engine::Component* component) override;
 
  private:
-  Engine& engine;
+  engine::Engine& engine;
   std::vector<ParticleSystem*> systems;              // null where one left during the frame's pass
   bool iterating = false;                            // inside EndFrame: removals leave holes
   bool holes = false;
 };
+}  // namespace platform::particles
 
-}  // namespace engine

@@ -8,13 +8,12 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Vector3.h"
 
-namespace engine {
-
+namespace platform::particles {
 struct Particle {
-  Vector3 position;            // in the system's simulation space (ParticleSystem::WorldPosition converts)
-  Vector3 velocity;            // units per second, same space
-  Color color;                 // current colour (start colour times colour over lifetime)
-  Color startColor;
+  engine::Vector3 position;            // in the system's simulation space (ParticleSystem::WorldPosition converts)
+  engine::Vector3 velocity;            // units per second, same space
+  engine::Color color;                 // current colour (start colour times colour over lifetime)
+  engine::Color startColor;
   float size = 1;              // current size (start size times size over lifetime)
   float startSize = 1;
   float rotation = 0;          // degrees about the view axis
@@ -27,14 +26,14 @@ struct Particle {
 struct ParticleRange {
   float min = 1;
   float max = 1;
-  float Sample(Random& random) const { return min == max ? min : random.Range(min, max); }
+  float Sample(engine::Random& random) const { return min == max ? min : random.Range(min, max); }
 };
 
 struct ColorRange {
-  Color min;
-  Color max;
-  Color Sample(Random& random) const {
-    return min == max ? min : Color::Lerp(min, max, random.Value());
+  engine::Color min;
+  engine::Color max;
+  engine::Color Sample(engine::Random& random) const {
+    return min == max ? min : engine::Color::Lerp(min, max, random.Value());
   }
 };
 
@@ -49,14 +48,16 @@ struct ParticleBurst {
 
 enum class ParticleShape { Point, Sphere, Box, Cone };
 enum class SimulationSpace { Local, World };
+}  // namespace platform::particles
 
+namespace platform::engine {
 template <>
-struct FieldTraits<ParticleRange> {
+struct FieldTraits<particles::ParticleRange> {
   static constexpr bool kSupported = true;
-  static platform::Json ToJson(ParticleRange r) {
-    return r.min == r.max ? platform::Json(r.min) : platform::Json::array({r.min, r.max});
+  static data::Json ToJson(particles::ParticleRange r) {
+    return r.min == r.max ? data::Json(r.min) : data::Json::array({r.min, r.max});
   }
-  static bool FromJson(const platform::Json& j, ParticleRange& out) {
+  static bool FromJson(const data::Json& j, particles::ParticleRange& out) {
     if (j.is_number()) {
       out.min = out.max = j.get<float>();
       return std::isfinite(out.min);
@@ -70,20 +71,20 @@ struct FieldTraits<ParticleRange> {
 };
 
 template <>
-struct FieldTraits<ColorRange> {
+struct FieldTraits<particles::ColorRange> {
   static constexpr bool kSupported = true;
-  static platform::Json ToJson(const ColorRange& r) {
+  static data::Json ToJson(const particles::ColorRange& r) {
     if (r.min == r.max) return FieldTraits<Color>::ToJson(r.min);
-    return platform::Json::array({FieldTraits<Color>::ToJson(r.min), FieldTraits<Color>::ToJson(r.max)});
+    return data::Json::array({FieldTraits<Color>::ToJson(r.min), FieldTraits<Color>::ToJson(r.max)});
   }
-  static bool FromJson(const platform::Json& j, ColorRange& out) {
+  static bool FromJson(const data::Json& j, particles::ColorRange& out) {
     Color one;
     if (FieldTraits<Color>::FromJson(j, one)) {
       out = {one, one};
       return true;
     }
     if (!j.is_array() || j.size() != 2) return false;
-    ColorRange r;
+    particles::ColorRange r;
     if (!FieldTraits<Color>::FromJson(j[0], r.min) || !FieldTraits<Color>::FromJson(j[1], r.max)) return false;
     out = r;
     return true;
@@ -91,15 +92,15 @@ struct FieldTraits<ColorRange> {
 };
 
 template <>
-struct FieldTraits<ParticleBurst> {
+struct FieldTraits<particles::ParticleBurst> {
   static constexpr bool kSupported = true;
-  static platform::Json ToJson(const ParticleBurst& b) {
-    return {{"time", b.time}, {"count", platform::Json::array({b.countMin, b.countMax})},
+  static data::Json ToJson(const particles::ParticleBurst& b) {
+    return {{"time", b.time}, {"count", data::Json::array({b.countMin, b.countMax})},
             {"cycles", b.cycles}, {"interval", b.interval}};
   }
-  static bool FromJson(const platform::Json& j, ParticleBurst& out) {
+  static bool FromJson(const data::Json& j, particles::ParticleBurst& out) {
     if (!j.is_object()) return false;
-    ParticleBurst b;
+    particles::ParticleBurst b;
     if (const auto t = j.find("time"); t != j.end()) {
       if (!t->is_number() || !(t->get<float>() >= 0)) return false;
       b.time = t->get<float>();
@@ -127,5 +128,5 @@ struct FieldTraits<ParticleBurst> {
     return true;
   }
 };
+}  // namespace platform::engine
 
-}  // namespace engine

@@ -6,20 +6,20 @@
 
 #include <cmath>
 
-namespace engine {
+namespace platform::physics {
 
 struct Bounds {
-  Vector3 center;   // middle of the box
-  Vector3 extents;  // half the size along each axis, never negative
+  engine::Vector3 center;   // middle of the box
+  engine::Vector3 extents;  // half the size along each axis, never negative
 
   constexpr Bounds() = default;
-  constexpr Bounds(Vector3 middle, Vector3 halfSize) : center(middle), extents(halfSize) {}
+  constexpr Bounds(engine::Vector3 middle, engine::Vector3 halfSize) : center(middle), extents(halfSize) {}
 
-  constexpr Vector3 Size() const { return extents * 2.0f; }
-  constexpr Vector3 Min() const { return center - extents; }
-  constexpr Vector3 Max() const { return center + extents; }
+  constexpr engine::Vector3 Size() const { return extents * 2.0f; }
+  constexpr engine::Vector3 Min() const { return center - extents; }
+  constexpr engine::Vector3 Max() const { return center + extents; }
   // Points on the surface count as inside.
-  bool Contains(Vector3 point) const {
+  bool Contains(engine::Vector3 point) const {
     return std::fabs(point.x - center.x) <= extents.x && std::fabs(point.y - center.y) <= extents.y &&
            std::fabs(point.z - center.z) <= extents.z;
   }
@@ -30,4 +30,4 @@ struct Bounds {
   }
 };
 
-}  // namespace engine
+}  // namespace platform::physics

@@ -1,7 +1,7 @@
 #include "platform/physics/BoxCollider.h"
 
-namespace engine {
+namespace platform::physics {
 
-void BoxCollider::Register(ClassBuilder<BoxCollider>& b) { b.Field("size", &BoxCollider::size); }
+void BoxCollider::Register(engine::ClassBuilder<BoxCollider>& b) { b.Field("size", &BoxCollider::size); }
 
-}  // namespace engine
+}  // namespace platform::physics

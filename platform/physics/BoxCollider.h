@@ -3,16 +3,16 @@
 
 #include "platform/physics/Collider.h"
 
-namespace engine {
+namespace platform::physics {
 
-class BoxCollider : public Behaviour<BoxCollider, Collider> {
+class BoxCollider : public engine::Behaviour<BoxCollider, Collider> {
  public:
   static constexpr const char* kClassName = "BoxCollider";
-  static void Register(ClassBuilder<BoxCollider>& b);
+  static void Register(engine::ClassBuilder<BoxCollider>& b);
 
-  Vector3 LocalHalfExtents() const override { return size * 0.5f; }
+  engine::Vector3 LocalHalfExtents() const override { return size * 0.5f; }
 
-  Vector3 size = Vector3::One();  // full size along each local axis
+  engine::Vector3 size = engine::Vector3::One();  // full size along each local axis
 };
 
-}  // namespace engine
+}  // namespace platform::physics

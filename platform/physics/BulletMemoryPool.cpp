@@ -12,7 +12,7 @@
 #define BULLET_MEMORY_POOL 0
 #endif
 
-namespace engine::physics {
+namespace platform::physics {
 namespace {
 
 // Every block starts with a header of one alignment unit; the memory handed to Bullet follows it.
@@ -58,8 +58,11 @@ Header* TakeFromHeap(std::size_t bytes, std::size_t alignment, std::uint32_t siz
   return header;
 }
 
+#if BULLET_MEMORY_POOL
+// Bullet's allocation hooks; a build without the pool (the sanitizer and fuzz builds) leaves Bullet's own.
 void* AllocateAligned(size_t size, int alignment) { return BulletMemoryPool::Allocate(size, alignment); }
 void FreeAligned(void* memory) { BulletMemoryPool::Free(memory); }
+#endif
 
 }  // namespace
 
@@ -131,4 +134,4 @@ void BulletMemoryPool::Free(void* memory) {
   freeLists[header->sizeClass] = header;
 }
 
-}  // namespace engine::physics
+}  // namespace platform::physics

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace engine::physics {
+namespace platform::physics {
 
 class BulletMemoryPool {
  public:
@@ -29,4 +29,4 @@ class BulletMemoryPool {
   static void Free(void* memory);
 };
 
-}  // namespace engine::physics
+}  // namespace platform::physics

@@ -11,41 +11,39 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/physics/Bounds.h"
 
-namespace engine {
+namespace platform::physics {
 
 class PhysicsWorld;
 class Rigidbody;
-namespace physics {
 struct ColliderState;
-}
 
-class Collider : public Component {
+class Collider : public engine::Component {
  public:
   static constexpr const char* kClassName = "Collider";
-  static const ClassInfo& StaticClass();
+  static const engine::ClassInfo& StaticClass();
 
   Collider() = default;
   Collider(const Collider& other) = default;  // settings only: the world's state is never copied
 
   // World-space axis-aligned box around the collider.
-  engine::Bounds Bounds() const;
+  physics::Bounds Bounds() const;
   // The point of the collider nearest to `point` (the point itself when inside).
-  Vector3 ClosestPoint(Vector3 point) const;
+  engine::Vector3 ClosestPoint(engine::Vector3 point) const;
   // The body this collider belongs to while it is in the world, nullptr when static.
   Rigidbody* AttachedRigidbody() const;
   bool InWorld() const;
   // The box in world space: its centre, its rotation and its half size along its own axes.
-  void WorldBox(Vector3& boxCenter, Quaternion& rotation, Vector3& halfExtents) const;
+  void WorldBox(engine::Vector3& boxCenter, engine::Quaternion& rotation, engine::Vector3& halfExtents) const;
 
   // Half the box size in the object's own (unscaled) frame.
-  virtual Vector3 LocalHalfExtents() const = 0;
+  virtual engine::Vector3 LocalHalfExtents() const = 0;
 
  public:
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
 
-  Vector3 center;         // centre of the volume in the object's local frame
+  engine::Vector3 center;         // centre of the volume in the object's local frame
   bool isTrigger = false; // reports overlaps (OnTriggerEnter/Exit) instead of pushing
 
  private:
@@ -60,4 +58,4 @@ class Collider : public Component {
   StateHandle handle;
 };
 
-}  // namespace engine
+}  // namespace platform::physics

@@ -6,15 +6,18 @@
 #include <cstddef>
 #include <vector>
 
-namespace engine {
-
+namespace platform::physics {
 class Collider;
-class Object;
 class Rigidbody;
+}  // namespace platform::physics
+namespace platform::engine {
+class Object;
+}  // namespace platform::engine
 
+namespace platform::physics {
 struct ContactPoint {
-  Vector3 point;                    // world space, midway between the two surfaces
-  Vector3 normal;                   // world space, unit length, from the other collider into this one
+  engine::Vector3 point;                    // world space, midway between the two surfaces
+  engine::Vector3 normal;                   // world space, unit length, from the other collider into this one
   float separation = 0;             // distance between the surfaces; negative while they overlap
   Collider* thisCollider = nullptr;
   Collider* otherCollider = nullptr;
@@ -22,14 +25,14 @@ struct ContactPoint {
 
 struct Collision {
   Collider* collider = nullptr;     // the other collider
-  Object* object = nullptr;         // the other collider's object
+  engine::Object* object = nullptr;         // the other collider's object
   Rigidbody* rigidbody = nullptr;   // the other collider's body, nullptr for a static collider
   Collider* thisCollider = nullptr; // the receiver's own collider in this contact
-  Vector3 relativeVelocity;         // the other body's velocity minus this one's, before the step
+  engine::Vector3 relativeVelocity;         // the other body's velocity minus this one's, before the step
   std::vector<ContactPoint> contacts;  // empty when the contact ends
 
   std::size_t ContactCount() const { return contacts.size(); }
   const ContactPoint& GetContact(std::size_t index) const { return contacts[index]; }
 };
+}  // namespace platform::physics
 
-}  // namespace engine

@@ -11,17 +11,17 @@
 #include <cstdint>
 #include <vector>
 
-namespace engine {
+namespace platform::physics {
 class Collider;
 class Rigidbody;
-}  // namespace engine
+}  // namespace platform::physics
 
-namespace engine::physics {
+namespace platform::physics {
 
-inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btVector3 ToBt(engine::Vector3 v) { return {v.x, v.y, v.z}; }
+inline engine::Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(engine::Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline engine::Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 
 // What the pair filter needs to know about one Bullet object (a lone collider or a whole body).
 struct FilterInfo {
@@ -50,9 +50,9 @@ struct ColliderState {
   std::uint64_t version = ~std::uint64_t{0};         // transform version placed last
   int layer = 0;                                     // layer applied to the filter
   bool trigger = false;                              // trigger flag applied
-  Vector3 center;                                    // centre applied
-  Vector3 localHalf;                                 // unscaled half size applied
-  Vector3 halfExtents;                               // world-scaled half size applied
+  engine::Vector3 center;                                    // centre applied
+  engine::Vector3 localHalf;                                 // unscaled half size applied
+  engine::Vector3 halfExtents;                               // world-scaled half size applied
   btTransform local = btTransform::getIdentity();    // placement in the body's frame (parts)
   std::int64_t movedAtStep = -1;                     // step before which it last moved
   std::uint64_t queryStamp = 0;                      // de-duplicates overlap results
@@ -77,7 +77,7 @@ struct BodyState {
   float drag = 0;
   float angularDrag = 0;
   int constraints = 0;
-  Vector3 velocityBeforeStep;                        // for the reports' relative velocity
+  engine::Vector3 velocityBeforeStep;                        // for the reports' relative velocity
   bool partsMoved = false;                           // a part moved within the body this sync
   bool inertiaStale = false;                         // a part changed size: mass properties follow
   // A body with one part uses that part's box as its shape, centred on the part (a compound costs
@@ -102,8 +102,8 @@ struct ContactEvent {
   bool trigger = false;
   std::uint32_t pointBegin = 0;      // range in the world's point buffer (normals into `first`)
   std::uint32_t pointCount = 0;
-  Vector3 velocityFirst;
-  Vector3 velocitySecond;
+  engine::Vector3 velocityFirst;
+  engine::Vector3 velocitySecond;
 };
 
 // The Bullet world and its parts, built and destroyed together.
@@ -130,4 +130,4 @@ bool ShouldMeet(const FilterInfo& a, const FilterInfo& b);
 // The collider behind a Bullet object, `childIndex` naming the part of a body.
 ColliderState* ColliderOf(const btCollisionObject* object, int childIndex);
 
-}  // namespace engine::physics
+}  // namespace platform::physics

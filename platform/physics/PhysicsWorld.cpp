@@ -10,8 +10,7 @@
 
 #include <algorithm>
 
-namespace engine {
-namespace physics {
+namespace platform::physics {
 namespace {
 
 // Parts of one body on layers that do not meet each other must not touch, although Bullet sees the
@@ -75,12 +74,10 @@ ColliderState* ColliderOf(const btCollisionObject* object, int childIndex) {
   return body->parts[static_cast<size_t>(childIndex)];
 }
 
-}  // namespace physics
-
 using physics::BodyState;
 using physics::ColliderState;
 
-PhysicsWorld::PhysicsWorld(Engine& owner) : engine(owner) {
+PhysicsWorld::PhysicsWorld(engine::Engine& owner) : engine(owner) {
   physics::BulletMemoryPool::Install();
   bullet = std::make_unique<physics::BulletWorld>();
   bullet->world.setGravity(physics::ToBt(gravity));
@@ -113,7 +110,7 @@ std::uint64_t PhysicsWorld::BulletAllocationCount() { return physics::BulletMemo
 
 std::uint64_t PhysicsWorld::BulletHeapAllocationCount() { return physics::BulletMemoryPool::HeapAllocations(); }
 
-void PhysicsWorld::SetGravity(Vector3 value) {
+void PhysicsWorld::SetGravity(engine::Vector3 value) {
   gravity = value;
   bullet->world.setGravity(physics::ToBt(value));
   // Bullet passes the new value only to awake bodies; sleeping ones would wake up with the old one.
@@ -287,7 +284,7 @@ void PhysicsWorld::ForgetBody(Rigidbody& rigidbody) {
   std::erase_if(bodies, [state](const std::unique_ptr<BodyState>& b) { return b.get() == state; });
 }
 
-void PhysicsWorld::ComponentRemoved(Component* component) {
+void PhysicsWorld::ComponentRemoved(engine::Component* component) {
   // Colliders and bodies let go in OnDestroy; this catches components that never ran it.
   if (auto* collider = dynamic_cast<Collider*>(component)) ForgetCollider(*collider);
   else if (auto* rigidbody = dynamic_cast<Rigidbody*>(component)) ForgetBody(*rigidbody);
@@ -314,4 +311,4 @@ void PhysicsWorld::SyncTransforms() {
   SyncColliders();
 }
 
-}  // namespace engine
+}  // namespace platform::physics

@@ -34,30 +34,29 @@
 #include <memory>
 #include <vector>
 
-namespace engine {
-
+namespace platform::engine {
 class Engine;
+}  // namespace platform::engine
+namespace platform::physics {
 class Collider;
 class Rigidbody;
-namespace physics {
 struct BulletWorld;
 struct ColliderState;
 struct BodyState;
 struct ContactEvent;
 struct TrackedPair;
-}  // namespace physics
 
-class PhysicsWorld : public EngineSystem {
+class PhysicsWorld : public engine::EngineSystem {
  public:
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-  explicit PhysicsWorld(Engine& engine);
+  explicit PhysicsWorld(engine::Engine& engine);
   ~PhysicsWorld() override;
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  Vector3 Gravity() const { return gravity; }
-  void SetGravity(Vector3 value);
+  engine::Vector3 Gravity() const { return gravity; }
+  void SetGravity(engine::Vector3 value);
   // Whether colliders on the two layers meet (contacts, triggers); every pair does by default.
   void SetLayerCollision(int layerA, int layerB, bool collide);
   bool LayerCollision(int layerA, int layerB) const;
@@ -65,12 +64,12 @@ class PhysicsWorld : public EngineSystem {
 
   // The nearest collider on a layer of `layerMask` along the ray; false when none is met. A ray that
   // starts inside a collider does not report that collider.
-  bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
-               std::uint32_t layerMask = Layers::kDefaultRaycastMask, RaycastHit* hit = nullptr,
+  bool Raycast(engine::Vector3 origin, engine::Vector3 direction, float maxDistance = kInfinity,
+               std::uint32_t layerMask = engine::Layers::kDefaultRaycastMask, RaycastHit* hit = nullptr,
                QueryTriggers triggers = QueryTriggers::UseGlobal);
   // Every collider on a layer of `layerMask` that touches the sphere, each once, in a stable order.
   // `out` is cleared first; nothing is allocated while it has room. Returns the count.
-  int OverlapSphere(Vector3 center, float radius, std::uint32_t layerMask, std::vector<Collider*>& out,
+  int OverlapSphere(engine::Vector3 center, float radius, std::uint32_t layerMask, std::vector<Collider*>& out,
                     QueryTriggers triggers = QueryTriggers::UseGlobal);
 
   // Brings the world up to date with the scene at once (queries and steps do it themselves).
@@ -85,7 +84,7 @@ class PhysicsWorld : public EngineSystem {
 
   // EngineSystem
   void FixedStep() override;
-  void ComponentRemoved(Component* component) override;
+  void ComponentRemoved(engine::Component* component) override;
 
   // Makes the world's bookkeeping of a collider that is not live yet (a pooled object's), so that
   // showing it later takes no memory; it joins the world, and the order of reports, only when it
@@ -131,8 +130,8 @@ class PhysicsWorld : public EngineSystem {
   void DeliverTo(ColliderState& self, ColliderState& other, const physics::ContactEvent& event, bool selfIsFirst);
   void DropPairsOf(const ColliderState* state);
 
-  Engine& engine;
-  Vector3 gravity{0, -9.81f, 0};
+  engine::Engine& engine;
+  engine::Vector3 gravity{0, -9.81f, 0};
   std::array<std::uint32_t, 32> layerMatrix{};   // bit b of row a: layers a and b meet
   std::unique_ptr<physics::BulletWorld> bullet;  // the Bullet objects, built and torn down together
   std::vector<std::unique_ptr<ColliderState>> colliders;  // every collider that has been enabled, until destroyed
@@ -149,5 +148,5 @@ class PhysicsWorld : public EngineSystem {
   std::int64_t stepCount = 0;
   bool needsRefilterAll = false;                   // the layer matrix changed
 };
+}  // namespace platform::physics
 
-}  // namespace engine

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace platform::physics {
 
 using physics::BodyState;
 using physics::ColliderState;
@@ -28,8 +28,8 @@ bool PairLess(const TrackedPair& a, const TrackedPair& b) {
 
 bool SamePair(const TrackedPair& a, const TrackedPair& b) { return a.first == b.first && a.second == b.second; }
 
-Vector3 VelocityOf(const ColliderState* s) {
-  return s->body ? s->body->velocityBeforeStep : Vector3{};
+engine::Vector3 VelocityOf(const ColliderState* s) {
+  return s->body ? s->body->velocityBeforeStep : engine::Vector3{};
 }
 
 ContactEvent MakeEvent(const TrackedPair& pair, bool enter) {
@@ -94,7 +94,7 @@ void PhysicsWorld::CollectPairs() {
         const bool straight = a == pair.first && b == pair.second;
         if (!straight && !(a == pair.second && b == pair.first)) continue;
         // Bullet's normal points from body 1 to body 0; ours points into `first`.
-        const Vector3 normal = FromBt(point.m_normalWorldOnB);
+        const engine::Vector3 normal = FromBt(point.m_normalWorldOnB);
         ContactPoint out;
         out.point = (FromBt(point.getPositionWorldOnA()) + FromBt(point.getPositionWorldOnB())) * 0.5f;
         out.normal = straight ? normal : -normal;
@@ -153,13 +153,13 @@ void PhysicsWorld::DeliverTo(ColliderState& self, ColliderState& other, const Co
   }
   // The collider's own object hears it, and so does the object owning its body, as in the usual
   // engines: the runner's controller sits on the body while its collision volume is a child.
-  Object* targets[2] = {&self.collider->GetObject(), nullptr};
+  engine::Object* targets[2] = {&self.collider->GetObject(), nullptr};
   if (self.body && &self.body->rigidbody->GetObject() != targets[0]) targets[1] = &self.body->rigidbody->GetObject();
-  for (Object* target : targets) {
+  for (engine::Object* target : targets) {
     if (!target) continue;
     for (size_t i = 0; i < target->ComponentCount(); ++i) {
       if (!self.enabled || !other.enabled) return;
-      Component* c = target->ComponentAt(i);
+      engine::Component* c = target->ComponentAt(i);
       if (c->IsDestroyed()) continue;
       if (e.trigger) {
         if (e.enter) c->OnTriggerEnter(otherCollider);
@@ -181,4 +181,4 @@ void PhysicsWorld::DropPairsOf(const ColliderState* state) {
   std::erase_if(previousPairs, [state](const TrackedPair& p) { return p.first == state || p.second == state; });
 }
 
-}  // namespace engine
+}  // namespace platform::physics

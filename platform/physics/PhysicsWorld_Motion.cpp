@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace platform::physics {
 
 using physics::BodyState;
 using physics::ColliderState;
@@ -121,7 +121,7 @@ void PhysicsWorld::WriteBackBodies() {
   for (auto& owned : bodies) {
     BodyState& b = *owned;
     if (!b.enabled || !b.inWorld || b.kinematic || !b.body.isActive()) continue;
-    Object& o = b.rigidbody->GetObject();
+    engine::Object& o = b.rigidbody->GetObject();
     const btTransform t = b.body.getWorldTransform() * b.offset.inverse();
     if ((b.constraints & kFreezeRotation) == kFreezeRotation) o.SetPosition(FromBt(t.getOrigin()));
     else o.SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
@@ -132,4 +132,4 @@ void PhysicsWorld::WriteBackBodies() {
   }
 }
 
-}  // namespace engine
+}  // namespace platform::physics

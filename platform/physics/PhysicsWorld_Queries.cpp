@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace platform::physics {
 
 using physics::ColliderState;
 using physics::FromBt;
@@ -20,11 +20,11 @@ namespace {
 // An endless ray is cut to this length, which keeps float precision of the hit within a millimetre.
 constexpr float kLongestRay = 5000.0f;
 
-bool Inside(const ColliderState& s, Vector3 point) {
-  Vector3 center, half;
-  Quaternion rotation;
+bool Inside(const ColliderState& s, engine::Vector3 point) {
+  engine::Vector3 center, half;
+  engine::Quaternion rotation;
   s.collider->WorldBox(center, rotation, half);
-  const Vector3 local = rotation.Inverse() * (point - center);
+  const engine::Vector3 local = rotation.Inverse() * (point - center);
   // On the surface counts as inside: a ray cast from a marker on the runner's own volume must not
   // report that volume at distance 0.
   constexpr float kSurface = 1e-5f;
@@ -37,7 +37,7 @@ bool Accepts(const ColliderState* s, std::uint32_t mask, bool hitTriggers) {
 }
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
-  RayCallback(std::uint32_t layerMask, bool triggers, Vector3 rayOrigin)
+  RayCallback(std::uint32_t layerMask, bool triggers, engine::Vector3 rayOrigin)
       : mask(layerMask), hitTriggers(triggers), origin(rayOrigin) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -61,7 +61,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 
   std::uint32_t mask;
   bool hitTriggers;
-  Vector3 origin;
+  engine::Vector3 origin;
   ColliderState* hit = nullptr;
   btVector3 normal{0, 1, 0};
 };
@@ -97,9 +97,9 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask, RaycastHit* hit,
+bool PhysicsWorld::Raycast(engine::Vector3 origin, engine::Vector3 direction, float maxDistance, std::uint32_t layerMask, RaycastHit* hit,
                            QueryTriggers triggers) {
-  const Vector3 unit = direction.Normalized();
+  const engine::Vector3 unit = direction.Normalized();
   if (unit.SqrMagnitude() == 0 || !(maxDistance > 0)) return false;  // also refuses NaN lengths
   const float length = std::min(maxDistance, kLongestRay);
   SyncTransforms();
@@ -119,7 +119,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
   return true;
 }
 
-int PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::uint32_t layerMask, std::vector<Collider*>& out,
+int PhysicsWorld::OverlapSphere(engine::Vector3 center, float radius, std::uint32_t layerMask, std::vector<Collider*>& out,
                                 QueryTriggers triggers) {
   out.clear();
   if (!(radius >= 0) || !std::isfinite(radius)) return 0;
@@ -137,4 +137,4 @@ int PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::uint32_t laye
   return static_cast<int>(out.size());
 }
 
-}  // namespace engine
+}  // namespace platform::physics

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace platform::physics {
 
 using physics::BodyState;
 using physics::ColliderState;
@@ -23,14 +23,14 @@ constexpr float kMinimumHalfExtent = 0.0005f;
 constexpr float kSleepLinear = 0.1f;           // below these speeds for 2 s a body falls asleep
 constexpr float kSleepAngular = 0.1f;
 
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+engine::Vector3 Abs(engine::Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
 bool SameTransform(const btTransform& a, const btTransform& b) {
   return (a.getOrigin() - b.getOrigin()).length2() < 1e-12f &&
          std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
 }
 
-void SetHalfExtents(btBoxShape& shape, Vector3 half) {
+void SetHalfExtents(btBoxShape& shape, engine::Vector3 half) {
   const btVector3 h(std::max(half.x, kMinimumHalfExtent), std::max(half.y, kMinimumHalfExtent),
                     std::max(half.z, kMinimumHalfExtent));
   // Thin boxes get a thinner margin, so that the margin never exceeds the box.
@@ -40,25 +40,25 @@ void SetHalfExtents(btBoxShape& shape, Vector3 half) {
 }
 
 btTransform BodyPlacement(const Rigidbody& rigidbody) {
-  const Object& o = rigidbody.GetObject();
+  const engine::Object& o = rigidbody.GetObject();
   return btTransform(ToBt(o.Rotation()), ToBt(o.Position()));
 }
 
 btTransform ColliderPlacement(const Collider& collider) {
-  Vector3 center, half;
-  Quaternion rotation;
+  engine::Vector3 center, half;
+  engine::Quaternion rotation;
   collider.WorldBox(center, rotation, half);
   return btTransform(ToBt(rotation), ToBt(center));
 }
 
 }  // namespace
 
-void Collider::WorldBox(Vector3& boxCenter, Quaternion& rotation, Vector3& halfExtents) const {
-  const Object& o = GetObject();
-  const Vector3 scale = o.LossyScale();
+void Collider::WorldBox(engine::Vector3& boxCenter, engine::Quaternion& rotation, engine::Vector3& halfExtents) const {
+  const engine::Object& o = GetObject();
+  const engine::Vector3 scale = o.LossyScale();
   rotation = o.Rotation();
-  boxCenter = o.Position() + rotation * Vector3::Scale(center, scale);
-  halfExtents = Vector3::Scale(LocalHalfExtents(), Abs(scale));
+  boxCenter = o.Position() + rotation * engine::Vector3::Scale(center, scale);
+  halfExtents = engine::Vector3::Scale(LocalHalfExtents(), Abs(scale));
 }
 
 // ---- attaching ----
@@ -81,7 +81,7 @@ void PhysicsWorld::Flush() {
 void PhysicsWorld::ResolveCollider(ColliderState& state) {
   Collider& collider = *state.collider;
   BodyState* owner = nullptr;
-  for (Object* o = &collider.GetObject(); o && !owner; o = o->Parent()) {
+  for (engine::Object* o = &collider.GetObject(); o && !owner; o = o->Parent()) {
     for (size_t i = 0; i < o->ComponentCount() && !owner; ++i) {
       auto* rigidbody = dynamic_cast<Rigidbody*>(o->ComponentAt(i));
       if (rigidbody && rigidbody->handle.state && rigidbody->handle.state->enabled) owner = rigidbody->handle.state;
@@ -192,8 +192,8 @@ void PhysicsWorld::PlaceLone(ColliderState& state) {
 
 bool PhysicsWorld::RefreshShape(ColliderState& state) {
   Collider& collider = *state.collider;
-  const Vector3 localHalf = collider.LocalHalfExtents();
-  const Vector3 half = Vector3::Scale(localHalf, Abs(collider.GetObject().LossyScale()));
+  const engine::Vector3 localHalf = collider.LocalHalfExtents();
+  const engine::Vector3 half = engine::Vector3::Scale(localHalf, Abs(collider.GetObject().LossyScale()));
   state.localHalf = localHalf;
   state.center = collider.center;
   if (half == state.halfExtents) return false;
@@ -284,7 +284,7 @@ void PhysicsWorld::SyncBodies() {
     BodyState& b = *owned;
     if (!b.enabled || !b.inWorld) continue;
     ApplySettings(b, false);
-    const Object& o = b.rigidbody->GetObject();
+    const engine::Object& o = b.rigidbody->GetObject();
     if (o.TransformVersion() != b.version) {
       const btTransform t = BodyPlacement(*b.rigidbody) * b.offset;
       b.body.setWorldTransform(t);
@@ -294,7 +294,7 @@ void PhysicsWorld::SyncBodies() {
       b.version = o.TransformVersion();
       b.movedAtStep = stepCount;
     }
-    b.velocityBeforeStep = b.kinematic ? Vector3{} : FromBt(b.body.getLinearVelocity());
+    b.velocityBeforeStep = b.kinematic ? engine::Vector3{} : FromBt(b.body.getLinearVelocity());
   }
 }
 
@@ -304,7 +304,7 @@ void PhysicsWorld::SyncColliders() {
     ColliderState& s = *owned;
     if (!s.enabled || s.pending) continue;
     Collider& collider = *s.collider;
-    const Object& o = collider.GetObject();
+    const engine::Object& o = collider.GetObject();
     if (o.Layer() != s.layer || collider.isTrigger != s.trigger) {
       DetachCollider(s);
       s.pending = true;
@@ -351,4 +351,4 @@ void PhysicsWorld::SyncColliders() {
   if (!pendingColliders.empty() || !pendingBodies.empty()) Flush();
 }
 
-}  // namespace engine
+}  // namespace platform::physics

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace platform::physics {
 
 using physics::FromBt;
 using physics::ToBt;
@@ -15,13 +15,13 @@ using physics::ToBt;
 namespace {
 constexpr float kMinimumMass = 1e-4f;
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(engine::Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Settings that are not numbers (or not finite) fall back to the nearest sane value.
 float AtLeast(float value, float minimum) { return std::isfinite(value) && value > minimum ? value : minimum; }
 }  // namespace
 
-void Rigidbody::Register(ClassBuilder<Rigidbody>& b) {
+void Rigidbody::Register(engine::ClassBuilder<Rigidbody>& b) {
   b.Field("mass", &Rigidbody::mass);
   b.Field("isKinematic", &Rigidbody::isKinematic);
   b.Field("useGravity", &Rigidbody::useGravity);
@@ -71,12 +71,12 @@ void Rigidbody::SetFreezeRotation(bool value) {
   SetConstraints(value ? (constraints | kFreezeRotation) : (constraints & ~kFreezeRotation));
 }
 
-Vector3 Rigidbody::Velocity() const {
+engine::Vector3 Rigidbody::Velocity() const {
   const physics::BodyState* s = handle.state;
   return s && s->enabled ? FromBt(s->body.getLinearVelocity()) : velocity;
 }
 
-void Rigidbody::SetVelocity(Vector3 value) {
+void Rigidbody::SetVelocity(engine::Vector3 value) {
   if (isKinematic || !Finite(value)) return;
   velocity = value;
   physics::BodyState* s = handle.state;
@@ -85,12 +85,12 @@ void Rigidbody::SetVelocity(Vector3 value) {
   if (value.SqrMagnitude() > 0) s->body.activate(true);
 }
 
-Vector3 Rigidbody::AngularVelocity() const {
+engine::Vector3 Rigidbody::AngularVelocity() const {
   const physics::BodyState* s = handle.state;
   return s && s->enabled ? FromBt(s->body.getAngularVelocity()) : angularVelocity;
 }
 
-void Rigidbody::SetAngularVelocity(Vector3 value) {
+void Rigidbody::SetAngularVelocity(engine::Vector3 value) {
   if (isKinematic || !Finite(value)) return;
   angularVelocity = value;
   physics::BodyState* s = handle.state;
@@ -99,7 +99,7 @@ void Rigidbody::SetAngularVelocity(Vector3 value) {
   if (value.SqrMagnitude() > 0) s->body.activate(true);
 }
 
-void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+void Rigidbody::AddForce(engine::Vector3 force, ForceMode mode) {
   if (isKinematic || !Finite(force)) return;
   physics::BodyState* s = handle.state;
   const float m = AtLeast(mass, kMinimumMass);
@@ -150,4 +150,4 @@ void Rigidbody::OnDestroy() {
   if (handle.state) GetObject().GetEngine().GetSystem<PhysicsWorld>().ForgetBody(*this);
 }
 
-}  // namespace engine
+}  // namespace platform::physics

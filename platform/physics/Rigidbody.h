@@ -8,11 +8,9 @@
 
 #include "platform/engine/Behaviour.h"
 
-namespace engine {
+namespace platform::physics {
 
-namespace physics {
 struct BodyState;
-}
 
 enum class ForceMode {
   Force,           // a force in newtons over the next step
@@ -35,10 +33,10 @@ enum RigidbodyConstraints : int {
   kFreezeAll = kFreezePosition | kFreezeRotation,
 };
 
-class Rigidbody : public Behaviour<Rigidbody> {
+class Rigidbody : public engine::Behaviour<Rigidbody> {
  public:
   static constexpr const char* kClassName = "Rigidbody";
-  static void Register(ClassBuilder<Rigidbody>& b);
+  static void Register(engine::ClassBuilder<Rigidbody>& b);
 
   float Mass() const { return mass; }
   void SetMass(float value);                    // kept above a small minimum
@@ -57,11 +55,11 @@ class Rigidbody : public Behaviour<Rigidbody> {
   bool Interpolate() const { return interpolate; }
   void SetInterpolate(bool value) { interpolate = value; }  // kept for the game; rendering reads it
 
-  Vector3 Velocity() const;
-  void SetVelocity(Vector3 value);              // ignored while kinematic
-  Vector3 AngularVelocity() const;              // radians per second
-  void SetAngularVelocity(Vector3 value);
-  void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
+  engine::Vector3 Velocity() const;
+  void SetVelocity(engine::Vector3 value);              // ignored while kinematic
+  engine::Vector3 AngularVelocity() const;              // radians per second
+  void SetAngularVelocity(engine::Vector3 value);
+  void AddForce(engine::Vector3 force, ForceMode mode = ForceMode::Force);
 
   void Sleep();                                 // stops the body until something wakes it
   bool IsSleeping() const;
@@ -90,9 +88,9 @@ class Rigidbody : public Behaviour<Rigidbody> {
   float angularDrag = 0.05f;      // angular damping per second
   int constraints = kConstraintsNone;
   bool interpolate = false;       // no effect on the simulation
-  Vector3 velocity;               // kept while the body is out of the world
-  Vector3 angularVelocity;        // kept while the body is out of the world
+  engine::Vector3 velocity;               // kept while the body is out of the world
+  engine::Vector3 angularVelocity;        // kept while the body is out of the world
   StateHandle handle;             // the world's bookkeeping; a copy starts without one
 };
 
-}  // namespace engine
+}  // namespace platform::physics

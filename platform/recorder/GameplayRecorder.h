@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace platform {
+namespace platform::recorder {
 
 class GameplayRecorder {
  public:
@@ -57,4 +57,4 @@ class NoGameplayRecorder : public GameplayRecorder {
   bool readyDue = false;
 };
 
-}  // namespace platform
+}  // namespace platform::recorder

@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace platform::render {
 namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr float kMinDepth = 1e-6f;  // points on the camera plane would divide by zero
 }  // namespace
 
-void Camera::Register(ClassBuilder<Camera>& b) {
+void Camera::Register(engine::ClassBuilder<Camera>& b) {
   b.Field("fieldOfView", &Camera::fieldOfView);
   b.Field("nearClipPlane", &Camera::nearClipPlane);
   b.Field("farClipPlane", &Camera::farClipPlane);
@@ -34,7 +34,7 @@ Rect Camera::PixelRect() const {
     w = static_cast<float>(targetTexture->Width());
     h = static_cast<float>(targetTexture->Height());
   } else {
-    const Input& input = GetObject().GetEngine().GetInput();
+    const engine::Input& input = GetObject().GetEngine().GetInput();
     w = static_cast<float>(input.ScreenWidth());
     h = static_cast<float>(input.ScreenHeight());
   }
@@ -48,9 +48,9 @@ float Camera::Aspect() const {
   return r.height > 0 ? r.width / r.height : 1.0f;
 }
 
-Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-  const Object& o = GetObject();
-  const Vector3 local = o.Rotation().Inverse() * (world - o.Position());
+engine::Vector3 Camera::WorldToViewportPoint(engine::Vector3 world) const {
+  const engine::Object& o = GetObject();
+  const engine::Vector3 local = o.Rotation().Inverse() * (world - o.Position());
   const float aspect = Aspect();
   float halfH = orthographicSize;
   float z = 1;
@@ -64,26 +64,26 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
   return {0.5f + 0.5f * nx, 0.5f + 0.5f * ny, local.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-  const Vector3 v = WorldToViewportPoint(world);
+engine::Vector3 Camera::WorldToScreenPoint(engine::Vector3 world) const {
+  const engine::Vector3 v = WorldToViewportPoint(world);
   const Rect r = PixelRect();
   return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
 }
 
-ScreenRay Camera::ScreenPointToRay(Vector2 screen) const {
-  const Object& o = GetObject();
+ScreenRay Camera::ScreenPointToRay(engine::Vector2 screen) const {
+  const engine::Object& o = GetObject();
   const Rect r = PixelRect();
   const float nx = r.width > 0 ? (screen.x - r.x) / r.width * 2 - 1 : 0;
   const float ny = r.height > 0 ? (screen.y - r.y) / r.height * 2 - 1 : 0;
   const float aspect = Aspect();
-  const Quaternion rot = o.Rotation();
+  const engine::Quaternion rot = o.Rotation();
   if (orthographic) {
-    const Vector3 local{nx * orthographicSize * aspect, ny * orthographicSize, nearClipPlane};
-    return {o.Position() + rot * local, rot * Vector3::Forward()};
+    const engine::Vector3 local{nx * orthographicSize * aspect, ny * orthographicSize, nearClipPlane};
+    return {o.Position() + rot * local, rot * engine::Vector3::Forward()};
   }
   const float halfH = std::tan(fieldOfView * 0.5f * kDegToRad);
-  const Vector3 dir{nx * halfH * aspect, ny * halfH, 1};
+  const engine::Vector3 dir{nx * halfH * aspect, ny * halfH, 1};
   return {o.Position() + rot * (dir * nearClipPlane), (rot * dir).Normalized()};
 }
 
-}  // namespace engine
+}  // namespace platform::render

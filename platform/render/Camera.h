@@ -12,21 +12,21 @@
 
 #include <memory>
 
-namespace engine {
+namespace platform::render {
 
 class RenderTexture;
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 struct ScreenRay {
-  Vector3 origin;      // on the near plane
-  Vector3 direction;   // unit length
+  engine::Vector3 origin;      // on the near plane
+  engine::Vector3 direction;   // unit length
 };
 
-class Camera : public Behaviour<Camera> {
+class Camera : public engine::Behaviour<Camera> {
  public:
   static constexpr const char* kClassName = "Camera";
-  static void Register(ClassBuilder<Camera>& b);
+  static void Register(engine::ClassBuilder<Camera>& b);
 
   void OnEnable() override;
   void OnDisable() override;
@@ -35,10 +35,10 @@ class Camera : public Behaviour<Camera> {
   Rect PixelRect() const;
   float Aspect() const;
   // x, y in screen pixels; z the distance in front of the camera (negative behind it).
-  Vector3 WorldToScreenPoint(Vector3 world) const;
+  engine::Vector3 WorldToScreenPoint(engine::Vector3 world) const;
   // x, y in 0..1 over the drawn area; z as above.
-  Vector3 WorldToViewportPoint(Vector3 world) const;
-  ScreenRay ScreenPointToRay(Vector2 screen) const;
+  engine::Vector3 WorldToViewportPoint(engine::Vector3 world) const;
+  ScreenRay ScreenPointToRay(engine::Vector2 screen) const;
   bool IsLayerDrawn(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1u; }
 
   const std::shared_ptr<RenderTexture>& TargetTexture() const { return targetTexture; }
@@ -50,8 +50,8 @@ class Camera : public Behaviour<Camera> {
   bool orthographic = false;
   float orthographicSize = 5;                    // half the height of the view, orthographic cameras
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
-  Color backgroundColor{0.19f, 0.30f, 0.47f, 0};
-  std::uint32_t cullingMask = Layers::kEverything;
+  engine::Color backgroundColor{0.19f, 0.30f, 0.47f, 0};
+  std::uint32_t cullingMask = engine::Layers::kEverything;
   float depth = 0;                               // lower depths draw first
   Rect viewport{0, 0, 1, 1};                     // normalised part of the target that it draws
 
@@ -62,4 +62,4 @@ class Camera : public Behaviour<Camera> {
   ListSlot registrySlot;                         // place in the render registry
 };
 
-}  // namespace engine
+}  // namespace platform::render

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace engine {
+namespace platform::render {
 
 struct Color32 {
   std::uint8_t r = 0, g = 0, b = 0, a = 255;
@@ -17,9 +17,9 @@ struct Color32 {
   constexpr bool operator==(const Color32&) const = default;
 
   // Channels are clamped to 0..1 and rounded to the nearest byte.
-  static Color32 FromColor(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
-  constexpr Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
-  static Color32 Lerp(Color32 x, Color32 y, float t) { return FromColor(Color::Lerp(x.ToColor(), y.ToColor(), t)); }
+  static Color32 FromColor(engine::Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+  constexpr engine::Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+  static Color32 Lerp(Color32 x, Color32 y, float t) { return FromColor(engine::Color::Lerp(x.ToColor(), y.ToColor(), t)); }
 
  private:
   static std::uint8_t ToByte(float v) {
@@ -29,4 +29,4 @@ struct Color32 {
   }
 };
 
-}  // namespace engine
+}  // namespace platform::render

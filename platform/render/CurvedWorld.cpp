@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace platform::render {
 
-void CurvedWorld::Register(ClassBuilder<CurvedWorld>& b) {
+void CurvedWorld::Register(engine::ClassBuilder<CurvedWorld>& b) {
   b.Field("horizontalBend", &CurvedWorld::horizontalBend);
   b.Field("verticalBend", &CurvedWorld::verticalBend);
   b.Field("horizontalBias", &CurvedWorld::horizontalBias);
@@ -18,11 +18,11 @@ void CurvedWorld::OnEnable() { GetObject().GetEngine().GetSystem<RenderRegistry>
 
 void CurvedWorld::OnDisable() { GetObject().GetEngine().GetSystem<RenderRegistry>().RemoveCurvedWorld(this); }
 
-Vector3 CurvedWorld::Bend(Vector3 world, Vector3 cameraPosition) const {
+engine::Vector3 CurvedWorld::Bend(engine::Vector3 world, engine::Vector3 cameraPosition) const {
   const float ahead = world.z - cameraPosition.z;
   const float h = std::max(0.0f, ahead - horizontalBias);
   const float v = std::max(0.0f, ahead - verticalBias);
   return {world.x + horizontalBend * kScale * h * h, world.y + verticalBend * kScale * v * v, world.z};
 }
 
-}  // namespace engine
+}  // namespace platform::render

@@ -11,17 +11,17 @@
 #include "platform/engine/Vector3.h"
 #include "platform/render/SlotList.h"
 
-namespace engine {
+namespace platform::render {
 
-class CurvedWorld : public Behaviour<CurvedWorld> {
+class CurvedWorld : public engine::Behaviour<CurvedWorld> {
  public:
   static constexpr const char* kClassName = "CurvedWorld";
-  static void Register(ClassBuilder<CurvedWorld>& b);
+  static void Register(engine::ClassBuilder<CurvedWorld>& b);
 
   void OnEnable() override;
   void OnDisable() override;
 
-  Vector3 Bend(Vector3 world, Vector3 cameraPosition) const;  // where the renderer draws a world point
+  engine::Vector3 Bend(engine::Vector3 world, engine::Vector3 cameraPosition) const;  // where the renderer draws a world point
 
   float horizontalBend = 0;
   float verticalBend = 0;
@@ -36,4 +36,4 @@ class CurvedWorld : public Behaviour<CurvedWorld> {
   ListSlot registrySlot;      // place in the render registry
 };
 
-}  // namespace engine
+}  // namespace platform::render

@@ -3,9 +3,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/RenderRegistry.h"
 
-namespace engine {
+namespace platform::render {
 
-void Light::Register(ClassBuilder<Light>& b) {
+void Light::Register(engine::ClassBuilder<Light>& b) {
   b.Field("type", &Light::type);
   b.Field("color", &Light::color);
   b.Field("intensity", &Light::intensity);
@@ -18,4 +18,4 @@ void Light::OnEnable() { GetObject().GetEngine().GetSystem<RenderRegistry>().Add
 
 void Light::OnDisable() { GetObject().GetEngine().GetSystem<RenderRegistry>().RemoveLight(this); }
 
-}  // namespace engine
+}  // namespace platform::render

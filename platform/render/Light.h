@@ -6,27 +6,27 @@
 #include "platform/engine/Layers.h"
 #include "platform/render/SlotList.h"
 
-namespace engine {
+namespace platform::render {
 
 enum class LightType { Directional = 0, Point = 1, Spot = 2 };
 enum class LightShadows { None = 0, Hard = 1, Soft = 2 };
 
-class Light : public Behaviour<Light> {
+class Light : public engine::Behaviour<Light> {
  public:
   static constexpr const char* kClassName = "Light";
-  static void Register(ClassBuilder<Light>& b);
+  static void Register(engine::ClassBuilder<Light>& b);
 
   void OnEnable() override;
   void OnDisable() override;
 
   LightType type = LightType::Directional;
-  Color color = Color::White();
+  engine::Color color = engine::Color::White();
   float intensity = 1;
   float range = 10;                                 // point and spot lights, metres
   float spotAngle = 30;                             // degrees
   LightShadows shadows = LightShadows::None;
   float shadowStrength = 1;
-  std::uint32_t cullingMask = Layers::kEverything;  // layers it lights
+  std::uint32_t cullingMask = engine::Layers::kEverything;  // layers it lights
 
  private:
   template <class> friend class SlotList;
@@ -34,4 +34,4 @@ class Light : public Behaviour<Light> {
   ListSlot registrySlot;                            // place in the render registry
 };
 
-}  // namespace engine
+}  // namespace platform::render

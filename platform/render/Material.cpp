@@ -1,6 +1,6 @@
 #include "platform/render/Material.h"
 
-namespace engine {
+namespace platform::render {
 namespace {
 constexpr std::string_view kMainColor = "_Color";
 
@@ -37,12 +37,12 @@ float Material::GetFloat(std::string_view property, float fallback) const {
 
 bool Material::HasFloat(std::string_view property) const { return Find(floats, property) != nullptr; }
 
-void Material::SetColor(std::string_view property, Color value) {
+void Material::SetColor(std::string_view property, engine::Color value) {
   if (property == kMainColor) {
     SetMainColor(value);
     return;
   }
-  if (Color* existing = Find(colors, property)) {
+  if (engine::Color* existing = Find(colors, property)) {
     *existing = value;
   } else {
     colors.emplace_back(std::string(property), value);
@@ -50,9 +50,9 @@ void Material::SetColor(std::string_view property, Color value) {
   ++version;
 }
 
-Color Material::GetColor(std::string_view property, Color fallback) const {
+engine::Color Material::GetColor(std::string_view property, engine::Color fallback) const {
   if (property == kMainColor) return mainColor;
-  const Color* found = Find(colors, property);
+  const engine::Color* found = Find(colors, property);
   return found ? *found : fallback;
 }
 
@@ -60,4 +60,4 @@ bool Material::HasColor(std::string_view property) const {
   return property == kMainColor || Find(colors, property) != nullptr;
 }
 
-}  // namespace engine
+}  // namespace platform::render

@@ -10,24 +10,25 @@
 #include <memory>
 #include <vector>
 
-namespace engine {
-
+namespace platform::render {
 class Material;
+}  // namespace platform::render
 
+namespace platform::engine {
 template <>
-struct FieldTraits<std::shared_ptr<Material>> {
+struct FieldTraits<std::shared_ptr<render::Material>> {
   static constexpr bool kSupported = true;
-  static platform::Json ToJson(const std::shared_ptr<Material>& material);
-  static bool FromJson(const platform::Json& j, std::shared_ptr<Material>& out);
+  static data::Json ToJson(const std::shared_ptr<render::Material>& material);
+  static bool FromJson(const data::Json& j, std::shared_ptr<render::Material>& out);
 };
 
 // A renderer's list of materials: a list of the forms above, or one of them alone for a list of one.
 // One entry that does not fit (or a null entry) leaves the whole list as it was.
 template <>
-struct FieldTraits<std::vector<std::shared_ptr<Material>>> {
+struct FieldTraits<std::vector<std::shared_ptr<render::Material>>> {
   static constexpr bool kSupported = true;
-  static platform::Json ToJson(const std::vector<std::shared_ptr<Material>>& list);
-  static bool FromJson(const platform::Json& j, std::vector<std::shared_ptr<Material>>& out);
+  static data::Json ToJson(const std::vector<std::shared_ptr<render::Material>>& list);
+  static bool FromJson(const data::Json& j, std::vector<std::shared_ptr<render::Material>>& out);
 };
+}  // namespace platform::engine
 
-}  // namespace engine

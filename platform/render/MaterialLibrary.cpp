@@ -3,10 +3,10 @@
 #include "platform/base/Log.h"
 #include "platform/render/Material.h"
 
-namespace engine {
+namespace platform::render {
 namespace {
 
-bool ReadColor(const platform::Json& j, Color& out) {
+bool ReadColor(const data::Json& j, engine::Color& out) {
   if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
   for (const auto& e : j) {
     if (!e.is_number()) return false;
@@ -16,7 +16,7 @@ bool ReadColor(const platform::Json& j, Color& out) {
 }
 
 // Everything a record says, checked before anything is kept.
-bool ReadRecord(const platform::Json& record, Material& out, std::string& problem) {
+bool ReadRecord(const data::Json& record, Material& out, std::string& problem) {
   if (!record.is_object()) {
     problem = "must be an object such as {\"shader\": \"Standard\", \"color\": [1, 1, 1]}";
     return false;
@@ -29,7 +29,7 @@ bool ReadRecord(const platform::Json& record, Material& out, std::string& proble
       }
       out.shaderName = value.get<std::string>();
     } else if (key == "color") {
-      Color c;
+      engine::Color c;
       if (!ReadColor(value, c)) {
         problem = "\"color\" must be [r, g, b] or [r, g, b, a]";
         return false;
@@ -59,7 +59,7 @@ bool ReadRecord(const platform::Json& record, Material& out, std::string& proble
         return false;
       }
       for (const auto& [property, colour] : value.items()) {
-        Color c;
+        engine::Color c;
         if (!ReadColor(colour, c)) {
           problem = "colour property \"" + property + "\" must be [r, g, b] or [r, g, b, a]";
           return false;
@@ -95,7 +95,7 @@ MaterialLibrary::MaterialLibrary() : fallback(std::make_shared<Material>("Standa
   fallback->SetMainColor({1.0f, 0.2f, 0.8f, 1});
 }
 
-std::shared_ptr<Material> MaterialLibrary::FromRecord(const platform::Json& record, std::string* error) {
+std::shared_ptr<Material> MaterialLibrary::FromRecord(const data::Json& record, std::string* error) {
   auto made = std::make_shared<Material>();
   std::string problem;
   if (!ReadRecord(record, *made, problem)) {
@@ -107,7 +107,7 @@ std::shared_ptr<Material> MaterialLibrary::FromRecord(const platform::Json& reco
 
 bool MaterialLibrary::LoadFile(const std::string& path, std::string* error) {
   std::string problem;
-  const auto document = platform::ReadJsonFile(path, &problem);
+  const auto document = data::ReadJsonFile(path, &problem);
   if (!document) {
     if (error) *error = problem;
     return false;
@@ -115,7 +115,7 @@ bool MaterialLibrary::LoadFile(const std::string& path, std::string* error) {
   return LoadJson(*document, path, error);
 }
 
-bool MaterialLibrary::LoadJson(const platform::Json& document, const std::string& where, std::string* error) {
+bool MaterialLibrary::LoadJson(const data::Json& document, const std::string& where, std::string* error) {
   auto fail = [&](const std::string& problem) {
     if (error) *error = where + ": " + problem;
     return false;
@@ -150,7 +150,7 @@ std::shared_ptr<Material> MaterialLibrary::Find(const std::string& name) const {
 
 std::shared_ptr<Material> MaterialLibrary::Get(const std::string& name) const {
   if (auto found = Find(name)) return found;
-  platform::LogF(platform::LogLevel::Warning, "no material is named '%s': drawn with the fallback", name.c_str());
+  base::LogF(base::LogLevel::Warning, "no material is named '%s': drawn with the fallback", name.c_str());
   return fallback;
 }
 
@@ -169,4 +169,4 @@ std::vector<std::string> MaterialLibrary::Names() const {
 
 void MaterialLibrary::Clear() { materials.clear(); }
 
-}  // namespace engine
+}  // namespace platform::render

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::render {
 
 class Material;
 
@@ -30,10 +30,10 @@ class MaterialLibrary {
   // the material and the key in `error`. Names already known keep their material objects (renderers
   // holding them see the new values); new names are added.
   bool LoadFile(const std::string& path, std::string* error = nullptr);
-  bool LoadJson(const platform::Json& document, const std::string& where, std::string* error = nullptr);
+  bool LoadJson(const data::Json& document, const std::string& where, std::string* error = nullptr);
 
   // One material record ({"shader", "color", ...}) as a new material that nothing else shares.
-  static std::shared_ptr<Material> FromRecord(const platform::Json& record, std::string* error = nullptr);
+  static std::shared_ptr<Material> FromRecord(const data::Json& record, std::string* error = nullptr);
 
   std::shared_ptr<Material> Find(const std::string& name) const;   // nullptr when unknown
   std::shared_ptr<Material> Get(const std::string& name) const;    // the fallback when unknown (logged)
@@ -50,4 +50,4 @@ class MaterialLibrary {
   std::shared_ptr<Material> fallback;
 };
 
-}  // namespace engine
+}  // namespace platform::render

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace platform::render {
 
-Mesh Mesh::CreateBox(Vector3 size) {
+Mesh Mesh::CreateBox(engine::Vector3 size) {
   Mesh mesh;
   mesh.name = "Box";
-  const Vector3 h = size * 0.5f;
+  const engine::Vector3 h = size * 0.5f;
   // Each face: its outward normal and two axes (right, up) seen from outside, so that the corners
   // bottom-left, top-left, top-right, bottom-right wind clockwise from the front.
-  struct Face { Vector3 normal, right, up; };
+  struct Face { engine::Vector3 normal, right, up; };
   const Face faces[6] = {
       {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},   // front (towards -z)
       {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},   // back
@@ -22,11 +22,11 @@ Mesh Mesh::CreateBox(Vector3 size) {
   };
   for (const Face& f : faces) {
     const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-    const Vector3 corners[4] = {f.normal - f.right - f.up, f.normal - f.right + f.up, f.normal + f.right + f.up,
+    const engine::Vector3 corners[4] = {f.normal - f.right - f.up, f.normal - f.right + f.up, f.normal + f.right + f.up,
                                 f.normal + f.right - f.up};
-    const Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    const engine::Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     for (int i = 0; i < 4; ++i) {
-      mesh.vertices.push_back(Vector3::Scale(corners[i], h));
+      mesh.vertices.push_back(engine::Vector3::Scale(corners[i], h));
       mesh.normals.push_back(f.normal);
       mesh.uvs.push_back(uv[i]);
     }
@@ -35,12 +35,12 @@ Mesh Mesh::CreateBox(Vector3 size) {
   return mesh;
 }
 
-Mesh Mesh::CreateQuad(Vector2 size) {
+Mesh Mesh::CreateQuad(engine::Vector2 size) {
   Mesh mesh;
   mesh.name = "Quad";
   const float hx = size.x * 0.5f, hy = size.y * 0.5f;
   mesh.vertices = {{-hx, -hy, 0}, {-hx, hy, 0}, {hx, hy, 0}, {hx, -hy, 0}};
-  mesh.normals.assign(4, Vector3{0, 0, -1});
+  mesh.normals.assign(4, engine::Vector3{0, 0, -1});
   mesh.uvs = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
   mesh.indices = {0, 1, 2, 0, 2, 3};
   return mesh;
@@ -56,25 +56,25 @@ bool Mesh::IsValid() const {
 }
 
 void Mesh::RecalculateNormals() {
-  normals.assign(vertices.size(), Vector3::Zero());
+  normals.assign(vertices.size(), engine::Vector3::Zero());
   if (!IsValid()) return;
   for (size_t t = 0; t + 2 < indices.size(); t += 3) {
-    const Vector3 a = vertices[indices[t]], b = vertices[indices[t + 1]], c = vertices[indices[t + 2]];
+    const engine::Vector3 a = vertices[indices[t]], b = vertices[indices[t + 1]], c = vertices[indices[t + 2]];
     // Clockwise winding in a left-handed space: (b - a) x (c - a) points out of the front face.
-    const Vector3 n = Vector3::Cross(b - a, c - a);
+    const engine::Vector3 n = engine::Vector3::Cross(b - a, c - a);
     for (size_t k = 0; k < 3; ++k) normals[indices[t + k]] += n;
   }
-  for (Vector3& n : normals) n = n.Normalized();
+  for (engine::Vector3& n : normals) n = n.Normalized();
   ++version;
 }
 
-void Mesh::GetBounds(Vector3& min, Vector3& max) const {
+void Mesh::GetBounds(engine::Vector3& min, engine::Vector3& max) const {
   if (vertices.empty()) {
-    min = max = Vector3::Zero();
+    min = max = engine::Vector3::Zero();
     return;
   }
   min = max = vertices[0];
-  for (const Vector3& v : vertices) {
+  for (const engine::Vector3& v : vertices) {
     min = {std::min(min.x, v.x), std::min(min.y, v.y), std::min(min.z, v.z)};
     max = {std::max(max.x, v.x), std::max(max.y, v.y), std::max(max.z, v.z)};
   }
@@ -83,10 +83,10 @@ void Mesh::GetBounds(Vector3& min, Vector3& max) const {
 float Mesh::BoundingRadius() const {
   if (radiusVersion == version) return radius;
   float squared = 0;
-  for (const Vector3& v : vertices) squared = std::max(squared, Vector3::Dot(v, v));
+  for (const engine::Vector3& v : vertices) squared = std::max(squared, engine::Vector3::Dot(v, v));
   radius = std::sqrt(squared);
   radiusVersion = version;
   return radius;
 }
 
-}  // namespace engine
+}  // namespace platform::render

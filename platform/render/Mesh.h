@@ -12,18 +12,18 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::render {
 
 class Mesh {
  public:
-  static Mesh CreateBox(Vector3 size = Vector3::One());      // centred on the origin, 24 vertices, 12 triangles
-  static Mesh CreateQuad(Vector2 size = {1, 1});             // in the xy plane, facing -z (towards a camera at -z)
+  static Mesh CreateBox(engine::Vector3 size = engine::Vector3::One());      // centred on the origin, 24 vertices, 12 triangles
+  static Mesh CreateQuad(engine::Vector2 size = {1, 1});             // in the xy plane, facing -z (towards a camera at -z)
 
   // True when every index names a vertex, there are whole triangles, and each optional array
   // (normals, colours, uvs) is empty or has one entry per vertex. The renderer skips invalid meshes.
   bool IsValid() const;
   void RecalculateNormals();                                 // area-weighted face normals per vertex
-  void GetBounds(Vector3& min, Vector3& max) const;          // zero box for an empty mesh
+  void GetBounds(engine::Vector3& min, engine::Vector3& max) const;          // zero box for an empty mesh
   // The radius of the sphere about the mesh's origin that holds every vertex; worked out again only
   // after MarkChanged, so renderers may ask every frame.
   float BoundingRadius() const;
@@ -32,10 +32,10 @@ class Mesh {
   size_t TriangleCount() const { return indices.size() / 3; }
 
   std::string name;                                          // for dumps and logs
-  std::vector<Vector3> vertices;                             // positions in the object's space
-  std::vector<Vector3> normals;                              // one per vertex, or none
-  std::vector<Color> colors;                                 // one per vertex, or none (white)
-  std::vector<Vector2> uvs;                                  // one per vertex, or none
+  std::vector<engine::Vector3> vertices;                             // positions in the object's space
+  std::vector<engine::Vector3> normals;                              // one per vertex, or none
+  std::vector<engine::Color> colors;                                 // one per vertex, or none (white)
+  std::vector<engine::Vector2> uvs;                                  // one per vertex, or none
   std::vector<std::uint32_t> indices;                        // three per triangle
   // A detail (rails and sleepers, say) is not drawn farther than this from the camera, where it is a
   // pixel or less and deep in the fog; 0 draws it at any distance.
@@ -47,4 +47,4 @@ class Mesh {
   mutable float radius = 0;
 };
 
-}  // namespace engine
+}  // namespace platform::render

@@ -4,32 +4,32 @@
 #include <cmath>
 #include <numbers>
 
-namespace engine {
+namespace platform::render {
 namespace {
 constexpr float kTau = 2 * std::numbers::pi_v<float>;
 
-Vector3 Ring(float radius, int side, int sides, float y) {
+engine::Vector3 Ring(float radius, int side, int sides, float y) {
   const float a = kTau * static_cast<float>(side) / static_cast<float>(sides);
   return {radius * std::sin(a), y, radius * std::cos(a)};
 }
 }  // namespace
 
-void MeshBuilder::SetPlacement(Vector3 at, Quaternion turn, Vector3 size) {
+void MeshBuilder::SetPlacement(engine::Vector3 at, engine::Quaternion turn, engine::Vector3 size) {
   offset = at;
   rotation = turn;
   scale = {std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)};  // a mirror would turn faces inside out
 }
 
-Vector3 MeshBuilder::Place(Vector3 local) const { return offset + rotation * Vector3::Scale(local, scale); }
+engine::Vector3 MeshBuilder::Place(engine::Vector3 local) const { return offset + rotation * engine::Vector3::Scale(local, scale); }
 
-void MeshBuilder::AddCorner(Vector3 placed, Vector3 normal, Color c) {
+void MeshBuilder::AddCorner(engine::Vector3 placed, engine::Vector3 normal, engine::Color c) {
   const float shade = faceShading ? FaceShade(normal) : 1.0f;
   mesh.vertices.push_back(placed);
   mesh.normals.push_back(normal);
   mesh.colors.push_back({c.r * shade, c.g * shade, c.b * shade, c.a});
 }
 
-float MeshBuilder::FaceShade(Vector3 normal) {
+float MeshBuilder::FaceShade(engine::Vector3 normal) {
   // Up 1, sideways 0.86 (either side), towards the camera behind the runner 0.92, away 0.8, down 0.6.
   const float up = std::max(normal.y, 0.0f), down = std::max(-normal.y, 0.0f);
   const float towards = std::max(-normal.z, 0.0f), away = std::max(normal.z, 0.0f);
@@ -39,38 +39,38 @@ float MeshBuilder::FaceShade(Vector3 normal) {
   return (up * 1.0f + down * 0.6f + towards * 0.92f + away * 0.8f + side * 0.86f) / sum;
 }
 
-void MeshBuilder::TriangleColors(Vector3 a, Vector3 b, Vector3 c, Color ca, Color cb, Color cc) {
-  const Vector3 pa = Place(a), pb = Place(b), pc = Place(c);
-  const Vector3 n = Vector3::Cross(pb - pa, pc - pa);
+void MeshBuilder::TriangleColors(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, engine::Color ca, engine::Color cb, engine::Color cc) {
+  const engine::Vector3 pa = Place(a), pb = Place(b), pc = Place(c);
+  const engine::Vector3 n = engine::Vector3::Cross(pb - pa, pc - pa);
   const float length = n.Magnitude();
   if (!(length > 1e-9f)) return;  // a degenerate sliver adds nothing to see
-  const Vector3 normal = n / length;
+  const engine::Vector3 normal = n / length;
   const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
   for (const auto& [p, col] : {std::pair{pa, ca}, std::pair{pb, cb}, std::pair{pc, cc}}) AddCorner(p, normal, col);
   mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2});
 }
 
-void MeshBuilder::Triangle(Vector3 a, Vector3 b, Vector3 c) { TriangleColors(a, b, c, color, color, color); }
+void MeshBuilder::Triangle(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c) { TriangleColors(a, b, c, color, color, color); }
 
-void MeshBuilder::Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+void MeshBuilder::Quad(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, engine::Vector3 d) {
   // A flat quad's two triangles share its four corners (one normal, one colour): a third fewer
   // vertices to place and shade. A bent or partly degenerate one is two triangles of its own.
-  const Vector3 pa = Place(a), pb = Place(b), pc = Place(c), pd = Place(d);
-  const Vector3 n1 = Vector3::Cross(pb - pa, pc - pa), n2 = Vector3::Cross(pc - pa, pd - pa);
+  const engine::Vector3 pa = Place(a), pb = Place(b), pc = Place(c), pd = Place(d);
+  const engine::Vector3 n1 = engine::Vector3::Cross(pb - pa, pc - pa), n2 = engine::Vector3::Cross(pc - pa, pd - pa);
   const float l1 = n1.Magnitude(), l2 = n2.Magnitude();
-  if (!(l1 > 1e-9f && l2 > 1e-9f) || Vector3::Dot(n1 / l1, n2 / l2) < 0.9999f) {
+  if (!(l1 > 1e-9f && l2 > 1e-9f) || engine::Vector3::Dot(n1 / l1, n2 / l2) < 0.9999f) {
     Triangle(a, b, c);
     Triangle(a, c, d);
     return;
   }
-  const Vector3 normal = n1 / l1;
+  const engine::Vector3 normal = n1 / l1;
   const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-  for (const Vector3& p : {pa, pb, pc, pd}) AddCorner(p, normal, color);
+  for (const engine::Vector3& p : {pa, pb, pc, pd}) AddCorner(p, normal, color);
   mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-void MeshBuilder::Box(Vector3 center, Vector3 size, int slicesZ, BoxFaces faces) {
-  const Vector3 h = size * 0.5f;
+void MeshBuilder::Box(engine::Vector3 center, engine::Vector3 size, int slicesZ, BoxFaces faces) {
+  const engine::Vector3 h = size * 0.5f;
   const int n = std::clamp(slicesZ, 1, 256);
   const float x0 = center.x - h.x, x1 = center.x + h.x, y0 = center.y - h.y, y1 = center.y + h.y;
   const float zStart = center.z - h.z;
@@ -88,7 +88,7 @@ void MeshBuilder::Box(Vector3 center, Vector3 size, int slicesZ, BoxFaces faces)
   if (has(kBoxBack)) Quad({x1, y0, zEnd}, {x1, y1, zEnd}, {x0, y1, zEnd}, {x0, y0, zEnd});
 }
 
-void MeshBuilder::BevelBox(Vector3 center, Vector3 size, float bevel) {
+void MeshBuilder::BevelBox(engine::Vector3 center, engine::Vector3 size, float bevel) {
   const float h[3] = {size.x * 0.5f, size.y * 0.5f, size.z * 0.5f};
   const float b = std::clamp(bevel, 0.0f, 0.49f * std::min({size.x, size.y, size.z}));
   if (b <= 0) {
@@ -100,16 +100,16 @@ void MeshBuilder::BevelBox(Vector3 center, Vector3 size, float bevel) {
   auto point = [&](int axis, const int (&s)[3]) {
     float p[3];
     for (int k = 0; k < 3; ++k) p[k] = static_cast<float>(s[k]) * (k == axis ? h[k] : h[k] - b);
-    return center + Vector3{p[0], p[1], p[2]};
+    return center + engine::Vector3{p[0], p[1], p[2]};
   };
-  auto outwards = [&](Vector3 a, Vector3 c, Vector3 d, Vector3 out) {
-    if (Vector3::Dot(Vector3::Cross(c - a, d - a), out) >= 0) Triangle(a, c, d);
+  auto outwards = [&](engine::Vector3 a, engine::Vector3 c, engine::Vector3 d, engine::Vector3 out) {
+    if (engine::Vector3::Dot(engine::Vector3::Cross(c - a, d - a), out) >= 0) Triangle(a, c, d);
     else Triangle(a, d, c);
   };
   auto axisVector = [](int axis, int sign) {
     float p[3] = {0, 0, 0};
     p[axis] = static_cast<float>(sign);
-    return Vector3{p[0], p[1], p[2]};
+    return engine::Vector3{p[0], p[1], p[2]};
   };
   for (int axis = 0; axis < 3; ++axis) {
     const int u = (axis + 1) % 3, v = (axis + 2) % 3;
@@ -121,7 +121,7 @@ void MeshBuilder::BevelBox(Vector3 center, Vector3 size, float bevel) {
         c[i][u] = corners[i][0];
         c[i][v] = corners[i][1];
       }
-      const Vector3 out = axisVector(axis, s);
+      const engine::Vector3 out = axisVector(axis, s);
       outwards(point(axis, c[0]), point(axis, c[1]), point(axis, c[2]), out);
       outwards(point(axis, c[0]), point(axis, c[2]), point(axis, c[3]), out);
       // The strips between this face and the faces of the two other axes, each strip once (the
@@ -135,8 +135,8 @@ void MeshBuilder::BevelBox(Vector3 center, Vector3 size, float bevel) {
           e0[other] = e1[other] = so;
           e0[along] = -1;
           e1[along] = 1;
-          const Vector3 stripOut = axisVector(axis, s) + axisVector(other, so);
-          const Vector3 a0 = point(axis, e0), a1 = point(axis, e1), o0 = point(other, e0), o1 = point(other, e1);
+          const engine::Vector3 stripOut = axisVector(axis, s) + axisVector(other, so);
+          const engine::Vector3 a0 = point(axis, e0), a1 = point(axis, e1), o0 = point(other, e0), o1 = point(other, e1);
           outwards(a0, a1, o1, stripOut);
           outwards(a0, o1, o0, stripOut);
         }
@@ -148,18 +148,18 @@ void MeshBuilder::BevelBox(Vector3 center, Vector3 size, float bevel) {
       for (int sz : {-1, 1}) {
         const int s[3] = {sx, sy, sz};
         outwards(point(0, s), point(1, s), point(2, s),
-                 Vector3{static_cast<float>(sx), static_cast<float>(sy), static_cast<float>(sz)});
+                 engine::Vector3{static_cast<float>(sx), static_cast<float>(sy), static_cast<float>(sz)});
       }
     }
   }
 }
 
-void MeshBuilder::Frustum(Vector3 bottom, float bottomRadius, float topRadius, float height, int sides) {
+void MeshBuilder::Frustum(engine::Vector3 bottom, float bottomRadius, float topRadius, float height, int sides) {
   const int n = std::clamp(sides, 3, 64);
-  const Vector3 top = bottom + Vector3{0, height, 0};
+  const engine::Vector3 top = bottom + engine::Vector3{0, height, 0};
   for (int i = 0; i < n; ++i) {
-    const Vector3 b0 = bottom + Ring(bottomRadius, i, n, 0), b1 = bottom + Ring(bottomRadius, i + 1, n, 0);
-    const Vector3 t0 = bottom + Ring(topRadius, i, n, height), t1 = bottom + Ring(topRadius, i + 1, n, height);
+    const engine::Vector3 b0 = bottom + Ring(bottomRadius, i, n, 0), b1 = bottom + Ring(bottomRadius, i + 1, n, 0);
+    const engine::Vector3 t0 = bottom + Ring(topRadius, i, n, height), t1 = bottom + Ring(topRadius, i + 1, n, height);
     // Going round by +angle moves from +z towards +x: seen from outside that is right to left.
     if (topRadius > 0) {
       Quad(b1, t1, t0, b0);
@@ -172,13 +172,13 @@ void MeshBuilder::Frustum(Vector3 bottom, float bottomRadius, float topRadius, f
   Fan(bottom, bottomRadius, n, true, color);
 }
 
-void MeshBuilder::Fan(Vector3 center, float radius, int sides, bool down, Color fill) {
-  const Vector3 middle = Place(center);
-  const Vector3 first = Place(center + Ring(radius, 0, sides, 0)), second = Place(center + Ring(radius, 1, sides, 0));
-  const Vector3 n = down ? Vector3::Cross(second - middle, first - middle) : Vector3::Cross(first - middle, second - middle);
+void MeshBuilder::Fan(engine::Vector3 center, float radius, int sides, bool down, engine::Color fill) {
+  const engine::Vector3 middle = Place(center);
+  const engine::Vector3 first = Place(center + Ring(radius, 0, sides, 0)), second = Place(center + Ring(radius, 1, sides, 0));
+  const engine::Vector3 n = down ? engine::Vector3::Cross(second - middle, first - middle) : engine::Vector3::Cross(first - middle, second - middle);
   const float length = n.Magnitude();
   if (!(length > 1e-9f)) return;  // no area: nothing to see
-  const Vector3 normal = n / length;
+  const engine::Vector3 normal = n / length;
   const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
   AddCorner(middle, normal, fill);
   for (int i = 0; i < sides; ++i) AddCorner(Place(center + Ring(radius, i, sides, 0)), normal, fill);
@@ -193,13 +193,13 @@ void MeshBuilder::Fan(Vector3 center, float radius, int sides, bool down, Color 
   }
 }
 
-void MeshBuilder::Cylinder(Vector3 bottom, float radius, float height, int sides) {
+void MeshBuilder::Cylinder(engine::Vector3 bottom, float radius, float height, int sides) {
   Frustum(bottom, radius, radius, height, sides);
 }
 
-void MeshBuilder::Cone(Vector3 bottom, float radius, float height, int sides) { Frustum(bottom, radius, 0, height, sides); }
+void MeshBuilder::Cone(engine::Vector3 bottom, float radius, float height, int sides) { Frustum(bottom, radius, 0, height, sides); }
 
-void MeshBuilder::Sphere(Vector3 center, float radius, int rings, int sides) {
+void MeshBuilder::Sphere(engine::Vector3 center, float radius, int rings, int sides) {
   const int nr = std::clamp(rings, 2, 32), ns = std::clamp(sides, 3, 64);
   auto point = [&](int ring, int side) {
     const float polar = std::numbers::pi_v<float> * static_cast<float>(ring) / static_cast<float>(nr);
@@ -208,8 +208,8 @@ void MeshBuilder::Sphere(Vector3 center, float radius, int rings, int sides) {
   };
   for (int ring = 0; ring < nr; ++ring) {
     for (int side = 0; side < ns; ++side) {
-      const Vector3 b0 = point(ring, side), b1 = point(ring, side + 1);
-      const Vector3 t0 = point(ring + 1, side), t1 = point(ring + 1, side + 1);
+      const engine::Vector3 b0 = point(ring, side), b1 = point(ring, side + 1);
+      const engine::Vector3 t0 = point(ring + 1, side), t1 = point(ring + 1, side + 1);
       if (ring == 0) Triangle(b0, t1, t0);
       else if (ring == nr - 1) Triangle(b1, t0, b0);
       else Quad(b1, t1, t0, b0);
@@ -217,8 +217,8 @@ void MeshBuilder::Sphere(Vector3 center, float radius, int rings, int sides) {
   }
 }
 
-void MeshBuilder::Wedge(Vector3 center, Vector3 size, int slicesZ) {
-  const Vector3 h = size * 0.5f;
+void MeshBuilder::Wedge(engine::Vector3 center, engine::Vector3 size, int slicesZ) {
+  const engine::Vector3 h = size * 0.5f;
   const int n = std::clamp(slicesZ, 1, 256);
   const float x0 = center.x - h.x, x1 = center.x + h.x, y0 = center.y - h.y;
   const float zStart = center.z - h.z, step = size.z / static_cast<float>(n);
@@ -240,7 +240,7 @@ void MeshBuilder::Wedge(Vector3 center, Vector3 size, int slicesZ) {
   Quad({x1, y0, zEnd}, {x1, yTop, zEnd}, {x0, yTop, zEnd}, {x0, y0, zEnd});  // the high end
 }
 
-void MeshBuilder::Disc(Vector3 center, float radius, int sides, Color middle, Color edge) {
+void MeshBuilder::Disc(engine::Vector3 center, float radius, int sides, engine::Color middle, engine::Color edge) {
   const int n = std::clamp(sides, 3, 64);
   if (middle == edge) {
     Fan(center, radius, n, false, middle);  // one colour: the corners can be shared
@@ -251,7 +251,7 @@ void MeshBuilder::Disc(Vector3 center, float radius, int sides, Color middle, Co
   }
 }
 
-void MeshBuilder::Dome(float radius, int rings, int sides, Color horizon, Color zenith, float bandDegrees) {
+void MeshBuilder::Dome(float radius, int rings, int sides, engine::Color horizon, engine::Color zenith, float bandDegrees) {
   const int nr = std::clamp(rings, 1, 32), ns = std::clamp(sides, 3, 64);
   const float below = -0.1f, band = std::clamp(bandDegrees, 0.0f, 80.0f) * std::numbers::pi_v<float> / 180.0f;
   const float top = std::numbers::pi_v<float> * 0.5f;
@@ -271,13 +271,13 @@ void MeshBuilder::Dome(float radius, int rings, int sides, Color horizon, Color 
     const float e = elevationOf(ring);
     if (e <= band) return horizon;
     const float t = std::clamp((e - band) / (top - band), 0.0f, 1.0f);
-    return Color::Lerp(horizon, zenith, std::sqrt(t));
+    return engine::Color::Lerp(horizon, zenith, std::sqrt(t));
   };
   for (int ring = 0; ring < nr; ++ring) {
-    const Color c0 = shade(ring), c1 = shade(ring + 1);
+    const engine::Color c0 = shade(ring), c1 = shade(ring + 1);
     for (int side = 0; side < ns; ++side) {
-      const Vector3 b0 = point(ring, side), b1 = point(ring, side + 1);
-      const Vector3 t0 = point(ring + 1, side), t1 = point(ring + 1, side + 1);
+      const engine::Vector3 b0 = point(ring, side), b1 = point(ring, side + 1);
+      const engine::Vector3 t0 = point(ring + 1, side), t1 = point(ring + 1, side + 1);
       // Faces turned inwards: the camera sits inside.
       if (ring == nr - 1) {
         TriangleColors(b0, t0, b1, c0, c1, c0);
@@ -297,4 +297,4 @@ Mesh MeshBuilder::Build(const std::string& name) {
   return done;
 }
 
-}  // namespace engine
+}  // namespace platform::render

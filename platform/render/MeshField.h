@@ -7,15 +7,16 @@
 
 #include <memory>
 
-namespace engine {
-
+namespace platform::render {
 class Mesh;
+}  // namespace platform::render
 
+namespace platform::engine {
 template <>
-struct FieldTraits<std::shared_ptr<Mesh>> {
+struct FieldTraits<std::shared_ptr<render::Mesh>> {
   static constexpr bool kSupported = true;
-  static platform::Json ToJson(const std::shared_ptr<Mesh>& mesh);
-  static bool FromJson(const platform::Json& j, std::shared_ptr<Mesh>& out);
+  static data::Json ToJson(const std::shared_ptr<render::Mesh>& mesh);
+  static bool FromJson(const data::Json& j, std::shared_ptr<render::Mesh>& out);
 };
+}  // namespace platform::engine
 
-}  // namespace engine

@@ -7,7 +7,7 @@
 #include <charconv>
 #include <utility>
 
-namespace engine {
+namespace platform::render {
 namespace {
 
 // "Cylinder8" -> the cylinder of 8 sides; false for any other name.
@@ -74,7 +74,7 @@ std::shared_ptr<Mesh> MeshLibrary::Find(const std::string& name) {
 
 std::shared_ptr<Mesh> MeshLibrary::Get(const std::string& name) {
   if (auto found = Find(name)) return found;
-  platform::LogF(platform::LogLevel::Warning, "no mesh is named '%s': drawn as a box", name.c_str());
+  base::LogF(base::LogLevel::Warning, "no mesh is named '%s': drawn as a box", name.c_str());
   return Fallback();
 }
 
@@ -95,4 +95,4 @@ std::vector<std::string> MeshLibrary::Names() const {
   return names;
 }
 
-}  // namespace engine
+}  // namespace platform::render

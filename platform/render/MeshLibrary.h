@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
+namespace platform::render {
 
 class Mesh;
 
@@ -43,4 +43,4 @@ class MeshLibrary {
   std::shared_ptr<Mesh> fallback;                          // the box, once asked for
 };
 
-}  // namespace engine
+}  // namespace platform::render

@@ -2,7 +2,7 @@
 
 #include "platform/render/MeshBuilder.h"
 
-namespace engine {
+namespace platform::render {
 
 Mesh MeshModels::Box() {
   MeshBuilder b;
@@ -46,4 +46,4 @@ Mesh MeshModels::Wedge() {
   return b.Build("Wedge");
 }
 
-}  // namespace engine
+}  // namespace platform::render

@@ -4,7 +4,7 @@
 
 #include "platform/render/Mesh.h"
 
-namespace engine {
+namespace platform::render {
 
 class MeshModels {
  public:
@@ -17,4 +17,4 @@ class MeshModels {
   static Mesh Wedge();               // unit box ramp rising towards +z
 };
 
-}  // namespace engine
+}  // namespace platform::render

@@ -7,9 +7,9 @@
 #include "platform/render/MeshField.h"
 #include "platform/render/RenderRegistry.h"
 
-namespace engine {
+namespace platform::render {
 
-void MeshRenderer::Register(ClassBuilder<MeshRenderer>& b) {
+void MeshRenderer::Register(engine::ClassBuilder<MeshRenderer>& b) {
   // Scene data names a library mesh and material: {"type": "MeshRenderer", "mesh": "Sphere", "material": "Gold"}.
   b.Field("mesh", &MeshRenderer::mesh);
   b.Field("material", &MeshRenderer::materials);   // one material, or a list of them
@@ -35,4 +35,4 @@ void MeshRenderer::SetMaterial(std::shared_ptr<Material> material) {
   }
 }
 
-}  // namespace engine
+}  // namespace platform::render

@@ -9,15 +9,15 @@
 #include <memory>
 #include <vector>
 
-namespace engine {
+namespace platform::render {
 
 class Material;
 class Mesh;
 
-class MeshRenderer : public Behaviour<MeshRenderer> {
+class MeshRenderer : public engine::Behaviour<MeshRenderer> {
  public:
   static constexpr const char* kClassName = "MeshRenderer";
-  static void Register(ClassBuilder<MeshRenderer>& b);
+  static void Register(engine::ClassBuilder<MeshRenderer>& b);
 
   void OnEnable() override;
   void OnDisable() override;
@@ -43,4 +43,4 @@ class MeshRenderer : public Behaviour<MeshRenderer> {
   ListSlot registrySlot;                               // place in the render registry
 };
 
-}  // namespace engine
+}  // namespace platform::render

@@ -4,26 +4,26 @@
 
 #include "platform/engine/Vector2.h"
 
-namespace engine {
+namespace platform::render {
 
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
 
   constexpr Rect() = default;
   constexpr Rect(float xv, float yv, float w, float h) : x(xv), y(yv), width(w), height(h) {}
-  static constexpr Rect MinMax(Vector2 min, Vector2 max) { return {min.x, min.y, max.x - min.x, max.y - min.y}; }
+  static constexpr Rect MinMax(engine::Vector2 min, engine::Vector2 max) { return {min.x, min.y, max.x - min.x, max.y - min.y}; }
 
   constexpr float XMin() const { return x; }
   constexpr float YMin() const { return y; }
   constexpr float XMax() const { return x + width; }
   constexpr float YMax() const { return y + height; }
-  constexpr Vector2 Min() const { return {x, y}; }
-  constexpr Vector2 Max() const { return {x + width, y + height}; }
-  constexpr Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-  constexpr Vector2 Size() const { return {width, height}; }
+  constexpr engine::Vector2 Min() const { return {x, y}; }
+  constexpr engine::Vector2 Max() const { return {x + width, y + height}; }
+  constexpr engine::Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  constexpr engine::Vector2 Size() const { return {width, height}; }
   // Edges included, so that neighbouring widgets that share an edge both count a press on it.
-  constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+  constexpr bool Contains(engine::Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
   constexpr bool operator==(const Rect&) const = default;
 };
 
-}  // namespace engine
+}  // namespace platform::render

@@ -6,14 +6,14 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SceneRenderSettings.h"
 
-namespace engine {
+namespace platform::render {
 
 void RegisterRenderClasses() {
-  RegisterClass<Camera>();
-  RegisterClass<CurvedWorld>();
-  RegisterClass<Light>();
-  RegisterClass<MeshRenderer>();
-  RegisterClass<SceneRenderSettings>();
+  engine::RegisterClass<Camera>();
+  engine::RegisterClass<CurvedWorld>();
+  engine::RegisterClass<Light>();
+  engine::RegisterClass<MeshRenderer>();
+  engine::RegisterClass<SceneRenderSettings>();
 }
 
-}  // namespace engine
+}  // namespace platform::render

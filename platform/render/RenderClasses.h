@@ -2,8 +2,8 @@
 // Makes the rendering components known by name ("Camera", "MeshRenderer", ...) before any instance
 // exists, so that scene data and scripts can create and find them.
 
-namespace engine {
+namespace platform::render {
 
 void RegisterRenderClasses();
 
-}  // namespace engine
+}  // namespace platform::render

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace platform::render {
 
-RenderRegistry::RenderRegistry(Engine&) { sortedCameras.reserve(8); }
+RenderRegistry::RenderRegistry(engine::Engine&) { sortedCameras.reserve(8); }
 
 const std::vector<Camera*>& RenderRegistry::CamerasInDrawOrder() {
   sortedCameras.assign(cameras.Items().begin(), cameras.Items().end());
@@ -37,7 +37,7 @@ void RenderRegistry::RemoveLight(Light* light) { lights.Remove(light, light->reg
 void RenderRegistry::AddCurvedWorld(CurvedWorld* effect) { curvedWorlds.Add(effect, effect->registrySlot); }
 void RenderRegistry::RemoveCurvedWorld(CurvedWorld* effect) { curvedWorlds.Remove(effect, effect->registrySlot); }
 
-void RenderRegistry::ComponentRemoved(Component* component) {
+void RenderRegistry::ComponentRemoved(engine::Component* component) {
   // OnDisable has normally unlisted it already; this covers a component destroyed without it.
   if (auto* c = dynamic_cast<Camera*>(component)) RemoveCamera(c);
   else if (auto* r = dynamic_cast<MeshRenderer*>(component)) RemoveRenderer(r);
@@ -45,4 +45,4 @@ void RenderRegistry::ComponentRemoved(Component* component) {
   else if (auto* w = dynamic_cast<CurvedWorld*>(component)) RemoveCurvedWorld(w);
 }
 
-}  // namespace engine
+}  // namespace platform::render

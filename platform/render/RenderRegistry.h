@@ -9,17 +9,20 @@
 
 #include <vector>
 
-namespace engine {
-
+namespace platform::render {
 class Camera;
 class CurvedWorld;
-class Engine;
 class Light;
 class MeshRenderer;
+}  // namespace platform::render
+namespace platform::engine {
+class Engine;
+}  // namespace platform::engine
 
-class RenderRegistry : public EngineSystem {
+namespace platform::render {
+class RenderRegistry : public engine::EngineSystem {
  public:
-  explicit RenderRegistry(Engine&);
+  explicit RenderRegistry(engine::Engine&);
 
   const std::vector<Camera*>& Cameras() const { return cameras.Items(); }           // any order
   const std::vector<Camera*>& CamerasInDrawOrder();                                  // by depth, then by age
@@ -36,7 +39,7 @@ class RenderRegistry : public EngineSystem {
   void AddCurvedWorld(CurvedWorld* effect);
   void RemoveCurvedWorld(CurvedWorld* effect);
 
-  void ComponentRemoved(Component* component) override;
+  void ComponentRemoved(engine::Component* component) override;
 
  private:
   SlotList<Camera> cameras{8};
@@ -45,5 +48,5 @@ class RenderRegistry : public EngineSystem {
   SlotList<CurvedWorld> curvedWorlds{2};
   std::vector<Camera*> sortedCameras;        // CamerasInDrawOrder's result, reused
 };
+}  // namespace platform::render
 
-}  // namespace engine

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace platform::render {
 
-RenderSettings& RenderSettings::Current() { return Engine::Current().GetSystem<RenderSettings>(); }
+RenderSettings& RenderSettings::Current() { return engine::Engine::Current().GetSystem<RenderSettings>(); }
 
 float RenderSettings::FogFactor(float distance) const {
   if (!fog) return 1;
@@ -31,4 +31,4 @@ float RenderSettings::FogFactor(float distance) const {
   return std::isfinite(f) ? std::clamp(f, 0.0f, 1.0f) : 0.0f;
 }
 
-}  // namespace engine
+}  // namespace platform::render

@@ -7,16 +7,17 @@
 
 #include <memory>
 
-namespace engine {
-
+namespace platform::engine {
 class Engine;
+}  // namespace platform::engine
+namespace platform::render {
 class Material;
 
 enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
 
-class RenderSettings : public EngineSystem {
+class RenderSettings : public engine::EngineSystem {
  public:
-  explicit RenderSettings(Engine&) {}
+  explicit RenderSettings(engine::Engine&) {}
 
   static RenderSettings& Current();      // of the current engine
 
@@ -24,14 +25,14 @@ class RenderSettings : public EngineSystem {
   // front of the fog, 0 where the fog is complete. The renderer blends towards fogColor by 1 - factor.
   float FogFactor(float distance) const;
 
-  Color ambientLight{0.2f, 0.2f, 0.2f, 1};
+  engine::Color ambientLight{0.2f, 0.2f, 0.2f, 1};
   bool fog = false;
   FogMode fogMode = FogMode::Linear;
-  Color fogColor{0.5f, 0.5f, 0.5f, 1};
+  engine::Color fogColor{0.5f, 0.5f, 0.5f, 1};
   float fogStartDistance = 0;            // linear fog
   float fogEndDistance = 300;
   float fogDensity = 0.01f;              // exponential fogs
   std::shared_ptr<Material> skybox;      // the sky's material; none: cameras clear to their colour
 };
+}  // namespace platform::render
 
-}  // namespace engine

@@ -2,13 +2,13 @@
 
 #include "platform/base/Log.h"
 
-namespace engine {
+namespace platform::render {
 
 RenderTexture::RenderTexture(int w, int h, int depth) : depthBits(depth) { Resize(w, h); }
 
 bool RenderTexture::Resize(int newWidth, int newHeight) {
   if (newWidth < 0 || newHeight < 0 || newWidth > kMaxSize || newHeight > kMaxSize) {
-    platform::LogF(platform::LogLevel::Error, "render texture size %d x %d is out of range", newWidth, newHeight);
+    base::LogF(base::LogLevel::Error, "render texture size %d x %d is out of range", newWidth, newHeight);
     return false;
   }
   width = newWidth;
@@ -18,4 +18,4 @@ bool RenderTexture::Resize(int newWidth, int newHeight) {
   return true;
 }
 
-}  // namespace engine
+}  // namespace platform::render

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::render {
 
 class RenderTexture {
  public:
@@ -49,4 +49,4 @@ class RenderTexture {
   bool drawRequested = false;                           // RequestDraw since the last drawing
 };
 
-}  // namespace engine
+}  // namespace platform::render

@@ -3,9 +3,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/RenderSettings.h"
 
-namespace engine {
+namespace platform::render {
 
-void SceneRenderSettings::Register(ClassBuilder<SceneRenderSettings>& b) {
+void SceneRenderSettings::Register(engine::ClassBuilder<SceneRenderSettings>& b) {
   b.Method("Apply", &SceneRenderSettings::Apply);
   b.Field("ambientLight", &SceneRenderSettings::ambientLight);
   b.Field("fog", &SceneRenderSettings::fog);
@@ -26,4 +26,4 @@ void SceneRenderSettings::Apply() {
   settings.fogEndDistance = fogEndDistance;
 }
 
-}  // namespace engine
+}  // namespace platform::render

@@ -5,21 +5,21 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
 
-namespace engine {
+namespace platform::render {
 
-class SceneRenderSettings : public Behaviour<SceneRenderSettings> {
+class SceneRenderSettings : public engine::Behaviour<SceneRenderSettings> {
  public:
   static constexpr const char* kClassName = "SceneRenderSettings";
-  static void Register(ClassBuilder<SceneRenderSettings>& b);
+  static void Register(engine::ClassBuilder<SceneRenderSettings>& b);
 
   void Awake() override;
   void Apply();
 
-  Color ambientLight{0.2f, 0.2f, 0.2f, 1};
+  engine::Color ambientLight{0.2f, 0.2f, 0.2f, 1};
   bool fog = false;
-  Color fogColor{0.5f, 0.5f, 0.5f, 1};
+  engine::Color fogColor{0.5f, 0.5f, 0.5f, 1};
   float fogStartDistance = 0;
   float fogEndDistance = 300;
 };
 
-}  // namespace engine
+}  // namespace platform::render

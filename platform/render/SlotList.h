@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace engine {
+namespace platform::render {
 
 struct ListSlot {
   int index = -1;               // position in the list, -1 when not listed
@@ -64,4 +64,4 @@ class SlotList {
   std::uint64_t nextSequence = 0;
 };
 
-}  // namespace engine
+}  // namespace platform::render

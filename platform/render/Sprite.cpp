@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace platform::render {
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect area, Vector2 pivot) {
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect area, engine::Vector2 pivot) {
   auto sprite = std::make_shared<Sprite>();
   const float w = texture ? static_cast<float>(texture->Width()) : 0.0f;
   const float h = texture ? static_cast<float>(texture->Height()) : 0.0f;
@@ -25,4 +25,4 @@ Rect Sprite::UvRect() const {
   return {area.x / w, area.y / h, area.width / w, area.height / h};
 }
 
-}  // namespace engine
+}  // namespace platform::render

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace engine {
+namespace platform::render {
 
 class Texture2D;
 
@@ -20,11 +20,11 @@ class Sprite {
  public:
   Sprite() = default;
   // The whole texture when `area` is empty; the rectangle is cut to the texture.
-  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect area = {}, Vector2 pivot = {0.5f, 0.5f});
+  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect area = {}, engine::Vector2 pivot = {0.5f, 0.5f});
 
   const std::shared_ptr<Texture2D>& Texture() const { return texture; }
   Rect Area() const { return area; }
-  Vector2 Pivot() const { return pivot; }
+  engine::Vector2 Pivot() const { return pivot; }
   Rect UvRect() const;          // the area in 0..1 texture coordinates; the unit square without a texture
 
   std::string name;             // for dumps and scene data
@@ -33,7 +33,7 @@ class Sprite {
  private:
   std::shared_ptr<Texture2D> texture;
   Rect area;                    // in texels
-  Vector2 pivot{0.5f, 0.5f};    // 0..1 within the area
+  engine::Vector2 pivot{0.5f, 0.5f};    // 0..1 within the area
 };
 
-}  // namespace engine
+}  // namespace platform::render

@@ -7,15 +7,16 @@
 
 #include <memory>
 
-namespace engine {
-
+namespace platform::render {
 class Sprite;
+}  // namespace platform::render
 
+namespace platform::engine {
 template <>
-struct FieldTraits<std::shared_ptr<Sprite>> {
+struct FieldTraits<std::shared_ptr<render::Sprite>> {
   static constexpr bool kSupported = true;
-  static platform::Json ToJson(const std::shared_ptr<Sprite>& sprite);
-  static bool FromJson(const platform::Json& j, std::shared_ptr<Sprite>& out);
+  static data::Json ToJson(const std::shared_ptr<render::Sprite>& sprite);
+  static bool FromJson(const data::Json& j, std::shared_ptr<render::Sprite>& out);
 };
+}  // namespace platform::engine
 
-}  // namespace engine

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace engine {
+namespace platform::render {
 namespace {
 
 constexpr float kHalf = SpriteLibrary::kSize * 0.5f;
@@ -77,4 +77,4 @@ std::shared_ptr<Sprite> SpriteLibrary::Find(const std::string& name) {
   return nullptr;
 }
 
-}  // namespace engine
+}  // namespace platform::render

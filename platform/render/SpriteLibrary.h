@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
+namespace platform::render {
 
 class Sprite;
 
@@ -33,4 +33,4 @@ class SpriteLibrary {
   std::vector<std::pair<std::string, std::shared_ptr<Sprite>>> made;
 };
 
-}  // namespace engine
+}  // namespace platform::render

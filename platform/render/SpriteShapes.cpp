@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace platform::render {
 
 float SpriteShapes::Circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
 
@@ -22,4 +22,4 @@ float SpriteShapes::Triangle(float x, float y, float ax, float ay, float bx, flo
   return clockwise ? std::max({-e1, -e2, -e3}) : std::max({e1, e2, e3});
 }
 
-}  // namespace engine
+}  // namespace platform::render

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-namespace engine {
+namespace platform::render {
 
 struct SpriteLayer {
   std::function<float(float x, float y)> shape;  // signed distance in texels: < 0 inside
@@ -24,4 +24,4 @@ class SpriteShapes {
   static float Triangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy);
 };
 
-}  // namespace engine
+}  // namespace platform::render

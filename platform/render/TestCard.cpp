@@ -6,7 +6,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 
-namespace engine {
+namespace platform::render {
 namespace {
 
 constexpr Color32 kLight{235, 235, 235, 255};
@@ -56,7 +56,7 @@ std::optional<std::uint32_t> TestCard::Read(const Texture2D& picture) {
   return number;
 }
 
-void TestCard::RenderTargets(Engine& engine, std::uint32_t frame) {
+void TestCard::RenderTargets(engine::Engine& engine, std::uint32_t frame) {
   auto* registry = engine.FindSystem<RenderRegistry>();
   if (!registry) return;
   for (Camera* camera : registry->Cameras()) {
@@ -67,4 +67,4 @@ void TestCard::RenderTargets(Engine& engine, std::uint32_t frame) {
   }
 }
 
-}  // namespace engine
+}  // namespace platform::render

@@ -8,9 +8,10 @@
 #include <cstdint>
 #include <optional>
 
-namespace engine {
-
+namespace platform::engine {
 class Engine;
+}  // namespace platform::engine
+namespace platform::render {
 class RenderTexture;
 class Texture2D;
 
@@ -21,10 +22,10 @@ class TestCard {
   static std::optional<std::uint32_t> Read(const Texture2D& picture);
   // Stands in for the renderer: every target of an active camera that would be drawn this frame and is
   // read back gets the card of `frame`.
-  static void RenderTargets(Engine& engine, std::uint32_t frame);
+  static void RenderTargets(engine::Engine& engine, std::uint32_t frame);
 
   static constexpr int kColumns = 4, kRows = 8;
   static constexpr int kBits = kColumns * (kRows - 2);  // 24
 };
+}  // namespace platform::render
 
-}  // namespace engine

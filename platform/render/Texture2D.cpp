@@ -8,13 +8,13 @@
 #include <cmath>
 #include <cstring>
 
-namespace engine {
+namespace platform::render {
 
 Texture2D::Texture2D(int w, int h) { Reinitialize(w, h); }
 
 bool Texture2D::Reinitialize(int newWidth, int newHeight) {
   if (newWidth < 0 || newHeight < 0 || newWidth > kMaxSize || newHeight > kMaxSize) {
-    platform::LogF(platform::LogLevel::Error, "texture size %d x %d is out of range", newWidth, newHeight);
+    base::LogF(base::LogLevel::Error, "texture size %d x %d is out of range", newWidth, newHeight);
     return false;
   }
   width = newWidth;
@@ -37,7 +37,7 @@ void Texture2D::SetPixel32(int x, int y, Color32 c) {
 
 bool Texture2D::SetPixels32(std::span<const Color32> source) {
   if (source.size() != pixels.size()) {
-    platform::LogF(platform::LogLevel::Error, "SetPixels32: %zu pixels for a %d x %d texture", source.size(), width,
+    base::LogF(base::LogLevel::Error, "SetPixels32: %zu pixels for a %d x %d texture", source.size(), width,
                    height);
     return false;
   }
@@ -46,14 +46,14 @@ bool Texture2D::SetPixels32(std::span<const Color32> source) {
   return true;
 }
 
-void Texture2D::GetPixels(std::vector<Color>& out) const {
+void Texture2D::GetPixels(std::vector<engine::Color>& out) const {
   out.resize(pixels.size());
   for (size_t i = 0; i < pixels.size(); ++i) out[i] = pixels[i].ToColor();
 }
 
-bool Texture2D::SetPixels(std::span<const Color> source) {
+bool Texture2D::SetPixels(std::span<const engine::Color> source) {
   if (source.size() != pixels.size()) {
-    platform::LogF(platform::LogLevel::Error, "SetPixels: %zu pixels for a %d x %d texture", source.size(), width,
+    base::LogF(base::LogLevel::Error, "SetPixels: %zu pixels for a %d x %d texture", source.size(), width,
                    height);
     return false;
   }
@@ -91,7 +91,7 @@ bool Texture2D::ReadPixels(const RenderTexture& target, Rect source, int destX, 
   return true;
 }
 
-bool Texture2D::EncodeToJpg(platform::Jpeg& codec, std::vector<std::uint8_t>& out, int quality,
+bool Texture2D::EncodeToJpg(data::Jpeg& codec, std::vector<std::uint8_t>& out, int quality,
                             std::string* error) const {
   if (width == 0 || height == 0) {
     if (error) *error = "the texture is empty";
@@ -102,14 +102,14 @@ bool Texture2D::EncodeToJpg(platform::Jpeg& codec, std::vector<std::uint8_t>& ou
                       true);
 }
 
-bool Texture2D::LoadJpg(platform::Jpeg& codec, std::span<const std::uint8_t> data, const platform::JpegLimits& limits,
+bool Texture2D::LoadJpg(data::Jpeg& codec, std::span<const std::uint8_t> data, const data::JpegLimits& limits,
                         std::string* error) {
   if (!codec.Decode(data, decoded, limits, error, true)) return false;
   return TakeDecoded(error);
 }
 
-bool Texture2D::LoadPng(std::span<const std::uint8_t> data, const platform::JpegLimits& limits, std::string* error) {
-  if (!platform::Png::Decode(data, decoded, limits, error, true)) return false;
+bool Texture2D::LoadPng(std::span<const std::uint8_t> data, const data::JpegLimits& limits, std::string* error) {
+  if (!data::Png::Decode(data, decoded, limits, error, true)) return false;
   return TakeDecoded(error);
 }
 
@@ -127,4 +127,4 @@ bool Texture2D::TakeDecoded(std::string* error) {
   return true;
 }
 
-}  // namespace engine
+}  // namespace platform::render

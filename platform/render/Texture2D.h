@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::render {
 
 class RenderTexture;
 
@@ -31,28 +31,28 @@ class Texture2D {
   // Single pixels; reads outside the picture give clear black, writes outside are ignored.
   Color32 GetPixel32(int x, int y) const;
   void SetPixel32(int x, int y, Color32 c);
-  Color GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }
-  void SetPixel(int x, int y, Color c) { SetPixel32(x, y, Color32::FromColor(c)); }
+  engine::Color GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }
+  void SetPixel(int x, int y, engine::Color c) { SetPixel32(x, y, Color32::FromColor(c)); }
 
   // Whole picture; the setters refuse (false, nothing changed) a span whose size is not width x height.
   std::span<const Color32> Pixels32() const { return pixels; }
   bool SetPixels32(std::span<const Color32> source);
-  void GetPixels(std::vector<Color>& out) const;
-  bool SetPixels(std::span<const Color> source);
+  void GetPixels(std::vector<engine::Color>& out) const;
+  bool SetPixels(std::span<const engine::Color> source);
 
   // Copies `source` pixels of the render target's CPU-side copy to (destX, destY) of this picture; the
   // part outside either picture is left out. False when nothing overlaps.
   bool ReadPixels(const RenderTexture& target, Rect source, int destX, int destY);
 
   // JPEG through a codec the caller keeps (so that frames of one size reuse its buffers).
-  bool EncodeToJpg(platform::Jpeg& codec, std::vector<std::uint8_t>& out, int quality = platform::kDefaultJpegQuality,
+  bool EncodeToJpg(data::Jpeg& codec, std::vector<std::uint8_t>& out, int quality = data::kDefaultJpegQuality,
                    std::string* error = nullptr) const;
   // Replaces the picture with the decoded one; corrupt, truncated or too large data is refused and the
   // picture is left as it was.
-  bool LoadJpg(platform::Jpeg& codec, std::span<const std::uint8_t> data, const platform::JpegLimits& limits = {},
+  bool LoadJpg(data::Jpeg& codec, std::span<const std::uint8_t> data, const data::JpegLimits& limits = {},
                std::string* error = nullptr);
   // The same for PNG data.
-  bool LoadPng(std::span<const std::uint8_t> data, const platform::JpegLimits& limits = {}, std::string* error = nullptr);
+  bool LoadPng(std::span<const std::uint8_t> data, const data::JpegLimits& limits = {}, std::string* error = nullptr);
 
   static constexpr int kMaxSize = 8192;                  // per side
 
@@ -64,8 +64,8 @@ class Texture2D {
   int width = 0;
   int height = 0;
   std::vector<Color32> pixels;                           // width x height, bottom row first
-  platform::JpegImage decoded;                           // decoding buffer kept between loads
+  data::JpegImage decoded;                           // decoding buffer kept between loads
   std::uint64_t version = 0;                             // bumped on every change of the pixels
 };
 
-}  // namespace engine
+}  // namespace platform::render

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <charconv>
 
-namespace platform {
+namespace platform::rooms {
 
 RoomClient::RoomClient(RoomServiceSettings settings, TransportFactory makeTransport)
     : settings(std::move(settings)), makeTransport(std::move(makeTransport)) {}
@@ -31,7 +31,7 @@ bool RoomClient::SendMessage(const Message& message) {
   if (!transport) return false;
   std::vector<std::uint8_t> bytes = EncodeRoomMessage(message);
   if (bytes.size() > maxMessageBytes) {
-    LogF(LogLevel::Warning, "rooms: not sent: a message of %zu bytes is over the relay's limit of %u", bytes.size(),
+    base::LogF(base::LogLevel::Warning, "rooms: not sent: a message of %zu bytes is over the relay's limit of %u", bytes.size(),
          maxMessageBytes);
     return false;
   }
@@ -67,7 +67,7 @@ void RoomClient::OpenNextEndpoint() {
     const auto parsed = colon == std::string::npos ? std::from_chars_result{portText, std::errc::invalid_argument}
                                                    : std::from_chars(portText, endpoint.data() + endpoint.size(), port);
     if (parsed.ec != std::errc() || parsed.ptr != endpoint.data() + endpoint.size() || port == 0) {
-      LogF(LogLevel::Warning, "rooms: skipped the endpoint '%s' (want host:port)", endpoint.c_str());
+      base::LogF(base::LogLevel::Warning, "rooms: skipped the endpoint '%s' (want host:port)", endpoint.c_str());
       continue;
     }
     transport = makeTransport();
@@ -150,7 +150,7 @@ void RoomClient::WriteStreams(Clock::time_point now) {
 
 void RoomClient::HandleClosed(const std::string& reason) {
   if (state == State::Connecting && !endpointsToTry.empty()) {
-    LogF(LogLevel::Info, "rooms: %s: %s; trying the next endpoint", endpoint.c_str(), reason.c_str());
+    base::LogF(base::LogLevel::Info, "rooms: %s: %s; trying the next endpoint", endpoint.c_str(), reason.c_str());
     return OpenNextEndpoint();
   }
   transport.reset();
@@ -256,4 +256,4 @@ std::unique_ptr<RoomService> CreateWebSocketRoomService(RoomServiceSettings sett
   return std::make_unique<RoomClient>(std::move(settings), [] { return std::make_unique<WsRoomTransport>(); });
 }
 
-}  // namespace platform
+}  // namespace platform::rooms

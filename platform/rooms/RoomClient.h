@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-namespace platform {
+namespace platform::rooms {
 
 class RoomClient : public RoomService {
  public:
@@ -102,4 +102,4 @@ class RoomClient : public RoomService {
   std::map<std::uint32_t, StreamHandler> streamHandlers;     // by view
 };
 
-}  // namespace platform
+}  // namespace platform::rooms

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace platform::rooms {
 
 namespace {
 constexpr const char* kRequestNames[] = {"", "create", "join", "random join"};
@@ -16,14 +16,14 @@ void RoomClient::Handle(std::span<const std::uint8_t> bytes) {
   // Decodes the message as `Message` and hands it on; a message that does not read is dropped.
   const auto decoded = [&](auto message, auto&& handle) {
     if (!DecodeRoomMessage(bytes, message)) {
-      LogF(LogLevel::Warning, "rooms: dropped a malformed message of type 0x%02x from the relay",
+      base::LogF(base::LogLevel::Warning, "rooms: dropped a malformed message of type 0x%02x from the relay",
            static_cast<unsigned>(*type));
       return;
     }
     handle(message);
   };
   if (!type) {
-    Log(LogLevel::Warning, "rooms: dropped a message of an unknown type or protocol version from the relay");
+    base::Log(base::LogLevel::Warning, "rooms: dropped a message of an unknown type or protocol version from the relay");
     return;
   }
   switch (*type) {
@@ -52,7 +52,7 @@ void RoomClient::Handle(std::span<const std::uint8_t> bytes) {
       return decoded(RequestFailedMessage{}, [&](const RequestFailedMessage& m) {
         requestPending = false;
         const auto request = static_cast<std::size_t>(m.request);
-        LogF(LogLevel::Info, "rooms: %s refused: %s", request < 4 ? kRequestNames[request] : "request", m.text.c_str());
+        base::LogF(base::LogLevel::Info, "rooms: %s refused: %s", request < 4 ? kRequestNames[request] : "request", m.text.c_str());
         if (m.request == RoomRequest::Create) Notify([&](RoomServiceListener& l) { l.OnCreateRoomFailed(m.text); });
         else if (m.request == RoomRequest::Join) Notify([&](RoomServiceListener& l) { l.OnJoinRoomFailed(m.text); });
         else Notify([&](RoomServiceListener& l) { l.OnJoinRandomFailed(m.text); });
@@ -114,11 +114,11 @@ void RoomClient::Handle(std::span<const std::uint8_t> bytes) {
       });
     case RoomMessageType::Error:
       return decoded(ErrorMessage{}, [&](const ErrorMessage& m) {
-        LogF(LogLevel::Warning, "rooms: the relay refused a message (%u): %s", static_cast<unsigned>(m.code),
+        base::LogF(base::LogLevel::Warning, "rooms: the relay refused a message (%u): %s", static_cast<unsigned>(m.code),
              m.text.c_str());
       });
     default:
-      LogF(LogLevel::Warning, "rooms: dropped an unexpected message of type 0x%02x", static_cast<unsigned>(*type));
+      base::LogF(base::LogLevel::Warning, "rooms: dropped an unexpected message of type 0x%02x", static_cast<unsigned>(*type));
   }
 }
 
@@ -136,4 +136,4 @@ void RoomClient::EnterRoom(const RoomEnteredMessage& m) {
   if (InRoom()) Notify([](RoomServiceListener& l) { l.OnJoinedRoom(); });
 }
 
-}  // namespace platform
+}  // namespace platform::rooms

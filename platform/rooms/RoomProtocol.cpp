@@ -1,6 +1,6 @@
 #include "platform/rooms/RoomProtocol.h"
 
-namespace platform {
+namespace platform::rooms {
 namespace {
 
 bool ReadBool(WireReader& r) {
@@ -237,4 +237,4 @@ void ErrorMessage::Read(WireReader& r) {
   text = r.String();
 }
 
-}  // namespace platform
+}  // namespace platform::rooms

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform::rooms {
 
 inline constexpr std::uint8_t kRoomProtocolVersion = 1;
 inline constexpr std::size_t kMaxValuesPerMessage = 32;   // arguments of one call, entries of one stream update
@@ -303,4 +303,4 @@ bool DecodeRoomMessage(std::span<const std::uint8_t> data, Message& message) {
   return reader.AtEnd();
 }
 
-}  // namespace platform
+}  // namespace platform::rooms

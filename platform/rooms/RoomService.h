@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace platform::rooms {
 
 // Keeps the chosen region (endpoint) between runs; the game backs it with its settings store.
 class RoomRegionStore {
@@ -143,4 +143,4 @@ class RoomService {
 // The WebSocket implementation; its socket work runs on a thread of its own.
 std::unique_ptr<RoomService> CreateWebSocketRoomService(RoomServiceSettings settings);
 
-}  // namespace platform
+}  // namespace platform::rooms

@@ -1,6 +1,6 @@
 #include "platform/rooms/RoomStream.h"
 
-namespace platform {
+namespace platform::rooms {
 
 void RoomStream::SendNext(RoomValue value) {
   if (writing) values.push_back(std::move(value));
@@ -18,4 +18,4 @@ bool RoomStream::ReceiveNextBytes(RoomBytes& bytes) {
   return true;
 }
 
-}  // namespace platform
+}  // namespace platform::rooms

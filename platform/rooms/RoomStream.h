@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace platform {
+namespace platform::rooms {
 
 class RoomStream {
  public:
@@ -29,4 +29,4 @@ class RoomStream {
   std::size_t next = 0;           // the next value to read
 };
 
-}  // namespace platform
+}  // namespace platform::rooms

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform::rooms {
 
 class RoomTransport {
  public:
@@ -28,4 +28,4 @@ class RoomTransport {
   virtual int PingMs() const = 0;
 };
 
-}  // namespace platform
+}  // namespace platform::rooms

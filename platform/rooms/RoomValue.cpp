@@ -1,6 +1,6 @@
 #include "platform/rooms/RoomValue.h"
 
-namespace platform {
+namespace platform::rooms {
 
 RoomValueType TypeOf(const RoomValue& value) {
   // The variant's alternatives are declared in the order of the wire tags.
@@ -18,4 +18,4 @@ const char* RoomValueTypeName(RoomValueType type) {
   return "unknown";
 }
 
-}  // namespace platform
+}  // namespace platform::rooms

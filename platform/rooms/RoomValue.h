@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-namespace platform {
+namespace platform::rooms {
 
 using RoomBytes = std::vector<std::uint8_t>;
 
@@ -26,4 +26,4 @@ struct RoomQuaternion {
   float x = 0, y = 0, z = 0, w = 1;  // identity: no rotation
 };
 
-}  // namespace platform
+}  // namespace platform::rooms

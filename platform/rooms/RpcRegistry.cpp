@@ -2,7 +2,7 @@
 
 #include "platform/base/Log.h"
 
-namespace platform {
+namespace platform::rooms {
 
 void RpcRegistry::Register(std::uint32_t view, const std::string& method, std::vector<RoomValueType> signature,
                            RpcHandler handler) {
@@ -20,14 +20,14 @@ bool RpcRegistry::Invoke(const RemoteCall& call) const {
     return it == view->second.end() ? nullptr : &it->second;
   }();
   if (!method) {
-    LogF(LogLevel::Warning, "rooms: dropped call of unknown method '%.64s' on view %u from actor %u",
+    base::LogF(base::LogLevel::Warning, "rooms: dropped call of unknown method '%.64s' on view %u from actor %u",
          call.method.c_str(), call.view, call.sender);
     return false;
   }
   bool fits = call.args.size() == method->signature.size();
   for (std::size_t i = 0; fits && i < call.args.size(); ++i) fits = TypeOf(call.args[i]) == method->signature[i];
   if (!fits) {
-    LogF(LogLevel::Warning, "rooms: dropped call of '%s' on view %u from actor %u: %zu arguments of other types",
+    base::LogF(base::LogLevel::Warning, "rooms: dropped call of '%s' on view %u from actor %u: %zu arguments of other types",
          call.method.c_str(), call.view, call.sender, call.args.size());
     return false;
   }
@@ -37,4 +37,4 @@ bool RpcRegistry::Invoke(const RemoteCall& call) const {
   return true;
 }
 
-}  // namespace platform
+}  // namespace platform::rooms

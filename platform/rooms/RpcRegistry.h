@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform::rooms {
 
 class RpcRegistry {
  public:
@@ -25,4 +25,4 @@ class RpcRegistry {
   std::map<std::uint32_t, std::map<std::string, Method>> views;  // view number -> method name -> method
 };
 
-}  // namespace platform
+}  // namespace platform::rooms

@@ -5,7 +5,7 @@
 #include <bit>
 #include <cmath>
 
-namespace platform {
+namespace platform::rooms {
 
 WireReader::WireReader(std::span<const std::uint8_t> data) : data(data) {
   if (data.size() < 2) ok = false;
@@ -115,4 +115,4 @@ std::span<const std::uint8_t> WireReader::Rest() const {
   return data.subspan(position);
 }
 
-}  // namespace platform
+}  // namespace platform::rooms

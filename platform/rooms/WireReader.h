@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform::rooms {
 
 class WireReader {
  public:
@@ -39,4 +39,4 @@ class WireReader {
   bool ok = true;                       // no read has failed
 };
 
-}  // namespace platform
+}  // namespace platform::rooms

@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstring>
 
-namespace platform {
+namespace platform::rooms {
 
 WireWriter::WireWriter(std::uint8_t type) {
   buffer.reserve(64);
@@ -75,4 +75,4 @@ void WireWriter::Values(const std::vector<RoomValue>& values) {
 
 std::vector<std::uint8_t> WireWriter::Take() { return std::move(buffer); }
 
-}  // namespace platform
+}  // namespace platform::rooms

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace platform::rooms {
 
 class WireWriter {
  public:
@@ -32,4 +32,4 @@ class WireWriter {
   std::vector<std::uint8_t> buffer;  // the message so far
 };
 
-}  // namespace platform
+}  // namespace platform::rooms

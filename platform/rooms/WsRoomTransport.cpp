@@ -15,7 +15,7 @@
 #include <mutex>
 #include <thread>
 
-namespace platform {
+namespace platform::rooms {
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -255,4 +255,4 @@ bool WsRoomTransport::WaitForQueued(const std::function<bool(const Event&)>& mat
 
 int WsRoomTransport::PingMs() const { return impl->pingMs.load(); }
 
-}  // namespace platform
+}  // namespace platform::rooms

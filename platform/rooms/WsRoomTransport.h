@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace platform {
+namespace platform::rooms {
 
 class WsRoomTransport : public RoomTransport {
  public:
@@ -37,4 +37,4 @@ class WsRoomTransport : public RoomTransport {
   std::shared_ptr<Impl> impl;  // shared with the handlers running on the socket thread
 };
 
-}  // namespace platform
+}  // namespace platform::rooms

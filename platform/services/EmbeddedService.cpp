@@ -19,7 +19,7 @@
 
 #include "platform/base/Log.h"
 
-namespace platform {
+namespace platform::services {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -163,7 +163,7 @@ int EmbeddedService::Stop() {
     std::this_thread::sleep_for(kPollInterval);
   }
   if (reaped == 0) {
-    Log(LogLevel::Warning, "the embedded service did not stop after SIGTERM: killing it");
+    base::Log(base::LogLevel::Warning, "the embedded service did not stop after SIGTERM: killing it");
     kill(pid, SIGKILL);
     reaped = waitpid(pid, &status, 0);
   }
@@ -171,4 +171,4 @@ int EmbeddedService::Stop() {
   return reaped > 0 ? ExitStatusOf(status) : -1;
 }
 
-}  // namespace platform
+}  // namespace platform::services

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform::services {
 
 class EmbeddedService {
  public:
@@ -48,4 +48,4 @@ class EmbeddedService {
   std::chrono::milliseconds stopTimeout{10000};    // see Options
 };
 
-}  // namespace platform
+}  // namespace platform::services

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace platform {
+namespace platform::social {
 
 struct ShareResult {
   bool shared = false;   // the post went out
@@ -29,4 +29,4 @@ class NoSocialNetwork : public SocialNetwork {
   }
 };
 
-}  // namespace platform
+}  // namespace platform::social

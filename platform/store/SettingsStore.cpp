@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
+namespace platform::store {
 namespace {
 constexpr const char* kFileName = "settings.db";
 SettingsStore* currentStore = nullptr;
@@ -209,7 +209,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& directory,
     }
     const std::string note = "the settings store " + store->path + " is " + opened.reason + "; it was moved to " +
                              movedTo + " and a fresh store was started";
-    Log(LogLevel::Warning, note);
+    base::Log(base::LogLevel::Warning, note);
     if (message) *message = note;
     opened = OpenChecked(store->path, applicationId);
     if (!opened.db) {
@@ -266,7 +266,7 @@ bool SettingsStore::LoadAll() {
   }
   sqlite3_finalize(st);
   if (foreign > 0) {
-    LogF(LogLevel::Warning, "settings store: %d entries of a shape this store never writes were left unread", foreign);
+    base::LogF(base::LogLevel::Warning, "settings store: %d entries of a shape this store never writes were left unread", foreign);
   }
   // Every stored key has its entry in the write list from the start, with nothing to write yet.
   for (const auto& [key, value] : values) pending.emplace(key, PendingWrite::None);
@@ -336,7 +336,7 @@ bool SettingsStore::Flush(int busyWaitMs) {
   sqlite3_busy_timeout(db, busyWaitMs);
   std::string error;
   if (!Exec(db, "BEGIN IMMEDIATE", &error)) {
-    LogF(LogLevel::Error, "settings store: cannot begin a write: %s", error.c_str());
+    base::LogF(base::LogLevel::Error, "settings store: cannot begin a write: %s", error.c_str());
     return false;
   }
   bool ok = !pendingClearAll || Exec(db, "DELETE FROM settings", &error);
@@ -367,11 +367,11 @@ bool SettingsStore::Flush(int busyWaitMs) {
     return true;
   }
   Exec(db, "ROLLBACK");
-  LogF(LogLevel::Error, "settings store: a write was refused: %s", error.c_str());
+  base::LogF(base::LogLevel::Error, "settings store: a write was refused: %s", error.c_str());
   return false;
 }
 
 SettingsStore* SettingsStore::Current() { return currentStore; }
 void SettingsStore::SetCurrent(SettingsStore* store) { currentStore = store; }
 
-}  // namespace platform
+}  // namespace platform::store

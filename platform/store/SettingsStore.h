@@ -18,7 +18,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace platform {
+namespace platform::store {
 
 class SettingsStore {
  public:
@@ -71,4 +71,4 @@ class SettingsStore {
   bool pendingClearAll = false;
 };
 
-}  // namespace platform
+}  // namespace platform::store

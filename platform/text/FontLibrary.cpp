@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace engine {
+namespace platform::text {
 
 struct FontLibrary::Library {
   FT_Library ft = nullptr;
@@ -55,7 +55,7 @@ FontLibrary::FontLibrary() : library(std::make_unique<Library>()) {
   if (FT_Error e = FT_Init_FreeType(&library->ft)) {
     library->ft = nullptr;
     initError = "FreeType did not start (error " + std::to_string(e) + ")";
-    platform::Log(platform::LogLevel::Error, initError);
+    base::Log(base::LogLevel::Error, initError);
   }
   fallbackFiles[0] = DefaultFallbacks(false);
   fallbackFiles[1] = DefaultFallbacks(true);
@@ -125,7 +125,7 @@ void FontLibrary::ResolveFallbacks() {
       std::string error;
       FontId id = LoadFace(s, &error);
       if (id == kNoFont) {
-        platform::Log(platform::LogLevel::Warning, "fallback " + error + "; characters it covers may show as boxes");
+        base::Log(base::LogLevel::Warning, "fallback " + error + "; characters it covers may show as boxes");
         continue;
       }
       fallbackIds[w].push_back(id);
@@ -183,4 +183,4 @@ bool FontLibrary::RenderGlyph(FontId id, std::uint32_t glyph, int pixelSize, Gly
   return true;
 }
 
-}  // namespace engine
+}  // namespace platform::text

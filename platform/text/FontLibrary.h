@@ -12,7 +12,7 @@
 
 struct hb_font_t;
 
-namespace engine {
+namespace platform::text {
 
 using FontId = int;                  // index of a loaded face in its FontLibrary
 constexpr FontId kNoFont = -1;
@@ -88,4 +88,4 @@ class FontLibrary {
   std::string initError;                            // why FreeType did not start, empty when it did
 };
 
-}  // namespace engine
+}  // namespace platform::text

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace engine {
+namespace platform::text {
 
 GlyphAtlas::GlyphAtlas(FontLibrary& fontLibrary, int initialSize, int maxSizeValue) : fonts(fontLibrary) {
   width = height = std::clamp(initialSize, 16, 16384);
@@ -122,4 +122,4 @@ void GlyphAtlas::UpdateUv(AtlasGlyph& g) const {
   g.v1 = static_cast<float>(g.y + g.height) / static_cast<float>(height);
 }
 
-}  // namespace engine
+}  // namespace platform::text

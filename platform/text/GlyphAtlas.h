@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace engine {
+namespace platform::text {
 
 struct AtlasGlyph {
   int x = 0, y = 0;                  // top-left pixel in the atlas
@@ -77,4 +77,4 @@ class GlyphAtlas {
   int resets = 0;
 };
 
-}  // namespace engine
+}  // namespace platform::text

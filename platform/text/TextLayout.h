@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
+namespace platform::text {
 
 struct TextSpan {                    // a piece of text in one colour and size, as the label's tags cut it
   std::string_view text;             // UTF-8 (invalid bytes are replaced while shaping)
-  Color color;
+  engine::Color color;
   float pixelSize = 0;               // em size in pixels at the style's pixelSize; 0 or less: the style's own
 };
 
@@ -54,7 +54,7 @@ struct ShapedGlyph {
   float yAdvance = 0;
   float xOffset = 0;
   float yOffset = 0;                 // HarfBuzz's offset (y up)
-  Color color;
+  engine::Color color;
   float pixelSize = 0;               // the em size it was shaped at (and is drawn at)
   std::uint8_t level = 0;            // bidirectional embedding level (odd: right to left)
 };
@@ -86,4 +86,4 @@ struct TextLayout {
   bool truncated = false;            // the input was longer than the shaper takes
 };
 
-}  // namespace engine
+}  // namespace platform::text

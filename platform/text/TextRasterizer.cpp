@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace platform::text {
 
 namespace {
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 // Source-over blend of `c` at coverage `a` (0..1) onto one straight-alpha pixel.
-void Blend(std::uint8_t* px, Color c, float a) {
+void Blend(std::uint8_t* px, engine::Color c, float a) {
   const float sa = c.a * a;
   if (sa <= 0) return;
   const float da = static_cast<float>(px[3]) / 255.0f;
@@ -28,7 +28,7 @@ void Blend(std::uint8_t* px, Color c, float a) {
 
 }  // namespace
 
-void RgbaImage::Resize(int w, int h, Color fill) {
+void RgbaImage::Resize(int w, int h, engine::Color fill) {
   width = std::max(0, w);
   height = std::max(0, h);
   pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
@@ -66,7 +66,7 @@ int TextRasterizer::Draw(const TextLayout& layout, float originX, float originY,
   return failed;
 }
 
-void TextRasterizer::FillRect(RgbaImage& image, int x, int y, int w, int h, Color color) {
+void TextRasterizer::FillRect(RgbaImage& image, int x, int y, int w, int h, engine::Color color) {
   for (int py = std::max(0, y); py < std::min(image.height, y + h); ++py) {
     for (int px = std::max(0, x); px < std::min(image.width, x + w); ++px) {
       Blend(&image.pixels[(static_cast<std::size_t>(py) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(px)) * 4],
@@ -87,4 +87,4 @@ bool TextRasterizer::WritePng(const RgbaImage& image, const std::string& path, s
   return true;
 }
 
-}  // namespace engine
+}  // namespace platform::text

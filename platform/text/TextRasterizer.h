@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::text {
 
 struct RgbaImage {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels;  // width * height * 4, rows top to bottom, straight alpha
 
-  void Resize(int w, int h, Color fill);
+  void Resize(int w, int h, engine::Color fill);
 };
 
 class TextRasterizer {
@@ -29,7 +29,7 @@ class TextRasterizer {
   // drawn (no bitmap).
   int Draw(const TextLayout& layout, float originX, float originY, RgbaImage& image);
   // Fills a rectangle (for frames and backgrounds in test pictures).
-  static void FillRect(RgbaImage& image, int x, int y, int w, int h, Color color);
+  static void FillRect(RgbaImage& image, int x, int y, int w, int h, engine::Color color);
   // Writes the picture as PNG; false with `error` naming the file when it cannot be written.
   static bool WritePng(const RgbaImage& image, const std::string& path, std::string* error = nullptr);
 
@@ -37,4 +37,4 @@ class TextRasterizer {
   GlyphAtlas& atlas;
 };
 
-}  // namespace engine
+}  // namespace platform::text

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace platform::text {
 
 namespace {
 
@@ -32,7 +32,7 @@ TextShaper::TextShaper(FontLibrary& fontLibrary) : fonts(fontLibrary), buffer(hb
 
 TextShaper::~TextShaper() { hb_buffer_destroy(buffer); }
 
-void TextShaper::ShapeText(std::string_view utf8, Color color, const TextStyle& style, TextLayout& out) {
+void TextShaper::ShapeText(std::string_view utf8, engine::Color color, const TextStyle& style, TextLayout& out) {
   const TextSpan span{utf8, color};
   Shape(std::span<const TextSpan>(&span, 1), style, out);
 }
@@ -299,4 +299,4 @@ void TextShaper::ShapeRuns(std::uint32_t p0, std::uint32_t p1) {
   }
 }
 
-}  // namespace engine
+}  // namespace platform::text

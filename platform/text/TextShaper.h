@@ -21,7 +21,7 @@
 
 struct hb_buffer_t;
 
-namespace engine {
+namespace platform::text {
 
 class TextShaper {
  public:
@@ -37,7 +37,7 @@ class TextShaper {
   // Whether a layout fits the box of a best fit (see TextFit).
   static bool Fits(const TextLayout& layout, const TextFit& fit);
   // One span in one colour.
-  void ShapeText(std::string_view utf8, Color color, const TextStyle& style, TextLayout& out);
+  void ShapeText(std::string_view utf8, engine::Color color, const TextStyle& style, TextLayout& out);
 
  private:
   struct Run {                       // characters [start, end) of one level, script and face
@@ -94,7 +94,7 @@ class TextShaper {
   std::vector<float> advances;                // advance of the cluster each character starts, 0 inside one
   std::vector<std::uint8_t> breakBefore;      // 1: a line may start at this character
   std::vector<std::uint8_t> clusterStart;     // 1: a glyph cluster starts here (an emergency break may)
-  std::vector<Color> spanColors;
+  std::vector<engine::Color> spanColors;
   std::vector<float> spanSizes;               // em size in pixels of each span
   std::vector<Run> runs;                      // of the paragraph being laid out
   std::vector<RunGlyph> runGlyphs;
@@ -102,4 +102,4 @@ class TextShaper {
   std::vector<std::uint32_t> order;           // visual order of pieces
 };
 
-}  // namespace engine
+}  // namespace platform::text

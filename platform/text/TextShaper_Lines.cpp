@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace platform::text {
 
 namespace {
 
@@ -187,4 +187,4 @@ void TextShaper::AlignLines(const TextStyle& style, TextLayout& out) {
   }
 }
 
-}  // namespace engine
+}  // namespace platform::text

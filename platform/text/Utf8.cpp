@@ -1,6 +1,6 @@
 #include "platform/text/Utf8.h"
 
-namespace engine {
+namespace platform::text {
 
 int EncodeUtf8(char32_t c, char* o) {
   if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = kReplacementChar;
@@ -86,4 +86,4 @@ void AppendUtf8Checked(std::string_view in, std::size_t maxBytes, std::string& o
   }
 }
 
-}  // namespace engine
+}  // namespace platform::text

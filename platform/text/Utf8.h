@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
+namespace platform::text {
 
 constexpr char32_t kReplacementChar = 0xFFFD;
 
@@ -27,4 +27,4 @@ void AppendUtf8Checked(std::string_view in, std::size_t maxBytes, std::string& o
 // Encodes one character (a surrogate or a value past U+10FFFF becomes U+FFFD); returns the byte count.
 int EncodeUtf8(char32_t c, char* out4);
 
-}  // namespace engine
+}  // namespace platform::text

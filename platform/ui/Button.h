@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::ui {
 
-class Button : public Behaviour<Button, Selectable> {
+class Button : public engine::Behaviour<Button, Selectable> {
  public:
   static constexpr const char* kClassName = "Button";
-  static void Register(ClassBuilder<Button>& b);
+  static void Register(engine::ClassBuilder<Button>& b);
 
-  void AddOnClick(Object* target, std::string method, Value argument = {});
+  void AddOnClick(engine::Object* target, std::string method, engine::Value argument = {});
   void ClearOnClick();
   size_t OnClickCount() const { return onClickCalls.size(); }
   // Clicks it as a player would (nothing happens while it cannot be used); callable by name ("Press").
@@ -26,8 +26,8 @@ class Button : public Behaviour<Button, Selectable> {
   void OnPointerClick(const PointerEventData& e) override;
 
  private:
-  std::vector<Object*> onClickTargets;        // onClickTargets[i] receives onClickCalls[i]
+  std::vector<engine::Object*> onClickTargets;        // onClickTargets[i] receives onClickCalls[i]
   std::vector<MethodBinding> onClickCalls;
 };
 
-}  // namespace engine
+}  // namespace platform::ui

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace platform::ui {
 
-void Canvas::Register(ClassBuilder<Canvas>& b) {
+void Canvas::Register(engine::ClassBuilder<Canvas>& b) {
   b.Field("sortingOrder", &Canvas::sortingOrder);
   b.Field("scaleWithScreenSize", &Canvas::scaleWithScreenSize);
   b.Field("referenceResolution", &Canvas::referenceResolution);
@@ -20,7 +20,7 @@ void Canvas::Register(ClassBuilder<Canvas>& b) {
 void Canvas::Awake() { RectTransform::Ensure(GetObject()); }
 
 void Canvas::OnEnable() {
-  Engine& engine = GetObject().GetEngine();
+  engine::Engine& engine = GetObject().GetEngine();
   engine.GetSystem<UISystem>().AddCanvas(this);
   appliedWidth = -1;  // placed again, the object may have moved while hidden
   ApplyScreenSize(engine.GetInput().ScreenWidth(), engine.GetInput().ScreenHeight());
@@ -38,7 +38,7 @@ float Canvas::ComputeScaleFactor(int screenWidth, int screenHeight) const {
 }
 
 bool Canvas::IsRootCanvas() const {
-  for (const Object* o = GetObject().Parent(); o; o = o->Parent()) {
+  for (const engine::Object* o = GetObject().Parent(); o; o = o->Parent()) {
     if (o->GetComponent<Canvas>()) return false;
   }
   return true;
@@ -46,7 +46,7 @@ bool Canvas::IsRootCanvas() const {
 
 Canvas* Canvas::RootCanvas() {
   Canvas* root = this;
-  for (const Object* o = GetObject().Parent(); o; o = o->Parent()) {
+  for (const engine::Object* o = GetObject().Parent(); o; o = o->Parent()) {
     if (auto* c = o->GetComponent<Canvas>()) root = c;
   }
   return root;
@@ -57,12 +57,12 @@ void Canvas::ApplyScreenSize(int screenWidth, int screenHeight) {
   const float scale = ComputeScaleFactor(screenWidth, screenHeight);
   if (screenWidth == appliedWidth && screenHeight == appliedHeight && scale == appliedScale) return;
   RectTransform* rt = RectTransform::Ensure(GetObject());
-  Object& o = GetObject();
+  engine::Object& o = GetObject();
   rt->SetAnchors({0, 0}, {0, 0});
   rt->SetPivot({0.5f, 0.5f});
   rt->SetSizeDelta({static_cast<float>(std::max(screenWidth, 0)) / scale, static_cast<float>(std::max(screenHeight, 0)) / scale});
-  o.SetRotation(Quaternion::Identity());
-  const Vector3 parentScale = o.Parent() ? o.Parent()->LossyScale() : Vector3::One();
+  o.SetRotation(engine::Quaternion::Identity());
+  const engine::Vector3 parentScale = o.Parent() ? o.Parent()->LossyScale() : engine::Vector3::One();
   auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
   o.SetLocalScale({safeDiv(scale, parentScale.x), safeDiv(scale, parentScale.y), safeDiv(scale, parentScale.z)});
   o.SetPosition({screenWidth * 0.5f, screenHeight * 0.5f, 0});
@@ -71,4 +71,4 @@ void Canvas::ApplyScreenSize(int screenWidth, int screenHeight) {
   appliedScale = scale;
 }
 
-}  // namespace engine
+}  // namespace platform::ui

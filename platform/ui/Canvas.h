@@ -10,12 +10,12 @@
 #include "platform/engine/Vector2.h"
 #include "platform/render/SlotList.h"
 
-namespace engine {
+namespace platform::ui {
 
-class Canvas : public Behaviour<Canvas> {
+class Canvas : public engine::Behaviour<Canvas> {
  public:
   static constexpr const char* kClassName = "Canvas";
-  static void Register(ClassBuilder<Canvas>& b);
+  static void Register(engine::ClassBuilder<Canvas>& b);
 
   void Awake() override;
   void OnEnable() override;
@@ -31,17 +31,17 @@ class Canvas : public Behaviour<Canvas> {
 
   int sortingOrder = 0;
   bool scaleWithScreenSize = true;                                 // false: constantScaleFactor
-  Vector2 referenceResolution{480, 800};
+  engine::Vector2 referenceResolution{480, 800};
   float matchWidthOrHeight = 0;                                    // 0 width .. 1 height
   float constantScaleFactor = 1;
 
  private:
-  template <class> friend class SlotList;
+  template <class> friend class render::SlotList;
   friend class UISystem;
   int appliedWidth = -1;              // screen size it was placed for
   int appliedHeight = -1;
   float appliedScale = 1;
-  ListSlot uiSlot;                    // place in the interface system's list
+  render::ListSlot uiSlot;                    // place in the interface system's list
 };
 
-}  // namespace engine
+}  // namespace platform::ui

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace platform::ui {
 namespace {
 // Visits the live groups from `object` upwards until one ignores its parents; stops when `visit` says so.
 template <class F>
-void ForEachGroup(const Object& object, F visit) {
-  for (const Object* o = &object; o; o = o->Parent()) {
+void ForEachGroup(const engine::Object& object, F visit) {
+  for (const engine::Object* o = &object; o; o = o->Parent()) {
     for (size_t i = 0; i < o->ComponentCount(); ++i) {
       auto* g = dynamic_cast<CanvasGroup*>(o->ComponentAt(i));
       if (!g || !g->IsActiveAndEnabled()) continue;
@@ -17,14 +17,14 @@ void ForEachGroup(const Object& object, F visit) {
 }
 }  // namespace
 
-void CanvasGroup::Register(ClassBuilder<CanvasGroup>& b) {
+void CanvasGroup::Register(engine::ClassBuilder<CanvasGroup>& b) {
   b.Field("alpha", &CanvasGroup::alpha);
   b.Field("interactable", &CanvasGroup::interactable);
   b.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
   b.Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
-float CanvasGroup::AlphaAt(const Object& object) {
+float CanvasGroup::AlphaAt(const engine::Object& object) {
   float a = 1;
   ForEachGroup(object, [&](const CanvasGroup& g) {
     a *= std::clamp(g.alpha, 0.0f, 1.0f);
@@ -33,7 +33,7 @@ float CanvasGroup::AlphaAt(const Object& object) {
   return a;
 }
 
-bool CanvasGroup::InteractableAt(const Object& object) {
+bool CanvasGroup::InteractableAt(const engine::Object& object) {
   bool result = true;
   ForEachGroup(object, [&](const CanvasGroup& g) {
     result = g.interactable;
@@ -42,7 +42,7 @@ bool CanvasGroup::InteractableAt(const Object& object) {
   return result;
 }
 
-bool CanvasGroup::BlocksRaycastsAt(const Object& object) {
+bool CanvasGroup::BlocksRaycastsAt(const engine::Object& object) {
   bool result = true;
   ForEachGroup(object, [&](const CanvasGroup& g) {
     result = g.blocksRaycasts;
@@ -51,4 +51,4 @@ bool CanvasGroup::BlocksRaycastsAt(const Object& object) {
   return result;
 }
 
-}  // namespace engine
+}  // namespace platform::ui

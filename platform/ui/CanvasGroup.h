@@ -6,17 +6,17 @@
 
 #include "platform/engine/Behaviour.h"
 
-namespace engine {
+namespace platform::ui {
 
-class CanvasGroup : public Behaviour<CanvasGroup> {
+class CanvasGroup : public engine::Behaviour<CanvasGroup> {
  public:
   static constexpr const char* kClassName = "CanvasGroup";
-  static void Register(ClassBuilder<CanvasGroup>& b);
+  static void Register(engine::ClassBuilder<CanvasGroup>& b);
 
   // The combined effect of the groups on `object` and above it.
-  static float AlphaAt(const Object& object);
-  static bool InteractableAt(const Object& object);
-  static bool BlocksRaycastsAt(const Object& object);
+  static float AlphaAt(const engine::Object& object);
+  static bool InteractableAt(const engine::Object& object);
+  static bool BlocksRaycastsAt(const engine::Object& object);
 
   float alpha = 1;
   bool interactable = true;
@@ -24,4 +24,4 @@ class CanvasGroup : public Behaviour<CanvasGroup> {
   bool ignoreParentGroups = false;
 };
 
-}  // namespace engine
+}  // namespace platform::ui

@@ -7,9 +7,9 @@
 
 #include <cmath>
 
-namespace engine {
+namespace platform::ui {
 
-void ContentSizeFitter::Register(ClassBuilder<ContentSizeFitter>& b) {
+void ContentSizeFitter::Register(engine::ClassBuilder<ContentSizeFitter>& b) {
   b.Field("horizontalFit", &ContentSizeFitter::horizontalFit);
   b.Field("verticalFit", &ContentSizeFitter::verticalFit);
 }
@@ -31,4 +31,4 @@ void ContentSizeFitter::Apply() {
   }
 }
 
-}  // namespace engine
+}  // namespace platform::ui

@@ -5,14 +5,14 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/render/SlotList.h"
 
-namespace engine {
+namespace platform::ui {
 
 enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
 
-class ContentSizeFitter : public Behaviour<ContentSizeFitter> {
+class ContentSizeFitter : public engine::Behaviour<ContentSizeFitter> {
  public:
   static constexpr const char* kClassName = "ContentSizeFitter";
-  static void Register(ClassBuilder<ContentSizeFitter>& b);
+  static void Register(engine::ClassBuilder<ContentSizeFitter>& b);
 
   void OnEnable() override;
   void OnDisable() override;
@@ -22,9 +22,9 @@ class ContentSizeFitter : public Behaviour<ContentSizeFitter> {
   FitMode verticalFit = FitMode::Unconstrained;
 
  private:
-  template <class> friend class SlotList;
+  template <class> friend class render::SlotList;
   friend class UISystem;
-  ListSlot uiSlot;                    // place in the interface system's list
+  render::ListSlot uiSlot;                    // place in the interface system's list
 };
 
-}  // namespace engine
+}  // namespace platform::ui

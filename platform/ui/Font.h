@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace engine {
+namespace platform::ui {
 
 struct Font {
   std::string name;   // for dumps and scene data ("NotoSans-Regular")
@@ -13,4 +13,4 @@ struct Font {
   bool operator==(const Font&) const = default;
 };
 
-}  // namespace engine
+}  // namespace platform::ui

@@ -8,9 +8,9 @@
 #include "platform/ui/VertexHelper.h"
 #include "platform/ui/VertexModifier.h"
 
-namespace engine {
+namespace platform::ui {
 
-void Graphic::Register(ClassBuilder<Graphic>& b) {
+void Graphic::Register(engine::ClassBuilder<Graphic>& b) {
   b.Field("color", &Graphic::color);
   b.Field("raycastTarget", &Graphic::raycastTarget);
 }
@@ -24,19 +24,19 @@ void Graphic::OnEnable() {
 
 void Graphic::OnDisable() { GetObject().GetEngine().GetSystem<UISystem>().RemoveGraphic(this); }
 
-void Graphic::SetColor(Color value) {
+void Graphic::SetColor(engine::Color value) {
   if (value == color) return;
   color = value;
   SetVerticesDirty();
 }
 
-void Graphic::SetTint(Color value) {
+void Graphic::SetTint(engine::Color value) {
   if (value == tint) return;
   tint = value;
   SetVerticesDirty();
 }
 
-Color Graphic::DrawnColor() const {
+engine::Color Graphic::DrawnColor() const {
   const float alpha = CanvasGroup::AlphaAt(GetObject());
   return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a * alpha};
 }
@@ -45,13 +45,13 @@ RectTransform* Graphic::GetRectTransform() const { return GetComponent<RectTrans
 
 Canvas* Graphic::GetCanvas() const {
   Canvas* root = nullptr;
-  for (const Object* o = &GetObject(); o; o = o->Parent()) {
+  for (const engine::Object* o = &GetObject(); o; o = o->Parent()) {
     if (auto* c = o->GetComponent<Canvas>()) root = c;
   }
   return root;
 }
 
-bool Graphic::ContainsScreenPoint(Vector2 screen) const {
+bool Graphic::ContainsScreenPoint(engine::Vector2 screen) const {
   const RectTransform* rt = GetRectTransform();
   return rt && rt->ContainsScreenPoint(screen);
 }
@@ -65,19 +65,19 @@ void Graphic::BuildMesh(VertexHelper& helper) const {
 void Graphic::PopulateMesh(VertexHelper& helper) const {
   const RectTransform* rt = GetRectTransform();
   if (!rt) return;
-  const Rect r = rt->GetRect();
-  const Color32 c = Color32::FromColor(DrawnColor());
+  const render::Rect r = rt->GetRect();
+  const render::Color32 c = render::Color32::FromColor(DrawnColor());
   helper.AddQuad({{r.XMin(), r.YMin(), 0}, c, {0, 0}}, {{r.XMin(), r.YMax(), 0}, c, {0, 1}},
                  {{r.XMax(), r.YMax(), 0}, c, {1, 1}}, {{r.XMax(), r.YMin(), 0}, c, {1, 0}});
 }
 
 void Graphic::ApplyVertexModifiers(VertexHelper& helper) const {
-  const Object& o = GetObject();
+  const engine::Object& o = GetObject();
   for (size_t i = 0; i < o.ComponentCount(); ++i) {
-    Component* c = o.ComponentAt(i);
+    engine::Component* c = o.ComponentAt(i);
     if (!c->IsActiveAndEnabled()) continue;
     if (auto* modifier = dynamic_cast<VertexModifier*>(c)) modifier->ModifyMesh(helper);
   }
 }
 
-}  // namespace engine
+}  // namespace platform::ui

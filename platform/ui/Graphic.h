@@ -10,32 +10,32 @@
 
 #include <cstdint>
 
-namespace engine {
+namespace platform::ui {
 
 class Canvas;
 class RectTransform;
 class VertexHelper;
 
-class Graphic : public Behaviour<Graphic> {
+class Graphic : public engine::Behaviour<Graphic> {
  public:
   static constexpr const char* kClassName = "Graphic";
-  static void Register(ClassBuilder<Graphic>& b);
+  static void Register(engine::ClassBuilder<Graphic>& b);
 
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 
-  Color GetColor() const { return color; }
-  void SetColor(Color value);
+  engine::Color GetColor() const { return color; }
+  void SetColor(engine::Color value);
   // A second colour multiplied in, owned by a button or slider showing its pressed or locked state.
-  Color Tint() const { return tint; }
-  void SetTint(Color value);
+  engine::Color Tint() const { return tint; }
+  void SetTint(engine::Color value);
   // Colour, tint and the alpha of the canvas groups above, as drawn.
-  Color DrawnColor() const;
+  engine::Color DrawnColor() const;
 
   RectTransform* GetRectTransform() const;
   Canvas* GetCanvas() const;                      // the root canvas above it, nullptr outside any
-  bool ContainsScreenPoint(Vector2 screen) const;
+  bool ContainsScreenPoint(engine::Vector2 screen) const;
 
   // The vertices as drawn: PopulateMesh, then the live vertex modifiers of its object.
   void BuildMesh(VertexHelper& helper) const;
@@ -47,12 +47,12 @@ class Graphic : public Behaviour<Graphic> {
   bool raycastTarget = true;                      // takes presses (and hides what is under it from them)
 
  private:
-  template <class> friend class SlotList;
+  template <class> friend class render::SlotList;
   friend class UISystem;
-  Color color = Color::White();
-  Color tint = Color::White();
+  engine::Color color = engine::Color::White();
+  engine::Color tint = engine::Color::White();
   std::uint64_t meshVersion = 1;
-  ListSlot uiSlot;                                // place in the interface system's list
+  render::ListSlot uiSlot;                                // place in the interface system's list
 };
 
-}  // namespace engine
+}  // namespace platform::ui

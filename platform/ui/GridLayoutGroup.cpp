@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace platform::ui {
 
-void GridLayoutGroup::Register(ClassBuilder<GridLayoutGroup>& b) {
+void GridLayoutGroup::Register(engine::ClassBuilder<GridLayoutGroup>& b) {
   b.Field("cellSize", &GridLayoutGroup::cellSize);
   b.Field("spacing", &GridLayoutGroup::spacing);
   b.Field("startCorner", &GridLayoutGroup::startCorner);
@@ -32,11 +32,11 @@ void GridLayoutGroup::CellCounts(int n, int& columns, int& rows) const {
   }
   // As many cells per line as fit in the rectangle.
   const auto* rt = GetComponent<RectTransform>();
-  const Vector2 size = rt ? rt->GetRect().Size() : Vector2{};
+  const engine::Vector2 size = rt ? rt->GetRect().Size() : engine::Vector2{};
   const auto fit = [](float space, float cell, float gap) {
     if (cell + gap <= 0) return 1 << 20;
     // Cell sizes come from scene data: a tiny one must not overflow the count.
-    return std::max(1, platform::ClampedToInt<int>(std::floor((space + gap + 0.001f) / (cell + gap))));
+    return std::max(1, base::ClampedToInt<int>(std::floor((space + gap + 0.001f) / (cell + gap))));
   };
   if (startAxis == GridAxis::Horizontal) {
     columns = std::clamp(fit(size.x - padding.Horizontal(), cellSize.x, spacing.x), 1, std::max(1, n));
@@ -47,7 +47,7 @@ void GridLayoutGroup::CellCounts(int n, int& columns, int& rows) const {
   }
 }
 
-Vector2 GridLayoutGroup::PreferredSize() const {
+engine::Vector2 GridLayoutGroup::PreferredSize() const {
   CollectChildren(children);
   const int n = static_cast<int>(children.size());
   int columns = 1, rows = 1;
@@ -89,4 +89,4 @@ void GridLayoutGroup::SetLayout() {
   }
 }
 
-}  // namespace engine
+}  // namespace platform::ui

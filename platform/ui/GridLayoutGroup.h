@@ -5,22 +5,22 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/ui/LayoutGroup.h"
 
-namespace engine {
+namespace platform::ui {
 
 enum class GridCorner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
 enum class GridAxis { Horizontal = 0, Vertical = 1 };
 enum class GridConstraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
 
-class GridLayoutGroup : public Behaviour<GridLayoutGroup, LayoutGroup> {
+class GridLayoutGroup : public engine::Behaviour<GridLayoutGroup, LayoutGroup> {
  public:
   static constexpr const char* kClassName = "GridLayoutGroup";
-  static void Register(ClassBuilder<GridLayoutGroup>& b);
+  static void Register(engine::ClassBuilder<GridLayoutGroup>& b);
 
   void SetLayout() override;
-  Vector2 PreferredSize() const override;
+  engine::Vector2 PreferredSize() const override;
 
-  Vector2 cellSize{100, 100};
-  Vector2 spacing{0, 0};
+  engine::Vector2 cellSize{100, 100};
+  engine::Vector2 spacing{0, 0};
   GridCorner startCorner = GridCorner::UpperLeft;
   GridAxis startAxis = GridAxis::Horizontal;
   GridConstraint constraint = GridConstraint::Flexible;
@@ -30,4 +30,4 @@ class GridLayoutGroup : public Behaviour<GridLayoutGroup, LayoutGroup> {
   void CellCounts(int count, int& columns, int& rows) const;   // the grid the children fill
 };
 
-}  // namespace engine
+}  // namespace platform::ui

@@ -4,11 +4,11 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
 
-namespace engine {
+namespace platform::ui {
 
-class HorizontalLayoutGroup : public Behaviour<HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
+class HorizontalLayoutGroup : public engine::Behaviour<HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
  public:
   static constexpr const char* kClassName = "HorizontalLayoutGroup";
 };
 
-}  // namespace engine
+}  // namespace platform::ui

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace platform::ui {
 
-void HorizontalOrVerticalLayoutGroup::Register(ClassBuilder<HorizontalOrVerticalLayoutGroup>& b) {
+void HorizontalOrVerticalLayoutGroup::Register(engine::ClassBuilder<HorizontalOrVerticalLayoutGroup>& b) {
   b.Field("spacing", &HorizontalOrVerticalLayoutGroup::spacing);
   b.Field("childControlWidth", &HorizontalOrVerticalLayoutGroup::childControlWidth);
   b.Field("childControlHeight", &HorizontalOrVerticalLayoutGroup::childControlHeight);
@@ -57,7 +57,7 @@ void HorizontalOrVerticalLayoutGroup::Totals(int axis, float& totalMin, float& t
   totalPreferred = std::max(totalMin, totalPreferred);
 }
 
-Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
+engine::Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
   CollectChildren(children);
   float min = 0, x = 0, y = 0, flexible = 0;
   Totals(0, min, x, flexible);
@@ -120,4 +120,4 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
   }
 }
 
-}  // namespace engine
+}  // namespace platform::ui

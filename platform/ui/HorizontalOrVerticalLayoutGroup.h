@@ -6,15 +6,15 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/ui/LayoutGroup.h"
 
-namespace engine {
+namespace platform::ui {
 
-class HorizontalOrVerticalLayoutGroup : public Behaviour<HorizontalOrVerticalLayoutGroup, LayoutGroup> {
+class HorizontalOrVerticalLayoutGroup : public engine::Behaviour<HorizontalOrVerticalLayoutGroup, LayoutGroup> {
  public:
   static constexpr const char* kClassName = "HorizontalOrVerticalLayoutGroup";
-  static void Register(ClassBuilder<HorizontalOrVerticalLayoutGroup>& b);
+  static void Register(engine::ClassBuilder<HorizontalOrVerticalLayoutGroup>& b);
 
   void SetLayout() override;
-  Vector2 PreferredSize() const override;
+  engine::Vector2 PreferredSize() const override;
 
   float spacing = 0;
   bool childControlWidth = false;
@@ -31,4 +31,4 @@ class HorizontalOrVerticalLayoutGroup : public Behaviour<HorizontalOrVerticalLay
   void SetChildrenAlongAxis(int axis);
 };
 
-}  // namespace engine
+}  // namespace platform::ui

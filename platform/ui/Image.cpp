@@ -9,20 +9,20 @@
 #include <array>
 #include <cmath>
 
-namespace engine {
+namespace platform::ui {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
 // A point of the rectangle in widget space and its texture coordinate.
-UIVertex At(const Rect& r, const Rect& uv, Vector2 p, Color32 c) {
+UIVertex At(const render::Rect& r, const render::Rect& uv, engine::Vector2 p, render::Color32 c) {
   const float u = r.width != 0 ? (p.x - r.x) / r.width : 0;
   const float v = r.height != 0 ? (p.y - r.y) / r.height : 0;
   return {{p.x, p.y, 0}, c, {uv.x + u * uv.width, uv.y + v * uv.height}};
 }
 
 // Where a ray from `centre` at `angle` (radians) leaves the rectangle.
-Vector2 Boundary(const Rect& r, Vector2 centre, float angle) {
-  const Vector2 d{std::cos(angle), std::sin(angle)};
+engine::Vector2 Boundary(const render::Rect& r, engine::Vector2 centre, float angle) {
+  const engine::Vector2 d{std::cos(angle), std::sin(angle)};
   float t = 1e30f;
   if (d.x > 1e-6f) t = std::min(t, (r.XMax() - centre.x) / d.x);
   if (d.x < -1e-6f) t = std::min(t, (r.XMin() - centre.x) / d.x);
@@ -33,7 +33,7 @@ Vector2 Boundary(const Rect& r, Vector2 centre, float angle) {
 }
 }  // namespace
 
-void Image::Register(ClassBuilder<Image>& b) {
+void Image::Register(engine::ClassBuilder<Image>& b) {
   b.Field("imageType", &Image::type);  // "type" names the class in scene data
   b.Field("fillMethod", &Image::fillMethod);
   b.Field("fillAmount", &Image::fillAmount);
@@ -43,7 +43,7 @@ void Image::Register(ClassBuilder<Image>& b) {
   b.Field("sprite", &Image::sprite);  // a picture of the sprite library by name
 }
 
-void Image::SetSprite(std::shared_ptr<Sprite> value) {
+void Image::SetSprite(std::shared_ptr<render::Sprite> value) {
   if (value == sprite) return;
   sprite = std::move(value);
   SetVerticesDirty();
@@ -83,20 +83,20 @@ void Image::SetFillClockwise(bool value) {
 void Image::PopulateMesh(VertexHelper& helper) const {
   const RectTransform* rt = GetRectTransform();
   if (!rt) return;
-  const Rect r = rt->GetRect();
-  const Rect uv = sprite ? sprite->UvRect() : Rect{0, 0, 1, 1};
-  const Color32 c = Color32::FromColor(DrawnColor());
-  Rect shown = r;
+  const render::Rect r = rt->GetRect();
+  const render::Rect uv = sprite ? sprite->UvRect() : render::Rect{0, 0, 1, 1};
+  const render::Color32 c = render::Color32::FromColor(DrawnColor());
+  render::Rect shown = r;
   if (preserveAspect && sprite && sprite->Area().width > 0 && sprite->Area().height > 0 && r.width > 0 && r.height > 0) {
     // The largest rectangle of the sprite's proportions that fits, centred.
     const float aspect = sprite->Area().width / sprite->Area().height;
-    const Vector2 centre = r.Center();
+    const engine::Vector2 centre = r.Center();
     if (r.width / r.height > aspect) shown.width = r.height * aspect;
     else shown.height = r.width / aspect;
     shown.x = centre.x - shown.width * 0.5f;
     shown.y = centre.y - shown.height * 0.5f;
   }
-  const Rect full = shown;  // what a fill amount of 1 covers
+  const render::Rect full = shown;  // what a fill amount of 1 covers
   if (type == ImageType::Sliced && sprite) {
     PopulateSliced(helper, r, uv, c);
     return;
@@ -118,11 +118,11 @@ void Image::PopulateMesh(VertexHelper& helper) const {
                  At(full, uv, {shown.XMax(), shown.YMax()}, c), At(full, uv, {shown.XMax(), shown.YMin()}, c));
 }
 
-void Image::PopulateSliced(VertexHelper& helper, const Rect& r, const Rect& uv, Color32 c) const {
+void Image::PopulateSliced(VertexHelper& helper, const render::Rect& r, const render::Rect& uv, render::Color32 c) const {
   // Nine quads: the corners keep their size (one texel per canvas unit), the edges stretch one way,
   // the middle both; borders wider than the rectangle shrink together.
-  const SpriteBorder& b = sprite->border;
-  const Rect area = sprite->Area();
+  const render::SpriteBorder& b = sprite->border;
+  const render::Rect area = sprite->Area();
   float left = std::max(0.0f, b.left), right = std::max(0.0f, b.right);
   float bottom = std::max(0.0f, b.bottom), top = std::max(0.0f, b.top);
   if (left + right > r.width && left + right > 0) {
@@ -152,22 +152,22 @@ void Image::PopulateSliced(VertexHelper& helper, const Rect& r, const Rect& uv, 
 }
 
 void Image::PopulateRadial(VertexHelper& helper) const {
-  const Rect r = GetRectTransform()->GetRect();
-  const Rect uv = sprite ? sprite->UvRect() : Rect{0, 0, 1, 1};
-  const Color32 c = Color32::FromColor(DrawnColor());
+  const render::Rect r = GetRectTransform()->GetRect();
+  const render::Rect uv = sprite ? sprite->UvRect() : render::Rect{0, 0, 1, 1};
+  const render::Color32 c = render::Color32::FromColor(DrawnColor());
   const int origin = ((fillOrigin % 4) + 4) % 4;
   // The centre of the sweep and the angle (degrees) where a clockwise fill starts, per origin.
-  Vector2 centre = r.Center();
+  engine::Vector2 centre = r.Center();
   float span = 360, start = 0;
   if (fillMethod == FillMethod::Radial90) {
     span = 90;
-    const Vector2 corners[4] = {{r.XMin(), r.YMin()}, {r.XMin(), r.YMax()}, {r.XMax(), r.YMax()}, {r.XMax(), r.YMin()}};
+    const engine::Vector2 corners[4] = {{r.XMin(), r.YMin()}, {r.XMin(), r.YMax()}, {r.XMax(), r.YMax()}, {r.XMax(), r.YMin()}};
     const float starts[4] = {90, 0, -90, 180};
     centre = corners[origin];
     start = starts[origin];
   } else if (fillMethod == FillMethod::Radial180) {
     span = 180;
-    const Vector2 middles[4] = {{r.Center().x, r.YMin()}, {r.XMin(), r.Center().y}, {r.Center().x, r.YMax()},
+    const engine::Vector2 middles[4] = {{r.Center().x, r.YMin()}, {r.XMin(), r.Center().y}, {r.Center().x, r.YMax()},
                                 {r.XMax(), r.Center().y}};
     const float starts[4] = {180, 90, 0, -90};
     centre = middles[origin];
@@ -181,12 +181,12 @@ void Image::PopulateRadial(VertexHelper& helper) const {
   const float from = fillClockwise ? start : start - span;
   const float direction = fillClockwise ? -1.0f : 1.0f;
   // The outline: the start ray, every rectangle corner inside the sweep in order, the end ray.
-  std::array<std::pair<float, Vector2>, 6> outline{};
+  std::array<std::pair<float, engine::Vector2>, 6> outline{};
   int count = 0;
   outline[count++] = {0.0f, Boundary(r, centre, from * kPi / 180)};
-  const Vector2 corners[4] = {{r.XMin(), r.YMin()}, {r.XMin(), r.YMax()}, {r.XMax(), r.YMax()}, {r.XMax(), r.YMin()}};
-  for (const Vector2& k : corners) {
-    const Vector2 d = k - centre;
+  const engine::Vector2 corners[4] = {{r.XMin(), r.YMin()}, {r.XMin(), r.YMax()}, {r.XMax(), r.YMax()}, {r.XMax(), r.YMin()}};
+  for (const engine::Vector2& k : corners) {
+    const engine::Vector2 d = k - centre;
     if (d.Magnitude() < 1e-4f) continue;
     float offset = (std::atan2(d.y, d.x) * 180 / kPi - from) * direction;
     offset = std::fmod(std::fmod(offset, 360.0f) + 360.0f, 360.0f);
@@ -206,4 +206,4 @@ void Image::PopulateRadial(VertexHelper& helper) const {
   }
 }
 
-}  // namespace engine
+}  // namespace platform::ui

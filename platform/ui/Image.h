@@ -10,20 +10,21 @@
 
 #include <memory>
 
-namespace engine {
-
+namespace platform::render {
 class Sprite;
+}  // namespace platform::render
 
+namespace platform::ui {
 enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
 
-class Image : public Behaviour<Image, Graphic> {
+class Image : public engine::Behaviour<Image, Graphic> {
  public:
   static constexpr const char* kClassName = "Image";
-  static void Register(ClassBuilder<Image>& b);
+  static void Register(engine::ClassBuilder<Image>& b);
 
-  const std::shared_ptr<Sprite>& GetSprite() const { return sprite; }
-  void SetSprite(std::shared_ptr<Sprite> value);
+  const std::shared_ptr<render::Sprite>& GetSprite() const { return sprite; }
+  void SetSprite(std::shared_ptr<render::Sprite> value);
   ImageType GetType() const { return type; }
   void SetType(ImageType value);
   FillMethod GetFillMethod() const { return fillMethod; }
@@ -44,14 +45,14 @@ class Image : public Behaviour<Image, Graphic> {
 
  private:
   void PopulateRadial(VertexHelper& helper) const;
-  void PopulateSliced(VertexHelper& helper, const Rect& r, const Rect& uv, Color32 c) const;
+  void PopulateSliced(VertexHelper& helper, const render::Rect& r, const render::Rect& uv, render::Color32 c) const;
 
-  std::shared_ptr<Sprite> sprite;
+  std::shared_ptr<render::Sprite> sprite;
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Radial360;
   float fillAmount = 1;
   int fillOrigin = 0;
   bool fillClockwise = true;
 };
+}  // namespace platform::ui
 
-}  // namespace engine

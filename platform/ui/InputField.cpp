@@ -4,7 +4,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 
-namespace engine {
+namespace platform::ui {
 namespace {
 // Length in bytes of the valid UTF-8 character at the start of `s`, 0 when it is not one.
 size_t ValidCharacterLength(std::string_view s) {
@@ -43,7 +43,7 @@ void CutToLimit(std::string& s, int limit) {
 }
 }  // namespace
 
-void InputField::Register(ClassBuilder<InputField>& b) {
+void InputField::Register(engine::ClassBuilder<InputField>& b) {
   b.Field("text", &InputField::text);
   b.Field("characterLimit", &InputField::characterLimit);
   b.Ref("textComponent", &InputField::textComponent);
@@ -82,9 +82,9 @@ void InputField::DeactivateInputField() {
   if (!focused) return;
   focused = false;
   GetObject().GetEngine().GetSystem<UISystem>().FocusLost(this);
-  const std::vector<Object*> targets = onEndEditTargets;
+  const std::vector<engine::Object*> targets = onEndEditTargets;
   const std::vector<MethodBinding> calls = onEndEditCalls;
-  InvokeBindings(targets, calls, Value(text), "onEndEdit");
+  InvokeBindings(targets, calls, engine::Value(text), "onEndEdit");
 }
 
 void InputField::AppendTypedText(std::string_view utf8) {
@@ -114,7 +114,7 @@ void InputField::Backspace() {
   UpdateLabel();
 }
 
-void InputField::AddOnEndEdit(Object* target, std::string method, Value argument) {
+void InputField::AddOnEndEdit(engine::Object* target, std::string method, engine::Value argument) {
   onEndEditTargets.push_back(target);
   onEndEditCalls.push_back({std::move(method), std::move(argument)});
 }
@@ -131,4 +131,4 @@ void InputField::UpdateLabel() {
   if (placeholder) placeholder->SetEnabled(text.empty());
 }
 
-}  // namespace engine
+}  // namespace platform::ui

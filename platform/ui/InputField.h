@@ -12,15 +12,15 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
+namespace platform::ui {
 
 class Graphic;
 class Text;
 
-class InputField : public Behaviour<InputField, Selectable> {
+class InputField : public engine::Behaviour<InputField, Selectable> {
  public:
   static constexpr const char* kClassName = "InputField";
-  static void Register(ClassBuilder<InputField>& b);
+  static void Register(engine::ClassBuilder<InputField>& b);
 
   void OnEnable() override;
   void OnDisable() override;
@@ -37,7 +37,7 @@ class InputField : public Behaviour<InputField, Selectable> {
   void AppendTypedText(std::string_view utf8);
   void Backspace();
 
-  void AddOnEndEdit(Object* target, std::string method, Value argument = {});
+  void AddOnEndEdit(engine::Object* target, std::string method, engine::Value argument = {});
   void ClearOnEndEdit();
 
   std::uint32_t HandledPointerEvents() const override { return kPointerPress | kPointerClick; }
@@ -52,8 +52,8 @@ class InputField : public Behaviour<InputField, Selectable> {
   std::string text;
   int characterLimit = 0;
   bool focused = false;
-  std::vector<Object*> onEndEditTargets;            // onEndEditTargets[i] receives onEndEditCalls[i]
+  std::vector<engine::Object*> onEndEditTargets;            // onEndEditTargets[i] receives onEndEditCalls[i]
   std::vector<MethodBinding> onEndEditCalls;
 };
 
-}  // namespace engine
+}  // namespace platform::ui

@@ -5,19 +5,19 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace platform::ui {
 namespace {
-const LayoutElement* LiveElement(const Object& o) {
+const LayoutElement* LiveElement(const engine::Object& o) {
   const auto* e = o.GetComponent<LayoutElement>();
   return e && e->IsActiveAndEnabled() ? e : nullptr;
 }
-const LayoutGroup* LiveGroup(const Object& o) {
+const LayoutGroup* LiveGroup(const engine::Object& o) {
   const auto* g = o.GetComponent<LayoutGroup>();
   return g && g->IsActiveAndEnabled() ? g : nullptr;
 }
 }  // namespace
 
-void LayoutElement::Register(ClassBuilder<LayoutElement>& b) {
+void LayoutElement::Register(engine::ClassBuilder<LayoutElement>& b) {
   b.Field("ignoreLayout", &LayoutElement::ignoreLayout);
   b.Field("minWidth", &LayoutElement::minWidth);
   b.Field("minHeight", &LayoutElement::minHeight);
@@ -40,7 +40,7 @@ float LayoutElement::PreferredSizeOf(const RectTransform& rt, int axis) {
   if (const LayoutElement* e = LiveElement(rt.GetObject())) preferred = axis == 0 ? e->preferredWidth : e->preferredHeight;
   if (preferred < 0) {
     if (const LayoutGroup* g = LiveGroup(rt.GetObject())) {
-      const Vector2 size = g->PreferredSize();
+      const engine::Vector2 size = g->PreferredSize();
       preferred = axis == 0 ? size.x : size.y;
     } else {
       preferred = axis == 0 ? rt.Width() : rt.Height();
@@ -57,9 +57,9 @@ float LayoutElement::FlexibleSizeOf(const RectTransform& rt, int axis) {
   return 0;
 }
 
-bool LayoutElement::IgnoresLayout(const Object& object) {
+bool LayoutElement::IgnoresLayout(const engine::Object& object) {
   const LayoutElement* e = LiveElement(object);
   return e && e->ignoreLayout;
 }
 
-}  // namespace engine
+}  // namespace platform::ui

@@ -5,21 +5,21 @@
 
 #include "platform/engine/Behaviour.h"
 
-namespace engine {
+namespace platform::ui {
 
 class RectTransform;
 
-class LayoutElement : public Behaviour<LayoutElement> {
+class LayoutElement : public engine::Behaviour<LayoutElement> {
  public:
   static constexpr const char* kClassName = "LayoutElement";
-  static void Register(ClassBuilder<LayoutElement>& b);
+  static void Register(engine::ClassBuilder<LayoutElement>& b);
 
   // What a layout sees of a child on an axis (0 = x, 1 = y): the element's value when set, else its
   // layout group's (preferred), else its current size (preferred) and 0 (minimum, flexible).
   static float MinSizeOf(const RectTransform& rt, int axis);
   static float PreferredSizeOf(const RectTransform& rt, int axis);
   static float FlexibleSizeOf(const RectTransform& rt, int axis);
-  static bool IgnoresLayout(const Object& object);
+  static bool IgnoresLayout(const engine::Object& object);
 
   bool ignoreLayout = false;
   float minWidth = -1;
@@ -30,4 +30,4 @@ class LayoutElement : public Behaviour<LayoutElement> {
   float flexibleHeight = -1;
 };
 
-}  // namespace engine
+}  // namespace platform::ui

@@ -5,24 +5,24 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 
-namespace engine {
+namespace platform::ui {
 
-void LayoutGroup::Register(ClassBuilder<LayoutGroup>& b) { b.Field("childAlignment", &LayoutGroup::childAlignment); }
+void LayoutGroup::Register(engine::ClassBuilder<LayoutGroup>& b) { b.Field("childAlignment", &LayoutGroup::childAlignment); }
 
 void LayoutGroup::OnEnable() { GetObject().GetEngine().GetSystem<UISystem>().AddLayoutGroup(this); }
 
 void LayoutGroup::OnDisable() { GetObject().GetEngine().GetSystem<UISystem>().RemoveLayoutGroup(this); }
 
-Vector2 LayoutGroup::PreferredSize() const {
+engine::Vector2 LayoutGroup::PreferredSize() const {
   const auto* rt = GetComponent<RectTransform>();
-  return rt ? rt->GetRect().Size() : Vector2{};
+  return rt ? rt->GetRect().Size() : engine::Vector2{};
 }
 
 void LayoutGroup::CollectChildren(std::vector<RectTransform*>& out) const {
   out.clear();
-  const Object& o = GetObject();
+  const engine::Object& o = GetObject();
   for (size_t i = 0; i < o.ChildCount(); ++i) {
-    Object* child = o.Child(i);
+    engine::Object* child = o.Child(i);
     if (!child->ActiveInHierarchy() || child->IsDestroyed() || LayoutElement::IgnoresLayout(*child)) continue;
     if (auto* rt = child->GetComponent<RectTransform>()) out.push_back(rt);
   }
@@ -45,4 +45,4 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float positi
   SetChildAlongAxis(child, axis, position, axis == 0 ? child.SizeDelta().x : child.SizeDelta().y);
 }
 
-}  // namespace engine
+}  // namespace platform::ui

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace engine {
+namespace platform::ui {
 
 class RectTransform;
 
@@ -21,16 +21,16 @@ struct RectOffset {
   int Vertical() const { return top + bottom; }
 };
 
-class LayoutGroup : public Behaviour<LayoutGroup> {
+class LayoutGroup : public engine::Behaviour<LayoutGroup> {
  public:
   static constexpr const char* kClassName = "LayoutGroup";
-  static void Register(ClassBuilder<LayoutGroup>& b);
+  static void Register(engine::ClassBuilder<LayoutGroup>& b);
 
   void OnEnable() override;
   void OnDisable() override;
 
   virtual void SetLayout() {}                          // places the children
-  virtual Vector2 PreferredSize() const;               // the size the children ask for, with padding
+  virtual engine::Vector2 PreferredSize() const;               // the size the children ask for, with padding
 
   RectOffset padding;
   TextAnchor childAlignment = TextAnchor::UpperLeft;
@@ -46,9 +46,9 @@ class LayoutGroup : public Behaviour<LayoutGroup> {
   mutable std::vector<RectTransform*> children;        // scratch list, reused every frame
 
  private:
-  template <class> friend class SlotList;
+  template <class> friend class render::SlotList;
   friend class UISystem;
-  ListSlot uiSlot;                                     // place in the interface system's list
+  render::ListSlot uiSlot;                                     // place in the interface system's list
 };
 
-}  // namespace engine
+}  // namespace platform::ui

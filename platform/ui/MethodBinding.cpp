@@ -3,15 +3,15 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Object.h"
 
-namespace engine {
+namespace platform::ui {
 
-void InvokeBindings(std::span<Object* const> targets, std::span<const MethodBinding> bindings, const Value& eventValue,
+void InvokeBindings(std::span<engine::Object* const> targets, std::span<const MethodBinding> bindings, const engine::Value& eventValue,
                     std::string_view eventName) {
   for (size_t i = 0; i < bindings.size(); ++i) {
-    Object* target = i < targets.size() ? targets[i] : nullptr;
+    engine::Object* target = i < targets.size() ? targets[i] : nullptr;
     const MethodBinding& b = bindings[i];
     if (!target || target->IsDestroyed()) {
-      platform::LogF(platform::LogLevel::Error, "%.*s: %s has no target", static_cast<int>(eventName.size()),
+      base::LogF(base::LogLevel::Error, "%.*s: %s has no target", static_cast<int>(eventName.size()),
                      eventName.data(), b.method.c_str());
       continue;
     }
@@ -19,4 +19,4 @@ void InvokeBindings(std::span<Object* const> targets, std::span<const MethodBind
   }
 }
 
-}  // namespace engine
+}  // namespace platform::ui

@@ -13,25 +13,28 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
-
+namespace platform::engine {
 class Object;
+}  // namespace platform::engine
 
+namespace platform::ui {
 struct MethodBinding {
   std::string method;
-  Value argument;        // none: the event's value
+  engine::Value argument;        // none: the event's value
 };
+}  // namespace platform::ui
 
+namespace platform::engine {
 // Scene data writes a binding as {"method": "Name"} or {"method": "Name", "arg": value}.
 template <>
-struct FieldTraits<MethodBinding> {
+struct FieldTraits<ui::MethodBinding> {
   static constexpr bool kSupported = true;
-  static platform::Json ToJson(const MethodBinding& b) {
-    platform::Json j{{"method", b.method}};
+  static data::Json ToJson(const ui::MethodBinding& b) {
+    data::Json j{{"method", b.method}};
     if (!b.argument.IsNone()) j["arg"] = b.argument.ToText();
     return j;
   }
-  static bool FromJson(const platform::Json& j, MethodBinding& out) {
+  static bool FromJson(const data::Json& j, ui::MethodBinding& out) {
     if (!j.is_object() || !j.contains("method") || !j["method"].is_string()) return false;
     out.method = j["method"].get<std::string>();
     out.argument = {};
@@ -46,9 +49,11 @@ struct FieldTraits<MethodBinding> {
     return true;
   }
 };
+}  // namespace platform::engine
 
+namespace platform::ui {
 // Calls bindings[i] on targets[i] for every binding; `eventName` names the event in logs.
-void InvokeBindings(std::span<Object* const> targets, std::span<const MethodBinding> bindings, const Value& eventValue,
+void InvokeBindings(std::span<engine::Object* const> targets, std::span<const MethodBinding> bindings, const engine::Value& eventValue,
                     std::string_view eventName);
+}  // namespace platform::ui
 
-}  // namespace engine

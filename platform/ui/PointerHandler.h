@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace engine {
+namespace platform::ui {
 
 enum PointerEventMask : std::uint32_t {
   kPointerPress = 1u << 0,   // OnPointerDown / OnPointerUp
@@ -17,9 +17,9 @@ enum PointerEventMask : std::uint32_t {
 };
 
 struct PointerEventData {
-  Vector2 position;          // screen pixels, origin bottom-left
-  Vector2 pressPosition;     // where the press began
-  Vector2 delta;             // movement since the last event
+  engine::Vector2 position;          // screen pixels, origin bottom-left
+  engine::Vector2 pressPosition;     // where the press began
+  engine::Vector2 delta;             // movement since the last event
 };
 
 class PointerHandler {
@@ -34,4 +34,4 @@ class PointerHandler {
   virtual void OnEndDrag(const PointerEventData&) {}
 };
 
-}  // namespace engine
+}  // namespace platform::ui

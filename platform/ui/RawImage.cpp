@@ -5,21 +5,21 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/VertexHelper.h"
 
-namespace engine {
+namespace platform::ui {
 
-void RawImage::SetTexture(std::shared_ptr<Texture2D> value) {
+void RawImage::SetTexture(std::shared_ptr<render::Texture2D> value) {
   if (value == texture) return;
   texture = std::move(value);
   SetVerticesDirty();
 }
 
-void RawImage::SetRenderTexture(std::shared_ptr<RenderTexture> value) {
+void RawImage::SetRenderTexture(std::shared_ptr<render::RenderTexture> value) {
   if (value == renderTexture) return;
   renderTexture = std::move(value);
   SetVerticesDirty();
 }
 
-void RawImage::SetUvRect(Rect value) {
+void RawImage::SetUvRect(render::Rect value) {
   if (value == uvRect) return;
   uvRect = value;
   SetVerticesDirty();
@@ -28,11 +28,11 @@ void RawImage::SetUvRect(Rect value) {
 void RawImage::PopulateMesh(VertexHelper& helper) const {
   const RectTransform* rt = GetRectTransform();
   if (!rt) return;
-  const Rect r = rt->GetRect();
-  const Color32 c = Color32::FromColor(DrawnColor());
-  const Rect u = uvRect;
+  const render::Rect r = rt->GetRect();
+  const render::Color32 c = render::Color32::FromColor(DrawnColor());
+  const render::Rect u = uvRect;
   helper.AddQuad({{r.XMin(), r.YMin(), 0}, c, {u.XMin(), u.YMin()}}, {{r.XMin(), r.YMax(), 0}, c, {u.XMin(), u.YMax()}},
                  {{r.XMax(), r.YMax(), 0}, c, {u.XMax(), u.YMax()}}, {{r.XMax(), r.YMin(), 0}, c, {u.XMax(), u.YMin()}});
 }
 
-}  // namespace engine
+}  // namespace platform::ui

@@ -2,10 +2,10 @@
 
 #include "platform/ui/RectTransform.h"
 
-namespace engine {
+namespace platform::ui {
 
-bool RectMask2D::ClipsPoint(const Object& object, Vector2 screen) {
-  for (const Object* o = object.Parent(); o; o = o->Parent()) {
+bool RectMask2D::ClipsPoint(const engine::Object& object, engine::Vector2 screen) {
+  for (const engine::Object* o = object.Parent(); o; o = o->Parent()) {
     const auto* mask = o->GetComponent<RectMask2D>();
     if (!mask || !mask->IsActiveAndEnabled()) continue;
     const auto* rt = o->GetComponent<RectTransform>();
@@ -14,4 +14,4 @@ bool RectMask2D::ClipsPoint(const Object& object, Vector2 screen) {
   return false;
 }
 
-}  // namespace engine
+}  // namespace platform::ui

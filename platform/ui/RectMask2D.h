@@ -5,14 +5,14 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Vector2.h"
 
-namespace engine {
+namespace platform::ui {
 
-class RectMask2D : public Behaviour<RectMask2D> {
+class RectMask2D : public engine::Behaviour<RectMask2D> {
  public:
   static constexpr const char* kClassName = "RectMask2D";
 
   // True when a live mask above `object` (not on it) leaves `screen` outside its rectangle.
-  static bool ClipsPoint(const Object& object, Vector2 screen);
+  static bool ClipsPoint(const engine::Object& object, engine::Vector2 screen);
 };
 
-}  // namespace engine
+}  // namespace platform::ui

@@ -15,54 +15,54 @@
 
 #include <array>
 
-namespace engine {
+namespace platform::ui {
 
-class RectTransform : public Behaviour<RectTransform> {
+class RectTransform : public engine::Behaviour<RectTransform> {
  public:
   static constexpr const char* kClassName = "RectTransform";
-  static void Register(ClassBuilder<RectTransform>& b);
-  static RectTransform* Ensure(Object& object);          // the object's rectangle, added when missing
+  static void Register(engine::ClassBuilder<RectTransform>& b);
+  static RectTransform* Ensure(engine::Object& object);          // the object's rectangle, added when missing
 
-  Vector2 AnchorMin() const { return anchorMin; }
-  Vector2 AnchorMax() const { return anchorMax; }
-  Vector2 Pivot() const { return pivot; }
-  Vector2 SizeDelta() const { return sizeDelta; }
-  void SetAnchorMin(Vector2 value);
-  void SetAnchorMax(Vector2 value);
-  void SetAnchors(Vector2 min, Vector2 max);
-  void SetPivot(Vector2 value);
-  void SetSizeDelta(Vector2 value);
+  engine::Vector2 AnchorMin() const { return anchorMin; }
+  engine::Vector2 AnchorMax() const { return anchorMax; }
+  engine::Vector2 Pivot() const { return pivot; }
+  engine::Vector2 SizeDelta() const { return sizeDelta; }
+  void SetAnchorMin(engine::Vector2 value);
+  void SetAnchorMax(engine::Vector2 value);
+  void SetAnchors(engine::Vector2 min, engine::Vector2 max);
+  void SetPivot(engine::Vector2 value);
+  void SetSizeDelta(engine::Vector2 value);
   // Makes the size on one axis (0 = x, 1 = y) `size`, whatever the anchors.
   void SetSizeWithCurrentAnchors(int axis, float size);
   // Ties the rectangle to one edge of the parent (0 left, 1 right, 2 bottom, 3 top) at `inset` from it.
   void SetInsetAndSizeFromParentEdge(int edge, float inset, float size);
 
-  Vector2 AnchoredPosition() const;                       // from the object's local position
-  void SetAnchoredPosition(Vector2 value);                // moves the object; its local z is kept
+  engine::Vector2 AnchoredPosition() const;                       // from the object's local position
+  void SetAnchoredPosition(engine::Vector2 value);                // moves the object; its local z is kept
 
-  Rect GetRect() const;                                   // in its own space, relative to the pivot
+  render::Rect GetRect() const;                                   // in its own space, relative to the pivot
   float Width() const { return GetRect().width; }
   float Height() const { return GetRect().height; }
   RectTransform* ParentRectTransform() const;
 
   // On screen (pixels, origin bottom-left): bottom-left, top-left, top-right, bottom-right.
-  std::array<Vector2, 4> ScreenCorners() const;
-  Rect ScreenRect() const;                                // the bounding box of the corners
+  std::array<engine::Vector2, 4> ScreenCorners() const;
+  render::Rect ScreenRect() const;                                // the bounding box of the corners
   // The screen point in the rectangle's own space; false when the object is squashed flat (scale 0).
-  bool ScreenPointToLocal(Vector2 screen, Vector2& local) const;
-  bool ContainsScreenPoint(Vector2 screen) const;
+  bool ScreenPointToLocal(engine::Vector2 screen, engine::Vector2& local) const;
+  bool ContainsScreenPoint(engine::Vector2 screen) const;
 
  private:
-  Vector2 AnchorReference() const;                        // where the anchored position is measured from
+  engine::Vector2 AnchorReference() const;                        // where the anchored position is measured from
   void SaveChildPositions();
   void RestoreChildPositions();
   template <class F> void ChangeKeepingPositions(F change);
 
-  Vector2 anchorMin{0.5f, 0.5f};
-  Vector2 anchorMax{0.5f, 0.5f};
-  Vector2 pivot{0.5f, 0.5f};
-  Vector2 sizeDelta{100, 100};
-  Vector2 savedAnchoredPosition;                          // kept across a change of the parent's rectangle
+  engine::Vector2 anchorMin{0.5f, 0.5f};
+  engine::Vector2 anchorMax{0.5f, 0.5f};
+  engine::Vector2 pivot{0.5f, 0.5f};
+  engine::Vector2 sizeDelta{100, 100};
+  engine::Vector2 savedAnchoredPosition;                          // kept across a change of the parent's rectangle
 };
 
-}  // namespace engine
+}  // namespace platform::ui

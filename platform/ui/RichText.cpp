@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <optional>
 
-namespace engine {
+namespace platform::ui {
 namespace {
 
 struct Style {
-  Color color;
+  engine::Color color;
   bool bold = false;
   bool italic = false;
   int size = 0;
@@ -20,7 +20,7 @@ enum class TagKind { Color, Bold, Italic, Size };
 struct Tag {
   TagKind kind = TagKind::Bold;
   bool closing = false;
-  Color color;     // TagKind::Color
+  engine::Color color;     // TagKind::Color
   int size = 0;    // TagKind::Size
 };
 
@@ -41,7 +41,7 @@ constexpr NamedColor kNamedColors[] = {
     {"teal", 0x008080ff},      {"white", 0xffffffff},     {"yellow", 0xffff00ff},
 };
 
-Color FromRgba(std::uint32_t v) {
+engine::Color FromRgba(std::uint32_t v) {
   return {((v >> 24) & 0xff) / 255.0f, ((v >> 16) & 0xff) / 255.0f, ((v >> 8) & 0xff) / 255.0f, (v & 0xff) / 255.0f};
 }
 
@@ -103,7 +103,7 @@ std::optional<Tag> ParseTag(std::string_view body) {
   return std::nullopt;
 }
 
-Style StyleOf(const std::vector<Tag>& open, Color base) {
+Style StyleOf(const std::vector<Tag>& open, engine::Color base) {
   Style s{base};
   for (const Tag& t : open) {
     switch (t.kind) {
@@ -130,7 +130,7 @@ void Append(std::vector<TextRun>& out, std::string_view text, const Style& s) {
 
 // Walks `source`, calling `text(piece, style)` for shown text.
 template <class F>
-void Walk(std::string_view source, Color base, F text) {
+void Walk(std::string_view source, engine::Color base, F text) {
   std::vector<Tag> open;
   Style style{base};
   size_t start = 0;  // of the text not yet handed out
@@ -175,7 +175,7 @@ void Walk(std::string_view source, Color base, F text) {
 
 }  // namespace
 
-bool ParseRichTextColor(std::string_view value, Color& out) {
+bool ParseRichTextColor(std::string_view value, engine::Color& out) {
   if (!value.empty() && value.front() == '#') {
     const std::string_view hex = value.substr(1);
     if (hex.size() != 3 && hex.size() != 4 && hex.size() != 6 && hex.size() != 8) return false;
@@ -207,14 +207,14 @@ bool ParseRichTextColor(std::string_view value, Color& out) {
   return false;
 }
 
-void ParseRichText(std::string_view source, Color baseColor, std::vector<TextRun>& out) {
+void ParseRichText(std::string_view source, engine::Color baseColor, std::vector<TextRun>& out) {
   out.clear();
   Walk(source, baseColor, [&](std::string_view piece, const Style& s) { Append(out, piece, s); });
 }
 
 std::string StripRichText(std::string_view source) {
   std::string plain;
-  Walk(source, Color::White(), [&](std::string_view piece, const Style&) { plain.append(piece); });
+  Walk(source, engine::Color::White(), [&](std::string_view piece, const Style&) { plain.append(piece); });
   return plain;
 }
 
@@ -237,4 +237,4 @@ std::size_t Utf16Length(std::string_view utf8) {
   return units;
 }
 
-}  // namespace engine
+}  // namespace platform::ui

@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
+namespace platform::ui {
 
 struct TextRun {
   std::string text;
-  Color color;
+  engine::Color color;
   bool bold = false;
   bool italic = false;
   int size = 0;         // in the label's size units; 0: the label's own size
@@ -29,13 +29,13 @@ constexpr int kMaxRichTextSize = 300;  // larger sizes are cut to this
 
 // Cuts `source` into runs; `out` is cleared first. Empty runs are left out and neighbouring runs of one
 // style are joined.
-void ParseRichText(std::string_view source, Color baseColor, std::vector<TextRun>& out);
+void ParseRichText(std::string_view source, engine::Color baseColor, std::vector<TextRun>& out);
 // The text without the markup that ParseRichText understands.
 std::string StripRichText(std::string_view source);
 // A colour name of the markup ("green", "orange", "lime", ...) or a #hex value.
-bool ParseRichTextColor(std::string_view value, Color& out);
+bool ParseRichTextColor(std::string_view value, engine::Color& out);
 // The number of UTF-16 units of a UTF-8 text (what a label's length counts); a byte that does not
 // start a valid character counts as one unit.
 std::size_t Utf16Length(std::string_view utf8);
 
-}  // namespace engine
+}  // namespace platform::ui

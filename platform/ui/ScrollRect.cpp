@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace platform::ui {
 namespace {
-float& Axis(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float Axis(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& Axis(engine::Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float Axis(const engine::Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
 // Critically damped spring towards `target` (the usual game-engine smoothing).
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
@@ -36,7 +36,7 @@ float RubberDelta(float overStretch, float viewSize) {
 }
 }  // namespace
 
-void ScrollRect::Register(ClassBuilder<ScrollRect>& b) {
+void ScrollRect::Register(engine::ClassBuilder<ScrollRect>& b) {
   b.Ref("content", &ScrollRect::content);
   b.Ref("viewport", &ScrollRect::viewport);
   b.Field("horizontal", &ScrollRect::horizontal);
@@ -65,15 +65,15 @@ bool ScrollRect::UpdateBounds() {
   if (!content || !view) return false;
   viewBounds = view->GetRect();
   // The content's rectangle in the view's space (content may sit deeper than a direct child).
-  const Rect c = content->GetRect();
-  const Object& co = content->GetObject();
-  const Object& vo = view->GetObject();
-  const Vector3 a = vo.InverseTransformPoint(co.TransformPoint({c.XMin(), c.YMin(), 0}));
-  const Vector3 b = vo.InverseTransformPoint(co.TransformPoint({c.XMax(), c.YMax(), 0}));
-  Vector2 min{std::min(a.x, b.x), std::min(a.y, b.y)}, max{std::max(a.x, b.x), std::max(a.y, b.y)};
+  const render::Rect c = content->GetRect();
+  const engine::Object& co = content->GetObject();
+  const engine::Object& vo = view->GetObject();
+  const engine::Vector3 a = vo.InverseTransformPoint(co.TransformPoint({c.XMin(), c.YMin(), 0}));
+  const engine::Vector3 b = vo.InverseTransformPoint(co.TransformPoint({c.XMax(), c.YMax(), 0}));
+  engine::Vector2 min{std::min(a.x, b.x), std::min(a.y, b.y)}, max{std::max(a.x, b.x), std::max(a.y, b.y)};
   // Content smaller than the view counts as the view's size, placed by its pivot, so a short list
   // rests at its top instead of wandering.
-  const Vector2 pivot = content->Pivot();
+  const engine::Vector2 pivot = content->Pivot();
   for (int axis = 0; axis < 2; ++axis) {
     const float excess = Axis(viewBounds.Size(), axis) - (Axis(max, axis) - Axis(min, axis));
     if (excess > 0) {
@@ -82,12 +82,12 @@ bool ScrollRect::UpdateBounds() {
       Axis(max, axis) += excess * (1 - p);
     }
   }
-  contentBounds = Rect::MinMax(min, max);
+  contentBounds = render::Rect::MinMax(min, max);
   return true;
 }
 
-Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
-  Vector2 offset;
+engine::Vector2 ScrollRect::CalculateOffset(engine::Vector2 delta) const {
+  engine::Vector2 offset;
   if (movementType == MovementType::Unrestricted) return offset;
   if (horizontal) {
     const float minOffset = viewBounds.XMin() - (contentBounds.XMin() + delta.x);
@@ -104,8 +104,8 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
   return offset;
 }
 
-void ScrollRect::SetContentPosition(Vector2 position) {
-  const Vector2 current = content->AnchoredPosition();
+void ScrollRect::SetContentPosition(engine::Vector2 position) {
+  const engine::Vector2 current = content->AnchoredPosition();
   if (!horizontal) position.x = current.x;
   if (!vertical) position.y = current.y;
   if (position == current) return;
@@ -113,7 +113,7 @@ void ScrollRect::SetContentPosition(Vector2 position) {
   UpdateBounds();
 }
 
-bool ScrollRect::PointerToView(Vector2 screen, Vector2& local) const {
+bool ScrollRect::PointerToView(engine::Vector2 screen, engine::Vector2& local) const {
   const RectTransform* view = View();
   return view && view->ScreenPointToLocal(screen, local);
 }
@@ -126,10 +126,10 @@ void ScrollRect::OnBeginDrag(const PointerEventData& e) {
 
 void ScrollRect::OnDrag(const PointerEventData& e) {
   if (!dragging || !UpdateBounds()) return;
-  Vector2 local;
+  engine::Vector2 local;
   if (!PointerToView(e.position, local)) return;
-  Vector2 position = contentStart + (local - pointerStart);
-  const Vector2 offset = CalculateOffset(position - content->AnchoredPosition());
+  engine::Vector2 position = contentStart + (local - pointerStart);
+  const engine::Vector2 offset = CalculateOffset(position - content->AnchoredPosition());
   position = position + offset;
   if (movementType == MovementType::Elastic) {
     if (offset.x != 0) position.x -= RubberDelta(offset.x, viewBounds.width);
@@ -142,9 +142,9 @@ void ScrollRect::OnEndDrag(const PointerEventData&) { dragging = false; }
 
 void ScrollRect::UpdateMotion(float dt) {
   if (!content || dt <= 0 || !UpdateBounds()) return;
-  const Vector2 offset = CalculateOffset({});
+  const engine::Vector2 offset = CalculateOffset({});
   if (!dragging && (offset.x != 0 || offset.y != 0 || velocity.x != 0 || velocity.y != 0)) {
-    Vector2 position = content->AnchoredPosition();
+    engine::Vector2 position = content->AnchoredPosition();
     for (int axis = 0; axis < 2; ++axis) {
       float& v = Axis(velocity, axis);
       if (movementType == MovementType::Elastic && Axis(offset, axis) != 0) {
@@ -163,7 +163,7 @@ void ScrollRect::UpdateMotion(float dt) {
     SetContentPosition(position);
   }
   if (dragging && inertia) {
-    const Vector2 moved = (content->AnchoredPosition() - previousPosition) / dt;
+    const engine::Vector2 moved = (content->AnchoredPosition() - previousPosition) / dt;
     const float t = std::min(1.0f, dt * 10);
     velocity = velocity + (moved - velocity) * t;
   }
@@ -185,7 +185,7 @@ void ScrollRect::SetNormalizedPosition(int axis, float value) {
   const float wantedMin = Axis(viewBounds.Min(), axis) - value * (contentSize - viewSize);
   const float move = wantedMin - Axis(contentBounds.Min(), axis);
   if (std::fabs(move) < 0.001f) return;
-  Vector2 position = content->AnchoredPosition();
+  engine::Vector2 position = content->AnchoredPosition();
   Axis(position, axis) += move;
   content->SetAnchoredPosition(position);
   previousPosition = position;
@@ -197,4 +197,4 @@ void ScrollRect::SetVerticalNormalizedPosition(float value) { SetNormalizedPosit
 float ScrollRect::HorizontalNormalizedPosition() { return NormalizedPosition(0); }
 void ScrollRect::SetHorizontalNormalizedPosition(float value) { SetNormalizedPosition(0, value); }
 
-}  // namespace engine
+}  // namespace platform::ui

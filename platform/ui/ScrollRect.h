@@ -11,22 +11,22 @@
 #include "platform/render/SlotList.h"
 #include "platform/ui/PointerHandler.h"
 
-namespace engine {
+namespace platform::ui {
 
 class RectTransform;
 
 enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 
-class ScrollRect : public Behaviour<ScrollRect>, public PointerHandler {
+class ScrollRect : public engine::Behaviour<ScrollRect>, public PointerHandler {
  public:
   static constexpr const char* kClassName = "ScrollRect";
-  static void Register(ClassBuilder<ScrollRect>& b);
+  static void Register(engine::ClassBuilder<ScrollRect>& b);
 
   void OnEnable() override;
   void OnDisable() override;
 
-  Vector2 Velocity() const { return velocity; }                 // canvas units per second
-  void SetVelocity(Vector2 value) { velocity = value; }
+  engine::Vector2 Velocity() const { return velocity; }                 // canvas units per second
+  void SetVelocity(engine::Vector2 value) { velocity = value; }
   void StopMovement() { velocity = {}; }
   bool IsDragging() const { return dragging; }
   // 0 at the bottom (left) end, 1 at the top (right) end; setting it moves the content there.
@@ -53,24 +53,24 @@ class ScrollRect : public Behaviour<ScrollRect>, public PointerHandler {
   float decelerationRate = 0.135f;
 
  private:
-  template <class> friend class SlotList;
+  template <class> friend class render::SlotList;
   friend class UISystem;
   RectTransform* View() const;
   bool UpdateBounds();                      // false without content or view
-  Vector2 CalculateOffset(Vector2 delta) const;
-  void SetContentPosition(Vector2 position);
-  bool PointerToView(Vector2 screen, Vector2& local) const;
+  engine::Vector2 CalculateOffset(engine::Vector2 delta) const;
+  void SetContentPosition(engine::Vector2 position);
+  bool PointerToView(engine::Vector2 screen, engine::Vector2& local) const;
   float NormalizedPosition(int axis);
   void SetNormalizedPosition(int axis, float value);
 
-  Vector2 velocity;
+  engine::Vector2 velocity;
   bool dragging = false;
-  Vector2 pointerStart;                     // in view space, when the drag began
-  Vector2 contentStart;                     // content's anchored position then
-  Vector2 previousPosition;                 // content's anchored position last frame
-  Rect viewBounds;                          // view rectangle in view space
-  Rect contentBounds;                       // content rectangle in view space, grown to the view's size
-  ListSlot uiSlot;                          // place in the interface system's list
+  engine::Vector2 pointerStart;                     // in view space, when the drag began
+  engine::Vector2 contentStart;                     // content's anchored position then
+  engine::Vector2 previousPosition;                 // content's anchored position last frame
+  render::Rect viewBounds;                          // view rectangle in view space
+  render::Rect contentBounds;                       // content rectangle in view space, grown to the view's size
+  render::ListSlot uiSlot;                          // place in the interface system's list
 };
 
-}  // namespace engine
+}  // namespace platform::ui

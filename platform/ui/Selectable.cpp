@@ -3,9 +3,9 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 
-namespace engine {
+namespace platform::ui {
 
-void Selectable::Register(ClassBuilder<Selectable>& b) {
+void Selectable::Register(engine::ClassBuilder<Selectable>& b) {
   b.Field("interactable", &Selectable::interactable);
   b.Field("colorTint", &Selectable::colorTint);
   b.Ref("targetGraphic", &Selectable::targetGraphic);
@@ -31,7 +31,7 @@ bool Selectable::IsInteractable() const {
 
 void Selectable::RefreshTint() {
   if (!targetGraphic || !colorTint) return;
-  Color c = colors.normalColor;
+  engine::Color c = colors.normalColor;
   if (!IsInteractable()) c = colors.disabledColor;
   else if (pressed) c = colors.pressedColor;
   const float m = colors.colorMultiplier;
@@ -48,4 +48,4 @@ void Selectable::OnPointerUp(const PointerEventData&) {
   RefreshTint();
 }
 
-}  // namespace engine
+}  // namespace platform::ui

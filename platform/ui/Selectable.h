@@ -7,21 +7,21 @@
 #include "platform/engine/Color.h"
 #include "platform/ui/PointerHandler.h"
 
-namespace engine {
+namespace platform::ui {
 
 class Graphic;
 
 struct ColorBlock {
-  Color normalColor = Color::White();
-  Color pressedColor{0.78f, 0.78f, 0.78f, 1};
-  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  engine::Color normalColor = engine::Color::White();
+  engine::Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+  engine::Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   float colorMultiplier = 1;
 };
 
-class Selectable : public Behaviour<Selectable>, public PointerHandler {
+class Selectable : public engine::Behaviour<Selectable>, public PointerHandler {
  public:
   static constexpr const char* kClassName = "Selectable";
-  static void Register(ClassBuilder<Selectable>& b);
+  static void Register(engine::ClassBuilder<Selectable>& b);
 
   void OnEnable() override;
   void OnDisable() override;
@@ -46,4 +46,4 @@ class Selectable : public Behaviour<Selectable>, public PointerHandler {
   bool pressed = false;                       // pressed and not yet released
 };
 
-}  // namespace engine
+}  // namespace platform::ui

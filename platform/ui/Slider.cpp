@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace platform::ui {
 
-void Slider::Register(ClassBuilder<Slider>& b) {
+void Slider::Register(engine::ClassBuilder<Slider>& b) {
   b.Field("value", &Slider::value);
   b.Field("minValue", &Slider::minValue);
   b.Field("maxValue", &Slider::maxValue);
@@ -39,9 +39,9 @@ void Slider::Set(float newValue, bool notify) {
   value = v;
   UpdateVisuals();
   if (!notify) return;
-  const std::vector<Object*> targets = onValueChangedTargets;
+  const std::vector<engine::Object*> targets = onValueChangedTargets;
   const std::vector<MethodBinding> calls = onValueChangedCalls;
-  InvokeBindings(targets, calls, Value(value), "onValueChanged");
+  InvokeBindings(targets, calls, engine::Value(value), "onValueChanged");
 }
 
 void Slider::SetValue(float newValue) { Set(newValue, true); }
@@ -70,7 +70,7 @@ void Slider::SetWholeNumbers(bool valueSet) {
   Set(value, true);
 }
 
-void Slider::AddOnValueChanged(Object* target, std::string method, Value argument) {
+void Slider::AddOnValueChanged(engine::Object* target, std::string method, engine::Value argument) {
   onValueChangedTargets.push_back(target);
   onValueChangedCalls.push_back({std::move(method), std::move(argument)});
 }
@@ -91,7 +91,7 @@ void Slider::UpdateVisuals() {
   const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
   const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
   if (fillRect) {
-    Vector2 min{0, 0}, max{1, 1};
+    engine::Vector2 min{0, 0}, max{1, 1};
     float& lo = vertical ? min.y : min.x;
     float& hi = vertical ? max.y : max.x;
     if (reversed) lo = 1 - n;
@@ -99,7 +99,7 @@ void Slider::UpdateVisuals() {
     fillRect->SetAnchors(min, max);
   }
   if (handleRect) {
-    Vector2 min{0, 0}, max{1, 1};
+    engine::Vector2 min{0, 0}, max{1, 1};
     const float at = reversed ? 1 - n : n;
     (vertical ? min.y : min.x) = at;
     (vertical ? max.y : max.x) = at;
@@ -107,11 +107,11 @@ void Slider::UpdateVisuals() {
   }
 }
 
-void Slider::UpdateFromPointer(Vector2 screen) {
+void Slider::UpdateFromPointer(engine::Vector2 screen) {
   const RectTransform* track = Track();
-  Vector2 local;
+  engine::Vector2 local;
   if (!track || !track->ScreenPointToLocal(screen, local)) return;
-  const Rect r = track->GetRect();
+  const render::Rect r = track->GetRect();
   const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
   const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
   const float length = vertical ? r.height : r.width;
@@ -130,4 +130,4 @@ void Slider::OnDrag(const PointerEventData& e) {
   if (IsInteractable()) UpdateFromPointer(e.position);
 }
 
-}  // namespace engine
+}  // namespace platform::ui

@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::ui {
 
 class RectTransform;
 
 enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
-class Slider : public Behaviour<Slider, Selectable> {
+class Slider : public engine::Behaviour<Slider, Selectable> {
  public:
   static constexpr const char* kClassName = "Slider";
-  static void Register(ClassBuilder<Slider>& b);
+  static void Register(engine::ClassBuilder<Slider>& b);
 
   void OnEnable() override;
 
@@ -35,7 +35,7 @@ class Slider : public Behaviour<Slider, Selectable> {
   bool WholeNumbers() const { return wholeNumbers; }
   void SetWholeNumbers(bool value);
 
-  void AddOnValueChanged(Object* target, std::string method, Value argument = {});
+  void AddOnValueChanged(engine::Object* target, std::string method, engine::Value argument = {});
   void ClearOnValueChanged();
 
   std::uint32_t HandledPointerEvents() const override { return kPointerPress | kPointerDrag; }
@@ -50,15 +50,15 @@ class Slider : public Behaviour<Slider, Selectable> {
   float Constrain(float v) const;
   void Set(float newValue, bool notify);
   void UpdateVisuals();
-  void UpdateFromPointer(Vector2 screen);
+  void UpdateFromPointer(engine::Vector2 screen);
   RectTransform* Track() const;
 
   float minValue = 0;
   float maxValue = 1;
   bool wholeNumbers = false;
   float value = 0;
-  std::vector<Object*> onValueChangedTargets;       // onValueChangedTargets[i] receives onValueChangedCalls[i]
+  std::vector<engine::Object*> onValueChangedTargets;       // onValueChangedTargets[i] receives onValueChangedCalls[i]
   std::vector<MethodBinding> onValueChangedCalls;
 };
 
-}  // namespace engine
+}  // namespace platform::ui

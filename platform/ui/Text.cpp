@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <bit>
 
-namespace engine {
+namespace platform::ui {
 
-void Text::Register(ClassBuilder<Text>& b) {
+void Text::Register(engine::ClassBuilder<Text>& b) {
   b.Field("text", &Text::text);
   b.Field("fontSize", &Text::fontSize);
   b.Field("alignment", &Text::alignment);
@@ -44,7 +44,7 @@ void Text::SetFont(Font value) {
 }
 
 void Text::GetRuns(std::vector<TextRun>& out) const {
-  const Color base = GetColor();
+  const engine::Color base = GetColor();
   if (richText) {
     ParseRichText(text, base, out);
     return;
@@ -53,4 +53,4 @@ void Text::GetRuns(std::vector<TextRun>& out) const {
   if (!text.empty()) out.push_back({text, base});
 }
 
-}  // namespace engine
+}  // namespace platform::ui

@@ -18,14 +18,14 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::ui {
 
 enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
 
-class Text : public Behaviour<Text, Graphic> {
+class Text : public engine::Behaviour<Text, Graphic> {
  public:
   static constexpr const char* kClassName = "Text";
-  static void Register(ClassBuilder<Text>& b);
+  static void Register(engine::ClassBuilder<Text>& b);
 
   const std::string& GetText() const { return text; }
   void SetText(std::string value);
@@ -70,4 +70,4 @@ class Text : public Behaviour<Text, Graphic> {
   LayoutFields laidOutWith;
 };
 
-}  // namespace engine
+}  // namespace platform::ui

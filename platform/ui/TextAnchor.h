@@ -1,7 +1,7 @@
 #pragma once
 // Where content sits inside a rectangle: texts align by it, layout groups place their children by it.
 
-namespace engine {
+namespace platform::ui {
 
 enum class TextAnchor {
   UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
@@ -14,4 +14,4 @@ constexpr float HorizontalAlignment(TextAnchor a) { return static_cast<float>(st
 // 0 top, 0.5 middle, 1 bottom (layout groups count down from the top edge).
 constexpr float VerticalAlignmentFromTop(TextAnchor a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
 
-}  // namespace engine
+}  // namespace platform::ui

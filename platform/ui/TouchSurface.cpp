@@ -3,9 +3,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/UISystem.h"
 
-namespace engine {
+namespace platform::ui {
 
-void TouchSurface::Register(ClassBuilder<TouchSurface>& b) {
+void TouchSurface::Register(engine::ClassBuilder<TouchSurface>& b) {
   b.Ref("target", &TouchSurface::target);
   b.Field("pressMethod", &TouchSurface::pressMethod);
   b.Field("holdMethod", &TouchSurface::holdMethod);
@@ -18,9 +18,9 @@ void TouchSurface::OnDisable() { GetObject().GetEngine().GetSystem<UISystem>().R
 
 void TouchSurface::Call(const std::string& method) {
   if (method.empty()) return;
-  Object* receiver = target ? target : &GetObject();
+  engine::Object* receiver = target ? target : &GetObject();
   if (receiver->IsDestroyed()) return;
-  receiver->SendMessage(method, Value{}, true);
+  receiver->SendMessage(method, engine::Value{}, true);
 }
 
-}  // namespace engine
+}  // namespace platform::ui

@@ -9,12 +9,12 @@
 
 #include <string>
 
-namespace engine {
+namespace platform::ui {
 
-class TouchSurface : public Behaviour<TouchSurface> {
+class TouchSurface : public engine::Behaviour<TouchSurface> {
  public:
   static constexpr const char* kClassName = "TouchSurface";
-  static void Register(ClassBuilder<TouchSurface>& b);
+  static void Register(engine::ClassBuilder<TouchSurface>& b);
 
   void OnEnable() override;
   void OnDisable() override;
@@ -24,16 +24,16 @@ class TouchSurface : public Behaviour<TouchSurface> {
   void Hold() { Call(holdMethod); }
   void Release() { Call(releaseMethod); }
 
-  Object* target = nullptr;          // nullptr: its own object
+  engine::Object* target = nullptr;          // nullptr: its own object
   std::string pressMethod;           // empty: nothing is called
   std::string holdMethod;
   std::string releaseMethod;
 
  private:
-  template <class> friend class SlotList;
+  template <class> friend class render::SlotList;
   friend class UISystem;
   void Call(const std::string& method);
-  ListSlot uiSlot;                   // place in the interface system's list
+  render::ListSlot uiSlot;                   // place in the interface system's list
 };
 
-}  // namespace engine
+}  // namespace platform::ui

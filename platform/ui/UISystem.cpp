@@ -14,21 +14,21 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace platform::ui {
 namespace {
 constexpr size_t kPendingTextCapacity = 256;   // typed bytes kept per frame; more are dropped
 constexpr float kDragThresholdReference = 10;  // reference pixels
 
-int Depth(const Object* o) {
+int Depth(const engine::Object* o) {
   int d = 0;
-  for (const Object* p = o->Parent(); p; p = p->Parent()) ++d;
+  for (const engine::Object* p = o->Parent(); p; p = p->Parent()) ++d;
   return d;
 }
 }  // namespace
 
 bool UISystem::Handler::Live() const { return component && component->IsActiveAndEnabled(); }
 
-UISystem::UISystem(Engine& owner) : engine(owner) {
+UISystem::UISystem(engine::Engine& owner) : engine(owner) {
   layoutWork.reserve(128);
   surfaceWork.reserve(4);
   pendingText.reserve(kPendingTextCapacity);
@@ -61,7 +61,7 @@ void UISystem::FocusLost(InputField* field) {
   if (focusedField == field) focusedField = nullptr;
 }
 
-void UISystem::ComponentRemoved(Component* c) {
+void UISystem::ComponentRemoved(engine::Component* c) {
   if (auto* g = dynamic_cast<Graphic*>(c)) RemoveGraphic(g);
   if (auto* v = dynamic_cast<Canvas*>(c)) RemoveCanvas(v);
   if (auto* s = dynamic_cast<ScrollRect*>(c)) RemoveScrollRect(s);
@@ -74,7 +74,7 @@ void UISystem::ComponentRemoved(Component* c) {
     drag = {};
     dragging = false;
   }
-  if (focusedField && static_cast<Component*>(focusedField) == c) focusedField = nullptr;
+  if (focusedField && static_cast<engine::Component*>(focusedField) == c) focusedField = nullptr;
 }
 
 void UISystem::SceneUnloading() {
@@ -110,7 +110,7 @@ void UISystem::BeginFrame() {
 void UISystem::EndFrame() { UpdateLayout(); }
 
 void UISystem::UpdateLayout() {
-  const Input& input = engine.GetInput();
+  const engine::Input& input = engine.GetInput();
   for (Canvas* c : canvases.Items()) c->ApplyScreenSize(input.ScreenWidth(), input.ScreenHeight());
   if (layoutGroups.Size() == 0 && fitters.Size() == 0) return;
   layoutWork.clear();
@@ -132,14 +132,14 @@ float UISystem::DragThreshold() const {
 
 // ---- raycasts ----
 
-int UISystem::RootIndex(const Object* root) const {
+int UISystem::RootIndex(const engine::Object* root) const {
   for (size_t i = 0; i < engine.RootCount(); ++i) {
     if (engine.Root(i) == root) return static_cast<int>(i);
   }
   return -1;
 }
 
-bool UISystem::ComesLater(const Object* a, const Object* b) const {
+bool UISystem::ComesLater(const engine::Object* a, const engine::Object* b) const {
   if (a == b) return false;
   if (a->IsChildOf(b)) return true;   // children draw over their parents
   if (b->IsChildOf(a)) return false;
@@ -164,7 +164,7 @@ bool UISystem::DrawsAbove(const Graphic& a, const Graphic& b) const {
   return ComesLater(a.ObjectPtr(), b.ObjectPtr());
 }
 
-Graphic* UISystem::Raycast(Vector2 screen) const {
+Graphic* UISystem::Raycast(engine::Vector2 screen) const {
   Graphic* best = nullptr;
   for (Graphic* g : graphics.Items()) {
     if (!g->raycastTarget || !g->ContainsScreenPoint(screen)) continue;
@@ -177,7 +177,7 @@ Graphic* UISystem::Raycast(Vector2 screen) const {
 }
 
 bool UISystem::PointerOverWidget() const {
-  const Input& input = engine.GetInput();
+  const engine::Input& input = engine.GetInput();
   if (!input.PointerDown() && !input.PointerHeld() && !input.PointerUp()) return false;
   const std::int64_t frame = engine.GetTime().frameCount;
   if (overWidgetFrame != frame) {
@@ -187,10 +187,10 @@ bool UISystem::PointerOverWidget() const {
   return overWidget;
 }
 
-UISystem::Handler UISystem::FindHandler(Object* from, std::uint32_t events) {
-  for (Object* o = from; o; o = o->Parent()) {
+UISystem::Handler UISystem::FindHandler(engine::Object* from, std::uint32_t events) {
+  for (engine::Object* o = from; o; o = o->Parent()) {
     for (size_t i = 0; i < o->ComponentCount(); ++i) {
-      Component* c = o->ComponentAt(i);
+      engine::Component* c = o->ComponentAt(i);
       if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
       auto* h = dynamic_cast<PointerHandler*>(c);
       if (h && (h->HandledPointerEvents() & events)) return {c, h};
@@ -202,8 +202,8 @@ UISystem::Handler UISystem::FindHandler(Object* from, std::uint32_t events) {
 // ---- pointer routing ----
 
 void UISystem::RoutePointer() {
-  const Input& input = engine.GetInput();
-  const Vector2 position = input.PointerPosition();
+  const engine::Input& input = engine.GetInput();
+  const engine::Vector2 position = input.PointerPosition();
   if (input.PointerDown()) {
     if (pressActive) AbortPress();  // a release was lost: let go of the old press first
     PointerPressed(position);
@@ -213,7 +213,7 @@ void UISystem::RoutePointer() {
   if (input.PointerUp() && pressActive) PointerReleased(position);
 }
 
-void UISystem::PointerPressed(Vector2 position) {
+void UISystem::PointerPressed(engine::Vector2 position) {
   pressActive = true;
   pointer = {position, position, {}};
   lastPosition = position;
@@ -221,7 +221,7 @@ void UISystem::PointerPressed(Vector2 position) {
   pressConsumed = hit != nullptr;
   Handler clicked = hit ? FindHandler(hit->ObjectPtr(), kPointerClick) : Handler{};
   // A press anywhere but on the field being edited ends the edit.
-  if (focusedField && clicked.component != static_cast<Component*>(focusedField)) focusedField->DeactivateInputField();
+  if (focusedField && clicked.component != static_cast<engine::Component*>(focusedField)) focusedField->DeactivateInputField();
   if (!hit) {
     surfaceWork.assign(touchSurfaces.Items().begin(), touchSurfaces.Items().end());
     for (TouchSurface* t : surfaceWork) t->Press();
@@ -235,7 +235,7 @@ void UISystem::PointerPressed(Vector2 position) {
   if (press.Live()) press.handler->OnPointerDown(pointer);
 }
 
-void UISystem::PointerMoved(Vector2 position) {
+void UISystem::PointerMoved(engine::Vector2 position) {
   pointer.delta = position - lastPosition;
   pointer.position = position;
   lastPosition = position;
@@ -245,7 +245,7 @@ void UISystem::PointerMoved(Vector2 position) {
     return;
   }
   if (!drag.Live()) return;
-  if (!dragging && Vector2::Distance(position, pointer.pressPosition) >= DragThreshold()) {
+  if (!dragging && engine::Vector2::Distance(position, pointer.pressPosition) >= DragThreshold()) {
     dragging = true;
     // Dragging a list from one of its buttons moves the list and cancels the button's press.
     if (press.component && press.component != drag.component) {
@@ -258,7 +258,7 @@ void UISystem::PointerMoved(Vector2 position) {
   if (dragging && drag.Live() && (pointer.delta.x != 0 || pointer.delta.y != 0)) drag.handler->OnDrag(pointer);
 }
 
-void UISystem::PointerReleased(Vector2 position) {
+void UISystem::PointerReleased(engine::Vector2 position) {
   pointer.position = position;
   if (!pressConsumed) {
     surfaceWork.assign(touchSurfaces.Items().begin(), touchSurfaces.Items().end());
@@ -296,7 +296,7 @@ void UISystem::QueueSubmit() {
 }
 
 void UISystem::ApplyTextInput() {
-  if (engine.GetInput().KeyDown(KeyCode::Return)) QueueSubmit();
+  if (engine.GetInput().KeyDown(engine::KeyCode::Return)) QueueSubmit();
   if (!focusedField) {
     pendingText.clear();
     return;
@@ -313,4 +313,4 @@ void UISystem::ApplyTextInput() {
   pendingText.clear();
 }
 
-}  // namespace engine
+}  // namespace platform::ui

@@ -19,35 +19,38 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
-
+namespace platform::ui {
 class Canvas;
-class Component;
 class ContentSizeFitter;
-class Engine;
 class Graphic;
 class InputField;
 class LayoutGroup;
-class Object;
 class ScrollRect;
 class TouchSurface;
+}  // namespace platform::ui
+namespace platform::engine {
+class Component;
+class Engine;
+class Object;
+}  // namespace platform::engine
 
-class UISystem : public EngineSystem {
+namespace platform::ui {
+class UISystem : public engine::EngineSystem {
  public:
-  explicit UISystem(Engine& owner);
+  explicit UISystem(engine::Engine& owner);
 
   void BeginFrame() override;
   void EndFrame() override;
-  void ComponentRemoved(Component* component) override;
+  void ComponentRemoved(engine::Component* component) override;
   void SceneUnloading() override;
 
   // The topmost raycast target under a screen point, nullptr when there is none.
-  Graphic* Raycast(Vector2 screen) const;
+  Graphic* Raycast(engine::Vector2 screen) const;
   // The pointer is down (pressed, held or released this frame) over a widget that takes presses.
   bool PointerOverWidget() const;
   // The current press (pressed, held or released this frame) started on a widget: not the run's touch.
   bool IsPointerConsumed() const { return pressActive && pressConsumed; }
-  Component* PressedComponent() const { return press.component; }   // the widget holding the press
+  engine::Component* PressedComponent() const { return press.component; }   // the widget holding the press
 
   // Typed text from the platform, applied to the field being edited at the next frame (and dropped
   // when no field is being edited). Control characters in `utf8` are dropped.
@@ -81,35 +84,35 @@ class UISystem : public EngineSystem {
 
  private:
   struct Handler {
-    Component* component = nullptr;
+    engine::Component* component = nullptr;
     PointerHandler* handler = nullptr;
     bool Live() const;
   };
   struct LayoutWork {
     int depth = 0;
     int kind = 0;                     // 0 fitter, 1 group: a fitter sizes its object before the group fills it
-    Component* component = nullptr;
+    engine::Component* component = nullptr;
   };
 
   void RoutePointer();
-  void PointerPressed(Vector2 position);
-  void PointerMoved(Vector2 position);
-  void PointerReleased(Vector2 position);
+  void PointerPressed(engine::Vector2 position);
+  void PointerMoved(engine::Vector2 position);
+  void PointerReleased(engine::Vector2 position);
   void ApplyTextInput();
-  static Handler FindHandler(Object* from, std::uint32_t events);
+  static Handler FindHandler(engine::Object* from, std::uint32_t events);
   bool DrawsAbove(const Graphic& a, const Graphic& b) const;   // a over b
-  bool ComesLater(const Object* a, const Object* b) const;     // a after b in scene order
-  int RootIndex(const Object* root) const;
+  bool ComesLater(const engine::Object* a, const engine::Object* b) const;     // a after b in scene order
+  int RootIndex(const engine::Object* root) const;
   void CancelPress();                                          // forgets the press
   void AbortPress();                                           // lets go of it, then forgets it
 
-  Engine& engine;
-  SlotList<Graphic> graphics{512};
-  SlotList<Canvas> canvases{16};
-  SlotList<ScrollRect> scrollRects{16};
-  SlotList<LayoutGroup> layoutGroups{64};
-  SlotList<ContentSizeFitter> fitters{32};
-  SlotList<TouchSurface> touchSurfaces{4};
+  engine::Engine& engine;
+  render::SlotList<Graphic> graphics{512};
+  render::SlotList<Canvas> canvases{16};
+  render::SlotList<ScrollRect> scrollRects{16};
+  render::SlotList<LayoutGroup> layoutGroups{64};
+  render::SlotList<ContentSizeFitter> fitters{32};
+  render::SlotList<TouchSurface> touchSurfaces{4};
   std::vector<LayoutWork> layoutWork;           // reused every frame
   std::vector<TouchSurface*> surfaceWork;       // reused: handlers may change the list
 
@@ -121,12 +124,12 @@ class UISystem : public EngineSystem {
   Handler click;                                // clicks if released over it
   Handler drag;                                 // takes the drag
   PointerEventData pointer;
-  Vector2 lastPosition;
+  engine::Vector2 lastPosition;
   mutable std::int64_t overWidgetFrame = -1;    // frame of the cached PointerOverWidget answer
   mutable bool overWidget = false;
 
   InputField* focusedField = nullptr;
   std::string pendingText;                      // typed text; '\b' backspace, '\n' submit
 };
+}  // namespace platform::ui
 
-}  // namespace engine

@@ -18,26 +18,26 @@
 #include "platform/ui/TouchSurface.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
-namespace engine {
+namespace platform::ui {
 
 void RegisterUiClasses() {
-  RegisterClass<Button>();
-  RegisterClass<Canvas>();
-  RegisterClass<CanvasGroup>();
-  RegisterClass<ContentSizeFitter>();
-  RegisterClass<GridLayoutGroup>();
-  RegisterClass<HorizontalLayoutGroup>();
-  RegisterClass<Image>();
-  RegisterClass<InputField>();
-  RegisterClass<LayoutElement>();
-  RegisterClass<RawImage>();
-  RegisterClass<RectMask2D>();
-  RegisterClass<RectTransform>();
-  RegisterClass<ScrollRect>();
-  RegisterClass<Slider>();
-  RegisterClass<Text>();
-  RegisterClass<TouchSurface>();
-  RegisterClass<VerticalLayoutGroup>();
+  engine::RegisterClass<Button>();
+  engine::RegisterClass<Canvas>();
+  engine::RegisterClass<CanvasGroup>();
+  engine::RegisterClass<ContentSizeFitter>();
+  engine::RegisterClass<GridLayoutGroup>();
+  engine::RegisterClass<HorizontalLayoutGroup>();
+  engine::RegisterClass<Image>();
+  engine::RegisterClass<InputField>();
+  engine::RegisterClass<LayoutElement>();
+  engine::RegisterClass<RawImage>();
+  engine::RegisterClass<RectMask2D>();
+  engine::RegisterClass<RectTransform>();
+  engine::RegisterClass<ScrollRect>();
+  engine::RegisterClass<Slider>();
+  engine::RegisterClass<Text>();
+  engine::RegisterClass<TouchSurface>();
+  engine::RegisterClass<VerticalLayoutGroup>();
 }
 
-}  // namespace engine
+}  // namespace platform::ui

@@ -2,8 +2,8 @@
 // Makes every widget class known by name ("Button", "Image", ...) before any instance exists, so
 // that scene data and scripts can create and find them.
 
-namespace engine {
+namespace platform::ui {
 
 void RegisterUiClasses();
 
-}  // namespace engine
+}  // namespace platform::ui

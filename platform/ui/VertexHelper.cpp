@@ -2,7 +2,7 @@
 
 #include "platform/base/Log.h"
 
-namespace engine {
+namespace platform::ui {
 
 void VertexHelper::AddTriangle(int a, int b, int c) {
   const int n = VertexCount();
@@ -33,4 +33,4 @@ void VertexHelper::SetVertex(int index, const UIVertex& v) {
   vertices[static_cast<size_t>(index)] = v;
 }
 
-}  // namespace engine
+}  // namespace platform::ui

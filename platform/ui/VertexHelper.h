@@ -11,12 +11,12 @@
 #include <span>
 #include <vector>
 
-namespace engine {
+namespace platform::ui {
 
 struct UIVertex {
-  Vector3 position;   // widget space
-  Color32 color;
-  Vector2 uv;         // 0..1 over the texture
+  engine::Vector3 position;   // widget space
+  render::Color32 color;
+  engine::Vector2 uv;         // 0..1 over the texture
 };
 
 class VertexHelper {
@@ -40,4 +40,4 @@ class VertexHelper {
   std::vector<std::uint32_t> indices;   // three per triangle
 };
 
-}  // namespace engine
+}  // namespace platform::ui

@@ -7,7 +7,7 @@
 //     void ModifyMesh(engine::VertexHelper& helper) override;   // recolours the vertices
 //   };
 
-namespace engine {
+namespace platform::ui {
 
 class VertexHelper;
 
@@ -17,4 +17,4 @@ class VertexModifier {
   virtual void ModifyMesh(VertexHelper& helper) = 0;
 };
 
-}  // namespace engine
+}  // namespace platform::ui

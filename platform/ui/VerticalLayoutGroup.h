@@ -4,13 +4,13 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
 
-namespace engine {
+namespace platform::ui {
 
-class VerticalLayoutGroup : public Behaviour<VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
+class VerticalLayoutGroup : public engine::Behaviour<VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
  public:
   static constexpr const char* kClassName = "VerticalLayoutGroup";
   VerticalLayoutGroup() { isVertical = true; }
   VerticalLayoutGroup(const VerticalLayoutGroup&) = default;
 };
 
-}  // namespace engine
+}  // namespace platform::ui

@@ -6,7 +6,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-namespace platform {
+namespace platform::window {
 
 SdlWindow::~SdlWindow() {
   if (context) SDL_GL_DeleteContext(context);
@@ -61,7 +61,7 @@ WindowEvents SdlWindow::PollEvents(engine::Engine& engine) {
   WindowGeometry geometry;
   DrawableSize(geometry.drawableWidth, geometry.drawableHeight);
   WindowSize(geometry.windowWidth, geometry.windowHeight);
-  engine::UISystem* ui = engine.FindSystem<engine::UISystem>();
+  ui::UISystem* ui = engine.FindSystem<ui::UISystem>();
   WindowEvents events;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
@@ -80,4 +80,4 @@ bool SdlWindow::CanOpen() {
   return probe.Open("probe", 64, 64, true, &error);
 }
 
-}  // namespace platform
+}  // namespace platform::window

@@ -9,11 +9,11 @@
 
 struct SDL_Window;
 
-namespace engine {
+namespace platform::engine {
 class Engine;
-}
+}  // namespace platform::engine
 
-namespace platform {
+namespace platform::window {
 
 class SdlWindow {
  public:
@@ -46,4 +46,4 @@ class SdlWindow {
   WindowInput input;
 };
 
-}  // namespace platform
+}  // namespace platform::window

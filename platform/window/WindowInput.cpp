@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-namespace platform {
+namespace platform::window {
 namespace {
 
 void QueuePointer(engine::Input& input, engine::InputEventKind kind, engine::Vector2 at) {
@@ -45,7 +45,7 @@ engine::Vector2 WindowToScreen(float x, float y, int windowWidth, int windowHeig
   return {x * sx, static_cast<float>(drawableHeight) - y * sy};
 }
 
-void WindowInput::Translate(const SDL_Event& event, const WindowGeometry& g, engine::Input& input, engine::UISystem* ui,
+void WindowInput::Translate(const SDL_Event& event, const WindowGeometry& g, engine::Input& input, ui::UISystem* ui,
                             WindowEvents& events) {
   auto toScreen = [&](float x, float y) {
     return WindowToScreen(x, y, g.windowWidth, g.windowHeight, g.drawableWidth, g.drawableHeight);
@@ -107,4 +107,4 @@ void WindowInput::Translate(const SDL_Event& event, const WindowGeometry& g, eng
   }
 }
 
-}  // namespace platform
+}  // namespace platform::window

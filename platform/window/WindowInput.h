@@ -13,11 +13,11 @@
 
 union SDL_Event;
 
-namespace engine {
+namespace platform::ui {
 class UISystem;
-}
+}  // namespace platform::ui
 
-namespace platform {
+namespace platform::window {
 
 // `sdlKey` is an SDL_Keycode; nullopt for keys the engine does not know.
 std::optional<engine::KeyCode> KeyCodeFor(int sdlKey);
@@ -44,7 +44,7 @@ class WindowInput {
  public:
   // Queues what `event` means into `input` (and typing into `ui`, when there is one) and notes in
   // `events` what the window itself must do.
-  void Translate(const SDL_Event& event, const WindowGeometry& geometry, engine::Input& input, engine::UISystem* ui,
+  void Translate(const SDL_Event& event, const WindowGeometry& geometry, engine::Input& input, ui::UISystem* ui,
                  WindowEvents& events);
 
  private:
@@ -52,4 +52,4 @@ class WindowInput {
   bool fingerDown = false;
 };
 
-}  // namespace platform
+}  // namespace platform::window

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace server {
+namespace server::rooms {
 
 BufferPool::~BufferPool() {
   for (auto& list : free)
@@ -39,4 +39,4 @@ void BufferPool::Give(Buffer buffer) {
   std::free(buffer.data);
 }
 
-}  // namespace server
+}  // namespace server::rooms

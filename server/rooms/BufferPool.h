@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace server {
+namespace server::rooms {
 
 class BufferPool {
  public:
@@ -32,4 +32,4 @@ class BufferPool {
   std::array<std::vector<std::uint8_t*>, kClasses.size()> free;
 };
 
-}  // namespace server
+}  // namespace server::rooms

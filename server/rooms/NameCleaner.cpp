@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace server {
+namespace server::rooms {
 namespace {
 
 // Decodes one UTF-8 sequence at `text[i]`; returns its length, or 0 when it is not valid UTF-8
@@ -79,4 +79,4 @@ std::string CleanName(std::string_view raw, std::size_t maxCharacters) {
   return clean;
 }
 
-}  // namespace server
+}  // namespace server::rooms

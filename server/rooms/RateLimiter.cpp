@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace server {
+namespace server::rooms {
 
 RateLimiter::RateLimiter(double perSecond, double burst, Clock::time_point now)
     : perSecond(perSecond), burst(burst), tokens(burst), refilled(now) {}
@@ -18,4 +18,4 @@ bool RateLimiter::Take(double cost, Clock::time_point now) {
   return true;
 }
 
-}  // namespace server
+}  // namespace server::rooms

@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-namespace server {
+namespace server::rooms {
 
 class RateLimiter {
  public:
@@ -20,4 +20,4 @@ class RateLimiter {
   Clock::time_point refilled;      // when `tokens` was last brought up to date
 };
 
-}  // namespace server
+}  // namespace server::rooms

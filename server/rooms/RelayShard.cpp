@@ -18,7 +18,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace server {
+namespace server::rooms {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -116,14 +116,14 @@ struct RelayShard::Impl : RoomOutbox {
     Connection& c = *it->second;
     if (c.state != Connection::State::Open || c.moving) return;
     std::uint8_t header[10];
-    const std::size_t headerBytes = ws::WriteFrameHeader(header, ws::kBinary, packet.bytes->size());
+    const std::size_t headerBytes = rooms::WriteFrameHeader(header, rooms::kBinary, packet.bytes->size());
     // A stream update replaces an older one of its view only while the client is behind (its socket took
     // no more last time): two updates that merely arrived in one turn both go out at its end.
     c.output.Push(pool, {header, headerBytes}, *packet.bytes, packet.streamView, c.writeArmed);
     if (c.output.ChargedBytes() > settings.maxQueuedBytes) {
       // A reader this far behind is as good as gone; the hub may be walking a room right now, so it
       // hears of it at the end of this turn.
-      platform::Log(platform::LogLevel::Info, "rooms: closing a client that stopped reading");
+      platform::base::Log(platform::base::LogLevel::Info, "rooms: closing a client that stopped reading");
       c.output.Clear(pool);
       c.state = Connection::State::Closing;
       c.dropped = true;
@@ -209,7 +209,7 @@ struct RelayShard::Impl : RoomOutbox {
           // Out of descriptors: the waiting connections stay in the backlog while the ones we have are
           // served; trying again at once would only spin.
           if (!acceptLogged)
-            platform::LogF(platform::LogLevel::Warning, "rooms: cannot accept (%s); pausing new connections",
+            platform::base::LogF(platform::base::LogLevel::Warning, "rooms: cannot accept (%s); pausing new connections",
                            std::strerror(errno));
           acceptLogged = true;
           ArmListener(false);
@@ -308,14 +308,14 @@ struct RelayShard::Impl : RoomOutbox {
 
   void Handshake(Connection& c, Clock::time_point now) {
     const std::string_view text(reinterpret_cast<const char*>(c.input.data()), c.input.size());
-    ws::Handshake handshake = ws::ReadHandshake(text, kServerName);
-    if (handshake.kind == ws::Handshake::Kind::Incomplete) return;
+    rooms::Handshake handshake = rooms::ReadHandshake(text, kServerName);
+    if (handshake.kind == rooms::Handshake::Kind::Incomplete) return;
     EndHandshakeCount(c);
     const auto raw = [&](const std::string& bytes) {
       c.output.Push(pool, {}, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     };
-    if (handshake.kind == ws::Handshake::Kind::Refused || shared.established.load() >= settings.maxConnections) {
-      raw(handshake.kind == ws::Handshake::Kind::Refused
+    if (handshake.kind == rooms::Handshake::Kind::Refused || shared.established.load() >= settings.maxConnections) {
+      raw(handshake.kind == rooms::Handshake::Kind::Refused
               ? handshake.response
               : std::string("HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nContent-Length: 0\r\n\r\n"));
       c.input.clear();
@@ -345,14 +345,14 @@ struct RelayShard::Impl : RoomOutbox {
     std::size_t at = 0;
     while (c.state == Connection::State::Open && !c.moving && !c.dropped) {
       const std::span<std::uint8_t> rest(c.input.data() + at, c.input.size() - at);
-      ws::FrameHeader header;
-      const ws::FrameRead read = ws::ReadFrameHeader(rest, header);
-      if (read == ws::FrameRead::Incomplete) break;
-      if (read == ws::FrameRead::ProtocolError) {
+      rooms::FrameHeader header;
+      const rooms::FrameRead read = rooms::ReadFrameHeader(rest, header);
+      if (read == rooms::FrameRead::Incomplete) break;
+      if (read == rooms::FrameRead::ProtocolError) {
         Fail(c, 1002);
         break;
       }
-      const bool control = header.opcode >= ws::kClose;
+      const bool control = header.opcode >= rooms::kClose;
       if (!control && header.length + (c.inMessage ? c.message.size() : 0) > settings.maxMessageBytes) {
         Fail(c, 1009);  // too big
         break;
@@ -360,18 +360,18 @@ struct RelayShard::Impl : RoomOutbox {
       if (rest.size() - header.headerBytes < header.length) break;  // the rest has not arrived yet
       std::uint8_t* payload = rest.data() + header.headerBytes;
       const std::size_t length = static_cast<std::size_t>(header.length);
-      ws::Unmask(payload, length, header.mask);
+      rooms::Unmask(payload, length, header.mask);
       at += header.headerBytes + length;
       if (control) {
         Control(c, header.opcode, payload, length);
         continue;
       }
-      if ((header.opcode == ws::kContinuation) != c.inMessage) {
+      if ((header.opcode == rooms::kContinuation) != c.inMessage) {
         Fail(c, 1002);  // a continuation with nothing to continue, or a new message inside another
         break;
       }
       if (header.fin && !c.inMessage) {
-        Deliver(c, {payload, length}, header.opcode == ws::kBinary, now);
+        Deliver(c, {payload, length}, header.opcode == rooms::kBinary, now);
         continue;
       }
       if (!c.inMessage) c.messageOpcode = header.opcode;
@@ -379,7 +379,7 @@ struct RelayShard::Impl : RoomOutbox {
       c.message.insert(c.message.end(), payload, payload + length);
       if (header.fin) {
         c.inMessage = false;
-        Deliver(c, c.message, c.messageOpcode == ws::kBinary, now);
+        Deliver(c, c.message, c.messageOpcode == rooms::kBinary, now);
         std::vector<std::uint8_t>().swap(c.message);
       }
     }
@@ -397,12 +397,12 @@ struct RelayShard::Impl : RoomOutbox {
   }
 
   void Control(Connection& c, std::uint8_t opcode, const std::uint8_t* payload, std::size_t length) {
-    if (opcode == ws::kPing) {
+    if (opcode == rooms::kPing) {
       std::uint8_t header[10];
-      const std::size_t headerBytes = ws::WriteFrameHeader(header, ws::kPong, length);
+      const std::size_t headerBytes = rooms::WriteFrameHeader(header, rooms::kPong, length);
       c.output.Push(pool, {header, headerBytes}, {payload, length});
       MarkDirty(c);
-    } else if (opcode == ws::kClose) {
+    } else if (opcode == rooms::kClose) {
       hub.Closed(c.id, false);  // a clean goodbye
       StartClosing(c, 1000);
     }
@@ -421,7 +421,7 @@ struct RelayShard::Impl : RoomOutbox {
     c.deadline = Clock::now() + std::chrono::milliseconds(settings.closeGraceMs);
     const std::uint8_t body[2] = {static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code)};
     std::uint8_t header[10];
-    const std::size_t headerBytes = ws::WriteFrameHeader(header, ws::kClose, sizeof body);
+    const std::size_t headerBytes = rooms::WriteFrameHeader(header, rooms::kClose, sizeof body);
     c.output.Push(pool, {header, headerBytes}, {body, sizeof body});
     MarkDirty(c);
   }
@@ -589,4 +589,4 @@ void RelayShard::Join() {
 
 void RelayShard::Hand(std::unique_ptr<Incoming> incoming) { impl->HandFromOutside(std::move(incoming)); }
 
-}  // namespace server
+}  // namespace server::rooms

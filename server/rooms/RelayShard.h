@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace server {
+namespace server::rooms {
 
 class RelayShard;
 
@@ -61,4 +61,4 @@ class RelayShard {
   std::thread thread;
 };
 
-}  // namespace server
+}  // namespace server::rooms

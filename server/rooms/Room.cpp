@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace server {
+namespace server::rooms {
 
 Room::Room(std::string gameVersion, std::string name, std::uint8_t maxPlayers, std::uint64_t sequence)
     : gameVersion(std::move(gameVersion)), name(std::move(name)), maxPlayers(maxPlayers), sequence(sequence) {}
@@ -46,14 +46,14 @@ std::size_t Room::ObjectCountOf(std::uint32_t actor) const {
       std::count_if(objects.begin(), objects.end(), [&](const auto& o) { return o.owner == actor; }));
 }
 
-void Room::AddObject(platform::ObjectCreatedMessage object) { objects.push_back(std::move(object)); }
+void Room::AddObject(platform::rooms::ObjectCreatedMessage object) { objects.push_back(std::move(object)); }
 
 void Room::RemoveObject(std::uint32_t view) {
   std::erase_if(objects, [&](const auto& o) { return o.view == view; });
 }
 
-platform::RoomEnteredMessage Room::DescribeFor(const Member& member, bool created) const {
-  platform::RoomEnteredMessage message;
+platform::rooms::RoomEnteredMessage Room::DescribeFor(const Member& member, bool created) const {
+  platform::rooms::RoomEnteredMessage message;
   message.created = created;
   message.name = name;
   message.maxPlayers = maxPlayers;
@@ -64,4 +64,4 @@ platform::RoomEnteredMessage Room::DescribeFor(const Member& member, bool create
   return message;
 }
 
-}  // namespace server
+}  // namespace server::rooms

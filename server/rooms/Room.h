@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace server {
+namespace server::rooms {
 
 class Room {
  public:
@@ -28,7 +28,7 @@ class Room {
   bool IsOpen() const { return open; }
   void SetOpen(bool value) { open = value; }
   bool IsFull() const { return members.size() >= maxPlayers; }
-  bool CanEnter() const { return open && !IsFull() && nextActor <= platform::kMaxActorNumber; }
+  bool CanEnter() const { return open && !IsFull() && nextActor <= platform::rooms::kMaxActorNumber; }
   bool IsEmpty() const { return members.empty(); }
   std::uint32_t MasterActor() const { return masterActor; }
   std::uint32_t NextActor() const { return nextActor; }  // the number the next member gets
@@ -39,13 +39,13 @@ class Room {
   // Removes the member and its objects (their views are returned); the oldest remaining member becomes master.
   std::vector<std::uint32_t> Remove(ConnectionId connection);
 
-  const std::vector<platform::ObjectCreatedMessage>& Objects() const { return objects; }
+  const std::vector<platform::rooms::ObjectCreatedMessage>& Objects() const { return objects; }
   bool HasObject(std::uint32_t view) const;
   std::size_t ObjectCountOf(std::uint32_t actor) const;
-  void AddObject(platform::ObjectCreatedMessage object);
+  void AddObject(platform::rooms::ObjectCreatedMessage object);
   void RemoveObject(std::uint32_t view);
 
-  platform::RoomEnteredMessage DescribeFor(const Member& member, bool created) const;
+  platform::rooms::RoomEnteredMessage DescribeFor(const Member& member, bool created) const;
 
  private:
   std::string gameVersion;         // only players of this version see and enter the room
@@ -56,7 +56,7 @@ class Room {
   std::uint32_t nextActor = 1;     // actor numbers are never reused within a room
   std::uint32_t masterActor = 0;
   std::vector<Member> members;     // in joining order
-  std::vector<platform::ObjectCreatedMessage> objects;  // live networked objects, in creation order
+  std::vector<platform::rooms::ObjectCreatedMessage> objects;  // live networked objects, in creation order
 };
 
-}  // namespace server
+}  // namespace server::rooms

@@ -2,9 +2,9 @@
 
 #include "server/rooms/Room.h"
 
-namespace server {
+namespace server::rooms {
 
-using platform::RoomErrorCode;
+using platform::rooms::RoomErrorCode;
 
 std::string RoomDirectory::Key(const std::string& gameVersion, const std::string& name) {
   return gameVersion + '\n' + name;  // neither part can hold a line break after cleaning
@@ -12,7 +12,7 @@ std::string RoomDirectory::Key(const std::string& gameVersion, const std::string
 
 bool RoomDirectory::Enterable(const Entry& entry) {
   return entry.open && entry.members + entry.arriving < entry.maxPlayers &&
-         entry.nextActor + entry.arriving <= platform::kMaxActorNumber;
+         entry.nextActor + entry.arriving <= platform::rooms::kMaxActorNumber;
 }
 
 void RoomDirectory::Reindex(Entry& entry) {
@@ -119,8 +119,8 @@ bool RoomDirectory::RemoveIfUnused(const Room& room) {
   return true;
 }
 
-std::vector<platform::RoomListEntry> RoomDirectory::List(const std::string& gameVersion, std::size_t limit) const {
-  std::vector<platform::RoomListEntry> list;
+std::vector<platform::rooms::RoomListEntry> RoomDirectory::List(const std::string& gameVersion, std::size_t limit) const {
+  std::vector<platform::rooms::RoomListEntry> list;
   const std::lock_guard lock(mutex);
   const auto lobby = enterable.find(gameVersion);
   if (lobby == enterable.end()) return list;
@@ -136,4 +136,4 @@ std::size_t RoomDirectory::RoomCount() const {
   return rooms.size();
 }
 
-}  // namespace server
+}  // namespace server::rooms

@@ -18,7 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace server {
+namespace server::rooms {
 
 class Room;
 
@@ -30,7 +30,7 @@ class RoomDirectory {
 
   // A seat taken for a newcomer: the room and its thread, or why there is none.
   struct Seat {
-    std::optional<platform::RoomErrorCode> refusal;  // empty: the seat is taken
+    std::optional<platform::rooms::RoomErrorCode> refusal;  // empty: the seat is taken
     std::uint32_t shard = 0;
     Room* room = nullptr;  // only the owning thread may touch it
   };
@@ -50,7 +50,7 @@ class RoomDirectory {
   void Update(const Room& room, std::uint32_t arrived);
   // The room emptied: forgets it unless a newcomer is on its way (then it stays for that one).
   bool RemoveIfUnused(const Room& room);
-  std::vector<platform::RoomListEntry> List(const std::string& gameVersion, std::size_t maxRooms) const;
+  std::vector<platform::rooms::RoomListEntry> List(const std::string& gameVersion, std::size_t maxRooms) const;
 
   std::size_t RoomCount() const;
   std::uint32_t NextPlayerId() { return nextPlayerId++; }
@@ -86,4 +86,4 @@ class RoomDirectory {
   std::atomic<std::uint64_t> nextRoomSequence{1};
 };
 
-}  // namespace server
+}  // namespace server::rooms

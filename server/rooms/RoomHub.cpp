@@ -3,9 +3,10 @@
 #include "platform/base/Log.h"
 #include "server/rooms/NameCleaner.h"
 
-namespace server {
+namespace server::rooms {
 
-using namespace platform;
+using namespace platform::base;
+using namespace platform::rooms;
 
 namespace {
 constexpr std::size_t kMaxVersionCharacters = 16;
@@ -132,4 +133,4 @@ void RoomHub::Reject(ConnectionId id, RoomErrorCode code, const char* text) {
   outbox.Close(id, text);
 }
 
-}  // namespace server
+}  // namespace server::rooms

@@ -24,7 +24,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace server {
+namespace server::rooms {
 
 class RoomHub {
  public:
@@ -58,21 +58,21 @@ class RoomHub {
 
  private:
 
-  void Dispatch(ConnectionId id, Client& client, platform::RoomMessageType type, std::span<const std::uint8_t> data);
-  void Hello(ConnectionId id, Client& client, const platform::HelloMessage& m);
+  void Dispatch(ConnectionId id, Client& client, platform::rooms::RoomMessageType type, std::span<const std::uint8_t> data);
+  void Hello(ConnectionId id, Client& client, const platform::rooms::HelloMessage& m);
   void ListRooms(ConnectionId id, const Client& client);
   // `placed`: the directory already chose this thread for the room (the creator moved here for it).
-  void CreateRoom(ConnectionId id, Client& client, const platform::CreateRoomMessage& m, bool placed = false);
-  void JoinRoom(ConnectionId id, Client& client, const platform::JoinRoomMessage& m);
+  void CreateRoom(ConnectionId id, Client& client, const platform::rooms::CreateRoomMessage& m, bool placed = false);
+  void JoinRoom(ConnectionId id, Client& client, const platform::rooms::JoinRoomMessage& m);
   void JoinRandom(ConnectionId id, Client& client);
-  void TakeSeat(ConnectionId id, Client& client, platform::RoomRequest request, const RoomDirectory::Seat& seat);
+  void TakeSeat(ConnectionId id, Client& client, platform::rooms::RoomRequest request, const RoomDirectory::Seat& seat);
   void Enter(ConnectionId id, Client& client, Room& room, bool created);
   void LeaveRoom(ConnectionId id, Client& client, bool dropped, bool tellLeaver);
-  void SetRoomOpen(ConnectionId id, Client& client, const platform::SetRoomOpenMessage& m);
-  void CreateObject(ConnectionId id, Client& client, const platform::CreateObjectMessage& m);
-  void DestroyObject(ConnectionId id, Client& client, const platform::DestroyObjectMessage& m);
-  void Rpc(ConnectionId id, Client& client, const platform::RpcMessage& m);
-  void Stream(ConnectionId id, Client& client, const platform::StreamMessage& m);
+  void SetRoomOpen(ConnectionId id, Client& client, const platform::rooms::SetRoomOpenMessage& m);
+  void CreateObject(ConnectionId id, Client& client, const platform::rooms::CreateObjectMessage& m);
+  void DestroyObject(ConnectionId id, Client& client, const platform::rooms::DestroyObjectMessage& m);
+  void Rpc(ConnectionId id, Client& client, const platform::rooms::RpcMessage& m);
+  void Stream(ConnectionId id, Client& client, const platform::rooms::StreamMessage& m);
 
   // The sender's membership, or null after telling it that it is not in a room.
   const Room::Member* MemberOrRefuse(ConnectionId id, const Client& client);
@@ -80,15 +80,15 @@ class RoomHub {
   void SendToOthers(const Room& room, ConnectionId except, const RoomPacket& packet);
   template <class Message>
   static RoomPacket Packet(const Message& message, std::uint32_t streamView = 0) {
-    return {std::make_shared<const std::vector<std::uint8_t>>(platform::EncodeRoomMessage(message)), streamView};
+    return {std::make_shared<const std::vector<std::uint8_t>>(platform::rooms::EncodeRoomMessage(message)), streamView};
   }
   template <class Message>
   void Send(ConnectionId id, const Message& message) {
     outbox.Send(id, Packet(message));
   }
-  void Refuse(ConnectionId id, platform::RoomRequest request, platform::RoomErrorCode code, const char* text);
-  void Warn(ConnectionId id, platform::RoomErrorCode code, const char* text);  // tells the client; keeps it
-  void Reject(ConnectionId id, platform::RoomErrorCode code, const char* text);  // tells the client and closes it
+  void Refuse(ConnectionId id, platform::rooms::RoomRequest request, platform::rooms::RoomErrorCode code, const char* text);
+  void Warn(ConnectionId id, platform::rooms::RoomErrorCode code, const char* text);  // tells the client; keeps it
+  void Reject(ConnectionId id, platform::rooms::RoomErrorCode code, const char* text);  // tells the client and closes it
   std::string GenerateRoomName();
 
   RoomServerSettings settings;
@@ -106,7 +106,7 @@ class RoomHub {
 struct RoomArrival {
   RoomHub::Client client;
   Room* room = nullptr;
-  std::optional<platform::CreateRoomMessage> create;
+  std::optional<platform::rooms::CreateRoomMessage> create;
 };
 
-}  // namespace server
+}  // namespace server::rooms

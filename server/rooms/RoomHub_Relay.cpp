@@ -1,9 +1,9 @@
 // Networked objects, remote calls and stream updates: relayed inside the sender's room only.
 #include "server/rooms/RoomHub.h"
 
-namespace server {
+namespace server::rooms {
 
-using namespace platform;
+using namespace platform::rooms;
 
 namespace {
 constexpr std::size_t kMaxIdentifierBytes = 64;  // template and method names
@@ -87,4 +87,4 @@ void RoomHub::Stream(ConnectionId id, Client& client, const StreamMessage& m) {
   SendToOthers(room, id, Packet(event, m.view));
 }
 
-}  // namespace server
+}  // namespace server::rooms

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-namespace server {
+namespace server::rooms {
 
-using namespace platform;
+using namespace platform::rooms;
 
 namespace {
 constexpr std::size_t kMaxRoomNameCharacters = 32;
@@ -131,4 +131,4 @@ const Room::Member* RoomHub::MemberOrRefuse(ConnectionId id, const Client& clien
   return member;
 }
 
-}  // namespace server
+}  // namespace server::rooms

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace server {
+namespace server::rooms {
 
 using ConnectionId = std::uint64_t;
 
@@ -29,4 +29,4 @@ class RoomOutbox {
   virtual void Move(ConnectionId who, std::uint32_t shard, std::unique_ptr<RoomArrival> arrival);
 };
 
-}  // namespace server
+}  // namespace server::rooms

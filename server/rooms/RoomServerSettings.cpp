@@ -3,7 +3,7 @@
 #include <charconv>
 #include <limits>
 
-namespace server {
+namespace server::rooms {
 namespace {
 
 struct Option {
@@ -162,4 +162,4 @@ std::string RoomServerUsage() {
   return text;
 }
 
-}  // namespace server
+}  // namespace server::rooms

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace server {
+namespace server::rooms {
 
 struct RoomServerSettings {
   std::string address = "127.0.0.1";      // loopback unless told otherwise
@@ -46,4 +46,4 @@ RoomServerSettingsResult ParseRoomServerSettings(const std::vector<std::string>&
 
 std::string RoomServerUsage();
 
-}  // namespace server
+}  // namespace server::rooms

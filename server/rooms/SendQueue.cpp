@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace server {
+namespace server::rooms {
 
 void SendQueue::Release(BufferPool& pool, Item& item) {
   if (!item.buffer.data) return;
@@ -77,4 +77,4 @@ void SendQueue::Clear(BufferPool& pool) {
   while (count > 0) PopFront(pool);
 }
 
-}  // namespace server
+}  // namespace server::rooms

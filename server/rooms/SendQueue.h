@@ -11,7 +11,7 @@
 #include <sys/uio.h>
 #include <vector>
 
-namespace server {
+namespace server::rooms {
 
 class SendQueue {
  public:
@@ -45,4 +45,4 @@ class SendQueue {
   std::size_t charged = 0;
 };
 
-}  // namespace server
+}  // namespace server::rooms

@@ -14,7 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace server {
+namespace server::rooms {
 
 namespace {
 constexpr std::uint32_t kSpareDescriptors = 32;  // logs, the epoll and wake-up descriptors, a refused accept
@@ -34,7 +34,7 @@ void FitDescriptorLimit(RoomServerSettings& settings) {
       static_cast<std::uint32_t>(std::min<std::uint64_t>(settings.maxHandshakes, std::max<std::uint64_t>(1, available / 4)));
   const std::uint32_t connections = static_cast<std::uint32_t>(
       std::min<std::uint64_t>(settings.maxConnections, std::max<std::uint64_t>(1, available - handshakes)));
-  platform::LogF(platform::LogLevel::Warning,
+  platform::base::LogF(platform::base::LogLevel::Warning,
                  "rooms: the descriptor limit is %llu; serving at most %u connections and %u handshakes "
                  "(asked for %u and %u)",
                  static_cast<unsigned long long>(limit.rlim_cur), connections, handshakes, settings.maxConnections,
@@ -132,4 +132,4 @@ void WsRoomServer::Run() {
 
 void WsRoomServer::Stop() { impl->stopping = true; }
 
-}  // namespace server
+}  // namespace server::rooms

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace server {
+namespace server::rooms {
 
 class WsRoomServer {
  public:
@@ -28,4 +28,4 @@ class WsRoomServer {
   std::unique_ptr<Impl> impl;
 };
 
-}  // namespace server
+}  // namespace server::rooms

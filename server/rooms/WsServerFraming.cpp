@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-namespace server::ws {
+namespace server::rooms {
 
 namespace http = boost::beast::http;
 
@@ -109,4 +109,4 @@ std::size_t WriteFrameHeader(std::uint8_t* out, std::uint8_t opcode, std::size_t
   return 10;
 }
 
-}  // namespace server::ws
+}  // namespace server::rooms

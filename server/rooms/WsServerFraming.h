@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace server::ws {
+namespace server::rooms {
 
 inline constexpr std::uint8_t kContinuation = 0x0, kText = 0x1, kBinary = 0x2, kClose = 0x8, kPing = 0x9,
                               kPong = 0xA;
@@ -40,4 +40,4 @@ void Unmask(std::uint8_t* data, std::size_t size, const std::uint8_t mask[4]);
 // Writes the header of one unfragmented, unmasked frame of the relay; returns its size (at most 10).
 std::size_t WriteFrameHeader(std::uint8_t* out, std::uint8_t opcode, std::size_t payloadBytes);
 
-}  // namespace server::ws
+}  // namespace server::rooms

@@ -8,20 +8,20 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-  platform::SetLogName("plovantix");
+  platform::base::SetLogName("plovantix");
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const server::RoomServerSettingsResult parsed =
-      server::ParseRoomServerSettings(args, [](const char* name) { return std::getenv(name); });
+  const server::rooms::RoomServerSettingsResult parsed =
+      server::rooms::ParseRoomServerSettings(args, [](const char* name) { return std::getenv(name); });
   if (parsed.helpAsked) {
-    std::fputs(server::RoomServerUsage().c_str(), stdout);
+    std::fputs(server::rooms::RoomServerUsage().c_str(), stdout);
     return 0;
   }
   if (!parsed.settings) {
-    std::fprintf(stderr, "plovantix-rooms: %s\n%s", parsed.error.c_str(), server::RoomServerUsage().c_str());
+    std::fprintf(stderr, "plovantix-rooms: %s\n%s", parsed.error.c_str(), server::rooms::RoomServerUsage().c_str());
     return 2;
   }
-  platform::SetLogQuiet(parsed.settings->quiet);
-  server::WsRoomServer relay(*parsed.settings);
+  platform::base::SetLogQuiet(parsed.settings->quiet);
+  server::rooms::WsRoomServer relay(*parsed.settings);
   std::string error;
   if (!relay.Listen(error)) {
     std::fprintf(stderr, "plovantix-rooms: %s\n", error.c_str());

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace services {
+namespace server::services {
 
 template <typename Connection>
 class ConnectionPool {
@@ -82,4 +82,4 @@ class ConnectionPool {
   int made = 0;                                      // open connections, lent or idle
 };
 
-}  // namespace services
+}  // namespace server::services

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <numeric>
 
-namespace services {
+namespace server::services {
 namespace {
 
 constexpr int kRewardKinds = 5;        // coins, keys, hoverboards, head starts, score boosters
@@ -31,7 +31,7 @@ bool IsValidWord(const std::string& word) {
 }
 
 // Reads `entry[key]` as a whole number in [low, high]; fills `error` naming `where` otherwise.
-bool ReadInt(const platform::Json& entry, const char* key, int low, int high, const std::string& where, int& out,
+bool ReadInt(const platform::data::Json& entry, const char* key, int low, int high, const std::string& where, int& out,
              std::string& error) {
   const auto found = entry.find(key);
   if (found == entry.end() || !found->is_number_integer()) {
@@ -47,7 +47,7 @@ bool ReadInt(const platform::Json& entry, const char* key, int low, int high, co
   return true;
 }
 
-bool ReadString(const platform::Json& entry, const char* key, const std::string& where, std::string& out,
+bool ReadString(const platform::data::Json& entry, const char* key, const std::string& where, std::string& out,
                 std::string& error) {
   const auto found = entry.find(key);
   if (found == entry.end() || !found->is_string()) {
@@ -59,7 +59,7 @@ bool ReadString(const platform::Json& entry, const char* key, const std::string&
 }
 
 // The entry is an object with a usable "id" (it becomes record field 0, so no ";").
-bool ReadId(const platform::Json& entry, const std::string& where, std::string& id, std::string& error) {
+bool ReadId(const platform::data::Json& entry, const std::string& where, std::string& id, std::string& error) {
   if (!entry.is_object()) {
     error = where + ": must be an object";
     return false;
@@ -76,7 +76,7 @@ bool ReadId(const platform::Json& entry, const std::string& where, std::string& 
 
 std::optional<DailyCatalogue> DailyCatalogue::LoadFile(const std::string& path, std::string& error) {
   std::string parseError;
-  const auto json = platform::ReadJsonFile(path, &parseError);
+  const auto json = platform::data::ReadJsonFile(path, &parseError);
   if (!json) {
     error = "cannot read the catalogue: " + parseError;
     return std::nullopt;
@@ -86,7 +86,7 @@ std::optional<DailyCatalogue> DailyCatalogue::LoadFile(const std::string& path, 
   return catalogue;
 }
 
-std::optional<DailyCatalogue> DailyCatalogue::FromJson(const platform::Json& json, std::string& error) {
+std::optional<DailyCatalogue> DailyCatalogue::FromJson(const platform::data::Json& json, std::string& error) {
   if (!json.is_object()) {
     error = "the catalogue must be a JSON object";
     return std::nullopt;
@@ -174,4 +174,4 @@ std::size_t DailyCatalogue::PickForDay(std::int64_t day, std::size_t size) {
   return static_cast<std::size_t>((position * stride) % n);
 }
 
-}  // namespace services
+}  // namespace server::services

@@ -9,7 +9,7 @@
 
 #include "platform/data/Json.h"
 
-namespace services {
+namespace server::services {
 
 class DailyCatalogue {
  public:
@@ -29,7 +29,7 @@ class DailyCatalogue {
   };
 
   static std::optional<DailyCatalogue> LoadFile(const std::string& path, std::string& error);
-  static std::optional<DailyCatalogue> FromJson(const platform::Json& json, std::string& error);
+  static std::optional<DailyCatalogue> FromJson(const platform::data::Json& json, std::string& error);
 
   // "id;YYYYMMDD;item;count;reward;amount", or "" when the catalogue has no mission.
   std::string MissionOfDay(std::int64_t day) const;
@@ -49,4 +49,4 @@ class DailyCatalogue {
   std::vector<Challenge> challenges;  // in file order
 };
 
-}  // namespace services
+}  // namespace server::services

@@ -1,6 +1,6 @@
 #include "server/services/FormFields.h"
 
-namespace services {
+namespace server::services {
 namespace {
 
 int HexValue(char c) {
@@ -61,4 +61,4 @@ const std::string* FormFields::Find(std::string_view name) const {
   return nullptr;
 }
 
-}  // namespace services
+}  // namespace server::services

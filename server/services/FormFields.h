@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace services {
+namespace server::services {
 
 class FormFields {
  public:
@@ -24,4 +24,4 @@ class FormFields {
   std::vector<std::pair<std::string, std::string>> fields;  // name and value, in form order
 };
 
-}  // namespace services
+}  // namespace server::services

@@ -21,7 +21,7 @@
 #include "platform/base/Log.h"
 #include "server/services/RequestHandler.h"
 
-namespace services {
+namespace server::services {
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -72,7 +72,7 @@ class HttpServer::Impl {
       if (!ec) {
         if (atDescriptorLimit) {
           atDescriptorLimit = false;
-          platform::Log(platform::LogLevel::Info, "accepting connections again");
+          platform::base::Log(platform::base::LogLevel::Info, "accepting connections again");
         }
         StartSession(std::move(socket), next);
         return Accept();
@@ -82,7 +82,7 @@ class HttpServer::Impl {
       // The open connections are still served; new ones wait in the backlog until a try succeeds.
       if (!atDescriptorLimit) {
         atDescriptorLimit = true;
-        platform::LogF(platform::LogLevel::Warning,
+        platform::base::LogF(platform::base::LogLevel::Warning,
                        "cannot accept connections (%s): serving the open ones, trying again every %d ms",
                        ec.message().c_str(), static_cast<int>(kAcceptRetry.count()));
       }
@@ -247,7 +247,7 @@ void HttpServer::Impl::StartSession(tcp::socket socket, asio::io_context& contex
 
 void HttpServer::Impl::BeginShutdown() {
   if (stopping.exchange(true)) return;
-  platform::Log(platform::LogLevel::Info, "shutting down: finishing the requests in flight");
+  platform::base::Log(platform::base::LogLevel::Info, "shutting down: finishing the requests in flight");
   beast::error_code ignored;
   acceptor.close(ignored);
   acceptRetry.cancel();
@@ -264,7 +264,7 @@ void HttpServer::Impl::BeginShutdown() {
   watchdog = std::thread([this] {
     std::unique_lock<std::mutex> lock(doneMutex);
     if (!doneChanged.wait_for(lock, kShutdownGrace, [this] { return done; })) {
-      platform::Log(platform::LogLevel::Warning, "shutdown grace time over: closing the remaining connections");
+      platform::base::Log(platform::base::LogLevel::Warning, "shutdown grace time over: closing the remaining connections");
       ioc.stop();
       for (auto& context : more) context->stop();
     }
@@ -322,4 +322,4 @@ void HttpServer::Run(int threads) {
   if (impl->watchdog.joinable()) impl->watchdog.join();
 }
 
-}  // namespace services
+}  // namespace server::services

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace services {
+namespace server::services {
 
 class RequestHandler;
 
@@ -28,4 +28,4 @@ class HttpServer {
   std::unique_ptr<Impl> impl;  // keeps Beast out of this header
 };
 
-}  // namespace services
+}  // namespace server::services

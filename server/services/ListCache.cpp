@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-namespace services {
+namespace server::services {
 
 namespace {
 std::size_t SizeOf(const std::vector<std::string>& owners) {
@@ -55,4 +55,4 @@ std::size_t ListCache::Bytes() const {
   return bytes;
 }
 
-}  // namespace services
+}  // namespace server::services

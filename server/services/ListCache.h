@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace services {
+namespace server::services {
 
 class ListCache {
  public:
@@ -51,4 +51,4 @@ class ListCache {
   std::size_t bytes = 0;                             // sizes of keys and bodies in entries
 };
 
-}  // namespace services
+}  // namespace server::services

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace services {
+namespace server::services {
 namespace {
 
 constexpr std::uint32_t kInvalid = 0xFFFFFFFFu;  // a byte that starts no well-formed sequence
@@ -120,4 +120,4 @@ std::string PlayerText::CleanAvatar(std::string_view text) {
   return out;
 }
 
-}  // namespace services
+}  // namespace server::services

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace services {
+namespace server::services {
 
 class PlayerText {
  public:
@@ -25,4 +25,4 @@ class PlayerText {
   static std::string CleanAvatar(std::string_view text);
 };
 
-}  // namespace services
+}  // namespace server::services

@@ -4,8 +4,7 @@
 #include <span>
 #include <pqxx/pqxx>
 
-
-namespace services {
+namespace server::services {
 namespace {
 
 // A whole batch in one statement, so one round trip: every column arrives as one array parameter.
@@ -214,4 +213,4 @@ StoreResult PostgresScoreStore::Ping() {
   return RunStatement(pool, "ping", [](pqxx::nontransaction& work) { work.exec("SELECT 1"); });
 }
 
-}  // namespace services
+}  // namespace server::services

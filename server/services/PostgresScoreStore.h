@@ -7,7 +7,7 @@
 #include "server/services/ConnectionPool.h"
 #include "server/services/ScoreStore.h"
 
-namespace services {
+namespace server::services {
 
 class PostgresScoreStore : public ScoreStore {
  public:
@@ -33,4 +33,4 @@ class PostgresScoreStore : public ScoreStore {
   ConnectionPool<Connection> pool;  // one connection per worker at most
 };
 
-}  // namespace services
+}  // namespace server::services

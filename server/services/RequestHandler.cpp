@@ -14,7 +14,7 @@
 #include "server/services/StaticPages.h"
 #include "server/services/UploadWriter.h"
 
-namespace services {
+namespace server::services {
 namespace {
 
 constexpr std::string_view kUploadPath = "PostScorePlovantix.php";
@@ -109,10 +109,10 @@ void RequestHandler::HandleAsync(std::string_view method, std::string_view targe
   try {
     reply = HandleSafely(method, target, body, done, client);
   } catch (const std::exception& e) {
-    platform::LogF(platform::LogLevel::Error, "request failed: %s", e.what());
+    platform::base::LogF(platform::base::LogLevel::Error, "request failed: %s", e.what());
     reply = Error(500, "internal error");
   } catch (...) {
-    platform::Log(platform::LogLevel::Error, "request failed");
+    platform::base::Log(platform::base::LogLevel::Error, "request failed");
     reply = Error(500, "internal error");
   }
   // `done` is empty when it went to the writer, which then answers even when something failed here.
@@ -161,7 +161,7 @@ std::optional<HttpReply> RequestHandler::HandleSafely(std::string_view method, s
 HttpReply RequestHandler::Health() const {
   const StoreResult result = store.Ping();
   if (!result.ok) {
-    platform::LogF(platform::LogLevel::Warning, "health check: %s", result.error.c_str());
+    platform::base::LogF(platform::base::LogLevel::Warning, "health check: %s", result.error.c_str());
     return {503, "database unavailable"};
   }
   return {200, "ok"};
@@ -229,7 +229,7 @@ std::optional<HttpReply> RequestHandler::CheckUploadLimits(const PlayerUpload& u
 // "Done" only for an upload in a committed transaction.
 HttpReply RequestHandler::Stored(const StoreResult& result) const {
   if (!result.ok) {
-    platform::LogF(platform::LogLevel::Error, "storing an upload failed: %s", result.error.c_str());
+    platform::base::LogF(platform::base::LogLevel::Error, "storing an upload failed: %s", result.error.c_str());
     return Error(503, "storage unavailable");
   }
   cache.Invalidate();
@@ -271,7 +271,7 @@ HttpReply RequestHandler::List(const FormFields& form, std::string_view endpoint
   std::vector<RankedLine> lines;
   const StoreResult result = store.List(*table, ranking, country ? &*country : nullptr, limit, lines);
   if (!result.ok) {
-    platform::LogF(platform::LogLevel::Error, "reading a list failed: %s", result.error.c_str());
+    platform::base::LogF(platform::base::LogLevel::Error, "reading a list failed: %s", result.error.c_str());
     return {503, "null"};
   }
   std::string body;
@@ -347,4 +347,4 @@ std::int64_t RequestHandler::SystemDay(std::int64_t offsetDays) {
   return floor<days>(system_clock::now()).time_since_epoch().count() + offsetDays;
 }
 
-}  // namespace services
+}  // namespace server::services

@@ -13,7 +13,7 @@
 #include "server/services/ListCache.h"
 #include "server/services/UploadLimiter.h"
 
-namespace services {
+namespace server::services {
 
 class DailyCatalogue;
 class FormFields;
@@ -103,4 +103,4 @@ class RequestHandler {
   mutable UploadLimiter addressLimiter;       // uploads per client address
 };
 
-}  // namespace services
+}  // namespace server::services

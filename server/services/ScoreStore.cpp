@@ -7,7 +7,7 @@
 #include "server/services/PostgresScoreStore.h"
 #include "server/services/SqliteScoreStore.h"
 
-namespace services {
+namespace server::services {
 
 std::unique_ptr<ScoreStore> OpenScoreStore(const StoreSettings& settings, std::string& error) {
   const std::string& url = settings.url;
@@ -73,4 +73,4 @@ std::string RedactDatabaseUrl(const std::string& url) {
   return out;
 }
 
-}  // namespace services
+}  // namespace server::services

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace services {
+namespace server::services {
 
 struct PlayerUpload {
   std::string board;       // the client's `table`
@@ -70,4 +70,4 @@ std::unique_ptr<ScoreStore> OpenScoreStore(const StoreSettings& settings, std::s
 // The URL with any password replaced by "***", for logs and error messages.
 std::string RedactDatabaseUrl(const std::string& url);
 
-}  // namespace services
+}  // namespace server::services

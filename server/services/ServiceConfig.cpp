@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace services {
+namespace server::services {
 namespace {
 
 bool ParseInt(const std::string& text, long long low, long long high, long long& out) {
@@ -148,4 +148,4 @@ std::string ServiceConfig::Usage() {
          "Prefer the environment variable for a database URL with a password: flags show in ps.\n";
 }
 
-}  // namespace services
+}  // namespace server::services

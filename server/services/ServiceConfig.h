@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace services {
+namespace server::services {
 
 struct ServiceConfig {
   std::string listen = "127.0.0.1";   // listen address; loopback unless told otherwise
@@ -38,4 +38,4 @@ struct ServiceConfig {
   static std::string Usage();
 };
 
-}  // namespace services
+}  // namespace server::services

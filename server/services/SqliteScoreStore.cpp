@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-namespace services {
+namespace server::services {
 namespace {
 
 // An upload reads the player's row and then changes only what differs: SQLite rewrites the entries
@@ -246,4 +246,4 @@ StoreResult SqliteScoreStore::Ping() {
   return {true, {}};
 }
 
-}  // namespace services
+}  // namespace server::services

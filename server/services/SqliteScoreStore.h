@@ -10,7 +10,7 @@
 
 struct sqlite3;
 
-namespace services {
+namespace server::services {
 
 class SqliteScoreStore : public ScoreStore {
  public:
@@ -39,4 +39,4 @@ class SqliteScoreStore : public ScoreStore {
   std::unique_ptr<Connection> writer;          // the connection of every upload
 };
 
-}  // namespace services
+}  // namespace server::services

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <system_error>
 
-namespace services {
+namespace server::services {
 
 std::string_view StaticPages::ContentTypeFor(std::string_view name) {
   const auto ends = [name](std::string_view tail) {
@@ -68,4 +68,4 @@ std::optional<HttpReply> StaticPages::Find(std::string_view name) const {
   return HttpReply{200, it->second, std::string(ContentTypeFor(it->first))};
 }
 
-}  // namespace services
+}  // namespace server::services

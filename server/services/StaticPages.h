@@ -13,7 +13,7 @@
 
 #include "server/services/RequestHandler.h"
 
-namespace services {
+namespace server::services {
 
 class StaticPages {
  public:
@@ -36,4 +36,4 @@ class StaticPages {
   std::map<std::string, std::string, std::less<>> pages;  // file name to body
 };
 
-}  // namespace services
+}  // namespace server::services

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace services {
+namespace server::services {
 
 UploadLimiter::UploadLimiter(Limits limits)
     : limits(limits), keysPerShard(std::max<std::size_t>(1, limits.maxKeys / kShards)), epoch(Clock::now()) {}
@@ -55,4 +55,4 @@ std::size_t UploadLimiter::KeyCount() const {
   return count;
 }
 
-}  // namespace services
+}  // namespace server::services

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace services {
+namespace server::services {
 
 class UploadLimiter {
  public:
@@ -58,4 +58,4 @@ class UploadLimiter {
   std::array<Shard, kShards> shards;   // keys spread by hash
 };
 
-}  // namespace services
+}  // namespace server::services

@@ -4,7 +4,7 @@
 
 #include "platform/base/Log.h"
 
-namespace services {
+namespace server::services {
 
 UploadWriter::UploadWriter(ScoreStore& store) : store(store) {
   thread = std::thread([this] { Run(); });
@@ -70,7 +70,7 @@ void UploadWriter::Store(std::vector<Pending>& batch, std::vector<PlayerUpload>&
     try {
       pending.done(outcome);
     } catch (const std::exception& e) {
-      platform::LogF(platform::LogLevel::Error, "answering an upload failed: %s", e.what());
+      platform::base::LogF(platform::base::LogLevel::Error, "answering an upload failed: %s", e.what());
     }
   };
   if (result.ok || batch.size() == 1) {
@@ -79,7 +79,7 @@ void UploadWriter::Store(std::vector<Pending>& batch, std::vector<PlayerUpload>&
   }
   // The whole transaction was rolled back. One by one, so that an upload the database refuses does
   // not take the others of its batch down with it.
-  platform::LogF(platform::LogLevel::Warning, "a batch of %zu uploads failed (%s); storing them one by one",
+  platform::base::LogF(platform::base::LogLevel::Warning, "a batch of %zu uploads failed (%s); storing them one by one",
                  batch.size(), result.error.c_str());
   for (std::size_t i = 0; i < batch.size(); ++i) {
     const StoreResult single = store.UpsertBatch({&uploads[i], 1});
@@ -91,4 +91,4 @@ void UploadWriter::Store(std::vector<Pending>& batch, std::vector<PlayerUpload>&
   }
 }
 
-}  // namespace services
+}  // namespace server::services

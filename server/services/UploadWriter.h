@@ -13,7 +13,7 @@
 
 #include "server/services/ScoreStore.h"
 
-namespace services {
+namespace server::services {
 
 class UploadWriter {
  public:
@@ -53,4 +53,4 @@ class UploadWriter {
   std::thread thread;                // runs Run
 };
 
-}  // namespace services
+}  // namespace server::services

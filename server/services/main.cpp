@@ -19,6 +19,7 @@
 #include "server/services/ServiceConfig.h"
 #include "server/services/UploadWriter.h"
 
+namespace server::services {
 namespace {
 
 // Written next to its final place and renamed, so a reader never sees a half-written port.
@@ -49,76 +50,77 @@ void RaiseDescriptorLimit() {
   const rlim_t before = files.rlim_cur;
   files.rlim_cur = files.rlim_max;
   if (setrlimit(RLIMIT_NOFILE, &files) != 0) {
-    platform::LogF(platform::LogLevel::Warning, "cannot raise the descriptor limit above %llu",
+    platform::base::LogF(platform::base::LogLevel::Warning, "cannot raise the descriptor limit above %llu",
                    static_cast<unsigned long long>(before));
     return;
   }
-  platform::LogF(platform::LogLevel::Info, "descriptor limit raised from %llu to %llu",
+  platform::base::LogF(platform::base::LogLevel::Info, "descriptor limit raised from %llu to %llu",
                  static_cast<unsigned long long>(before), static_cast<unsigned long long>(files.rlim_cur));
 }
 
 int Fail(const std::string& message, int code) {
-  platform::Log(platform::LogLevel::Error, message);
+  platform::base::Log(platform::base::LogLevel::Error, message);
   return code;
 }
 
 }  // namespace
+}  // namespace server::services
 
 int main(int argc, char** argv) {
-  platform::SetLogName("plovantix");
+  platform::base::SetLogName("plovantix");
   const std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   bool help = false;
-  const auto config = services::ServiceConfig::Parse(
+  const auto config = server::services::ServiceConfig::Parse(
       args, [](const char* name) { return std::getenv(name); }, PLOVANTIX_CONTENT_DIR "/services/catalogue.json",
       error, help);
   if (help) {
-    std::fputs(services::ServiceConfig::Usage().c_str(), stdout);
+    std::fputs(server::services::ServiceConfig::Usage().c_str(), stdout);
     return 0;
   }
-  if (!config) return Fail(error, 2);
+  if (!config) return server::services::Fail(error, 2);
 
-  RaiseDescriptorLimit();
+  server::services::RaiseDescriptorLimit();
   std::error_code ec;
   std::filesystem::create_directories(config->dataDir, ec);
-  if (ec) return Fail("cannot create the data folder " + config->dataDir + ": " + ec.message(), 3);
+  if (ec) return server::services::Fail("cannot create the data folder " + config->dataDir + ": " + ec.message(), 3);
 
-  const auto catalogue = services::DailyCatalogue::LoadFile(config->cataloguePath, error);
-  if (!catalogue) return Fail(error, 3);
+  const auto catalogue = server::services::DailyCatalogue::LoadFile(config->cataloguePath, error);
+  if (!catalogue) return server::services::Fail(error, 3);
 
-  services::StoreSettings storeSettings;
+  server::services::StoreSettings storeSettings;
   storeSettings.url = config->databaseUrl;
   storeSettings.connections = config->threads;
   storeSettings.postgresSchema = config->postgresSchema;
-  const auto store = services::OpenScoreStore(storeSettings, error);
-  if (!store) return Fail("database " + services::RedactDatabaseUrl(config->databaseUrl) + ": " + error, 4);
+  const auto store = server::services::OpenScoreStore(storeSettings, error);
+  if (!store) return server::services::Fail("database " + server::services::RedactDatabaseUrl(config->databaseUrl) + ": " + error, 4);
 
-  services::RequestHandler::Settings handlerSettings;
+  server::services::RequestHandler::Settings handlerSettings;
   handlerSettings.basePath = config->basePath;
   handlerSettings.maxScore = config->maxScore;
   handlerSettings.maxCounter = config->maxCounter;
   handlerSettings.playerUploads.perMinute = config->playerUploads;
   handlerSettings.addressUploads.perMinute = config->addressUploads;
   const std::int64_t offset = config->dayOffset;
-  services::RequestHandler handler(
-      *store, *catalogue, [offset] { return services::RequestHandler::SystemDay(offset); }, handlerSettings);
-  services::UploadWriter writer(*store);
+  server::services::RequestHandler handler(
+      *store, *catalogue, [offset] { return server::services::RequestHandler::SystemDay(offset); }, handlerSettings);
+  server::services::UploadWriter writer(*store);
   handler.SetWriter(&writer);
   std::size_t skippedPages = 0;
-  const auto pages = services::StaticPages::LoadFolder(config->pagesPath, &skippedPages);
-  if (skippedPages > 0) platform::LogF(platform::LogLevel::Warning, "%zu files of %s are not served", skippedPages, config->pagesPath.c_str());
+  const auto pages = server::services::StaticPages::LoadFolder(config->pagesPath, &skippedPages);
+  if (skippedPages > 0) platform::base::LogF(platform::base::LogLevel::Warning, "%zu files of %s are not served", skippedPages, config->pagesPath.c_str());
   handler.SetPages(&pages);
 
-  services::HttpServer server(handler, config->accessLog);
-  if (!server.Listen(config->listen, config->port, error)) return Fail(error, 5);
-  if (!config->portFile.empty() && !WritePortFile(config->portFile, server.BoundPort(), error)) return Fail(error, 3);
-  platform::LogF(platform::LogLevel::Info, "listening on http://%s:%d%s (database %s, %zu missions, %zu challenges)",
+  server::services::HttpServer server(handler, config->accessLog);
+  if (!server.Listen(config->listen, config->port, error)) return server::services::Fail(error, 5);
+  if (!config->portFile.empty() && !server::services::WritePortFile(config->portFile, server.BoundPort(), error)) return server::services::Fail(error, 3);
+  platform::base::LogF(platform::base::LogLevel::Info, "listening on http://%s:%d%s (database %s, %zu missions, %zu challenges)",
                  config->listen.c_str(), server.BoundPort(),
-                 services::RequestHandler::NormaliseBasePath(config->basePath).c_str(),
-                 services::RedactDatabaseUrl(config->databaseUrl).c_str(), catalogue->MissionCount(),
+                 server::services::RequestHandler::NormaliseBasePath(config->basePath).c_str(),
+                 server::services::RedactDatabaseUrl(config->databaseUrl).c_str(), catalogue->MissionCount(),
                  catalogue->ChallengeCount());
   server.Run(config->threads);
   writer.Stop();  // stores and answers what is still queued while the server's sessions exist
-  platform::Log(platform::LogLevel::Info, "stopped");
+  platform::base::Log(platform::base::LogLevel::Info, "stopped");
   return 0;
 }

@@ -15,13 +15,14 @@
 #include <string>
 #include <vector>
 
-using apptest::RunPlovantix;
-using apptest::TempDir;
+namespace app::test {
+using test::RunPlovantix;
+using test::TempDir;
 
 namespace {
 
 // A fresh profile: the first run is the guided one, which the bot plays through as the guide asks.
-apptest::RunResult Autoplay(const std::string& seed, const std::string& runs) {
+test::RunResult Autoplay(const std::string& seed, const std::string& runs) {
   TempDir dir{"autoplay"};
   return RunPlovantix({"--headless", "--autoplay", "--runs", runs, "--seed", seed, "--profile", dir.File("profile"),
                        "--device-id", "4f3a9c0d2e", "--today", "2026-12-22"},
@@ -78,8 +79,8 @@ TEST(AutoplayTest, OverManySeedsTheBotCollectsCoinsStartsPowerUpsRidesBoardsAndT
                                  base);
   ASSERT_EQ(made.exitCode, 0) << made.output;
   constexpr int kSeeds = 20;
-  std::vector<std::future<apptest::RunResult>> plays;
-  std::vector<apptest::RunResult> results;
+  std::vector<std::future<test::RunResult>> plays;
+  std::vector<test::RunResult> results;
   std::vector<std::unique_ptr<TempDir>> dirs;  // made here: the folders' counter is not for threads
   for (int seed = 1; seed <= kSeeds; ++seed) {
     dirs.push_back(std::make_unique<TempDir>("autoplay-seed" + std::to_string(seed)));
@@ -131,3 +132,4 @@ TEST(AutoplayTest, ABadRunCountIsRefused) {
 }
 
 }  // namespace
+}  // namespace app::test

@@ -16,16 +16,17 @@
 #include <string>
 #include <vector>
 
-using apptest::PngOf;
-using apptest::Post;
-using apptest::Rgba;
-using apptest::RunPlovantix;
-using apptest::TempDir;
+namespace app::test {
+using test::PngOf;
+using test::Post;
+using test::Rgba;
+using test::RunPlovantix;
+using test::TempDir;
 
 namespace {
 
 std::string JpegOf(int width, int height) {
-  platform::Jpeg codec;
+  platform::data::Jpeg codec;
   std::vector<std::uint8_t> out;
   const auto pixels = Rgba(width, height);
   if (!codec.Encode(pixels.data(), width, height, 4, 80, out)) return "";
@@ -53,14 +54,14 @@ TEST(AvatarScenarioTest, GoodPicturesReplaceThePlaceholderAndBadRepliesLeaveIt) 
   write("heavy.jpg", heavy);
 
   std::string error;
-  const auto service = apptest::StartService(dir, pages, error);
+  const auto service = test::StartService(dir, pages, error);
   ASSERT_TRUE(service) << error;
   const std::string base = service->BaseUrl();
 
   struct Row {
     const char* name;
     std::string avatar;
-    platform::Json shown;  // the loaded picture's size, null for the placeholder
+    platform::data::Json shown;  // the loaded picture's size, null for the placeholder
   };
   const Row rows[] = {
       {"Png", base + "good.png", {64, 48}},   {"Jpg", base + "photo.jpg", {200, 150}}, {"Text", base + "text.png", nullptr},
@@ -105,3 +106,4 @@ TEST(AvatarScenarioTest, GoodPicturesReplaceThePlaceholderAndBadRepliesLeaveIt) 
 }
 
 }  // namespace
+}  // namespace app::test

@@ -10,16 +10,17 @@
 #include <fstream>
 #include <string>
 
-using apptest::RunPlovantix;
-using apptest::TempDir;
+namespace app::test {
+using test::RunPlovantix;
+using test::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
 
 // `levels` objects, each the only child of the one before.
-platform::Json NestedObjects(int levels) {
-  platform::Json record = {{"name", "Deep"}};
-  for (int i = 1; i < levels; ++i) record = {{"name", "Deep"}, {"children", platform::Json::array({std::move(record)})}};
+platform::data::Json NestedObjects(int levels) {
+  platform::data::Json record = {{"name", "Deep"}};
+  for (int i = 1; i < levels; ++i) record = {{"name", "Deep"}, {"children", platform::data::Json::array({std::move(record)})}};
   return record;
 }
 
@@ -32,9 +33,9 @@ std::string NestedObjectsText(int levels) {
   return text;
 }
 
-platform::Json ReadJson(const fs::path& file) {
+platform::data::Json ReadJson(const fs::path& file) {
   std::ifstream in(file);
-  return platform::Json::parse(in);
+  return platform::data::Json::parse(in);
 }
 
 void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::trunc) << text; }
@@ -58,21 +59,21 @@ TEST(BadContentTest, EditedContentStopsStartUpWithTheFileAndTheProblem) {
       {"a key of the wrong type",
        [](const fs::path& c) {
          auto j = ReadJson(c / "core/SaveLoadData.json");
-         j["khoaBiMat"] = platform::Json::array({1});
+         j["khoaBiMat"] = platform::data::Json::array({1});
          WriteText(c / "core/SaveLoadData.json", j.dump());
        },
        "core/SaveLoadData.json", "khoaBiMat must be a text"},
       {"a flag grid whose picture size wraps round",
        [](const fs::path& c) {
          auto j = ReadJson(c / "lang/flags/flags.json");
-         j["grid"] = platform::Json::array({536870912, 20});
+         j["grid"] = platform::data::Json::array({536870912, 20});
          WriteText(c / "lang/flags/flags.json", j.dump());
        },
        "lang/flags/flags.json", "grid or scale out of range"},
       {"a flag grid beyond a whole number",
        [](const fs::path& c) {
          auto j = ReadJson(c / "lang/flags/flags.json");
-         j["grid"] = platform::Json::array({4294967298LL, 20});
+         j["grid"] = platform::data::Json::array({4294967298LL, 20});
          WriteText(c / "lang/flags/flags.json", j.dump());
        },
        "lang/flags/flags.json", "out of range"},
@@ -142,3 +143,4 @@ TEST(BadContentTest, HostileScriptsAreRefusedOrFailTheirLineWithoutACrash) {
 }
 
 }  // namespace
+}  // namespace app::test

@@ -26,20 +26,21 @@
 #include <unistd.h>
 #include <vector>
 
+namespace app::test {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
 // The English name of a description ("Name: Blue Comet\n..." gives "Blue Comet").
-std::string EnglishName(const AllLanguages::TextList& description) {
+std::string EnglishName(const meta::AllLanguages::TextList& description) {
   const std::string& english = description.at(0);
   const size_t start = english.find(": ") + 2, end = english.find('\n');
   return english.substr(start, end - start);
 }
 
 // Every mesh drawn by `object` and its children.
-void CollectMeshes(const engine::Object& object, std::vector<std::string>& out) {
-  if (const auto* r = object.GetComponent<engine::MeshRenderer>()) out.push_back(r->GetMesh() ? r->GetMesh()->name : "");
+void CollectMeshes(const platform::engine::Object& object, std::vector<std::string>& out) {
+  if (const auto* r = object.GetComponent<platform::render::MeshRenderer>()) out.push_back(r->GetMesh() ? r->GetMesh()->name : "");
   for (size_t i = 0; i < object.ChildCount(); ++i) CollectMeshes(*object.Child(i), out);
 }
 
@@ -58,7 +59,7 @@ class Catalogue : public ::testing::Test {
     std::string error;
     started = session->Start(options, &error);
     if (!started) return;
-    engine::Engine& e = session->GetEngine();
+    platform::engine::Engine& e = session->GetEngine();
     for (int i = 0; i < 60 * 20 && e.ActiveSceneName() != "MainGame"; ++i) e.Frame(kFrame);
     for (int i = 0; i < 60; ++i) e.Frame(kFrame);
   }
@@ -72,15 +73,15 @@ class Catalogue : public ::testing::Test {
     ASSERT_EQ(session->GetEngine().ActiveSceneName(), "MainGame");
   }
 
-  static engine::Engine& Engine() { return session->GetEngine(); }
-  static std::vector<HeroController*> Heroes() {
-    std::vector<HeroController*> out;
-    for (engine::Object* t : Modules::listHeroUse) out.push_back(t ? t->GetComponent<HeroController>() : nullptr);
+  static platform::engine::Engine& Engine() { return session->GetEngine(); }
+  static std::vector<runner::HeroController*> Heroes() {
+    std::vector<runner::HeroController*> out;
+    for (platform::engine::Object* t : core::Modules::listHeroUse) out.push_back(t ? t->GetComponent<runner::HeroController>() : nullptr);
     return out;
   }
-  static std::vector<SkisController*> Boards() {
-    std::vector<SkisController*> out;
-    for (engine::Object* t : Modules::listSkisUse) out.push_back(t ? t->GetComponent<SkisController>() : nullptr);
+  static std::vector<meta::SkisController*> Boards() {
+    std::vector<meta::SkisController*> out;
+    for (platform::engine::Object* t : core::Modules::listSkisUse) out.push_back(t ? t->GetComponent<meta::SkisController>() : nullptr);
     return out;
   }
 
@@ -98,7 +99,7 @@ struct Entry {
 
 // Ids unique, the first entry the owned default (free, "001"), every other one priced, every
 // description index in range and used once, every description written in all eleven languages.
-void CheckEntries(const std::vector<Entry>& entries, const AllLanguages::TextListList& descriptions, size_t expected) {
+void CheckEntries(const std::vector<Entry>& entries, const meta::AllLanguages::TextListList& descriptions, size_t expected) {
   ASSERT_EQ(entries.size(), expected);
   ASSERT_EQ(descriptions.size(), expected);
   std::set<std::string> ids;
@@ -123,27 +124,27 @@ void CheckEntries(const std::vector<Entry>& entries, const AllLanguages::TextLis
 
 TEST_F(Catalogue, EveryCharacterAndBoardHasAnIdAPriceAndADescriptionInElevenLanguages) {
   std::vector<Entry> heroes, boards;
-  for (const HeroController* h : Heroes()) {
+  for (const runner::HeroController* h : Heroes()) {
     ASSERT_NE(h, nullptr) << "a character without its runner";
     heroes.push_back({h->idHero, static_cast<float>(h->costHero), h->noteHero});
   }
-  for (const SkisController* s : Boards()) {
+  for (const meta::SkisController* s : Boards()) {
     ASSERT_NE(s, nullptr) << "a board without its board component";
     boards.push_back({s->idSkis, s->costSkis, s->noteSkis});
   }
-  CheckEntries(heroes, AllLanguages::heroInfoHero, 7);
-  CheckEntries(boards, AllLanguages::heroInfoHoverboard, 10);
+  CheckEntries(heroes, meta::AllLanguages::heroInfoHero, 7);
+  CheckEntries(boards, meta::AllLanguages::heroInfoHoverboard, 10);
 }
 
 TEST_F(Catalogue, EveryCharacterHasItsOwnModelAStunnedModelItsClipsAndItsOwnVoice) {
   std::set<std::string> looks;
   std::set<std::string> codes;
   std::vector<std::vector<float>> voices;
-  const engine::ClassInfo& info = HeroController::StaticClass();
-  auto& sounds = Engine().GetSystem<engine::AudioSystem>();
-  for (size_t i = 0; i < Modules::listHeroUse.size(); ++i) {
-    const engine::Object& hero = *Modules::listHeroUse[i];
-    const HeroController& h = *hero.GetComponent<HeroController>();
+  const platform::engine::ClassInfo& info = runner::HeroController::StaticClass();
+  auto& sounds = Engine().GetSystem<platform::audio::AudioSystem>();
+  for (size_t i = 0; i < core::Modules::listHeroUse.size(); ++i) {
+    const platform::engine::Object& hero = *core::Modules::listHeroUse[i];
+    const runner::HeroController& h = *hero.GetComponent<runner::HeroController>();
     SCOPED_TRACE(hero.Name());
     codes.insert(h.codeBody);
     // Its own meshes, all of them known to the library.
@@ -152,19 +153,19 @@ TEST_F(Catalogue, EveryCharacterHasItsOwnModelAStunnedModelItsClipsAndItsOwnVoic
     ASSERT_GE(meshes.size(), 6u) << "torso, head, two arms, two legs";
     std::string look;
     for (const std::string& m : meshes) {
-      EXPECT_NE(engine::MeshLibrary::Shared().Find(m), nullptr) << m;
+      EXPECT_NE(platform::render::MeshLibrary::Shared().Find(m), nullptr) << m;
       look += m + ";";
     }
     EXPECT_TRUE(looks.insert(look).second) << "the same meshes as another character";
     // Every clip the runner names is one of its animation's clips; the menus' riding clip too. A
     // template sleeps, so a copy shows the clips it wakes with.
-    engine::Object* awake = Engine().Instantiate(hero);
-    awake->GetComponent<HeroController>()->SetupShowMenu(2);
-    const auto* animation = awake->GetComponent<engine::Animation>();
+    platform::engine::Object* awake = Engine().Instantiate(hero);
+    awake->GetComponent<runner::HeroController>()->SetupShowMenu(2);
+    const auto* animation = awake->GetComponent<platform::animation::Animation>();
     ASSERT_NE(animation, nullptr);
-    for (const engine::FieldInfo& field : info.Fields()) {
+    for (const platform::engine::FieldInfo& field : info.Fields()) {
       if (field.isReference || field.name.rfind("ani", 0) != 0) continue;
-      const platform::Json value = field.get(&h);
+      const platform::data::Json value = field.get(&h);
       std::vector<std::string> clips;
       if (value.is_string()) clips.push_back(value.get<std::string>());
       if (value.is_array()) {
@@ -179,8 +180,8 @@ TEST_F(Catalogue, EveryCharacterHasItsOwnModelAStunnedModelItsClipsAndItsOwnVoic
     EXPECT_NE(animation->State("RideMenu"), nullptr) << "the board preview's riding clip";
     // The result pages show it stunned after a run.
     ASSERT_NE(h.modelIdelStun, nullptr);
-    engine::Object* stunned = Engine().Instantiate(*h.modelIdelStun);
-    const auto* stun = stunned->GetComponent<engine::Animation>();
+    platform::engine::Object* stunned = Engine().Instantiate(*h.modelIdelStun);
+    const auto* stun = stunned->GetComponent<platform::animation::Animation>();
     ASSERT_NE(stun, nullptr);
     EXPECT_NE(stun->State("IdleStun"), nullptr);
     Engine().Destroy(awake);
@@ -190,24 +191,24 @@ TEST_F(Catalogue, EveryCharacterHasItsOwnModelAStunnedModelItsClipsAndItsOwnVoic
     EXPECT_EQ(std::set<std::string>(stunMeshes.begin(), stunMeshes.end()), std::set<std::string>(meshes.begin(), meshes.end()))
         << "the stunned model is the same character";
     // A voice of its own, known to the sound system by name for the character page's list.
-    const auto voice = sounds.FindClip(GameSounds::HeroVoiceName(static_cast<int>(i) + 1));
+    const auto voice = sounds.FindClip(assets::GameSounds::HeroVoiceName(static_cast<int>(i) + 1));
     ASSERT_NE(voice, nullptr);
     EXPECT_GT(voice->LengthSeconds(), 0.2f);
     for (const auto& other : voices) EXPECT_NE(other, voice->Samples()) << "the same voice as another character";
     voices.push_back(voice->Samples());
   }
-  EXPECT_EQ(codes.size(), Modules::listHeroUse.size()) << "each character's body has its own attachment points";
+  EXPECT_EQ(codes.size(), core::Modules::listHeroUse.size()) << "each character's body has its own attachment points";
   Engine().Frame(kFrame);
 }
 
 TEST_F(Catalogue, EveryBoardHasItsOwnModel) {
   std::set<std::string> looks;
-  for (engine::Object* board : Modules::listSkisUse) {
+  for (platform::engine::Object* board : core::Modules::listSkisUse) {
     SCOPED_TRACE(board->Name());
     std::vector<std::string> meshes;
     CollectMeshes(*board, meshes);
     ASSERT_EQ(meshes.size(), 1u);
-    EXPECT_NE(engine::MeshLibrary::Shared().Find(meshes[0]), nullptr) << meshes[0];
+    EXPECT_NE(platform::render::MeshLibrary::Shared().Find(meshes[0]), nullptr) << meshes[0];
     EXPECT_TRUE(looks.insert(meshes[0]).second) << "the same model as another board";
   }
 }
@@ -218,22 +219,22 @@ TEST_F(Catalogue, EveryBoardHasItsOwnModel) {
 TEST_F(Catalogue, EveryPowerUpModelAndBoardSitsOnEveryBody) {
   struct Worn {
     const char* name;
-    engine::Object* model;
+    platform::engine::Object* model;
   };
-  std::vector<Worn> worn = {{"ShoeLeft", Modules::itemShoeLeft}, {"ShoeRight", Modules::itemShoeRight},
-                            {"Magnet", Modules::itemMagnet},     {"Rocket", Modules::itemRocket},
-                            {"Cable", Modules::itemCable}};
-  for (engine::Object* board : Modules::listSkisUse) worn.push_back({"Skis", board});
-  engine::Engine& e = Engine();
-  for (engine::Object* hero : Modules::listHeroUse) {
-    const std::string code = hero->GetComponent<HeroController>()->codeBody;
+  std::vector<Worn> worn = {{"ShoeLeft", core::Modules::itemShoeLeft}, {"ShoeRight", core::Modules::itemShoeRight},
+                            {"Magnet", core::Modules::itemMagnet},     {"Rocket", core::Modules::itemRocket},
+                            {"Cable", core::Modules::itemCable}};
+  for (platform::engine::Object* board : core::Modules::listSkisUse) worn.push_back({"Skis", board});
+  platform::engine::Engine& e = Engine();
+  for (platform::engine::Object* hero : core::Modules::listHeroUse) {
+    const std::string code = hero->GetComponent<runner::HeroController>()->codeBody;
     SCOPED_TRACE(hero->Name() + " (" + code + ")");
-    engine::Object* copy = e.Instantiate(*hero);
-    copy->GetComponent<HeroController>()->SetupShowMenu(2);
-    engine::Object* torso = Modules::GetChildObject(copy, "Torso");
+    platform::engine::Object* copy = e.Instantiate(*hero);
+    copy->GetComponent<runner::HeroController>()->SetupShowMenu(2);
+    platform::engine::Object* torso = core::Modules::GetChildObject(copy, "Torso");
     ASSERT_NE(torso, nullptr);
-    engine::Vector3 torsoMin, torsoMax;
-    const auto* torsoRenderer = torso->GetComponent<engine::MeshRenderer>();
+    platform::engine::Vector3 torsoMin, torsoMax;
+    const auto* torsoRenderer = torso->GetComponent<platform::render::MeshRenderer>();
     ASSERT_NE(torsoRenderer, nullptr);
     const auto& torsoMesh = torsoRenderer->GetMesh();
     ASSERT_NE(torsoMesh, nullptr);
@@ -241,9 +242,9 @@ TEST_F(Catalogue, EveryPowerUpModelAndBoardSitsOnEveryBody) {
     for (const Worn& w : worn) {
       SCOPED_TRACE(w.model ? w.model->Name() : std::string(w.name));
       ASSERT_NE(w.model, nullptr);
-      engine::Object* item = Modules::SetModelUseItem(copy, code, w.model, w.name, true);
+      platform::engine::Object* item = core::Modules::SetModelUseItem(copy, code, w.model, w.name, true);
       ASSERT_NE(item, nullptr) << "no placement for this body";
-      const engine::Vector3 at = item->LocalPosition();
+      const platform::engine::Vector3 at = item->LocalPosition();
       const std::string bone = item->Parent()->Name();
       if (std::string(w.name) == "Rocket") {
         EXPECT_EQ(bone, "Torso");
@@ -254,7 +255,7 @@ TEST_F(Catalogue, EveryPowerUpModelAndBoardSitsOnEveryBody) {
       } else {
         EXPECT_EQ(bone, "Feet");
       }
-      Modules::RemoveModelUseItem(copy, w.name);
+      core::Modules::RemoveModelUseItem(copy, w.name);
     }
     e.Destroy(copy);
   }
@@ -264,18 +265,19 @@ TEST_F(Catalogue, EveryPowerUpModelAndBoardSitsOnEveryBody) {
 // The two "002" rewards: the share gives a character and the first game over a board; the texts that
 // promise them name what the catalogue gives under those ids, in every language.
 TEST_F(Catalogue, TheRewardTextsNameTheCharacterAndTheBoardTheyUnlock) {
-  const HeroController* hero = nullptr;
-  for (const HeroController* h : Heroes()) hero = h->idHero == Modules::codeHeroReward ? h : hero;
-  const SkisController* board = nullptr;
-  for (const SkisController* s : Boards()) board = s->idSkis == Modules::codeSkisReward ? s : board;
+  const runner::HeroController* hero = nullptr;
+  for (const runner::HeroController* h : Heroes()) hero = h->idHero == core::Modules::codeHeroReward ? h : hero;
+  const meta::SkisController* board = nullptr;
+  for (const meta::SkisController* s : Boards()) board = s->idSkis == core::Modules::codeSkisReward ? s : board;
   ASSERT_NE(hero, nullptr);
   ASSERT_NE(board, nullptr);
-  const std::string heroName = EnglishName(AllLanguages::heroInfoHero.at(static_cast<size_t>(hero->noteHero)));
-  const std::string boardName = EnglishName(AllLanguages::heroInfoHoverboard.at(static_cast<size_t>(board->noteSkis)));
+  const std::string heroName = EnglishName(meta::AllLanguages::heroInfoHero.at(static_cast<size_t>(hero->noteHero)));
+  const std::string boardName = EnglishName(meta::AllLanguages::heroInfoHoverboard.at(static_cast<size_t>(board->noteSkis)));
   for (size_t l = 0; l < 11; ++l) {
-    EXPECT_NE(AllLanguages::menuNoteShare.at(l).find("<color=green>" + heroName + "</color>"), std::string::npos) << l;
-    EXPECT_NE(AllLanguages::playBonusContent.at(l).find("<color=green>" + boardName + "</color>"), std::string::npos) << l;
+    EXPECT_NE(meta::AllLanguages::menuNoteShare.at(l).find("<color=green>" + heroName + "</color>"), std::string::npos) << l;
+    EXPECT_NE(meta::AllLanguages::playBonusContent.at(l).find("<color=green>" + boardName + "</color>"), std::string::npos) << l;
   }
 }
 
 }  // namespace
+}  // namespace app::test

@@ -14,8 +14,9 @@
 #include <sstream>
 #include <string>
 
-using apptest::RunPlovantix;
-using apptest::TempDir;
+namespace app::test {
+using test::RunPlovantix;
+using test::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
@@ -38,11 +39,11 @@ struct Second {
 Second ContentWithTwoCharacters(const fs::path& content) {
   fs::copy(PLOVANTIX_TEST_CONTENT, content, fs::copy_options::recursive);
   const fs::path file = content / "scenes/Loading.json";
-  platform::Json scene = platform::Json::parse(std::ifstream(file));
-  platform::Json& characters = scene["prefabs"]["Characters"];
-  platform::Json& list = characters["components"][0]["listHeroUse"];
-  platform::Json& templates = characters["children"][0]["children"];
-  const auto heroOf = [](const platform::Json& record) -> const platform::Json* {
+  platform::data::Json scene = platform::data::Json::parse(std::ifstream(file));
+  platform::data::Json& characters = scene["prefabs"]["Characters"];
+  platform::data::Json& list = characters["components"][0]["listHeroUse"];
+  platform::data::Json& templates = characters["children"][0]["children"];
+  const auto heroOf = [](const platform::data::Json& record) -> const platform::data::Json* {
     for (const auto& c : record["components"]) {
       if (c["type"] == "HeroController") return &c;
     }
@@ -52,15 +53,15 @@ Second ContentWithTwoCharacters(const fs::path& content) {
     const std::string path = list[1]["ref"].get<std::string>();
     for (const auto& t : templates) {
       if ("Templates/" + t["name"].get<std::string>() != path) continue;
-      const platform::Json* hero = heroOf(t);
+      const platform::data::Json* hero = heroOf(t);
       return {hero->value("idHero", "001"), hero->value("costHero", 10000), t["name"].get<std::string>()};
     }
     return {};
   }
-  platform::Json copy = templates[0];
+  platform::data::Json copy = templates[0];
   std::string text = copy.dump();
   for (size_t at = 0; (at = text.find("Templates/Hero001/", at)) != std::string::npos;) text.replace(at, 18, "Templates/Hero002/");
-  copy = platform::Json::parse(text);
+  copy = platform::data::Json::parse(text);
   copy["name"] = "Hero002";
   for (auto& c : copy["components"]) {
     if (c["type"] != "HeroController") continue;
@@ -126,7 +127,7 @@ TEST(CharacterScenarioTest, ACharacterBoughtWithTapsRunsTheNextRunAndSurvivesARe
   EXPECT_EQ((*r.Dump("again"))["Modules"]["totalCoin"], 20000 - second.cost) << "a second press charges nothing";
 
   const auto& home = *r.Dump("home");
-  EXPECT_EQ(home["pages"], platform::Json::array({"MainPage"}));
+  EXPECT_EQ(home["pages"], platform::data::Json::array({"MainPage"}));
   EXPECT_EQ(home["Modules"]["statusGame"], 0);
   EXPECT_EQ(home["hero"]["idHero"], second.id) << "the menu shows the new character";
   const auto& run = *r.Dump("run");
@@ -141,16 +142,17 @@ TEST(CharacterScenarioTest, ACharacterBoughtWithTapsRunsTheNextRunAndSurvivesARe
   ASSERT_EQ(again.exitCode, 0) << again.output;
   const auto& start = *again.Dump("start");
   EXPECT_EQ(start["hero"]["idHero"], second.id);
-  EXPECT_EQ(start["hero"]["listHeroUnlock"], platform::Json::array({"001", second.id}));
+  EXPECT_EQ(start["hero"]["listHeroUnlock"], platform::data::Json::array({"001", second.id}));
   EXPECT_EQ(start["Modules"]["totalCoin"], 20000 - second.cost);
   const auto& boards = (*again.Dump("boards"))["heroPage"];
   EXPECT_EQ(boards["tab"], "boards");
   EXPECT_EQ(boards["textValueSkis"], "SELECTED") << "the starter board is in use";
   EXPECT_EQ(boards["preview"]["model"], second.model) << "the character in use rides the board";
   const auto& back = *again.Dump("back");
-  EXPECT_EQ(back["pages"], platform::Json::array({"MainPage"})) << "the back key goes home";
+  EXPECT_EQ(back["pages"], platform::data::Json::array({"MainPage"})) << "the back key goes home";
   EXPECT_EQ(back["Modules"]["statusGame"], 0) << "nothing changed: the prepared menu stays";
   EXPECT_FALSE(back["heroPage"]["shown"].get<bool>());
 }
 
 }  // namespace
+}  // namespace app::test

@@ -9,7 +9,8 @@
 #include <cstdio>
 #include <string>
 
-using apptest::TempDir;
+namespace app::test {
+using test::TempDir;
 
 namespace {
 
@@ -29,12 +30,12 @@ class CharacterScenarioTest : public ::testing::TestWithParam<Choice> {};
 TEST_P(CharacterScenarioTest, TheSavedCharacterAndBoardRunAfterARestart) {
   const Choice c = GetParam();
   TempDir dir{"character-" + Id(c.hero) + "-" + Id(c.board)};
-  const auto saved = apptest::RunScript("4 set Modules.codeHeroUse \"" + Id(c.hero) + "\"\n4 call Modules.SaveBodyHero\n" +
+  const auto saved = test::RunScript("4 set Modules.codeHeroUse \"" + Id(c.hero) + "\"\n4 call Modules.SaveBodyHero\n" +
                                             "4 set Modules.codeSkisUse \"" + Id(c.board) + "\"\n4 call Modules.SaveSkisHero\n" +
                                             "4.1 quit\n",
                                         dir);
   ASSERT_EQ(saved.exitCode, 0) << saved.output;
-  const auto r = apptest::RunScript(std::string("3.4 dump menu\n") + apptest::kPlay + "8 dump run\n8 quit\n", dir);
+  const auto r = test::RunScript(std::string("3.4 dump menu\n") + test::kPlay + "8 dump run\n8 quit\n", dir);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const auto* menu = r.Dump("menu");
   const auto* run = r.Dump("run");
@@ -56,3 +57,4 @@ INSTANTIATE_TEST_SUITE_P(EveryCharacterAndBoard, CharacterScenarioTest,
                                            Choice{6, 6}, Choice{7, 7}, Choice{1, 8}, Choice{2, 9}, Choice{3, 10}));
 
 }  // namespace
+}  // namespace app::test

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-using apptest::TempDir;
+namespace app::test {
+using test::TempDir;
 
 namespace {
 
@@ -26,19 +27,19 @@ constexpr const char* kStart =
     "3.5 call Modules.SaveKey\n"
     "3.5 call PageMainGame.ClickPlayGame true\n";
 
-apptest::RunResult RunFromStart(const std::string& script, const TempDir& dir) {
-  return apptest::RunScript(std::string(kStart) + script, dir);
+test::RunResult RunFromStart(const std::string& script, const TempDir& dir) {
+  return test::RunScript(std::string(kStart) + script, dir);
 }
 
 // The first dump time at which the offer counts down, or -1.
-double OfferOpens(const apptest::RunResult& r) {
+double OfferOpens(const test::RunResult& r) {
   for (const auto& d : r.dumps) {
     if (d.contains("saveMe") && d["saveMe"]["mesShow"].get<bool>()) return d["time"]["unscaledTime"].get<double>();
   }
   return -1;
 }
 
-std::vector<std::string> Animated(const platform::Json& dump) {
+std::vector<std::string> Animated(const platform::data::Json& dump) {
   std::vector<std::string> out;
   for (const auto& a : dump["animation"]["animators"]) out.push_back(a["object"].get<std::string>());
   return out;
@@ -112,3 +113,4 @@ TEST(ContinuationScenarioTest, AfterATapOnBuyTheOfferIsGoneAndTheRunAnswersTheFi
 }
 
 }  // namespace
+}  // namespace app::test

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-using apptest::RunPlovantix;
-using apptest::TempDir;
+namespace app::test {
+using test::RunPlovantix;
+using test::TempDir;
 
 namespace {
 
@@ -28,12 +29,12 @@ std::string GeocodeReply(const std::string& country) {
 class CountryScenarioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    geocoder.Route("/geo", [this](const platform::test::ReceivedRequest&) {
-      return platform::test::TestHttpServer::Response(200, reply);
+    geocoder.Route("/geo", [this](const platform::net::test::ReceivedRequest&) {
+      return platform::net::test::TestHttpServer::Response(200, reply);
     });
   }
   // One start of the game on `profile`; the country section of its dump at 4 s.
-  platform::Json Start(const std::string& profile, const std::string& language, std::vector<std::string> more) {
+  platform::data::Json Start(const std::string& profile, const std::string& language, std::vector<std::string> more) {
     const std::string script = dir.Write("script.txt", "4 dump started\n4 quit\n");
     std::vector<std::string> args = {"--headless", "--profile", profile, "--device-language", language,
                                      "--device-id", "5d2c9e7a31", "--today", "2026-12-22", "--script", script};
@@ -49,7 +50,7 @@ class CountryScenarioTest : public ::testing::Test {
   }
 
   TempDir dir{"country"};
-  platform::test::TestHttpServer geocoder;
+  platform::net::test::TestHttpServer geocoder;
   std::string reply = GeocodeReply("FR");
 };
 
@@ -95,7 +96,7 @@ TEST_F(CountryScenarioTest, WithoutLocationTheLanguageGuesses) {
 TEST_F(CountryScenarioTest, ThePlayersSettingsAllowLocationAndNameTheGeocoder) {
   const std::string profile = dir.File("profile");
   {
-    auto store = platform::SettingsStore::Open(profile, GameIdentity::kStoreApplicationId);
+    auto store = platform::store::SettingsStore::Open(profile, core::GameIdentity::kStoreApplicationId);
     ASSERT_NE(store, nullptr);
     store->SetString("AllowLocation", "1");
     store->SetString("Location", "21.0285,105.8542");
@@ -121,3 +122,4 @@ TEST_F(CountryScenarioTest, BadLocationOptionsAreRefused) {
 }
 
 }  // namespace
+}  // namespace app::test

@@ -12,14 +12,15 @@
 #include <utility>
 #include <vector>
 
-using apptest::RunPlovantix;
-using apptest::TempDir;
+namespace app::test {
+using test::RunPlovantix;
+using test::TempDir;
 
 namespace {
 
 class GameScenarioTest : public ::testing::Test {
  protected:
-  apptest::RunResult Run(const std::string& script, const std::vector<std::string>& extra = {}) {
+  test::RunResult Run(const std::string& script, const std::vector<std::string>& extra = {}) {
     std::vector<std::string> args = {"--headless", "--profile", profile, "--device-id", "4f3a9c0d2e", "--today", "2026-12-22",
                                      "--script", dir.Write("script.txt", script)};
     args.insert(args.end(), extra.begin(), extra.end());
@@ -28,7 +29,7 @@ class GameScenarioTest : public ::testing::Test {
   // Edits the profile between two starts, as something outside the game would.
   template <class F>
   void EditStore(F edit) {
-    auto store = platform::SettingsStore::Open(profile, GameIdentity::kStoreApplicationId);
+    auto store = platform::store::SettingsStore::Open(profile, core::GameIdentity::kStoreApplicationId);
     ASSERT_NE(store, nullptr);
     edit(*store);
     ASSERT_TRUE(store->Flush());
@@ -52,8 +53,8 @@ TEST_F(GameScenarioTest, AFirstStartWithAnEmptyProfileHasTheDefaultsAndGoesToThe
   EXPECT_EQ(m["totalScore"], 100);
   EXPECT_EQ(m["codeHeroUse"], "001");
   EXPECT_EQ(m["codeSkisUse"], "001");
-  EXPECT_EQ(m["listHeroUnlock"], platform::Json::array({"001"}));
-  EXPECT_EQ(m["listSkisUnlock"], platform::Json::array({"001"}));
+  EXPECT_EQ(m["listHeroUnlock"], platform::data::Json::array({"001"}));
+  EXPECT_EQ(m["listSkisUnlock"], platform::data::Json::array({"001"}));
   EXPECT_EQ(m["statusGame"], 0);
   EXPECT_EQ(m["totalUseGame"], 1);
   EXPECT_EQ(m["newMissions"], true);
@@ -62,7 +63,7 @@ TEST_F(GameScenarioTest, AFirstStartWithAnEmptyProfileHasTheDefaultsAndGoesToThe
 
 TEST_F(GameScenarioTest, TheStartCounterStopsAtAThousandAndASecondStartTheSameDayIsNotANewDay) {
   ASSERT_EQ(Run("4 quit\n").exitCode, 0);
-  EditStore([](platform::SettingsStore& s) { s.SetInt("SaveTotalUseGame", 999); });
+  EditStore([](platform::store::SettingsStore& s) { s.SetInt("SaveTotalUseGame", 999); });
   for (int expected : {1000, 1000}) {
     const auto r = Run("4 dump started\n4 quit\n");
     ASSERT_NE(r.Dump("started"), nullptr) << r.output;
@@ -89,7 +90,7 @@ TEST_F(GameScenarioTest, AValueEditedBehindTheGamesBackAndAnOldSaveFormatFallBac
   EXPECT_TRUE(name.size() > 4 && name.starts_with("Play") && name.find_first_not_of("0123456789", 4) == std::string::npos)
       << name;
 
-  EditStore([](platform::SettingsStore& s) {
+  EditStore([](platform::store::SettingsStore& s) {
     s.SetString("SaveCoin", "999999");
     s.SetInt("SaveVersionCode", 1);
   });
@@ -138,7 +139,7 @@ TEST_F(GameScenarioTest, ARunStartsPausesCountsDownAndIsLeftWithTheHomeButton) {
 }
 
 // The segments on show, as (code, z to the centimetre).
-std::vector<std::pair<std::string, long>> Road(const platform::Json& dump) {
+std::vector<std::pair<std::string, long>> Road(const platform::data::Json& dump) {
   std::vector<std::pair<std::string, long>> road;
   for (const auto& s : dump["track"]["segments"]) road.emplace_back(s["code"], std::lround(s["z"].get<double>() * 100));
   return road;
@@ -177,3 +178,4 @@ TEST_F(GameScenarioTest, TheEscapeKeyDoesNothingOutsideARun) {
 }
 
 }  // namespace
+}  // namespace app::test

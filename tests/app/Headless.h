@@ -16,7 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace apptest {
+namespace app::test {
 
 // A free run from the menu: no first-run guide, the welcome bonus already taken, the play button
 // tapped at 3.5 s.
@@ -28,8 +28,8 @@ inline constexpr const char* kPlay =
 struct RunResult {
   int exitCode = -1;
   std::string output;                    // stdout and stderr together
-  std::vector<platform::Json> dumps;     // one per dump line
-  const platform::Json* Dump(const std::string& label) const {
+  std::vector<platform::data::Json> dumps;     // one per dump line
+  const platform::data::Json* Dump(const std::string& label) const {
     for (const auto& d : dumps) {
       if (d.value("label", "") == label) return &d;
     }
@@ -105,7 +105,7 @@ inline RunResult WaitPlovantix(pid_t pid, const TempDir& dir) {
   result.output = ss.str();
   std::ifstream dumpIn(dumpFile);
   for (std::string line; std::getline(dumpIn, line);) {
-    if (auto j = platform::ParseJson(line)) result.dumps.push_back(std::move(*j));
+    if (auto j = platform::data::ParseJson(line)) result.dumps.push_back(std::move(*j));
   }
   return result;
 }
@@ -126,15 +126,15 @@ inline RunResult RunScript(const std::string& script, const TempDir& dir, const 
 
 #ifdef PLOVANTIX_SERVICES_EXE
 // The game's web service run for a test: its data and log in `dir`, its plain pages from `pages`.
-inline std::unique_ptr<platform::EmbeddedService> StartService(const TempDir& dir, const std::filesystem::path& pages,
+inline std::unique_ptr<platform::services::EmbeddedService> StartService(const TempDir& dir, const std::filesystem::path& pages,
                                                               std::string& error) {
-  platform::EmbeddedService::Options options;
+  platform::services::EmbeddedService::Options options;
   options.executable = PLOVANTIX_SERVICES_EXE;
   options.dataDir = dir.File("service");
   options.logFile = dir.File("service.log");
   options.extraArgs = {"--pages", pages.string()};
-  return platform::EmbeddedService::Start(options, error);
+  return platform::services::EmbeddedService::Start(options, error);
 }
 #endif
 
-}  // namespace apptest
+}  // namespace app::test

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-using apptest::RunPlovantix;
-using apptest::TempDir;
+namespace app::test {
+using test::RunPlovantix;
+using test::TempDir;
 
 namespace {
 
@@ -105,3 +106,4 @@ TEST(HeadlessRunnerTest, TheSameSeedAndScriptReplayTheSameRun) {
 }
 
 }  // namespace
+}  // namespace app::test

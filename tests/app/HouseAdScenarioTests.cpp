@@ -13,8 +13,9 @@
 #include <sstream>
 #include <string>
 
-using apptest::RunPlovantix;
-using apptest::TempDir;
+namespace app::test {
+using test::RunPlovantix;
+using test::TempDir;
 
 namespace {
 
@@ -39,12 +40,12 @@ class HouseAdScenarioTest : public ::testing::Test {
     std::filesystem::copy_file(std::filesystem::path(PLOVANTIX_TEST_CONTENT) / "services" / "pages" / "sponsor-greens.png",
                                pages / "card.png");
     std::string error;
-    service = apptest::StartService(dir, pages, error);
+    service = test::StartService(dir, pages, error);
     ASSERT_TRUE(service) << error;
   }
 
   // A start of the game on the test's profile, on `day`, against `address`.
-  apptest::RunResult Run(const std::string& script, const std::string& day, const std::string& address = "",
+  test::RunResult Run(const std::string& script, const std::string& day, const std::string& address = "",
                          const std::vector<std::string>& extra = {}) {
     std::vector<std::string> args = {"--headless", "--profile", dir.File("profile"), "--device-id", "4f3a9c0d2e", "--today",
                                      day, "--service", address.empty() ? service->BaseUrl() : address, "--script",
@@ -57,13 +58,13 @@ class HouseAdScenarioTest : public ::testing::Test {
     const auto first = Run("4 quit\n", "2026-12-22");
     ASSERT_EQ(first.exitCode, 0) << first.output;
   }
-  static int Keys(const apptest::RunResult& r, const std::string& label) {
+  static int Keys(const test::RunResult& r, const std::string& label) {
     const auto* d = r.Dump(label);
     return d ? (*d)["Modules"]["totalKey"].get<int>() : -1;
   }
 
   TempDir dir{"house-ads"};
-  std::unique_ptr<platform::EmbeddedService> service;
+  std::unique_ptr<platform::services::EmbeddedService> service;
 };
 
 TEST_F(HouseAdScenarioTest, AVideoWatchedToItsEndPaysOneKeyOnce) {
@@ -167,3 +168,4 @@ TEST_F(HouseAdScenarioTest, WithTheServiceDownTheCarriedCardsAreShown) {
 }
 
 }  // namespace
+}  // namespace app::test

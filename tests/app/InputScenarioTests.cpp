@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-using apptest::RunPlovantix;
-using apptest::TempDir;
+namespace app::test {
+using test::RunPlovantix;
+using test::TempDir;
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr const char* kStartRun =
 
 class InputScenarioTest : public ::testing::Test {
  protected:
-  apptest::RunResult Run(const std::string& script, const std::vector<std::string>& extra = {}) {
+  test::RunResult Run(const std::string& script, const std::vector<std::string>& extra = {}) {
     std::vector<std::string> args = {"--headless", "--profile", dir.File("profile"), "--device-id", "4f3a9c0d2e",
                                      "--today", "2026-12-22", "--script", dir.Write("script.txt", script)};
     args.insert(args.end(), extra.begin(), extra.end());
@@ -30,7 +31,7 @@ class InputScenarioTest : public ::testing::Test {
   TempDir dir{"input"};
 };
 
-int Lane(const platform::Json& dump) { return dump["hero"]["numberLaneOld"]; }
+int Lane(const platform::data::Json& dump) { return dump["hero"]["numberLaneOld"]; }
 
 TEST_F(InputScenarioTest, SwipesMoveTheRunnerBetweenLanesAndMakeItJump) {
   const auto r = Run(std::string(kStartRun) +
@@ -211,3 +212,4 @@ TEST_F(InputScenarioTest, ADoubleTapIsHandedToTheRunnerAndASingleTapIsNot) {
 }
 
 }  // namespace
+}  // namespace app::test

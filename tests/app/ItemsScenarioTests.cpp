@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-using apptest::RunPlovantix;
-using apptest::TempDir;
+namespace app::test {
+using test::RunPlovantix;
+using test::TempDir;
 
 namespace {
 
@@ -24,12 +25,12 @@ struct Sample {
   double time = 0;
   int status = 0, coinPlayer = 0, pulled = 0, coins = 0;
   bool flying = false;
-  const platform::Json* magnetPanel = nullptr;  // the magnet's timer, while it is on show
+  const platform::data::Json* magnetPanel = nullptr;  // the magnet's timer, while it is on show
   bool magnetPull = false;                     // a pull of kind 0 is at work
-  const platform::Json* items = nullptr;
+  const platform::data::Json* items = nullptr;
 };
 
-std::vector<Sample> Samples(const apptest::RunResult& r) {
+std::vector<Sample> Samples(const test::RunResult& r) {
   std::vector<Sample> out;
   for (const auto& d : r.dumps) {
     if (d.value("label", "").rfind('t', 0) != 0 || !d.contains("items")) continue;
@@ -51,7 +52,7 @@ std::vector<Sample> Samples(const apptest::RunResult& r) {
   return out;
 }
 
-apptest::RunResult Play(int seed, const TempDir& dir) {
+test::RunResult Play(int seed, const TempDir& dir) {
   std::ostringstream script;
   for (int i = 8; i <= 180; ++i) script << i * 0.5 << " dump t" << i << "\n";
   script << "90 quit\n";
@@ -63,7 +64,7 @@ apptest::RunResult Play(int seed, const TempDir& dir) {
 
 TEST(ItemsScenarioTest, AMagnetInARunPullsCoinsWhileItsTimerCountsAndStopsWithIt) {
   std::vector<Sample> run;
-  apptest::RunResult result;
+  test::RunResult result;
   int seed = 0;
   // The first seed whose run holds a magnet for two seconds of dumps and is still running when its
   // timer ends (at game over the panels go, not the power-ups).
@@ -99,7 +100,7 @@ TEST(ItemsScenarioTest, AMagnetInARunPullsCoinsWhileItsTimerCountsAndStopsWithIt
   EXPECT_EQ(run[0].pulled, 0);
 
   const Sample& start = run[first];
-  const platform::Json& panel = *start.magnetPanel;
+  const platform::data::Json& panel = *start.magnetPanel;
   const int total = panel["totalTime"].get<int>();
   EXPECT_EQ(total % kStepsPerSecond, 0) << "whole seconds";
   EXPECT_GE(total, 5 * kStepsPerSecond) << "a magnet without upgrades lasts 5 to 10 s";
@@ -166,3 +167,4 @@ TEST(ItemsScenarioTest, TheSneakerAndBoardPullsWorkOnlyWhileTheirPowerUpsAreOn) 
 }
 
 }  // namespace
+}  // namespace app::test

@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-using apptest::RunPlovantix;
-using apptest::TempDir;
+namespace app::test {
+using test::RunPlovantix;
+using test::TempDir;
 
 namespace {
 
@@ -76,13 +77,13 @@ TEST(LanguageChoiceTest, AStoredCodeOfNoLanguageGivesEnglish) {
   };
   ASSERT_EQ(run("Russian").exitCode, 0);  // the automatic choice is made: later starts read the stored code
   {
-    auto store = platform::SettingsStore::Open(profile, GameIdentity::kStoreApplicationId);
+    auto store = platform::store::SettingsStore::Open(profile, core::GameIdentity::kStoreApplicationId);
     ASSERT_NE(store, nullptr);
-    platform::SettingsStore::SetCurrent(store.get());
-    ASSERT_TRUE(SaveLoadData::LoadSettings(PLOVANTIX_TEST_CONTENT, nullptr));
-    SaveLoadData::khoaBiMat = std::string("7c1e0a9b44").substr(0, 5);  // the device's own key, as the game uses
-    SaveLoadData::SaveData("SaveSetLanguage", "XX", true);
-    platform::SettingsStore::SetCurrent(nullptr);
+    platform::store::SettingsStore::SetCurrent(store.get());
+    ASSERT_TRUE(core::SaveLoadData::LoadSettings(PLOVANTIX_TEST_CONTENT, nullptr));
+    core::SaveLoadData::khoaBiMat = std::string("7c1e0a9b44").substr(0, 5);  // the device's own key, as the game uses
+    core::SaveLoadData::SaveData("SaveSetLanguage", "XX", true);
+    platform::store::SettingsStore::SetCurrent(nullptr);
     ASSERT_TRUE(store->Flush());
   }
   const auto r = run("Russian");
@@ -99,11 +100,12 @@ TEST(LanguageChoiceTest, ChoosingALanguageInTheDialogStoresItAndTheMainPageSwitc
                               dir);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   int invite = 0;
-  ASSERT_TRUE(AllLanguages::Load(PLOVANTIX_TEST_CONTENT, invite, nullptr));
+  ASSERT_TRUE(meta::AllLanguages::Load(PLOVANTIX_TEST_CONTENT, invite, nullptr));
   const auto& d = *r.Dump("chosen");
   EXPECT_EQ(d["Modules"]["indexLanguage"], 7);
   EXPECT_EQ(d["store"]["SaveSetLanguage"], "JP");
-  EXPECT_EQ(d["page"]["textTapToPlay"], AllLanguages::Pick(AllLanguages::menuTapToPlay, 7)) << "the main page switches at once";
+  EXPECT_EQ(d["page"]["textTapToPlay"], meta::AllLanguages::Pick(meta::AllLanguages::menuTapToPlay, 7)) << "the main page switches at once";
 }
 
 }  // namespace
+}  // namespace app::test

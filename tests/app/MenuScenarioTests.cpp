@@ -16,8 +16,9 @@
 #include <string>
 #include <vector>
 
-using apptest::RunPlovantix;
-using apptest::TempDir;
+namespace app::test {
+using test::RunPlovantix;
+using test::TempDir;
 
 namespace {
 
@@ -42,14 +43,14 @@ class MenuScenarioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(AllLanguages::Load(PLOVANTIX_TEST_CONTENT, 300, &error)) << error;
+    ASSERT_TRUE(meta::AllLanguages::Load(PLOVANTIX_TEST_CONTENT, 300, &error)) << error;
     // A browser that notes the addresses it is given.
     browser = dir.File("browser.sh");
     std::ofstream(browser) << "#!/bin/sh\necho \"$1\" >> " << dir.File("opened.txt") << "\n";
     std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
   }
   // One start of the game on this test's profile.
-  apptest::RunResult Start(const std::string& script, std::vector<std::string> extra = {}) {
+  test::RunResult Start(const std::string& script, std::vector<std::string> extra = {}) {
     std::vector<std::string> args = {"--headless", "--profile", dir.File("profile"), "--device-language", "English",
                                      "--device-id", "7c1e0a9b44", "--today", "2026-12-22", "--browser", browser,
                                      "--script", dir.Write("script" + std::to_string(++starts) + ".txt", script)};
@@ -62,8 +63,8 @@ class MenuScenarioTest : public ::testing::Test {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
-  static bool Shown(const platform::Json& dump, const std::string& path) { return dump["texts"].contains(path); }
-  static std::string TextOf(const platform::Json& dump, const std::string& path) {
+  static bool Shown(const platform::data::Json& dump, const std::string& path) { return dump["texts"].contains(path); }
+  static std::string TextOf(const platform::data::Json& dump, const std::string& path) {
     return dump["texts"].value(path, std::string("<not shown>"));
   }
   static const std::string& In(const std::vector<std::string>& list, int language) {
@@ -90,23 +91,23 @@ TEST_F(MenuScenarioTest, EveryControlOfThisBuildIsLabelledInTheDevicesLanguageAn
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto& d = *r.Dump("menu");
     const std::string menu = "MainGame/Canvas/MainPage/Menu/";
-    EXPECT_EQ(TextOf(d, menu + "TapToPlay"), In(AllLanguages::menuTapToPlay, c.language));
-    EXPECT_EQ(TextOf(d, menu + "Missions"), In(AllLanguages::menuMissions, c.language));
-    EXPECT_EQ(TextOf(d, menu + "Challenge"), In(AllLanguages::menuChallenge, c.language));
-    EXPECT_EQ(TextOf(d, menu + "Rate"), In(AllLanguages::menuButtonRate, c.language));
-    EXPECT_EQ(TextOf(d, menu + "Shop"), In(AllLanguages::menuShop, c.language));
-    EXPECT_EQ(TextOf(d, menu + "FreeSkis"), In(AllLanguages::menuGetHoverboard, c.language));
-    EXPECT_EQ(TextOf(d, menu + "FreeKeys"), In(AllLanguages::menuGetKeys, c.language));
-    EXPECT_EQ(TextOf(d, menu + "NoteGetFree"), In(AllLanguages::menuGetFree, c.language));
+    EXPECT_EQ(TextOf(d, menu + "TapToPlay"), In(meta::AllLanguages::menuTapToPlay, c.language));
+    EXPECT_EQ(TextOf(d, menu + "Missions"), In(meta::AllLanguages::menuMissions, c.language));
+    EXPECT_EQ(TextOf(d, menu + "Challenge"), In(meta::AllLanguages::menuChallenge, c.language));
+    EXPECT_EQ(TextOf(d, menu + "Rate"), In(meta::AllLanguages::menuButtonRate, c.language));
+    EXPECT_EQ(TextOf(d, menu + "Shop"), In(meta::AllLanguages::menuShop, c.language));
+    EXPECT_EQ(TextOf(d, menu + "FreeSkis"), In(meta::AllLanguages::menuGetHoverboard, c.language));
+    EXPECT_EQ(TextOf(d, menu + "FreeKeys"), In(meta::AllLanguages::menuGetKeys, c.language));
+    EXPECT_EQ(TextOf(d, menu + "NoteGetFree"), In(meta::AllLanguages::menuGetFree, c.language));
     // Pages and dialogs of later parts of the game: their buttons wait, hidden, until they exist.
-    EXPECT_EQ(TextOf(d, menu + "Hero"), In(AllLanguages::menuHero, c.language));
-    EXPECT_EQ(TextOf(d, menu + "Online"), In(AllLanguages::menuOnline, c.language));
+    EXPECT_EQ(TextOf(d, menu + "Hero"), In(meta::AllLanguages::menuHero, c.language));
+    EXPECT_EQ(TextOf(d, menu + "Online"), In(meta::AllLanguages::menuOnline, c.language));
     for (const char* waiting : {"Share", "Invite", "ShareVideo"}) {
       EXPECT_FALSE(Shown(d, menu + waiting)) << waiting;
     }
     // The results page's button shows only once that page can start, and then with its label.
     if (Shown(d, menu + "Ranking")) {
-      EXPECT_EQ(TextOf(d, menu + "Ranking"), In(AllLanguages::menuTopRun, c.language));
+      EXPECT_EQ(TextOf(d, menu + "Ranking"), In(meta::AllLanguages::menuTopRun, c.language));
     }
   }
 }
@@ -121,13 +122,13 @@ TEST_F(MenuScenarioTest, TheBackKeyOpensAndClosesTheSettingsAndAClosedDialogTake
              *tappedOpen = r.Dump("tappedOpen"), *tappedClosed = r.Dump("tappedClosed");
   ASSERT_TRUE(opened && closed && tapped && tappedOpen && tappedClosed) << r.output;
   EXPECT_TRUE((*opened)["settings"]["shown"].get<bool>());
-  EXPECT_EQ(TextOf(*opened, "MainGame/Canvas/Setting/Title"), AllLanguages::menuSetting[0]);
-  EXPECT_EQ(TextOf(*opened, "MainGame/Canvas/Setting/ValueBGMusic"), AllLanguages::menuOn[0]);
+  EXPECT_EQ(TextOf(*opened, "MainGame/Canvas/Setting/Title"), meta::AllLanguages::menuSetting[0]);
+  EXPECT_EQ(TextOf(*opened, "MainGame/Canvas/Setting/ValueBGMusic"), meta::AllLanguages::menuOn[0]);
   EXPECT_FALSE((*closed)["settings"]["shown"].get<bool>());
   // The effects value lies over no menu button (the music value lies over the HERO button).
   EXPECT_EQ((*tapped)["Modules"]["reducedEffect"], (*opened)["Modules"]["reducedEffect"])
       << "the closed dialog's button did not take the tap";
-  EXPECT_EQ((*tapped)["pages"], platform::Json::array({"MainPage"})) << "nor anything under it";
+  EXPECT_EQ((*tapped)["pages"], platform::data::Json::array({"MainPage"})) << "nor anything under it";
   EXPECT_TRUE((*tappedOpen)["settings"]["shown"].get<bool>()) << "the cog opens it";
   EXPECT_FALSE((*tappedClosed)["settings"]["shown"].get<bool>()) << "the cross closes it";
   EXPECT_EQ((*tappedClosed)["Modules"]["statusGame"], 0) << "still in the menu";
@@ -137,9 +138,9 @@ TEST_F(MenuScenarioTest, TheRankingButtonShowsTheResultsPageWithoutARun) {
   const auto r = Start("4 dump menu\n4.1 tap 405 630\n5 dump ranking\n5 quit\n");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   ASSERT_TRUE(r.Dump("menu") && r.Dump("ranking")) << r.output;
-  EXPECT_EQ(TextOf(*r.Dump("menu"), "MainGame/Canvas/MainPage/Menu/Ranking"), AllLanguages::menuTopRun[0]);
+  EXPECT_EQ(TextOf(*r.Dump("menu"), "MainGame/Canvas/MainPage/Menu/Ranking"), meta::AllLanguages::menuTopRun[0]);
   const auto& ranking = *r.Dump("ranking");
-  EXPECT_EQ(ranking["pages"], platform::Json::array({"Achievement"}));
+  EXPECT_EQ(ranking["pages"], platform::data::Json::array({"Achievement"}));
   EXPECT_FALSE(ranking["Modules"]["showScorePlay"].get<bool>());
   EXPECT_EQ(ranking["Modules"]["statusGame"], 0);
   // Without a run the character in use idles on the page's stage, facing the player.
@@ -181,29 +182,29 @@ TEST_F(MenuScenarioTest, SettingsChangedByTapsAreStoredAndComeBackAtTheNextStart
   const auto *low = r.Dump("low"), *medium = r.Dump("medium"), *high = r.Dump("high"), *changed = r.Dump("changed");
   ASSERT_TRUE(low && medium && high && changed) << r.output;
   EXPECT_EQ((*low)["Modules"]["reducedEffect"], 2);
-  EXPECT_EQ(TextOf(*low, "MainGame/Canvas/Setting/ValueLevelEffect"), AllLanguages::menuLow[0]);
+  EXPECT_EQ(TextOf(*low, "MainGame/Canvas/Setting/ValueLevelEffect"), meta::AllLanguages::menuLow[0]);
   EXPECT_EQ((*medium)["Modules"]["reducedEffect"], 1);
-  EXPECT_EQ(TextOf(*medium, "MainGame/Canvas/Setting/ValueLevelEffect"), AllLanguages::menuMedium[0]);
+  EXPECT_EQ(TextOf(*medium, "MainGame/Canvas/Setting/ValueLevelEffect"), meta::AllLanguages::menuMedium[0]);
   EXPECT_EQ((*high)["Modules"]["reducedEffect"], 0);
-  EXPECT_EQ(TextOf(*high, "MainGame/Canvas/Setting/ValueLevelEffect"), AllLanguages::menuHigh[0]);
+  EXPECT_EQ(TextOf(*high, "MainGame/Canvas/Setting/ValueLevelEffect"), meta::AllLanguages::menuHigh[0]);
   // What the taps set, in this start and the next.
   const std::pair<const char*, int> settings[] = {{"volumeBackground", 0}, {"volumeAction", 0}, {"reducedEffect", 2},
                                                   {"countryEnemy", 0},     {"curvedWorld", 0},  {"valueSensitivity", 30}};
-  const auto expectChanged = [&](const platform::Json& dump) {
+  const auto expectChanged = [&](const platform::data::Json& dump) {
     for (const auto& [field, value] : settings) EXPECT_EQ(dump["Modules"][field], value) << field;
     EXPECT_EQ(dump["page"]["minSwipeDistX"], 54.0) << "30 moves the thresholds by 2 x (50 - 30) / 10";
   };
   expectChanged(*changed);
-  EXPECT_EQ(TextOf(*changed, "MainGame/Canvas/Setting/ValueCompetitor"), AllLanguages::menuFriend[0]);
-  EXPECT_EQ(TextOf(*changed, "MainGame/Canvas/Setting/ValueCurvedWorld"), AllLanguages::menuOff[0]);
+  EXPECT_EQ(TextOf(*changed, "MainGame/Canvas/Setting/ValueCompetitor"), meta::AllLanguages::menuFriend[0]);
+  EXPECT_EQ(TextOf(*changed, "MainGame/Canvas/Setting/ValueCurvedWorld"), meta::AllLanguages::menuOff[0]);
 
   const auto again = Start(std::string("4 tap ") + kSettingButton + "\n4.5 dump reopened\n4.5 quit\n");
   ASSERT_EQ(again.exitCode, 0) << again.output;
   ASSERT_NE(again.Dump("reopened"), nullptr) << again.output;
   const auto& d = *again.Dump("reopened");
   expectChanged(d);
-  EXPECT_EQ(TextOf(d, "MainGame/Canvas/Setting/ValueBGMusic"), AllLanguages::menuOff[0]);
-  EXPECT_EQ(TextOf(d, "MainGame/Canvas/Setting/ValueLevelEffect"), AllLanguages::menuLow[0]);
+  EXPECT_EQ(TextOf(d, "MainGame/Canvas/Setting/ValueBGMusic"), meta::AllLanguages::menuOff[0]);
+  EXPECT_EQ(TextOf(d, "MainGame/Canvas/Setting/ValueLevelEffect"), meta::AllLanguages::menuLow[0]);
   EXPECT_NEAR(d["settings"]["slider"].get<double>(), 0.30, 1e-6);
 }
 
@@ -214,17 +215,17 @@ TEST_F(MenuScenarioTest, ALanguageChosenFromTheSettingsRelabelsTheDialogAndTheMe
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const auto *list = r.Dump("list"), *chosen = r.Dump("chosen");
   ASSERT_TRUE(list && chosen) << r.output;
-  EXPECT_EQ(TextOf(*list, "MainGame/Canvas/ListLanguage/Content/Item/Name"), AllLanguages::listLanguage[0]);
+  EXPECT_EQ(TextOf(*list, "MainGame/Canvas/ListLanguage/Content/Item/Name"), meta::AllLanguages::listLanguage[0]);
   EXPECT_EQ((*chosen)["Modules"]["indexLanguage"], 1) << "the second row is Russian";
   EXPECT_EQ((*chosen)["store"]["SaveSetLanguage"], "RU");
   EXPECT_FALSE(Shown(*chosen, "MainGame/Canvas/ListLanguage/Title")) << "the list has closed";
-  EXPECT_EQ(TextOf(*chosen, "MainGame/Canvas/Setting/Title"), AllLanguages::menuSetting[1]);
+  EXPECT_EQ(TextOf(*chosen, "MainGame/Canvas/Setting/Title"), meta::AllLanguages::menuSetting[1]);
   EXPECT_EQ(TextOf(*chosen, "MainGame/Canvas/Setting/ValueLanguage"), "RU");
-  EXPECT_EQ(TextOf(*chosen, "MainGame/Canvas/MainPage/Menu/TapToPlay"), AllLanguages::menuTapToPlay[1]);
+  EXPECT_EQ(TextOf(*chosen, "MainGame/Canvas/MainPage/Menu/TapToPlay"), meta::AllLanguages::menuTapToPlay[1]);
 
   const auto again = Start("4 dump started\n4 quit\n");
   ASSERT_EQ(again.exitCode, 0) << again.output;
-  EXPECT_EQ(TextOf(*again.Dump("started"), "MainGame/Canvas/MainPage/Menu/Missions"), AllLanguages::menuMissions[1]);
+  EXPECT_EQ(TextOf(*again.Dump("started"), "MainGame/Canvas/MainPage/Menu/Missions"), meta::AllLanguages::menuMissions[1]);
 }
 
 TEST_F(MenuScenarioTest, ThePrivacyLinkOpensInTheBrowserAndQuitEndsTheGame) {
@@ -246,7 +247,7 @@ TEST_F(MenuScenarioTest, ThePrivacyLinkOpensInTheBrowserAndQuitEndsTheGame) {
                                  {"file:///etc/passwd", ""}}) {
     std::filesystem::remove(dir.File("opened.txt"));
     {
-      auto store = platform::SettingsStore::Open(dir.File("profile"), GameIdentity::kStoreApplicationId);
+      auto store = platform::store::SettingsStore::Open(dir.File("profile"), core::GameIdentity::kStoreApplicationId);
       ASSERT_NE(store, nullptr);
       store->SetString("PrivacyPolicyUrl", setting);
       ASSERT_TRUE(store->Flush());
@@ -279,9 +280,9 @@ TEST_F(MenuScenarioTest, TheRatingDialogIsOfferedUntilRatedAndClosingItKeepsItAw
   ASSERT_EQ(third.exitCode, 0) << third.output;
   const auto *offered = third.Dump("offered"), *closed = third.Dump("closed"), *home = third.Dump("home");
   ASSERT_TRUE(offered && closed && home) << third.output;
-  EXPECT_EQ(TextOf(*offered, "MainGame/Canvas/RateBox/Title"), AllLanguages::menuRate[0]);
-  EXPECT_EQ(TextOf(*offered, "MainGame/Canvas/RateBox/Note"), AllLanguages::menuNoteRate[0]);
-  EXPECT_EQ(TextOf(*offered, "MainGame/Canvas/RateBox/Rate"), AllLanguages::menuButtonRate[0]);
+  EXPECT_EQ(TextOf(*offered, "MainGame/Canvas/RateBox/Title"), meta::AllLanguages::menuRate[0]);
+  EXPECT_EQ(TextOf(*offered, "MainGame/Canvas/RateBox/Note"), meta::AllLanguages::menuNoteRate[0]);
+  EXPECT_EQ(TextOf(*offered, "MainGame/Canvas/RateBox/Rate"), meta::AllLanguages::menuButtonRate[0]);
   EXPECT_FALSE(Shown(*closed, "MainGame/Canvas/RateBox/Title"));
   EXPECT_EQ((*home)["Modules"]["statusGame"], 0) << "back in the menu";
   EXPECT_FALSE(Shown(*home, "MainGame/Canvas/RateBox/Title")) << "not offered again in this start";
@@ -311,8 +312,8 @@ TEST_F(MenuScenarioTest, TheMissionsAndChallengeDialogsOpenFromTheMenuAndClose) 
   ASSERT_EQ(none.exitCode, 0) << none.output;
   const auto *opened = none.Dump("opened"), *closed = none.Dump("closed"), *again = none.Dump("again");
   ASSERT_TRUE(opened && closed && again) << none.output;
-  EXPECT_EQ(TextOf(*opened, title), AllLanguages::menuMissions[0]);
-  EXPECT_EQ(TextOf(*opened, "MainGame/Canvas/MissionsBox/NoContent"), AllLanguages::menuNoMissions[0]);
+  EXPECT_EQ(TextOf(*opened, title), meta::AllLanguages::menuMissions[0]);
+  EXPECT_EQ(TextOf(*opened, "MainGame/Canvas/MissionsBox/NoContent"), meta::AllLanguages::menuNoMissions[0]);
   EXPECT_FALSE(Shown(*closed, title));
   EXPECT_TRUE(Shown(*again, title)) << "and it opens again";
 
@@ -322,7 +323,7 @@ TEST_F(MenuScenarioTest, TheMissionsAndChallengeDialogsOpenFromTheMenuAndClose) 
   ASSERT_TRUE(served.Dump("opened") && served.Dump("closed") && served.Dump("challenge") && served.Dump("challengeClosed"));
   EXPECT_TRUE(Shown(*served.Dump("opened"), title));
   EXPECT_FALSE(Shown(*served.Dump("closed"), title)) << "the cross closes it";
-  EXPECT_EQ(TextOf(*served.Dump("challenge"), "MainGame/Canvas/ChallengeBox/Title"), AllLanguages::menuChallenge[0]);
+  EXPECT_EQ(TextOf(*served.Dump("challenge"), "MainGame/Canvas/ChallengeBox/Title"), meta::AllLanguages::menuChallenge[0]);
   EXPECT_FALSE(Shown(*served.Dump("challengeClosed"), "MainGame/Canvas/ChallengeBox/Title"));
 }
 
@@ -337,18 +338,18 @@ TEST_F(MenuScenarioTest, TheMissionsAndChallengeButtonsActOnlyOnTheirOwnDialog) 
   const auto *taken = r.Dump("taken"), *missionCancelled = r.Dump("missionCancelled"),
              *challengeCancelled = r.Dump("challengeCancelled");
   ASSERT_TRUE(taken && missionCancelled && challengeCancelled) << r.output;
-  const auto stored = [](const platform::Json& d, const char* key) { return d["store"].value(key, std::string()); };
+  const auto stored = [](const platform::data::Json& d, const char* key) { return d["store"].value(key, std::string()); };
   const std::string mission = stored(*taken, "SaveDataMissions"), challenge = stored(*taken, "SaveDataChallenge");
   ASSERT_FALSE(mission.empty()) << "the service offered a mission";
   ASSERT_FALSE(challenge.empty()) << "and a challenge";
 
   EXPECT_EQ(stored(*missionCancelled, "SaveDataMissions"), "") << "the mission's Cancel cancelled it";
   EXPECT_EQ(stored(*missionCancelled, "SaveDataChallenge"), challenge) << "and left the challenge";
-  EXPECT_EQ(TextOf(*missionCancelled, "MainGame/Canvas/MissionsBox/ApplyCancel/Text"), AllLanguages::menuApply[0]);
+  EXPECT_EQ(TextOf(*missionCancelled, "MainGame/Canvas/MissionsBox/ApplyCancel/Text"), meta::AllLanguages::menuApply[0]);
 
   EXPECT_EQ(stored(*challengeCancelled, "SaveDataChallenge"), "") << "the challenge's Cancel cancelled it";
   EXPECT_EQ(stored(*challengeCancelled, "SaveDataMissions"), "") << "and took no mission in passing";
-  EXPECT_EQ(TextOf(*challengeCancelled, "MainGame/Canvas/ChallengeBox/ApplyCancel/Text"), AllLanguages::menuApply[0]);
+  EXPECT_EQ(TextOf(*challengeCancelled, "MainGame/Canvas/ChallengeBox/ApplyCancel/Text"), meta::AllLanguages::menuApply[0]);
 }
 
 // The first run of an installation ends in the continuation offer; asking for it without keys opens
@@ -385,16 +386,17 @@ TEST_F(MenuScenarioTest, TheBuyKeysAndWelcomeDialogsShowTheirTextsAndCloseAtATap
   const auto *buyKeys = r.Dump("buyKeys"), *welcome = r.Dump("welcome"), *settled = r.Dump("settled");
   ASSERT_TRUE(buyKeys && welcome && settled) << r.output;
   const std::string keys = "MainGame/Canvas/NotEnoughKey/", bonus = "MainGame/Canvas/BonusFirst/";
-  EXPECT_EQ(TextOf(*buyKeys, keys + "NeedKeys"), AllLanguages::playKeyNeed[0] + " 1");
-  EXPECT_EQ(TextOf(*buyKeys, keys + "Apply/Text"), AllLanguages::menuApply[0]);
-  EXPECT_EQ(TextOf(*buyKeys, keys + "Cancel/Text"), AllLanguages::menuCancel[0]);
+  EXPECT_EQ(TextOf(*buyKeys, keys + "NeedKeys"), meta::AllLanguages::playKeyNeed[0] + " 1");
+  EXPECT_EQ(TextOf(*buyKeys, keys + "Apply/Text"), meta::AllLanguages::menuApply[0]);
+  EXPECT_EQ(TextOf(*buyKeys, keys + "Cancel/Text"), meta::AllLanguages::menuCancel[0]);
   EXPECT_FALSE(Shown(*welcome, keys + "NeedKeys")) << "Cancel closed the buy-keys dialog";
-  EXPECT_EQ(TextOf(*welcome, bonus + "Title"), AllLanguages::playBonusTitle[0]);
-  EXPECT_EQ(TextOf(*welcome, bonus + "Content"), AllLanguages::playBonusContent[0]);
-  EXPECT_EQ(TextOf(*welcome, bonus + "Close"), AllLanguages::playBonusButton[0]);
+  EXPECT_EQ(TextOf(*welcome, bonus + "Title"), meta::AllLanguages::playBonusTitle[0]);
+  EXPECT_EQ(TextOf(*welcome, bonus + "Content"), meta::AllLanguages::playBonusContent[0]);
+  EXPECT_EQ(TextOf(*welcome, bonus + "Close"), meta::AllLanguages::playBonusButton[0]);
   EXPECT_FALSE(Shown(*settled, bonus + "Title")) << "OKAY closed the welcome dialog";
   EXPECT_EQ((*settled)["Modules"]["bonusFirst"], 1);
   EXPECT_TRUE((*settled)["Modules"]["showScorePlay"].get<bool>()) << "and settled the run";
 }
 
 }  // namespace
+}  // namespace app::test

@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-using apptest::RunPlovantix;
-using apptest::TempDir;
+namespace app::test {
+using test::RunPlovantix;
+using test::TempDir;
 
 namespace {
 
@@ -33,16 +34,16 @@ constexpr const char* kCatalogue = R"({
 class MissionsScenarioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::EmbeddedService::Options options;
+    platform::services::EmbeddedService::Options options;
     options.executable = PLOVANTIX_SERVICES_EXE;
     options.dataDir = dir.File("service");
     options.logFile = dir.File("service.log");
     options.extraArgs = {"--catalogue", dir.Write("catalogue.json", kCatalogue)};
     std::string error;
-    service = platform::EmbeddedService::Start(options, error);
+    service = platform::services::EmbeddedService::Start(options, error);
     ASSERT_TRUE(service) << error;
   }
-  apptest::RunResult Start(const std::string& script, const std::vector<std::string>& extra = {}) {
+  test::RunResult Start(const std::string& script, const std::vector<std::string>& extra = {}) {
     std::vector<std::string> args = {"--headless", "--profile", dir.File("profile"), "--device-id", "7c1e0a9b44",
                                      "--device-language", "English", "--today", today, "--service",
                                      service->BaseUrl(), "--script",
@@ -50,16 +51,16 @@ class MissionsScenarioTest : public ::testing::Test {
     args.insert(args.end(), extra.begin(), extra.end());
     return RunPlovantix(args, dir);
   }
-  static std::string Stored(const platform::Json& dump, const char* key) { return dump["store"].value(key, std::string()); }
-  static std::string TextOf(const platform::Json& dump, const std::string& path) {
+  static std::string Stored(const platform::data::Json& dump, const char* key) { return dump["store"].value(key, std::string()); }
+  static std::string TextOf(const platform::data::Json& dump, const std::string& path) {
     return dump["texts"].value(path, std::string("<not shown>"));
   }
-  static std::string PictureOf(const platform::Json& dump, const std::string& path) {
+  static std::string PictureOf(const platform::data::Json& dump, const std::string& path) {
     return dump["pictures"].value(path, std::string("<not shown>"));
   }
 
   TempDir dir{"missions"};
-  std::unique_ptr<platform::EmbeddedService> service;
+  std::unique_ptr<platform::services::EmbeddedService> service;
   int starts = 0;
   std::string today = "2026-12-22";  // the device's calendar
 };
@@ -103,9 +104,9 @@ TEST_F(MissionsScenarioTest, TheDaysMissionAndChallengeAreTakenInTheMenuPickedUp
   const auto second = Start(run.str(), {"--autoplay", "--seed", "3"});
   ASSERT_EQ(second.exitCode, 0) << second.output;
 
-  const platform::Json* before = nullptr;
-  const platform::Json* missionDone = nullptr;
-  const platform::Json* challengeDone = nullptr;
+  const platform::data::Json* before = nullptr;
+  const platform::data::Json* missionDone = nullptr;
+  const platform::data::Json* challengeDone = nullptr;
   bool itemsOnRoad = false, lettersOnRoad = false, panelCounted = false;
   std::string lettersSeen;
   for (const auto& d : second.dumps) {
@@ -159,3 +160,4 @@ TEST_F(MissionsScenarioTest, TheDaysMissionAndChallengeAreTakenInTheMenuPickedUp
 }
 
 }  // namespace
+}  // namespace app::test

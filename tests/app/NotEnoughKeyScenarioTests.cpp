@@ -11,8 +11,9 @@
 #include <sstream>
 #include <string>
 
-using apptest::RunPlovantix;
-using apptest::TempDir;
+namespace app::test {
+using test::RunPlovantix;
+using test::TempDir;
 
 namespace {
 
@@ -22,7 +23,7 @@ class NotEnoughKeyScenarioTest : public ::testing::Test {
     return "3.5 set Modules.gameGuide NO\n3.5 set Modules.bonusFirst " + std::to_string(bonusFirst) +
            "\n3.5 call PageMainGame.ClickPlayGame true\n";
   }
-  apptest::RunResult Run(const std::string& script, double until) {
+  test::RunResult Run(const std::string& script, double until) {
     TempDir dir{"notenoughkey"};
     std::ostringstream s;
     s << script;
@@ -31,7 +32,7 @@ class NotEnoughKeyScenarioTest : public ::testing::Test {
                          "2026-12-22", "--script", dir.Write("script.txt", s.str())},
                         dir);
   }
-  static double OfferOpens(const apptest::RunResult& r) {
+  static double OfferOpens(const test::RunResult& r) {
     for (const auto& d : r.dumps) {
       if (d.contains("saveMe") && d["saveMe"]["mesShow"].get<bool>()) return d["time"]["unscaledTime"].get<double>();
     }
@@ -95,3 +96,4 @@ TEST_F(NotEnoughKeyScenarioTest, TheDialogShowsTheNeedAndEitherContinuesOrEndsTh
 }
 
 }  // namespace
+}  // namespace app::test

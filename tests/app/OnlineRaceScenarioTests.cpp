@@ -13,13 +13,14 @@
 #include <thread>
 #include <vector>
 
+namespace app::test {
 namespace {
 
-using apptest::RunResult;
-using apptest::TempDir;
-using platform::testing::PollUntil;
-using platform::testing::RoomServerProcess;
-using platform::testing::RoomTestPlayer;
+using test::RunResult;
+using test::TempDir;
+using platform::rooms::test::PollUntil;
+using platform::rooms::test::RoomServerProcess;
+using platform::rooms::test::RoomTestPlayer;
 
 constexpr auto kSecond = std::chrono::seconds(1);
 
@@ -37,14 +38,14 @@ std::vector<std::string> GameArgs(const TempDir& dir, const RoomServerProcess& r
   return args;
 }
 
-const platform::Json& Online(const RunResult& r, const std::string& label) {
-  static const platform::Json none = platform::Json::object();
-  const platform::Json* d = r.Dump(label);
+const platform::data::Json& Online(const RunResult& r, const std::string& label) {
+  static const platform::data::Json none = platform::data::Json::object();
+  const platform::data::Json* d = r.Dump(label);
   return d && d->contains("online") ? (*d)["online"] : none;
 }
 
 // The text on show whose object's path ends in `tail`; "<not shown>" when none.
-std::string ShownText(const platform::Json* dump, const std::string& tail) {
+std::string ShownText(const platform::data::Json* dump, const std::string& tail) {
   if (!dump) return "<no dump>";
   for (const auto& [path, text] : (*dump)["texts"].items()) {
     if (path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0) return text;
@@ -57,8 +58,8 @@ std::string ShownText(const platform::Json* dump, const std::string& tail) {
 class Peer {
  public:
   explicit Peer(const RoomServerProcess& relay, const std::string& name = "Peer") : player(relay.Endpoint(), name) {
-    for (const char* method : {"SendJoinRoom", "SendKickPlayer"}) Register(method, {platform::RoomValueType::String});
-    Register("SendSyncAvatar", {platform::RoomValueType::Bytes});
+    for (const char* method : {"SendJoinRoom", "SendKickPlayer"}) Register(method, {platform::rooms::RoomValueType::String});
+    Register("SendSyncAvatar", {platform::rooms::RoomValueType::Bytes});
     for (const char* method : {"SendNullAvatar", "SendSyncServer", "SendStartGame"}) Register(method, {});
     player.client.Connect("v1.0");
   }
@@ -84,16 +85,16 @@ class Peer {
     for (const auto& m : received) n += m == method;
     return n;
   }
-  void Send(const std::string& method, platform::RpcTarget target, std::vector<platform::RoomValue> args = {}) {
+  void Send(const std::string& method, platform::rooms::RpcTarget target, std::vector<platform::rooms::RoomValue> args = {}) {
     player.client.SendRpc(1, method, target, std::move(args));
   }
   // The joiner's part of the handshake: its sender, then the answer to the master.
   void AnswerHandshake() {
     view = player.client.CreateNetworkObject("PreSyncClient", {}, {});
-    player.client.SetStreamHandler(view, [this](platform::RoomStream& stream) {
+    player.client.SetStreamHandler(view, [this](platform::rooms::RoomStream& stream) {
       if (!streamBytes.empty()) stream.SendNext(streamBytes);
     });
-    Send("SendSyncClient", platform::RpcTarget::Master);
+    Send("SendSyncClient", platform::rooms::RpcTarget::Master);
   }
   void PollFor(std::chrono::milliseconds time) {
     PollUntil({&player}, [] { return false; }, time);
@@ -101,13 +102,13 @@ class Peer {
 
   RoomTestPlayer player;
   std::vector<std::string> received;  // the game's calls, in order
-  platform::RoomBytes streamBytes;    // what its sender streams (nothing when empty)
+  platform::rooms::RoomBytes streamBytes;    // what its sender streams (nothing when empty)
   std::uint32_t view = 0;
 
  private:
-  void Register(const std::string& method, std::vector<platform::RoomValueType> signature) {
+  void Register(const std::string& method, std::vector<platform::rooms::RoomValueType> signature) {
     player.client.RegisterRpc(1, method, std::move(signature),
-                              [this, method](const platform::RemoteCall&) { received.push_back(method); });
+                              [this, method](const platform::rooms::RemoteCall&) { received.push_back(method); });
   }
 };
 
@@ -122,20 +123,20 @@ class OnlineRace : public ::testing::Test {
 TEST_F(OnlineRace, TwoGamesMeetRaceAndTheOneThatStaysWins) {
   TempDir runnerDir("online-runner"), idlerDir("online-idler");
   // The runner's bot races; it has two wins already, so this one is the third and pays 1000 coins.
-  const pid_t runner = apptest::StartPlovantix(
+  const pid_t runner = test::StartPlovantix(
       GameArgs(runnerDir, relay, "5 set Modules.totalWin 2\n5 set Modules.totalCoin 0\n", 90,
                {"--autoplay", "--online", "--seed", "3"}),
       runnerDir);
   // The other player opens the find dialog a little later and then leaves its runner to itself, so it
   // crashes into the first obstacle in its lane.
-  const pid_t idler = apptest::StartPlovantix(
+  const pid_t idler = test::StartPlovantix(
       GameArgs(idlerDir, relay, "6 call PageMainGame.ButtonOnlineClick\n8 dump counting\n50 dump late\n", 52), idlerDir);
-  const RunResult b = apptest::WaitPlovantix(idler, idlerDir);
-  const RunResult a = apptest::WaitPlovantix(runner, runnerDir);
+  const RunResult b = test::WaitPlovantix(idler, idlerDir);
+  const RunResult a = test::WaitPlovantix(runner, runnerDir);
   ASSERT_EQ(a.exitCode, 0) << a.output;
   ASSERT_EQ(b.exitCode, 0) << b.output;
-  const platform::Json& won = Online(a, "end");
-  const platform::Json& lost = Online(b, "late");
+  const platform::data::Json& won = Online(a, "end");
+  const platform::data::Json& lost = Online(b, "late");
   ASSERT_FALSE(won.empty()) << a.output;
   ASSERT_FALSE(lost.empty()) << b.output;
 
@@ -164,11 +165,11 @@ TEST_F(OnlineRace, TwoGamesMeetRaceAndTheOneThatStaysWins) {
   EXPECT_EQ((*b.Dump("late"))["Modules"]["winNow"], 0);
 
   // The runner's profile keeps the win, the stage and the coins of the bonus.
-  const RunResult again = apptest::RunPlovantix(
+  const RunResult again = test::RunPlovantix(
       {"--headless", "--profile", runnerDir.File("profile"), "--device-id", "4f3a9c0d2e", "--today", "2026-12-22",
        "--script", runnerDir.Write("again.txt", "4 dump again\n")},
       runnerDir);
-  const platform::Json* after = again.Dump("again");
+  const platform::data::Json* after = again.Dump("again");
   ASSERT_NE(after, nullptr) << again.output;
   EXPECT_EQ((*after)["Modules"]["totalWin"], 3);
   EXPECT_EQ((*after)["Modules"]["bonusWin"], 1);
@@ -179,7 +180,7 @@ TEST_F(OnlineRace, TwoGamesMeetRaceAndTheOneThatStaysWins) {
 // result and the way back to the menu; the peer that stays sees the game leave.
 TEST_F(OnlineRace, ACrashInTheFirstSecondSettlesTheRaceAndLeadsBackToTheMenu) {
   TempDir dir("online-early");
-  const pid_t game = apptest::StartPlovantix(
+  const pid_t game = test::StartPlovantix(
       GameArgs(dir, relay,
                "4 call PageMainGame.ButtonOnlineClick\n"
                "9.6 dump playing\n"
@@ -196,14 +197,14 @@ TEST_F(OnlineRace, ACrashInTheFirstSecondSettlesTheRaceAndLeadsBackToTheMenu) {
   ASSERT_TRUE(peer.WaitFor("SendStartGame"));
   // The game leaves the room when its runner crashes.
   EXPECT_TRUE(PollUntil({&peer.player}, [&] { return peer.player.client.Players().size() == 1; }, std::chrono::seconds(15)));
-  const RunResult r = apptest::WaitPlovantix(game, dir);
+  const RunResult r = test::WaitPlovantix(game, dir);
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  const platform::Json* playing = r.Dump("playing");
+  const platform::data::Json* playing = r.Dump("playing");
   ASSERT_NE(playing, nullptr);
   EXPECT_EQ((*playing)["online"]["raceState"], "racing") << (*playing)["online"].dump();
   EXPECT_EQ(Online(r, "result")["result"], "lose");
   EXPECT_NE(ShownText(r.Dump("result"), "ResultOnlineBox/Okay"), "<not shown>") << "the result box offers the way back";
-  const platform::Json* menu = r.Dump("menu");
+  const platform::data::Json* menu = r.Dump("menu");
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ((*menu)["Modules"]["statusGame"], 0) << "back in the menu";
   EXPECT_FALSE((*menu)["Modules"]["startViewOnline"].get<bool>());
@@ -215,28 +216,28 @@ TEST_F(OnlineRace, ACrashInTheFirstSecondSettlesTheRaceAndLeadsBackToTheMenu) {
 // the name list gets each refused; the race goes on, and when it drops its connection the game wins.
 TEST_F(OnlineRace, AHostilePeerIsRefusedAndItsDroppedConnectionIsAWin) {
   TempDir dir("online-hostile");
-  const pid_t game = apptest::StartPlovantix(GameArgs(dir, relay, "10 dump racing\n", 60, {"--autoplay", "--online"}), dir);
+  const pid_t game = test::StartPlovantix(GameArgs(dir, relay, "10 dump racing\n", 60, {"--autoplay", "--online"}), dir);
   Peer peer(relay, "Eve");
   ASSERT_TRUE(peer.JoinGame());
-  peer.Send("AskJoinRoom", platform::RpcTarget::Master, {std::string("Eve;\x01Mallory the very long-named")});
-  peer.Send("SendStartGame", platform::RpcTarget::All);                   // only the master starts a race
-  peer.Send("SendSyncClient", platform::RpcTarget::Master);               // no handshake is waiting
-  peer.Send("SendSyncAvatar", platform::RpcTarget::Other, {platform::RoomBytes(60000, 0xAB)});  // not a picture
-  peer.Send("SendJoinRoom", platform::RpcTarget::Other, {std::string("A;B;C")});  // only the master sends names
+  peer.Send("AskJoinRoom", platform::rooms::RpcTarget::Master, {std::string("Eve;\x01Mallory the very long-named")});
+  peer.Send("SendStartGame", platform::rooms::RpcTarget::All);                   // only the master starts a race
+  peer.Send("SendSyncClient", platform::rooms::RpcTarget::Master);               // no handshake is waiting
+  peer.Send("SendSyncAvatar", platform::rooms::RpcTarget::Other, {platform::rooms::RoomBytes(60000, 0xAB)});  // not a picture
+  peer.Send("SendJoinRoom", platform::rooms::RpcTarget::Other, {std::string("A;B;C")});  // only the master sends names
   ASSERT_TRUE(peer.WaitFor("SendSyncServer"));
   peer.player.client.CreateNetworkObject("PreSyncServer", {}, {});        // the master's sender, from the joiner
-  peer.streamBytes = platform::RoomBytes(20000, 0x55);                     // frames that are no pictures
+  peer.streamBytes = platform::rooms::RoomBytes(20000, 0x55);                     // frames that are no pictures
   peer.AnswerHandshake();
   ASSERT_TRUE(peer.WaitFor("SendStartGame"));
   peer.PollFor(std::chrono::milliseconds(1500));
-  peer.Send("SendSyncServer", platform::RpcTarget::Other);                // the handshake again, from the joiner
-  peer.Send("SendKickPlayer", platform::RpcTarget::Other, {std::string("Play1")});
-  peer.Send("SendStartGame", platform::RpcTarget::All);
+  peer.Send("SendSyncServer", platform::rooms::RpcTarget::Other);                // the handshake again, from the joiner
+  peer.Send("SendKickPlayer", platform::rooms::RpcTarget::Other, {std::string("Play1")});
+  peer.Send("SendStartGame", platform::rooms::RpcTarget::All);
   peer.PollFor(std::chrono::seconds(3));
   peer.player.client.Disconnect();  // gone without leaving the room
-  const RunResult r = apptest::WaitPlovantix(game, dir);
+  const RunResult r = test::WaitPlovantix(game, dir);
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  const platform::Json& online = Online(r, "end");
+  const platform::data::Json& online = Online(r, "end");
   ASSERT_FALSE(online.empty()) << r.output;
   EXPECT_EQ(online["races"], 1);
   EXPECT_EQ(online["result"], "win") << online.dump();
@@ -246,10 +247,11 @@ TEST_F(OnlineRace, AHostilePeerIsRefusedAndItsDroppedConnectionIsAWin) {
   EXPECT_FALSE(online["enemyAvatar"].get<bool>());
   EXPECT_EQ((*r.Dump("end"))["Modules"]["winNow"], 1);
   // The joiner's name went into the list cleaned: no ";" to split it, no control character, 24 characters.
-  const platform::Json& racing = Online(r, "racing");
+  const platform::data::Json& racing = Online(r, "racing");
   EXPECT_EQ(racing["raceState"], "racing") << racing.dump();
   ASSERT_EQ(racing["names"].size(), 2u) << racing.dump();
   EXPECT_EQ(racing["names"][1], "EveMallory the very long");
 }
 
 }  // namespace
+}  // namespace app::test

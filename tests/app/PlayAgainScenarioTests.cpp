@@ -7,7 +7,8 @@
 
 #include <string>
 
-using apptest::TempDir;
+namespace app::test {
+using test::TempDir;
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST(PlayAgainScenarioTest, APreparedRunWithAnAutomaticTapStartsWithoutATouch) {
     TempDir dir{"play-again"};
     const std::string script = std::string("3.5 set Modules.gameGuide NO\n3.5 set Modules.bonusFirst 1\n") + c.script +
                                "9 dump later\n9 quit\n";
-    const auto r = apptest::RunScript(script, dir);
+    const auto r = test::RunScript(script, dir);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto* later = r.Dump("later");
     ASSERT_NE(later, nullptr) << r.output;
@@ -41,3 +42,4 @@ TEST(PlayAgainScenarioTest, APreparedRunWithAnAutomaticTapStartsWithoutATouch) {
 }
 
 }  // namespace
+}  // namespace app::test

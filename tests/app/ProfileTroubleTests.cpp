@@ -16,8 +16,9 @@
 #include <unistd.h>
 #include <vector>
 
-using apptest::RunPlovantix;
-using apptest::TempDir;
+namespace app::test {
+using test::RunPlovantix;
+using test::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
@@ -53,7 +54,7 @@ void ExecSql(const fs::path& file, const std::string& sql) {
 
 class ProfileTroubleTest : public ::testing::Test {
  protected:
-  apptest::RunResult Run(const std::string& profile, const std::string& script,
+  test::RunResult Run(const std::string& profile, const std::string& script,
                          const std::function<void()>& inChild = {}) {
     return RunPlovantix({"--headless", "--profile", profile, "--device-id", "4f3a9c0d2e", "--today", "2026-12-22",
                          "--script", dir.Write("script.txt", script)},
@@ -121,7 +122,9 @@ TEST_F(ProfileTroubleTest, TroubleAroundAHealthyProfileStopsTheGameAndLeavesTheF
     for (const std::string& name : Names(c.folder)) {
       EXPECT_TRUE(name == "settings.db" || name == "settings.db-shm" || name == "settings.db-wal") << name;
     }
-    if (fs::exists(c.folder + "/settings.db-wal")) EXPECT_EQ(fs::file_size(c.folder + "/settings.db-wal"), 0u);
+    if (fs::exists(c.folder + "/settings.db-wal")) {
+      EXPECT_EQ(fs::file_size(c.folder + "/settings.db-wal"), 0u);
+    }
     EXPECT_EQ(ReadBytes(c.folder + "/settings.db"), before);
     const std::string freed = dir.File(std::string("freed-") + std::to_string(&c - cases));
     fs::create_directories(freed);
@@ -202,3 +205,4 @@ TEST_F(ProfileTroubleTest, ADamagedOrForeignStoreIsMovedAsideAndTheGameStartsAfr
 }
 
 }  // namespace
+}  // namespace app::test

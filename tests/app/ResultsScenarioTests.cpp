@@ -11,8 +11,9 @@
 #include <sstream>
 #include <string>
 
-using apptest::RunPlovantix;
-using apptest::TempDir;
+namespace app::test {
+using test::RunPlovantix;
+using test::TempDir;
 
 namespace {
 
@@ -25,7 +26,7 @@ class ResultsScenarioTest : public ::testing::Test {
  protected:
   // A free run whose crash (near 16 s with this seed) beats the best score, two boxes picked up on
   // the way; `after` is what the player does from 25 s on. Dumps "t<seconds>" every second to 70 s.
-  apptest::RunResult Run(const std::string& after, std::vector<std::string> extra = {}) {
+  test::RunResult Run(const std::string& after, std::vector<std::string> extra = {}) {
     std::ostringstream script;
     script << "3.5 set Modules.gameGuide NO\n3.5 set Modules.bonusFirst 1\n3.5 set Modules.totalScore 1\n"
            << "3.5 call PageMainGame.ClickPlayGame true\n10 set Modules.totalMysteryBox 2\n"
@@ -36,7 +37,7 @@ class ResultsScenarioTest : public ::testing::Test {
     args.insert(args.end(), extra.begin(), extra.end());
     return RunPlovantix(args, dir);
   }
-  static std::vector<std::string> Pages(const platform::Json& dump) { return dump["pages"].get<std::vector<std::string>>(); }
+  static std::vector<std::string> Pages(const platform::data::Json& dump) { return dump["pages"].get<std::vector<std::string>>(); }
 
   TempDir dir{"results"};
 };
@@ -59,7 +60,7 @@ TEST_F(ResultsScenarioTest, NewBestThenBoxesThenTheResultsWithTheOwnRowThenPlay)
   // The character in use ran onto the page's stage and keeps running on the spot.
   EXPECT_EQ(best["highScore"]["hero"]["model"], "Hero001");
   EXPECT_EQ(best["highScore"]["hero"]["clip"], "Run");
-  EXPECT_EQ(best["highScore"]["hero"]["position"], (platform::Json::array({0.0, 0.0, 0.0})));
+  EXPECT_EQ(best["highScore"]["hero"]["position"], (platform::data::Json::array({0.0, 0.0, 0.0})));
   int running = 0;  // dumps in which it was still on its way
   for (const auto& d : r.dumps) {
     if (d.contains("highScore") && d["highScore"]["shown"].get<bool>() && d["highScore"]["hero"]["position"] != best["highScore"]["hero"]["position"]) ++running;
@@ -93,7 +94,7 @@ TEST_F(ResultsScenarioTest, NewBestThenBoxesThenTheResultsWithTheOwnRowThenPlay)
   EXPECT_EQ(page["hero"]["model"], "Hero001Stun") << "after a run the character stands stunned";
   EXPECT_EQ(page["hero"]["clip"], "IdleStun");
   ASSERT_TRUE(results.contains("results"));
-  EXPECT_EQ(results["results"]["country"], (platform::Json::array({{1, "No name", score}})));
+  EXPECT_EQ(results["results"]["country"], (platform::data::Json::array({{1, "No name", score}})));
 
   const auto& next = *r.Dump("t47");  // the run from the resume point ends soon after
   EXPECT_EQ(Pages(next), std::vector<std::string>{"MainPage"});
@@ -152,7 +153,8 @@ TEST_F(ResultsScenarioTest, TheNextStartOnTheSameProfileListsTheStoredBest) {
   const int best = std::stoi(last["store"]["SaveScore"].get<std::string>());
   EXPECT_GE(best, (*first.Dump("t24"))["highScore"]["score"].get<int>()) << "the first start's best was kept";
   ASSERT_TRUE(last.contains("results"));
-  EXPECT_EQ(last["results"]["country"], (platform::Json::array({{1, "No name", best}})));
+  EXPECT_EQ(last["results"]["country"], (platform::data::Json::array({{1, "No name", best}})));
 }
 
 }  // namespace
+}  // namespace app::test

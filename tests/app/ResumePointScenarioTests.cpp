@@ -9,17 +9,18 @@
 #include <string>
 #include <vector>
 
-using apptest::TempDir;
+namespace app::test {
+using test::TempDir;
 
 namespace {
 
-std::vector<std::string> Codes(const platform::Json& dump) {
+std::vector<std::string> Codes(const platform::data::Json& dump) {
   std::vector<std::string> out;
   for (const auto& s : dump["track"]["segments"]) out.push_back(s["code"].get<std::string>());
   return out;
 }
 
-double Height(const platform::Json& dump, const char* section) { return dump[section]["position"][1].get<double>(); }
+double Height(const platform::data::Json& dump, const char* section) { return dump[section]["position"][1].get<double>(); }
 
 TEST(ResumePointScenarioTest, ARunLeftInTheAirResumesOnTheRoadAtTheNextStart) {
   struct Case {
@@ -34,7 +35,7 @@ TEST(ResumePointScenarioTest, ARunLeftInTheAirResumesOnTheRoadAtTheNextStart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir{"resume-point"};
-    const auto run = [&](const std::string& script) { return apptest::RunScript(script, dir); };
+    const auto run = [&](const std::string& script) { return test::RunScript(script, dir); };
     const auto first = run(std::string("3.5 set Modules.gameGuide NO\n3.5 call Modules.SaveGameGuide\n"
                                        "3.5 set Modules.bonusFirst 1\n3.5 call PageMainGame.ClickPlayGame true\n") +
                            c.leave + "8.95 dump left\n8.95 key escape\n9.25 tap 240 330\n9.55 dump menu\n9.55 quit\n");
@@ -60,3 +61,4 @@ TEST(ResumePointScenarioTest, ARunLeftInTheAirResumesOnTheRoadAtTheNextStart) {
 }
 
 }  // namespace
+}  // namespace app::test

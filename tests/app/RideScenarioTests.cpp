@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-using apptest::TempDir;
+namespace app::test {
+using test::TempDir;
 
 namespace {
 
@@ -17,16 +18,16 @@ constexpr const char* kStart =
     "3.5 set Modules.bonusFirst 1\n"
     "3.5 call PageMainGame.ClickPlayGame true\n";
 
-apptest::RunResult RunFromStart(const std::string& script, const TempDir& dir) {
-  return apptest::RunScript(std::string(kStart) + script, dir);
+test::RunResult RunFromStart(const std::string& script, const TempDir& dir) {
+  return test::RunScript(std::string(kStart) + script, dir);
 }
 
-bool Flying(const platform::Json& d) {
+bool Flying(const platform::data::Json& d) {
   const auto& m = d["Modules"];
   return m["useRocket"].get<bool>() || m["useCable"].get<bool>() || m["useJumper"].get<bool>();
 }
 
-std::vector<std::string> RunnerClips(const platform::Json& d) {
+std::vector<std::string> RunnerClips(const platform::data::Json& d) {
   for (const auto& p : d["animation"]["players"]) {
     if (p["object"] == "Hero001(Clone)") return p["playing"].get<std::vector<std::string>>();
   }
@@ -69,3 +70,4 @@ TEST(RideScenarioTest, AHoverboardRiderKeepsRunningForTheWholeRide) {
 }
 
 }  // namespace
+}  // namespace app::test

@@ -18,10 +18,11 @@
 #include <string>
 #include <vector>
 
-using apptest::PngOf;
-using apptest::Post;
-using apptest::RunPlovantix;
-using apptest::TempDir;
+namespace app::test {
+using test::PngOf;
+using test::Post;
+using test::RunPlovantix;
+using test::TempDir;
 
 namespace {
 
@@ -35,20 +36,20 @@ class RivalScenarioTest : public ::testing::Test {
     std::filesystem::create_directories(pages);
     std::ofstream(pages / "first.png", std::ios::binary) << PngOf(40, 30);
     std::string error;
-    service = apptest::StartService(dir, pages, error);
+    service = test::StartService(dir, pages, error);
     ASSERT_TRUE(service) << error;
     base = service->BaseUrl();
   }
 
   // The game on one player's device and profile, with this service.
-  apptest::RunResult Play(const std::string& device, const std::string& script) {
+  test::RunResult Play(const std::string& device, const std::string& script) {
     return RunPlovantix({"--headless", "--profile", dir.File("profile-" + device), "--device-id", device, "--today",
                          "2026-12-22", "--service", base, "--script", dir.Write("script-" + device + ".txt", script)},
                         dir);
   }
 
   TempDir dir{"rival"};
-  std::unique_ptr<platform::EmbeddedService> service;
+  std::unique_ptr<platform::services::EmbeddedService> service;
   std::string base;
 };
 
@@ -56,7 +57,7 @@ TEST_F(RivalScenarioTest, TheSecondPlayerChasesTheFirstOvertakesThemAndMovesOn) 
   // The first player: a free run that ends in a crash near 16 s, then on from the new-best page to
   // the results page, which uploads the record; the picture address stands in for a social login's.
   const std::string picture = base + "first.png";
-  const auto first = Play("a1a1a1a1a1", std::string("3 set Modules.fbLinkAvatar ") + picture + "\n" + apptest::kPlay +
+  const auto first = Play("a1a1a1a1a1", std::string("3 set Modules.fbLinkAvatar ") + picture + "\n" + test::kPlay +
                                             "20 set Modules.totalMysteryBox 0\n24 dump over\n25 tap 240 400\n30 quit\n");
   ASSERT_EQ(first.exitCode, 0) << first.output;
   const auto* over = first.Dump("over");
@@ -80,7 +81,7 @@ TEST_F(RivalScenarioTest, TheSecondPlayerChasesTheFirstOvertakesThemAndMovesOn) 
 
   // The second player: the same run with a score booster taken at 6 s (the item button, bottom right).
   std::ostringstream script;
-  script << "3.5 set Modules.totalScoreBooster 1\n" << apptest::kPlay << "6 tap 420 140\n";
+  script << "3.5 set Modules.totalScoreBooster 1\n" << test::kPlay << "6 tap 420 140\n";
   for (int tenth = 40; tenth <= 160; tenth += 2) script << tenth / 10 << "." << tenth % 10 << " dump t" << tenth << "\n";
   script << "16.2 quit\n";
   const auto second = Play("b2b2b2b2b2", script.str());
@@ -127,3 +128,4 @@ TEST_F(RivalScenarioTest, TheSecondPlayerChasesTheFirstOvertakesThemAndMovesOn) 
 }
 
 }  // namespace
+}  // namespace app::test

@@ -9,7 +9,8 @@
 #include <sstream>
 #include <string>
 
-using apptest::TempDir;
+namespace app::test {
+using test::TempDir;
 
 namespace {
 
@@ -26,7 +27,7 @@ TEST(RunDisplayScenarioTest, TimerPanelsStandWhollyOnScreenInBothColumns) {
     const std::string script = "3.5 set Modules.gameGuide NO\n3.5 set Modules.bonusFirst 1\n3.5 set Modules.totalHeadStart " +
                                std::to_string(c.headStarts) + "\n3.5 call PageMainGame.ClickPlayGame true\n" +
                                "6 doubletap\n7 dump board\n7 quit\n";
-    const auto r = apptest::RunScript(script, dir, {"--screen", std::to_string(c.width) + "x" + std::to_string(c.height)});
+    const auto r = test::RunScript(script, dir, {"--screen", std::to_string(c.width) + "x" + std::to_string(c.height)});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto* board = r.Dump("board");
     ASSERT_NE(board, nullptr) << r.output;
@@ -48,7 +49,7 @@ TEST(RunDisplayScenarioTest, AMissionWithoutAnIconShowsNoBlankPicture) {
   const std::string script =
       "3.5 set Modules.gameGuide NO\n3.5 set Modules.bonusFirst 1\n"
       "3.5 set Modules.dataMissionsUse m;1;10;0;50;x\n3.5 call PageMainGame.ClickPlayGame true\n7 dump run\n7 quit\n";
-  const auto r = apptest::RunScript(script, dir);
+  const auto r = test::RunScript(script, dir);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const auto* run = r.Dump("run");
   ASSERT_NE(run, nullptr) << r.output;
@@ -61,11 +62,11 @@ TEST(RunDisplayScenarioTest, AMissionWithoutAnIconShowsNoBlankPicture) {
 
 constexpr const char* kCanvas = "MainGame/Canvas/";
 
-apptest::RunResult PlayFromStart(const std::string& script, const TempDir& dir, const char* seed = "1") {
-  return apptest::RunScript(std::string(apptest::kPlay) + script, dir, {"--seed", seed});
+test::RunResult PlayFromStart(const std::string& script, const TempDir& dir, const char* seed = "1") {
+  return test::RunScript(std::string(test::kPlay) + script, dir, {"--seed", seed});
 }
 
-std::string Shown(const platform::Json& dump, const char* section, const std::string& path) {
+std::string Shown(const platform::data::Json& dump, const char* section, const std::string& path) {
   const auto& s = dump[section];
   const std::string full = kCanvas + path;
   return s.contains(full) ? s[full].get<std::string>() : std::string("(not shown)");
@@ -83,7 +84,7 @@ TEST(RunDisplayScenarioTest, ThePauseDialogAndTheContinuationOfferShowTheirButto
   for (int tenth = 60; tenth <= 600; tenth += 2) script << tenth / 10.0 << " dump t" << tenth << "\n";
   const auto run = PlayFromStart(script.str(), offerDir);
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  const platform::Json* offer = nullptr;
+  const platform::data::Json* offer = nullptr;
   for (const auto& d : run.dumps) {
     if (!offer && d.contains("saveMe") && d["saveMe"]["mesShow"].get<bool>()) offer = &d;
   }
@@ -114,3 +115,4 @@ TEST(RunDisplayScenarioTest, TheBonusRoadShowsItsCaption) {
 }
 
 }  // namespace
+}  // namespace app::test

@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-using apptest::RunPlovantix;
-using apptest::TempDir;
+namespace app::test {
+using test::RunPlovantix;
+using test::TempDir;
 
 namespace {
 
@@ -28,7 +29,7 @@ class RunEndScenarioTest : public ::testing::Test {
       "3.5 call Modules.SaveKey\n"
       "3.5 call PageMainGame.ClickPlayGame true\n";
 
-  apptest::RunResult Run(const std::string& answers, double until, const char* start = kStart) {
+  test::RunResult Run(const std::string& answers, double until, const char* start = kStart) {
     TempDir dir{"runend"};
     std::ostringstream script;
     script << start << answers;
@@ -39,7 +40,7 @@ class RunEndScenarioTest : public ::testing::Test {
   }
   // What the day's mission and challenge of the embedded service paid in reward kind `kind` (0 coins,
   // 1 keys) when the run completed them: a completed record is the stored old one.
-  static int PaidByRecords(const platform::Json& d, int kind) {
+  static int PaidByRecords(const platform::data::Json& d, int kind) {
     auto fields = [](const std::string& record) {
       std::vector<std::string> out(1);
       for (char c : record) {
@@ -63,7 +64,7 @@ class RunEndScenarioTest : public ::testing::Test {
     return paid;
   }
   // The first time after `after` at which the offer is counting down, or -1.
-  static double OfferOpens(const apptest::RunResult& r, double after) {
+  static double OfferOpens(const test::RunResult& r, double after) {
     for (const auto& d : r.dumps) {
       const double t = d["time"]["unscaledTime"].get<double>();
       if (t > after && d.contains("saveMe") && d["saveMe"]["mesShow"].get<bool>()) return t;
@@ -132,7 +133,7 @@ TEST_F(RunEndScenarioTest, TheFirstRunEverPaysTheWelcomeBonusBeforeItIsSettled) 
   ASSERT_TRUE(bonus && settled) << r.output;
   EXPECT_EQ((*bonus)["Modules"]["totalCoin"], 5000);
   EXPECT_EQ((*bonus)["Modules"]["bonusFirst"], 1);
-  EXPECT_EQ((*bonus)["Modules"]["listSkisUnlock"], (platform::Json{"001", "002"}));
+  EXPECT_EQ((*bonus)["Modules"]["listSkisUnlock"], (platform::data::Json{"001", "002"}));
   EXPECT_FALSE((*bonus)["Modules"]["showScorePlay"].get<bool>()) << "settled only when the welcome dialog closes";
   EXPECT_TRUE((*settled)["Modules"]["showScorePlay"].get<bool>());
   EXPECT_EQ((*settled)["Modules"]["totalCoin"], 5000 + (*settled)["Modules"]["coinPlayer"].get<int>());
@@ -168,3 +169,4 @@ TEST_F(RunEndScenarioTest, AHoverboardAbsorbsACrashAndTheRunGoesOn) {
 }
 
 }  // namespace
+}  // namespace app::test

@@ -18,9 +18,10 @@
 #include <string>
 #include <vector>
 
-using apptest::kPlay;
-using apptest::RunPlovantix;
-using apptest::TempDir;
+namespace app::test {
+using test::kPlay;
+using test::RunPlovantix;
+using test::TempDir;
 
 namespace {
 
@@ -30,7 +31,7 @@ constexpr int kPlayStatus = 2, kOverStatus = 5;
 class RunnerScenarioTest : public ::testing::Test {
  protected:
   // Plays `start` and `actions`, dumping the state every `step` seconds from `from` to `until`.
-  apptest::RunResult Run(const std::string& actions, double from, double until, double step = 0.05,
+  test::RunResult Run(const std::string& actions, double from, double until, double step = 0.05,
                          const char* start = kPlay) {
     TempDir dir{"runner"};
     std::ostringstream script;
@@ -41,16 +42,16 @@ class RunnerScenarioTest : public ::testing::Test {
                            "2026-12-22", "--script", dir.Write("script.txt", script.str())},
                           dir);
     // Only the periodic dumps, in time order.
-    std::erase_if(r.dumps, [](const platform::Json& d) { return d.value("label", "").rfind('s', 0) != 0; });
+    std::erase_if(r.dumps, [](const platform::data::Json& d) { return d.value("label", "").rfind('s', 0) != 0; });
     return r;
   }
-  static double T(const platform::Json& d) { return d["time"]["unscaledTime"].get<double>(); }
-  static double X(const platform::Json& d) { return d["hero"]["position"][0].get<double>(); }
-  static double Y(const platform::Json& d) { return d["hero"]["position"][1].get<double>(); }
-  static int Status(const platform::Json& d) { return d["Modules"]["statusGame"].get<int>(); }
+  static double T(const platform::data::Json& d) { return d["time"]["unscaledTime"].get<double>(); }
+  static double X(const platform::data::Json& d) { return d["hero"]["position"][0].get<double>(); }
+  static double Y(const platform::data::Json& d) { return d["hero"]["position"][1].get<double>(); }
+  static int Status(const platform::data::Json& d) { return d["Modules"]["statusGame"].get<int>(); }
   // The first dump after `after` that satisfies `test`, or nullptr.
-  static const platform::Json* First(const apptest::RunResult& r, double after,
-                                     const std::function<bool(const platform::Json&)>& test) {
+  static const platform::data::Json* First(const test::RunResult& r, double after,
+                                     const std::function<bool(const platform::data::Json&)>& test) {
     for (const auto& d : r.dumps) {
       if (T(d) > after + 1e-6 && test(d)) return &d;
     }
@@ -65,7 +66,7 @@ class RunnerScenarioTest : public ::testing::Test {
 
 // The chaser starts a run close behind and falls back 5 s later; a stumble before that is already
 // the catch. When a probe run first has the chaser far behind, or -1.
-double ChaserFar(const apptest::RunResult& r) {
+double ChaserFar(const test::RunResult& r) {
   for (const auto& d : r.dumps) {
     if (d["Modules"]["distanceEnemy"] == 2) return d["time"]["unscaledTime"].get<double>();
   }
@@ -131,11 +132,11 @@ TEST_F(RunnerScenarioTest, AJumpRisesHangsAtItsTopAndLandsOnTheMovingRoad) {
     }
   }
   EXPECT_GE(hangTo - hangFrom, 0.15) << "the runner hangs at the top";
-  const auto* landed = First(r, hangTo, [&](const platform::Json& d) {
+  const auto* landed = First(r, hangTo, [&](const platform::data::Json& d) {
     return !d["hero"]["mesStartJump"].get<bool>() && std::abs(Y(d) - ground) < 0.05;
   });
   ASSERT_NE(landed, nullptr) << "the runner landed";
-  const auto* running = First(r, T(*landed) + 0.1, [](const platform::Json&) { return true; });
+  const auto* running = First(r, T(*landed) + 0.1, [](const platform::data::Json&) { return true; });
   ASSERT_NE(running, nullptr);
   EXPECT_EQ((*running)["hero"]["statusHero"], 1) << "running again";
   EXPECT_NEAR(Y(*running), ground, 0.05) << "and staying on the road";
@@ -156,17 +157,17 @@ TEST_F(RunnerScenarioTest, ADiveCutsAJumpShortAndTheRunnerRollsOnLanding) {
   ASSERT_EQ(dive.exitCode, 0) << dive.output;
   ASSERT_FALSE(jump.dumps.empty());
   const double ground = Y(jump.dumps.front());
-  const auto landing = [&](const apptest::RunResult& r) {
-    const auto* up = First(r, 6, [&](const platform::Json& d) { return Y(d) > ground + 0.5; });
+  const auto landing = [&](const test::RunResult& r) {
+    const auto* up = First(r, 6, [&](const platform::data::Json& d) { return Y(d) > ground + 0.5; });
     if (!up) return -1.0;
-    const auto* down = First(r, T(*up), [&](const platform::Json& d) { return Y(d) < ground + 0.05; });
+    const auto* down = First(r, T(*up), [&](const platform::data::Json& d) { return Y(d) < ground + 0.05; });
     return down ? T(*down) : -1.0;
   };
   const double jumpLands = landing(jump), diveLands = landing(dive);
   ASSERT_GT(jumpLands, 0);
   ASSERT_GT(diveLands, 0);
   EXPECT_LT(diveLands, jumpLands - 0.2) << "the dive brings the runner down sooner";
-  const auto* rolling = First(dive, diveLands - 0.02, [](const platform::Json&) { return true; });
+  const auto* rolling = First(dive, diveLands - 0.02, [](const platform::data::Json&) { return true; });
   ASSERT_NE(rolling, nullptr);
   EXPECT_TRUE((*rolling)["hero"]["isDown"].get<bool>()) << "the dive ends in a roll";
   EXPECT_LT((*rolling)["hero"]["colliderScaleY"].get<double>(), 1.0) << "rolling halves the runner's volume";
@@ -174,7 +175,7 @@ TEST_F(RunnerScenarioTest, ADiveCutsAJumpShortAndTheRunnerRollsOnLanding) {
 }
 
 // Where, ahead of the runner, the road of a dump has a segment of `code`; its start z, or nothing.
-std::vector<double> SegmentsAhead(const platform::Json& dump, const std::string& code) {
+std::vector<double> SegmentsAhead(const platform::data::Json& dump, const std::string& code) {
   std::vector<double> at;
   for (const auto& s : dump["track"]["segments"]) {
     if (s["code"] == code) at.push_back(s["z"].get<double>());
@@ -187,7 +188,7 @@ TEST_F(RunnerScenarioTest, ARollPassesUnderAHighBarrier) {
   // 7.8 m into the segment, and the probe checks that the crash is there.
   const auto probe = Run("", 6, 40, 0.05);
   ASSERT_EQ(probe.exitCode, 0) << probe.output;
-  const auto* crash = First(probe, 6, [](const platform::Json& d) { return Status(d) == kOverStatus; });
+  const auto* crash = First(probe, 6, [](const platform::data::Json& d) { return Status(d) == kOverStatus; });
   ASSERT_NE(crash, nullptr) << "the runner crashed";
   EXPECT_EQ((*crash)["hero"]["typeCollider"], 4) << "a frontal hit";
   bool atHighBarrier = false;
@@ -216,10 +217,10 @@ TEST_F(RunnerScenarioTest, TheRunnerDropsOffTheEndOfATrainRoofOntoTheRoad) {
   // end, drops onto the road. The ground is within 5.5 m, so this is a plain drop, not a free fall.
   const auto r = Run("", 6, 16, 1.0 / 60.0);
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  const auto* onRoof = First(r, 6, [](const platform::Json& d) { return Y(d) > 4; });
+  const auto* onRoof = First(r, 6, [](const platform::data::Json& d) { return Y(d) > 4; });
   ASSERT_NE(onRoof, nullptr) << "the runner climbed the ramp onto the train";
   double roof = 0;
-  const platform::Json* edge = nullptr;
+  const platform::data::Json* edge = nullptr;
   for (const auto& d : r.dumps) {
     if (T(d) < T(*onRoof)) continue;
     roof = std::max(roof, Y(d));
@@ -229,7 +230,7 @@ TEST_F(RunnerScenarioTest, TheRunnerDropsOffTheEndOfATrainRoofOntoTheRoad) {
     }
   }
   ASSERT_NE(edge, nullptr) << "the runner left the roof";
-  const auto* landed = First(r, T(*edge), [](const platform::Json& d) { return Y(d) < 0.02; });
+  const auto* landed = First(r, T(*edge), [](const platform::data::Json& d) { return Y(d) < 0.02; });
   ASSERT_NE(landed, nullptr) << "and landed";
   EXPECT_LT(T(*landed) - T(*edge), 0.8) << "a drop of about 4.5 m";
   double last = roof, fastest = 0;
@@ -243,7 +244,7 @@ TEST_F(RunnerScenarioTest, TheRunnerDropsOffTheEndOfATrainRoofOntoTheRoad) {
     last = Y(d);
   }
   EXPECT_GT(fastest, 0.1) << "it drops faster than 6 m/s by the end";
-  const auto* after = First(r, T(*landed) + 0.3, [](const platform::Json&) { return true; });
+  const auto* after = First(r, T(*landed) + 0.3, [](const platform::data::Json&) { return true; });
   ASSERT_NE(after, nullptr);
   EXPECT_EQ(Status(*after), kPlayStatus);
   EXPECT_EQ((*after)["hero"]["statusHero"], 1) << "running on the road";
@@ -260,24 +261,24 @@ TEST_F(RunnerScenarioTest, StumblesBringTheChaserCloseAndASecondWithinFiveSecond
   const std::string stumble = At(6, "swipe right") + At(far + 0.05, "swipe right");
   const auto blocked = Run(stumble, far, far + 10, 0.05);
   ASSERT_EQ(blocked.exitCode, 0) << blocked.output;
-  const auto* near = First(blocked, far, [](const platform::Json& d) { return d["Modules"]["distanceEnemy"] == 1; });
+  const auto* near = First(blocked, far, [](const platform::data::Json& d) { return d["Modules"]["distanceEnemy"] == 1; });
   ASSERT_NE(near, nullptr) << "the stumble brought the chaser close";
   const double stumbled = T(*near);
   EXPECT_EQ(Status(*near), kPlayStatus) << "one stumble does not end the run";
   EXPECT_EQ((*near)["hero"]["typeCollider"], 2) << "a hit on the runner's right";
-  const auto* crash = First(blocked, stumbled, [](const platform::Json& d) { return Status(d) == kOverStatus; });
+  const auto* crash = First(blocked, stumbled, [](const platform::data::Json& d) { return Status(d) == kOverStatus; });
   ASSERT_NE(crash, nullptr);
   ASSERT_LT(T(*crash), stumbled + 5) << "lane +1 is blocked before the chaser falls back";
 
   // Leaving lane +1 just before it is blocked, the run goes on and the chaser falls back 5 s after the stumble.
   const auto once = Run(stumble + At(T(*crash) - 0.8, "swipe left"), far, stumbled + 6, 0.05);
   ASSERT_EQ(once.exitCode, 0) << once.output;
-  const auto* closeBy = First(once, stumbled + 1, [](const platform::Json&) { return true; });
+  const auto* closeBy = First(once, stumbled + 1, [](const platform::data::Json&) { return true; });
   ASSERT_NE(closeBy, nullptr);
   EXPECT_EQ((*closeBy)["Modules"]["distanceEnemy"], 1);
   EXPECT_LT((*closeBy)["enemy"]["position"][2].get<double>(), (*closeBy)["hero"]["position"][2].get<double>())
       << "the chaser is behind the runner";
-  const auto* fellBack = First(once, stumbled, [](const platform::Json& d) { return d["Modules"]["distanceEnemy"] == 2; });
+  const auto* fellBack = First(once, stumbled, [](const platform::data::Json& d) { return d["Modules"]["distanceEnemy"] == 2; });
   ASSERT_NE(fellBack, nullptr) << "the chaser falls back";
   EXPECT_NEAR(T(*fellBack) - stumbled, 5.0, 0.1) << "5 s after the stumble";
   EXPECT_EQ(Status(*fellBack), kPlayStatus);
@@ -286,19 +287,20 @@ TEST_F(RunnerScenarioTest, StumblesBringTheChaserCloseAndASecondWithinFiveSecond
   const double second = stumbled + 0.5;
   const auto twice = Run(stumble + At(second, "swipe right"), far, second + 5, 0.05);
   ASSERT_EQ(twice.exitCode, 0) << twice.output;
-  const auto* caught = First(twice, stumbled, [](const platform::Json& d) { return Status(d) == kOverStatus; });
+  const auto* caught = First(twice, stumbled, [](const platform::data::Json& d) { return Status(d) == kOverStatus; });
   ASSERT_NE(caught, nullptr) << "the second stumble ends the run";
   EXPECT_LT(T(*caught) - second, 0.5);
   EXPECT_EQ((*caught)["Modules"]["distanceEnemy"], 0) << "caught";
   EXPECT_EQ((*caught)["hero"]["clip"], "DieCatch");
-  const auto* offer = First(twice, T(*caught), [](const platform::Json& d) {
+  const auto* offer = First(twice, T(*caught), [](const platform::data::Json& d) {
     return d.contains("saveMe") && d["saveMe"]["mesShow"].get<bool>();
   });
   ASSERT_NE(offer, nullptr) << "the continuation is offered";
   EXPECT_NEAR(T(*offer) - T(*caught), 3.0, 0.1) << "3 s after the catch";
-  const auto* ended = First(twice, T(*offer), [](const platform::Json&) { return true; });
+  const auto* ended = First(twice, T(*offer), [](const platform::data::Json&) { return true; });
   ASSERT_NE(ended, nullptr);
   EXPECT_EQ((*ended)["enemy"]["overGame"], true) << "the chaser played its catch";
 }
 
 }  // namespace
+}  // namespace app::test

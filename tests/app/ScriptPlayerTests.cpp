@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace app::test {
 namespace {
 
 // A scene of one DemoCounter, played by a script one frame at a time as a front end plays it.
@@ -18,7 +18,7 @@ class ScriptPlayerTest : public ::testing::Test {
     dumped.push_back(c.word);
     return dumpsWork;
   }) {
-    engine::RegisterClass<DemoCounter>();  // known by name, as the game's start-up makes its classes
+    platform::engine::RegisterClass<DemoCounter>();  // known by name, as the game's start-up makes its classes
     counter = engine.CreateObject("Counter")->AddComponent<DemoCounter>();
   }
 
@@ -35,7 +35,7 @@ class ScriptPlayerTest : public ::testing::Test {
     engine.GetInput().BeginFrame();
   }
 
-  engine::Engine engine;
+  platform::engine::Engine engine;
   DemoCounter* counter = nullptr;
   std::optional<Script> script;
   std::vector<std::string> dumped;
@@ -46,11 +46,11 @@ class ScriptPlayerTest : public ::testing::Test {
 TEST_F(ScriptPlayerTest, KeysAndSwipesArriveAsTheFramesOfAFinger) {
   Play("0.5 key up\n0.6 swipe left\n");
   for (long long f = 0; f < 30; ++f) Frame(f);
-  EXPECT_FALSE(engine.GetInput().KeyHeld(engine::KeyCode::Up));
+  EXPECT_FALSE(engine.GetInput().KeyHeld(platform::engine::KeyCode::Up));
   Frame(30);  // 0.5 s
-  EXPECT_TRUE(engine.GetInput().KeyDown(engine::KeyCode::Up));
+  EXPECT_TRUE(engine.GetInput().KeyDown(platform::engine::KeyCode::Up));
   Frame(31);
-  EXPECT_FALSE(engine.GetInput().KeyHeld(engine::KeyCode::Up)) << "released on the next frame";
+  EXPECT_FALSE(engine.GetInput().KeyHeld(platform::engine::KeyCode::Up)) << "released on the next frame";
   for (long long f = 32; f <= 36; ++f) Frame(f);
   EXPECT_TRUE(engine.GetInput().PointerDown()) << "the swipe presses at the centre at 0.6 s";
   EXPECT_EQ(engine.GetInput().PointerPosition().x, 240);
@@ -107,4 +107,4 @@ TEST_F(ScriptPlayerTest, CallByNameSaysWhyACallCannotBeMade) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace app::test

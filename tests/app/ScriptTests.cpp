@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace app::test {
 using app::Script;
 using app::ScriptVerb;
 
@@ -69,3 +70,4 @@ TEST(ScriptTest, BadLinesAreRefusedWithTheirLineNumber) {
 }
 
 }  // namespace
+}  // namespace app::test

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace apptest {
+namespace app::test {
 
 // RGBA pixels of a fixed pattern, opaque.
 inline std::vector<std::uint8_t> Rgba(int width, int height) {
@@ -23,8 +23,8 @@ inline std::vector<std::uint8_t> Rgba(int width, int height) {
 inline std::string PngOf(int width, int height) { return platform::test::PngBytes(width, height, Rgba(width, height)); }
 
 // One form post, waited for; "<no reply>" when none came.
-inline std::string Post(const std::string& url, const platform::FormFields& fields) {
-  platform::HttpClient client;
+inline std::string Post(const std::string& url, const platform::net::FormFields& fields) {
+  platform::net::HttpClient client;
   auto request = client.PostForm(url, fields);
   for (int i = 0; i < 500 && !request->IsDone(); ++i) {
     client.WaitForActivity(20);
@@ -33,4 +33,4 @@ inline std::string Post(const std::string& url, const platform::FormFields& fiel
   return request->IsDone() ? request->Text() : "<no reply>";
 }
 
-}  // namespace apptest
+}  // namespace app::test

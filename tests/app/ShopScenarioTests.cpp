@@ -12,8 +12,9 @@
 #include <sstream>
 #include <string>
 
-using apptest::RunPlovantix;
-using apptest::TempDir;
+namespace app::test {
+using test::RunPlovantix;
+using test::TempDir;
 
 namespace {
 
@@ -29,8 +30,7 @@ constexpr const char* kTapPage = "240 400";
 constexpr int kMagnet = 3;            // the magnet's item kind
 constexpr int kStepsPerSecond = 50;
 
-
-apptest::RunResult Shop(int coins, const TempDir& dir, const std::string& profile) {
+test::RunResult Shop(int coins, const TempDir& dir, const std::string& profile) {
   std::ostringstream s;
   s << "3.5 set Modules.totalCoin " << coins << "\n3.5 call Modules.SaveCoin\n"
     << "4 tap " << kMenuShop << "\n4.5 dump shop\n"
@@ -44,7 +44,7 @@ apptest::RunResult Shop(int coins, const TempDir& dir, const std::string& profil
 
 // A bot's run on `profile` with `seed`, dumped twice a second; the magnet's length in physics steps
 // as its timer panel first shows it, 0 when the run takes none.
-int MagnetSteps(int seed, const TempDir& dir, const std::string& profile, apptest::RunResult* out = nullptr) {
+int MagnetSteps(int seed, const TempDir& dir, const std::string& profile, test::RunResult* out = nullptr) {
   std::ostringstream s;
   for (int i = 8; i <= 120; ++i) s << i * 0.5 << " dump t" << i << "\n";
   s << "60 quit\n";
@@ -73,11 +73,11 @@ TEST(ShopScenarioTest, AMagnetLevelBoughtWithTapsIsSavedAndTheNextRunsMagnetLast
   EXPECT_EQ(shop["shop"]["textCoin"], "20000");
   const auto& upgrades = *r.Dump("upgrades");
   EXPECT_EQ(upgrades["shop"]["panel"], "upgrades");
-  const auto magnet = [](const platform::Json& d) {
+  const auto magnet = [](const platform::data::Json& d) {
     for (const auto& row : d["shop"]["upgrades"]) {
       if (row["code"] == 2) return row;
     }
-    return platform::Json();
+    return platform::data::Json();
   };
   EXPECT_EQ(magnet(upgrades)["level"], 0);
   EXPECT_EQ(magnet(upgrades)["cost"], "500");
@@ -90,7 +90,7 @@ TEST(ShopScenarioTest, AMagnetLevelBoughtWithTapsIsSavedAndTheNextRunsMagnetLast
   EXPECT_EQ(bought["store"]["SaveCoin"], "19500");
   const auto& home = *r.Dump("home");
   EXPECT_FALSE(home["shop"]["shown"].get<bool>());
-  EXPECT_EQ(home["pages"], platform::Json::array({"MainPage"}));
+  EXPECT_EQ(home["pages"], platform::data::Json::array({"MainPage"}));
   EXPECT_EQ(home["Modules"]["statusGame"], 0);
 
   // The same taps on a profile without coins buy nothing.
@@ -105,7 +105,7 @@ TEST(ShopScenarioTest, AMagnetLevelBoughtWithTapsIsSavedAndTheNextRunsMagnetLast
   for (int s = 1; s <= 12 && !seed; ++s) {
     TempDir run{"shop-run"};
     std::filesystem::copy(dir.File("bought"), run.File("profile"), std::filesystem::copy_options::recursive);
-    apptest::RunResult restart;
+    test::RunResult restart;
     longer = MagnetSteps(s, run, run.File("profile"), &restart);
     ASSERT_EQ(restart.exitCode, 0) << restart.output;
     ASSERT_FALSE(restart.dumps.empty());
@@ -130,13 +130,13 @@ TEST(ShopScenarioTest, AChestBoxBoughtInTheShopIsOpenedOnTheBoxPageWhichLeadsBac
                               dir);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const auto& box = *r.Dump("box");
-  EXPECT_EQ(box["pages"], platform::Json::array({"OpenBox"}));
+  EXPECT_EQ(box["pages"], platform::data::Json::array({"OpenBox"}));
   EXPECT_EQ(box["shop"]["coins"], 500) << "the chest box's 1500 coins paid";
   EXPECT_EQ(box["store"]["SaveCoin"], "500");
   EXPECT_EQ(box["openBox"]["textStatus"], "Tap to open!");
   EXPECT_TRUE((*r.Dump("opened"))["openBox"]["openDone"].get<bool>());
   const auto& back = *r.Dump("back");
-  EXPECT_EQ(back["pages"], platform::Json::array({"ShopItem"})) << "the shop again";
+  EXPECT_EQ(back["pages"], platform::data::Json::array({"ShopItem"})) << "the shop again";
   EXPECT_TRUE(back["shop"]["shown"].get<bool>());
   EXPECT_EQ(back["shop"]["textCoin"], std::to_string(back["shop"]["coins"].get<int>())) << "with the coins after the reward";
 }
@@ -168,3 +168,4 @@ TEST(ShopScenarioTest, TheFreeKeyDialogOpensFromTheMenuAndItsViewButtonPlaysAVid
 }
 
 }  // namespace
+}  // namespace app::test

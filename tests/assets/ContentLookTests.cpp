@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace assets::test {
 namespace {
 
-using platform::Json;
+using platform::data::Json;
 
 const std::string kContent = PLOVANTIX_TEST_CONTENT;
 
@@ -57,7 +57,7 @@ class ContentLook : public ::testing::Test {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(kContent)) {
       if (entry.path().extension() != ".json") continue;
       const std::string file = std::filesystem::relative(entry.path(), kContent).string();
-      auto document = platform::ReadJsonFile(entry.path().string(), &error);
+      auto document = platform::data::ReadJsonFile(entry.path().string(), &error);
       ASSERT_TRUE(document.has_value()) << error;
       CollectRenderers(*document, file, "", renderers);
       documents.emplace_back(file, std::move(*document));
@@ -84,7 +84,7 @@ class ContentLook : public ::testing::Test {
     return found;
   }
 
-  MaterialLibrary materials;
+  platform::render::MaterialLibrary materials;
   std::vector<std::pair<std::string, Json>> documents;
   std::vector<RendererUse> renderers;
 };
@@ -95,14 +95,14 @@ TEST_F(ContentLook, EveryMeshAndMaterialTheContentNamesExists) {
     SCOPED_TRACE(use.file + ": " + use.object);
     ASSERT_TRUE(use.record.contains("mesh")) << "a renderer without a mesh draws nothing";
     ASSERT_TRUE(use.record["mesh"].is_string());
-    EXPECT_TRUE(MeshLibrary::Shared().Has(use.record["mesh"].get<std::string>())) << use.record["mesh"];
+    EXPECT_TRUE(platform::render::MeshLibrary::Shared().Has(use.record["mesh"].get<std::string>())) << use.record["mesh"];
     ASSERT_TRUE(use.record.contains("material"));
     const Json& material = use.record["material"];
     if (material.is_string()) {
       EXPECT_TRUE(materials.Has(material.get<std::string>())) << material;
     } else {
       std::string error;
-      EXPECT_NE(MaterialLibrary::FromRecord(material, &error), nullptr) << error;
+      EXPECT_NE(platform::render::MaterialLibrary::FromRecord(material, &error), nullptr) << error;
     }
   }
 }
@@ -147,4 +147,4 @@ TEST_F(ContentLook, TheSkyAndTheBlobShadowAreWhatTheirRenderersExpect) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace assets::test

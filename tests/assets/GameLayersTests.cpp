@@ -8,6 +8,7 @@
 
 #include <set>
 
+namespace assets::test {
 namespace {
 
 TEST(GameLayers, EachLayerHasItsOwnNumberAndTheCollidersThatShowHaveAColour) {
@@ -21,16 +22,17 @@ TEST(GameLayers, EachLayerHasItsOwnNumberAndTheCollidersThatShowHaveAColour) {
   std::set<int> numbers;
   for (const auto& layer : layers) {
     SCOPED_TRACE(layer.name);
-    const int number = engine::Layers::NameToLayer(layer.name);
+    const int number = platform::engine::Layers::NameToLayer(layer.name);
     ASSERT_GE(number, 0);
     EXPECT_TRUE(numbers.insert(number).second) << "shared with another layer";
-    EXPECT_EQ(engine::Layers::LayerToName(number), layer.name);
-    EXPECT_EQ(engine::Layers::ColliderColour(number).a > 0, layer.colliderShown);
+    EXPECT_EQ(platform::engine::Layers::LayerToName(number), layer.name);
+    EXPECT_EQ(platform::engine::Layers::ColliderColour(number).a > 0, layer.colliderShown);
   }
-  EXPECT_EQ(engine::Layers::ColliderColour(engine::Layers::kDefault).a, 0) << "the engine's own layers draw no colliders";
-  EXPECT_FALSE(engine::Layers::Define(engine::Layers::NameToLayer("ZOD-Hero"), "Someone else's"))
+  EXPECT_EQ(platform::engine::Layers::ColliderColour(platform::engine::Layers::kDefault).a, 0) << "the engine's own layers draw no colliders";
+  EXPECT_FALSE(platform::engine::Layers::Define(platform::engine::Layers::NameToLayer("ZOD-Hero"), "Someone else's"))
       << "a game layer is not renamed behind the game's back";
-  EXPECT_EQ(engine::Layers::NameToLayer("Someone else's"), -1);
+  EXPECT_EQ(platform::engine::Layers::NameToLayer("Someone else's"), -1);
 }
 
 }  // namespace
+}  // namespace assets::test

@@ -14,14 +14,14 @@
 #include <tuple>
 #include <vector>
 
-namespace engine {
+namespace assets::test {
 namespace {
 
-using namespace meshtest;
+using namespace platform::render::test;
 
 std::vector<std::string> EveryName() {
   GameModels::Register();
-  std::vector<std::string> names = MeshLibrary::Shared().Names();
+  std::vector<std::string> names = platform::render::MeshLibrary::Shared().Names();
   names.insert(names.end(), {"Cylinder3", "Cylinder6", "Cone5", "Cone64"});
   return names;
 }
@@ -36,13 +36,13 @@ bool IsTrimmed(const std::string& name) {
 TEST(GameModels, EveryMeshIsValidFlatShadedAndBounded) {
   for (const std::string& name : EveryName()) {
     SCOPED_TRACE(name);
-    const auto mesh = MeshLibrary::Shared().Find(name);
+    const auto mesh = platform::render::MeshLibrary::Shared().Find(name);
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->name, name);
     EXPECT_TRUE(mesh->IsValid());
     ASSERT_GT(mesh->TriangleCount(), 0u);
     ASSERT_EQ(mesh->normals.size(), mesh->vertices.size());
-    Vector3 min, max;
+    platform::engine::Vector3 min, max;
     mesh->GetBounds(min, max);
     for (float v : {min.x, min.y, min.z, max.x, max.y, max.z}) EXPECT_TRUE(std::isfinite(v));
     EXPECT_LT(min.x, max.x);
@@ -52,11 +52,11 @@ TEST(GameModels, EveryMeshIsValidFlatShadedAndBounded) {
     size_t bent = 0;
     std::vector<int> uses(mesh->vertices.size(), 0);
     for (size_t t = 0; t < mesh->indices.size(); t += 3) {
-      const Vector3 face = FaceNormal(*mesh, t);
+      const platform::engine::Vector3 face = FaceNormal(*mesh, t);
       for (int k = 0; k < 3; ++k) {
         const std::uint32_t i = mesh->indices[t + k];
         ++uses[i];
-        if (Vector3::Dot(mesh->normals[i], face) < 0.999f) ++bent;
+        if (platform::engine::Vector3::Dot(mesh->normals[i], face) < 0.999f) ++bent;
       }
     }
     EXPECT_EQ(bent, 0u) << "corners whose normal is not their face's";
@@ -68,7 +68,7 @@ TEST(GameModels, SolidMeshesAreClosedAndFaceOutwards) {
   for (const std::string& name : EveryName()) {
     if (IsOpenSurface(name) || IsTrimmed(name)) continue;
     SCOPED_TRACE(name);
-    const auto mesh = MeshLibrary::Shared().Find(name);
+    const auto mesh = platform::render::MeshLibrary::Shared().Find(name);
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(OpenEdges(*mesh), "");
     EXPECT_GT(SignedVolume(*mesh), 0) << "faces wound inwards";
@@ -77,7 +77,7 @@ TEST(GameModels, SolidMeshesAreClosedAndFaceOutwards) {
 
 TEST(GameModels, TheShadowDiscFadesToItsRimAndTheSkyIsSeenFromInside) {
   GameModels::Register();
-  const auto disc = MeshLibrary::Shared().Get("Disc");
+  const auto disc = platform::render::MeshLibrary::Shared().Get("Disc");
   ASSERT_EQ(disc->colors.size(), disc->vertices.size());
   float middle = 0, rim = 1;
   for (size_t i = 0; i < disc->vertices.size(); ++i) {
@@ -89,14 +89,14 @@ TEST(GameModels, TheShadowDiscFadesToItsRimAndTheSkyIsSeenFromInside) {
   EXPECT_GT(middle, 0.3f);
   EXPECT_FLOAT_EQ(rim, 1.0f) << "the rim is fully transparent";
 
-  const auto dome = MeshLibrary::Shared().Get("Dome");
+  const auto dome = platform::render::MeshLibrary::Shared().Get("Dome");
   ASSERT_EQ(dome->colors.size(), dome->vertices.size());
-  Color top{}, low{};
+  platform::engine::Color top{}, low{};
   float topY = -1, lowY = 2;
   for (size_t t = 0; t < dome->indices.size(); t += 3) {
-    const Vector3 centre = (dome->vertices[dome->indices[t]] + dome->vertices[dome->indices[t + 1]] +
+    const platform::engine::Vector3 centre = (dome->vertices[dome->indices[t]] + dome->vertices[dome->indices[t + 1]] +
                             dome->vertices[dome->indices[t + 2]]) / 3.0f;
-    EXPECT_LT(Vector3::Dot(FaceNormal(*dome, t), centre), 0) << "triangle " << t / 3 << " faces outwards";
+    EXPECT_LT(platform::engine::Vector3::Dot(FaceNormal(*dome, t), centre), 0) << "triangle " << t / 3 << " faces outwards";
   }
   for (size_t i = 0; i < dome->vertices.size(); ++i) {
     if (dome->vertices[i].y > topY) { topY = dome->vertices[i].y; top = dome->colors[i]; }
@@ -117,7 +117,7 @@ TEST(GameModels, LongModelsAreSlicedSoTheWorldBendCanCurveThem) {
   // Trains are stretched to 10-30 m and the ramp to 11 m: no triangle may span a long stretch of road.
   for (const char* name : {"Train", "Train2", "Train3", "RampSlope", "Road", "Rail", "BonusRoad"}) {
     SCOPED_TRACE(name);
-    const auto mesh = MeshLibrary::Shared().Get(name);
+    const auto mesh = platform::render::MeshLibrary::Shared().Get(name);
     float longest = 0;
     for (size_t t = 0; t < mesh->indices.size(); t += 3) {
       float lo = 1e9f, hi = -1e9f;
@@ -135,4 +135,4 @@ TEST(GameModels, LongModelsAreSlicedSoTheWorldBendCanCurveThem) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace assets::test

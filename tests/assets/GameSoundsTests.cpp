@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace assets::test {
 namespace {
 
 struct Sound {
   const char* name;
-  AudioClipPtr (*make)();
+  platform::audio::AudioClipPtr (*make)();
   bool loops;
 };
 
@@ -28,7 +28,7 @@ constexpr Sound kSounds[] = {
 };
 
 // A clip of that name, of a sensible length, finite, loud but within full scale, heard through the mixer.
-void ExpectAudible(const AudioClipPtr& clip, const std::string& name, bool loops) {
+void ExpectAudible(const platform::audio::AudioClipPtr& clip, const std::string& name, bool loops) {
   ASSERT_TRUE(clip) << name;
   EXPECT_EQ(clip->Name(), name);
   EXPECT_GE(clip->LengthSeconds(), 0.04f) << name;
@@ -41,16 +41,16 @@ void ExpectAudible(const AudioClipPtr& clip, const std::string& name, bool loops
   EXPECT_LE(peak, 1.0f) << name;
   EXPECT_GT(peak, 0.5f) << name;
 
-  SoftwareMixer mixer(1);
+  platform::audio::SoftwareMixer mixer(1);
   mixer.Play(0, clip, 1, 1, loops);
-  const auto out = test::RenderSeconds(mixer, std::min(clip->LengthSeconds(), 0.5f));
-  EXPECT_GT(test::Rms(out), 0.02) << name;
+  const auto out = platform::audio::test::RenderSeconds(mixer, std::min(clip->LengthSeconds(), 0.5f));
+  EXPECT_GT(platform::audio::test::Rms(out), 0.02) << name;
 }
 
 TEST(GameSounds, EverySoundIsAudibleFiniteAndWithinFullScale) {
   std::set<std::string> names;
   for (const Sound& sound : kSounds) {
-    const AudioClipPtr clip = sound.make();
+    const platform::audio::AudioClipPtr clip = sound.make();
     ExpectAudible(clip, sound.name, sound.loops);
     if (clip) names.insert(clip->Name());
   }
@@ -61,7 +61,7 @@ TEST(GameSounds, EverySoundIsAudibleFiniteAndWithinFullScale) {
 TEST(GameSounds, EveryCharacterHasAVoiceOfItsOwn) {
   std::vector<std::vector<float>> heard;
   for (int hero = 1; hero <= GameSounds::kHeroVoices; ++hero) {
-    const AudioClipPtr voice = GameSounds::HeroVoice(hero);
+    const platform::audio::AudioClipPtr voice = GameSounds::HeroVoice(hero);
     ExpectAudible(voice, GameSounds::HeroVoiceName(hero), false);
     if (!voice) continue;
     EXPECT_LE(voice->LengthSeconds(), 1.0f) << "a short call";
@@ -76,7 +76,7 @@ TEST(GameSounds, EveryCharacterHasAVoiceOfItsOwn) {
 TEST(GameSounds, LoopingSoundsMeetThemselvesWithoutAClick) {
   for (const Sound& sound : kSounds) {
     if (!sound.loops) continue;
-    const AudioClipPtr clip = sound.make();
+    const platform::audio::AudioClipPtr clip = sound.make();
     const auto& samples = clip->Samples();
     EXPECT_LT(std::abs(samples.front()), 0.05f) << sound.name;
     EXPECT_LT(std::abs(samples.back()), 0.05f) << sound.name;
@@ -85,11 +85,11 @@ TEST(GameSounds, LoopingSoundsMeetThemselvesWithoutAClick) {
 }
 
 TEST(GameSounds, LoopedMusicKeepsPlayingPastItsLength) {
-  SoftwareMixer mixer(1);
+  platform::audio::SoftwareMixer mixer(1);
   mixer.Play(0, GameSounds::MusicLoop(), 1, 1, true);
-  const auto out = test::RenderSeconds(mixer, 9.0);
+  const auto out = platform::audio::test::RenderSeconds(mixer, 9.0);
   EXPECT_TRUE(mixer.IsPlaying(0));
-  EXPECT_GT(test::Rms(out, out.size() - 2 * 22050), 0.02);  // the last half second, past the 8 s clip
+  EXPECT_GT(platform::audio::test::Rms(out, out.size() - 2 * 22050), 0.02);  // the last half second, past the 8 s clip
 }
 
 TEST(GameSounds, SoundsAreTheSameEveryTime) {
@@ -98,4 +98,4 @@ TEST(GameSounds, SoundsAreTheSameEveryTime) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace assets::test

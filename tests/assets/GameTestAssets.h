@@ -5,6 +5,6 @@
 
 #include "assets/RegisterGameAssets.h"
 
-namespace gametest {
+namespace assets::test {
 inline const bool kGameAssetsRegistered = (RegisterGameAssets(), true);
-}  // namespace gametest
+}  // namespace assets::test

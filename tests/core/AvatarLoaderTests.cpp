@@ -7,6 +7,7 @@
 
 #include <string>
 
+namespace core::test {
 namespace {
 
 struct AddressCase {
@@ -63,3 +64,4 @@ TEST(AvatarLoaderTest, ARefusedAddressSendsNothing) {
 }
 
 }  // namespace
+}  // namespace core::test

@@ -16,14 +16,14 @@
 #include <filesystem>
 #include <unistd.h>
 
-namespace coretest {
+namespace core::test {
 
-class TestDevice : public platform::Device {
+class TestDevice : public platform::device::Device {
  public:
   std::string UniqueIdentifier() override { return identifier; }
   std::string SystemLanguage() override { return language; }
-  platform::LocalDateTime Now() const override { return now; }
-  platform::LocationService& Location() override { return location; }
+  platform::device::LocalDateTime Now() const override { return now; }
+  platform::device::LocationService& Location() override { return location; }
   bool OpenUrl(const std::string&) override { return false; }
   bool ShareText(const std::string&, const std::string&) override { return false; }
   void Quit() override {}
@@ -31,8 +31,8 @@ class TestDevice : public platform::Device {
 
   std::string identifier = "4f3a9c0d2e";
   std::string language = "English";
-  platform::LocalDateTime now{2026, 12, 22, 10, 30, 0, 2};
-  platform::NoLocationService location;
+  platform::device::LocalDateTime now{2026, 12, 22, 10, 30, 0, 2};
+  platform::device::NoLocationService location;
 };
 
 class ProfileFixture : public GameFixture {
@@ -40,7 +40,7 @@ class ProfileFixture : public GameFixture {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(SaveLoadData::LoadSettings(PLOVANTIX_TEST_CONTENT, &error)) << error;
-    ASSERT_TRUE(AllLanguages::Load(PLOVANTIX_TEST_CONTENT, Modules::coinBonusInvite, &error)) << error;
+    ASSERT_TRUE(meta::AllLanguages::Load(PLOVANTIX_TEST_CONTENT, Modules::coinBonusInvite, &error)) << error;
     dir = std::filesystem::temp_directory_path() /
           ("plovantix-core-" + std::to_string(::getpid()) + "-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -50,17 +50,17 @@ class ProfileFixture : public GameFixture {
   }
   void TearDown() override {
     Modules::SetDevice(nullptr);
-    platform::SettingsStore::SetCurrent(nullptr);
+    platform::store::SettingsStore::SetCurrent(nullptr);
     store.reset();
     std::filesystem::remove_all(dir);
   }
   // Closes and opens the store again, as a new start of the game does.
   void Reopen() {
-    platform::SettingsStore::SetCurrent(nullptr);
+    platform::store::SettingsStore::SetCurrent(nullptr);
     store.reset();
-    store = platform::SettingsStore::Open(dir.string(), GameIdentity::kStoreApplicationId);
+    store = platform::store::SettingsStore::Open(dir.string(), GameIdentity::kStoreApplicationId);
     ASSERT_NE(store, nullptr);
-    platform::SettingsStore::SetCurrent(store.get());
+    platform::store::SettingsStore::SetCurrent(store.get());
   }
   // A new start: a fresh record (the process would start with the initial values) reading the profile.
   void StartGame() {
@@ -87,7 +87,7 @@ class ProfileFixture : public GameFixture {
 
   TestDevice device;
   std::filesystem::path dir;
-  std::unique_ptr<platform::SettingsStore> store;
+  std::unique_ptr<platform::store::SettingsStore> store;
 };
 
-}  // namespace coretest
+}  // namespace core::test

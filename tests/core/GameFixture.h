@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+namespace core::test {
 class GameFixture : public ::testing::Test {
  protected:
   // Runs after the test's own members (its engine) are gone; the fields are restored after it.
@@ -16,3 +17,4 @@ class GameFixture : public ::testing::Test {
  private:
   platform::test::StaticFieldSnapshot record{Modules::StaticClass()};
 };
+}  // namespace core::test

@@ -14,8 +14,9 @@
 #include <string>
 #include <vector>
 
-using coretest::ProfileFixture;
-using engine::Object;
+namespace core::test {
+using test::ProfileFixture;
+using platform::engine::Object;
 
 namespace {
 
@@ -39,8 +40,8 @@ class GameOverTest : public ProfileFixture {
     e.CreateObject("Background", Modules::panelBonus);
     Object* content = e.CreateObject("Content", Modules::panelBonus);
     e.CreateObject("Icon", content);
-    amount = e.CreateObject("Amount", content)->AddComponent<engine::Text>();
-    e.CreateObject("Title", content)->AddComponent<engine::Text>();
+    amount = e.CreateObject("Amount", content)->AddComponent<platform::ui::Text>();
+    e.CreateObject("Title", content)->AddComponent<platform::ui::Text>();
     Modules::panelBonus->SetActive(false);
     Modules::bonusFirst = 1;
     Modules::timeSaveMe = 0;
@@ -62,9 +63,9 @@ class GameOverTest : public ProfileFixture {
     return "none";
   }
 
-  engine::Engine e;
+  platform::engine::Engine e;
   MessageSaveMe* offer = nullptr;
-  engine::Text* amount = nullptr;
+  platform::ui::Text* amount = nullptr;
 };
 
 TEST_F(GameOverTest, EachContinuationOfARunCostsTwiceTheLast) {
@@ -144,10 +145,10 @@ TEST_F(GameOverTest, TheFirstRunEverEndsWithTheWelcomeBonusOnce) {
 TEST_F(GameOverTest, TheOfferRunsThreeSecondsOfGameTimeThenSettles) {
   offer->StartShowMessage();
   EXPECT_EQ(offer->totalTime, 150);
-  engine::Time::SetTimeScale(0);
+  platform::engine::Time::SetTimeScale(0);
   for (int i = 0; i < 60; ++i) e.Frame(1.0 / 60);
   EXPECT_EQ(offer->tunTime, 0) << "no time passes while the game stands still";
-  engine::Time::SetTimeScale(1);
+  platform::engine::Time::SetTimeScale(1);
   for (int i = 0; i < 150; ++i) offer->FixedUpdate();
   EXPECT_TRUE(offer->GetObject().ActiveSelf()) << "still open on its last step";
   EXPECT_EQ(PageShown(), "main");
@@ -201,14 +202,14 @@ TEST_F(GameOverTest, FixedRewards) {
 }
 
 // A network that keeps what it was asked to share and answers when the test says.
-class RecordingNetwork : public platform::SocialNetwork {
+class RecordingNetwork : public platform::social::SocialNetwork {
  public:
   void ShareLink(const std::string& l, const std::string& t, const std::string& d, const std::string& p,
-                 std::function<void(const platform::ShareResult&)> handler) override {
+                 std::function<void(const platform::social::ShareResult&)> handler) override {
     link = l, title = t, description = d, picture = p, done = std::move(handler);
   }
   std::string link, title, description, picture;
-  std::function<void(const platform::ShareResult&)> done;
+  std::function<void(const platform::social::ShareResult&)> done;
 };
 
 TEST_F(GameOverTest, SharingTheBestScoreGivesTheShareRewardWhateverTheOutcome) {
@@ -222,8 +223,8 @@ TEST_F(GameOverTest, SharingTheBestScoreGivesTheShareRewardWhateverTheOutcome) {
   Modules::ClickShareFB();
   EXPECT_EQ(network.link, "https://example.invalid/go?to=store");
   EXPECT_EQ(network.title, "Wendrifax");
-  EXPECT_EQ(network.description, AllLanguages::menuInforDetail[0] + ". " + AllLanguages::menuInforStart[0] + " 4321 " +
-                                     AllLanguages::menuInforEnd[0]);
+  EXPECT_EQ(network.description, meta::AllLanguages::menuInforDetail[0] + ". " + meta::AllLanguages::menuInforStart[0] + " 4321 " +
+                                     meta::AllLanguages::menuInforEnd[0]);
   EXPECT_EQ(network.picture, "https://example.invalid/icon.png");
   EXPECT_FALSE(Modules::CheckReceivedFB()) << "nothing until the share has ended";
   network.done({false, "cancelled"});
@@ -238,3 +239,4 @@ TEST_F(GameOverTest, SharingTheBestScoreGivesTheShareRewardWhateverTheOutcome) {
 }
 
 }  // namespace
+}  // namespace core::test

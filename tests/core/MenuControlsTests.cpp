@@ -16,15 +16,16 @@
 #include <string>
 #include <vector>
 
-using engine::Object;
+namespace core::test {
+using platform::engine::Object;
 
 namespace {
 
 // Stands for a page controller or a dialog of a later part of the game.
-class PageProbe : public engine::Behaviour<PageProbe> {
+class PageProbe : public platform::engine::Behaviour<PageProbe> {
  public:
   static constexpr const char* kClassName = "PageProbe";
-  static void Register(engine::ClassBuilder<PageProbe>& b) {
+  static void Register(platform::engine::ClassBuilder<PageProbe>& b) {
     b.Method("CallStart", &PageProbe::CallStart);
     b.Method("ShowMessageBox", &PageProbe::ShowMessageBox);
     b.Method("StartShowMessage", &PageProbe::StartShowMessage);
@@ -39,7 +40,7 @@ class MenuControlsTest : public GameFixture {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(AllLanguages::Load(PLOVANTIX_TEST_CONTENT, 300, &error)) << error;
+    ASSERT_TRUE(meta::AllLanguages::Load(PLOVANTIX_TEST_CONTENT, 300, &error)) << error;
     Modules::indexLanguage = 0;
     camera = e.CreateObject("Main Camera");
     page = camera->AddComponent<PageMainGame>();
@@ -62,7 +63,7 @@ class MenuControlsTest : public GameFixture {
     return d;
   }
 
-  engine::Engine e;
+  platform::engine::Engine e;
   Object* camera = nullptr;
   Object* menu = nullptr;
   PageMainGame* page = nullptr;
@@ -70,49 +71,49 @@ class MenuControlsTest : public GameFixture {
 
 TEST_F(MenuControlsTest, TheMenuTextsTakeTheirLanguageAndFont) {
   struct Label {
-    engine::Text* PageMainGame::*field;
+    platform::ui::Text* PageMainGame::*field;
     const std::vector<std::string>& list;
     bool fontA;
   };
   const Label labels[] = {
-      {&PageMainGame::textTapToPlay, AllLanguages::menuTapToPlay, true},
-      {&PageMainGame::textButMission, AllLanguages::menuMissions, true},
-      {&PageMainGame::textButChallenge, AllLanguages::menuChallenge, true},
-      {&PageMainGame::textButTopRun, AllLanguages::menuTopRun, true},
-      {&PageMainGame::textButHero, AllLanguages::menuHero, true},
-      {&PageMainGame::textButShop, AllLanguages::menuShop, true},
-      {&PageMainGame::textButOnline, AllLanguages::menuOnline, true},
-      {&PageMainGame::textButApply, AllLanguages::menuApply, true},
-      {&PageMainGame::textButCancel, AllLanguages::menuCancel, true},
-      {&PageMainGame::textButUpVideo, AllLanguages::menuUpVideo, true},
-      {&PageMainGame::textFindOpponents, AllLanguages::menuFindOpponents, true},
-      {&PageMainGame::textTitleBonusFirst, AllLanguages::playBonusTitle, true},
-      {&PageMainGame::textContentBonusFirst, AllLanguages::playBonusContent, false},
-      {&PageMainGame::textButtonBonusFirst, AllLanguages::playBonusButton, true},
-      {&PageMainGame::textNoteGetFree, AllLanguages::menuGetFree, false},
+      {&PageMainGame::textTapToPlay, meta::AllLanguages::menuTapToPlay, true},
+      {&PageMainGame::textButMission, meta::AllLanguages::menuMissions, true},
+      {&PageMainGame::textButChallenge, meta::AllLanguages::menuChallenge, true},
+      {&PageMainGame::textButTopRun, meta::AllLanguages::menuTopRun, true},
+      {&PageMainGame::textButHero, meta::AllLanguages::menuHero, true},
+      {&PageMainGame::textButShop, meta::AllLanguages::menuShop, true},
+      {&PageMainGame::textButOnline, meta::AllLanguages::menuOnline, true},
+      {&PageMainGame::textButApply, meta::AllLanguages::menuApply, true},
+      {&PageMainGame::textButCancel, meta::AllLanguages::menuCancel, true},
+      {&PageMainGame::textButUpVideo, meta::AllLanguages::menuUpVideo, true},
+      {&PageMainGame::textFindOpponents, meta::AllLanguages::menuFindOpponents, true},
+      {&PageMainGame::textTitleBonusFirst, meta::AllLanguages::playBonusTitle, true},
+      {&PageMainGame::textContentBonusFirst, meta::AllLanguages::playBonusContent, false},
+      {&PageMainGame::textButtonBonusFirst, meta::AllLanguages::playBonusButton, true},
+      {&PageMainGame::textNoteGetFree, meta::AllLanguages::menuGetFree, false},
   };
-  for (const Label& label : labels) page->*label.field = e.CreateObject("Label")->AddComponent<engine::Text>();
-  page->textNeedKeys = e.CreateObject("NeedKeys")->AddComponent<engine::Text>();
+  for (const Label& label : labels) page->*label.field = e.CreateObject("Label")->AddComponent<platform::ui::Text>();
+  page->textNeedKeys = e.CreateObject("NeedKeys")->AddComponent<platform::ui::Text>();
   page->textNeedKeys->SetText("NEED KEYS: 4");
-  for (int language = 0; language < AllLanguages::kLanguageCount; ++language) {
-    SCOPED_TRACE("language " + AllLanguages::listLangShort[static_cast<size_t>(language)]);
+  for (int language = 0; language < meta::AllLanguages::kLanguageCount; ++language) {
+    SCOPED_TRACE("language " + meta::AllLanguages::listLangShort[static_cast<size_t>(language)]);
     Modules::indexLanguage = language;
     page->ChangeAllLanguage();
     for (const Label& label : labels) {
-      const engine::Text* text = page->*label.field;
+      const platform::ui::Text* text = page->*label.field;
       EXPECT_EQ(text->GetText(), label.list[static_cast<size_t>(language)]);
-      const auto& fonts = label.fontA ? AllLanguages::listFontLangA : AllLanguages::listFontLangB;
+      const auto& fonts = label.fontA ? meta::AllLanguages::listFontLangA : meta::AllLanguages::listFontLangB;
       EXPECT_EQ(text->GetFont().path, fonts[static_cast<size_t>(language)].path);
     }
     EXPECT_EQ(page->textNeedKeys->GetText(), "NEED KEYS: 4") << "only its font changes here";
-    EXPECT_EQ(page->textNeedKeys->GetFont().path, AllLanguages::listFontLangA[static_cast<size_t>(language)].path);
+    EXPECT_EQ(page->textNeedKeys->GetFont().path, meta::AllLanguages::listFontLangA[static_cast<size_t>(language)].path);
   }
 }
 
 TEST_F(MenuControlsTest, AButtonShowsOnlyWhileItsPageOrDialogIsInTheGame) {
   // Nothing of the later parts: only the settings, the rate dialog and the two record dialogs here.
-  camera->AddComponent<MissionsController>();
-  camera->AddComponent<ChallengeController>();
+  camera->AddComponent<meta::MissionsController>();
+  camera->AddComponent<meta::ChallengeController>();
   page->missionsBox = e.CreateObject("MissionsBox");
   page->challengeBox = e.CreateObject("ChallengeBox");
   page->mesSetting = Dialog("Setting");
@@ -149,3 +150,4 @@ TEST_F(MenuControlsTest, AButtonShowsOnlyWhileItsPageOrDialogIsInTheGame) {
 }
 
 }  // namespace
+}  // namespace core::test

@@ -19,8 +19,9 @@
 #include <string>
 #include <vector>
 
-using engine::Engine;
-using engine::Object;
+namespace core::test {
+using platform::engine::Engine;
+using platform::engine::Object;
 
 namespace {
 
@@ -45,20 +46,20 @@ class HudFixture : public GameFixture {
     Object* templates = e.CreateObject("Templates");
     templates->SetActive(false);
     Object* button = e.CreateObject("ButtonItemBuy", templates);
-    e.CreateObject("Icon", button)->AddComponent<engine::Image>();
-    e.CreateObject("Number", button)->AddComponent<engine::Text>();
+    e.CreateObject("Icon", button)->AddComponent<platform::ui::Image>();
+    e.CreateObject("Number", button)->AddComponent<platform::ui::Text>();
     Object* lock = e.CreateObject("IconLock", button);
-    lock->AddComponent<engine::Image>();
+    lock->AddComponent<platform::ui::Image>();
     e.CreateObject("Lock", lock);
     page->panelShowBuyItems = button;
     Object* effect = e.CreateObject("EffectAddPoint", templates);
-    e.CreateObject("TextXPoint", effect)->AddComponent<engine::Text>();
+    e.CreateObject("TextXPoint", effect)->AddComponent<platform::ui::Text>();
     page->panelEffectAddPoint = effect;
     Object* skis = e.CreateObject("Skis");
-    page->textSkis = skis->AddComponent<engine::Text>();
+    page->textSkis = skis->AddComponent<platform::ui::Text>();
     page->parentSkis = e.CreateObject("ParentSkis", skis);
     rivalPanel = e.CreateObject("HighScoreNow");
-    e.CreateObject("TextHighScore", rivalPanel)->AddComponent<engine::Text>();
+    e.CreateObject("TextHighScore", rivalPanel)->AddComponent<platform::ui::Text>();
     page->panelHighScoreNow = rivalPanel;
     // The page registers these when it wakes, which it did as it was added.
     Modules::containButtonBuy = buttonBuy;
@@ -72,10 +73,10 @@ class HudFixture : public GameFixture {
   }
   static bool Locked(const Object& button) {
     const Object* lock = button.FindChild("IconLock");
-    return lock->GetComponent<engine::Image>()->Enabled() && lock->FindChild("Lock")->ActiveSelf();
+    return lock->GetComponent<platform::ui::Image>()->Enabled() && lock->FindChild("Lock")->ActiveSelf();
   }
   static std::string TextOf(const Object& o, const char* child) {
-    return o.FindChild(child)->GetComponent<engine::Text>()->GetText();
+    return o.FindChild(child)->GetComponent<platform::ui::Text>()->GetText();
   }
   // The "+N" effects on show under a parent (the pool keeps the others there, hidden).
   static std::vector<const Object*> Shown(const Object& parent) {
@@ -226,7 +227,7 @@ TEST_F(HudFixture, APreparedRunCancelsTheLastRunsWaitForRivals) {
 TEST_F(HudFixture, TheChallengeShowsItsLettersWithTheCollectedOnesYellow) {
   Object* panel = e.CreateObject("Challenge");
   Object* content = e.CreateObject("Content", panel);
-  e.CreateObject("Text", content)->AddComponent<engine::Text>();
+  e.CreateObject("Text", content)->AddComponent<platform::ui::Text>();
   Modules::panelChallenge = panel;
   Modules::listTextRequire = {"R", "U", "N"};
   Modules::listTextColect = {"R"};
@@ -236,7 +237,7 @@ TEST_F(HudFixture, TheChallengeShowsItsLettersWithTheCollectedOnesYellow) {
     ASSERT_EQ(content->ChildCount(), 3u) << "round " << round << ": one text per letter, the old copies gone";
     std::string shown;
     for (size_t i = 0; i < 3; ++i) {
-      auto* t = content->Child(i)->GetComponent<engine::Text>();
+      auto* t = content->Child(i)->GetComponent<platform::ui::Text>();
       shown += t->GetText();
       const bool yellow = t->GetColor().b < 0.1f;
       EXPECT_EQ(yellow, i < Modules::listTextColect.size()) << "round " << round << ", letter " << i;
@@ -244,7 +245,7 @@ TEST_F(HudFixture, TheChallengeShowsItsLettersWithTheCollectedOnesYellow) {
     EXPECT_EQ(shown, "RUN");
     Modules::listTextColect = {"R", "U"};
   }
-  EXPECT_GT(content->Child(1)->GetComponent<engine::Text>()->GetColor().r, 0.9f) << "the second letter now collected";
+  EXPECT_GT(content->Child(1)->GetComponent<platform::ui::Text>()->GetColor().r, 0.9f) << "the second letter now collected";
   // A shorter word hides the copies it does not need, and a longer one shows them again: a letter
   // picked up in a run makes no new text.
   Modules::listTextRequire = {"G", "O"};
@@ -252,25 +253,25 @@ TEST_F(HudFixture, TheChallengeShowsItsLettersWithTheCollectedOnesYellow) {
   PageMainGame::UpdateValueChallenge();
   e.Frame(kFrame);
   ASSERT_EQ(content->ChildCount(), 3u);
-  EXPECT_EQ(content->Child(0)->GetComponent<engine::Text>()->GetText() + content->Child(1)->GetComponent<engine::Text>()->GetText(), "GO");
+  EXPECT_EQ(content->Child(0)->GetComponent<platform::ui::Text>()->GetText() + content->Child(1)->GetComponent<platform::ui::Text>()->GetText(), "GO");
   EXPECT_FALSE(content->Child(2)->ActiveSelf());
   Modules::listTextRequire = {"R", "U", "N"};
   PageMainGame::UpdateValueChallenge();
   e.Frame(kFrame);
   ASSERT_EQ(content->ChildCount(), 3u);
   EXPECT_TRUE(content->Child(2)->ActiveSelf());
-  EXPECT_EQ(content->Child(2)->GetComponent<engine::Text>()->GetText(), "N");
+  EXPECT_EQ(content->Child(2)->GetComponent<platform::ui::Text>()->GetText(), "N");
   Modules::listTextRequire.clear();
   Modules::listTextColect.clear();
 }
 
 TEST_F(HudFixture, TheMissionPanelShowsItsCountAndTheChallengePanelHidesAfterTwoSeconds) {
   Object* missions = e.CreateObject("Missions");
-  auto* icon = e.CreateObject("IconMissions", missions)->AddComponent<engine::Image>();
+  auto* icon = e.CreateObject("IconMissions", missions)->AddComponent<platform::ui::Image>();
   Object* holder = e.CreateObject("TextMissions", missions);
-  auto* count = e.CreateObject("TextMissions", holder)->AddComponent<engine::Text>();
+  auto* count = e.CreateObject("TextMissions", holder)->AddComponent<platform::ui::Text>();
   Object* challenge = e.CreateObject("Challenge");
-  e.CreateObject("Text", e.CreateObject("Content", challenge))->AddComponent<engine::Text>();
+  e.CreateObject("Text", e.CreateObject("Content", challenge))->AddComponent<platform::ui::Text>();
   missions->SetActive(false);
   challenge->SetActive(false);
   Modules::panelMissions = missions;
@@ -284,7 +285,7 @@ TEST_F(HudFixture, TheMissionPanelShowsItsCountAndTheChallengePanelHidesAfterTwo
   Modules::dataChallengeUse = "c;GO;1;100,200";
   Modules::runItemMissions = 3;
   Modules::totalItemMissions = 10;
-  engine::Sprite coinIcon, boxIcon;
+  platform::render::Sprite coinIcon, boxIcon;
   Modules::listMissions = {ListMissionsClass(&coinIcon, nullptr), ListMissionsClass(&boxIcon, nullptr)};
   Modules::indexItemMissions = 1;
   page->ShowMissionsChallenge();
@@ -308,10 +309,10 @@ TEST_F(HudFixture, TheMissionPanelShowsItsCountAndTheChallengePanelHidesAfterTwo
 
 TEST_F(HudFixture, AButtonSwitchedOffTakesNoPressesAndTakesTheDisabledColours) {
   Object* o = e.CreateObject("ShareVideo");
-  auto* background = o->AddComponent<engine::Image>();
-  auto* button = o->AddComponent<engine::Button>();
+  auto* background = o->AddComponent<platform::ui::Image>();
+  auto* button = o->AddComponent<platform::ui::Button>();
   Object* label = e.CreateObject("Label", o);
-  auto* text = label->AddComponent<engine::Text>();
+  auto* text = label->AddComponent<platform::ui::Text>();
   auto* status = o->AddComponent<ButtonStatus>();
   status->myBackground = background;
   status->myText = text;
@@ -331,13 +332,13 @@ TEST_F(HudFixture, AButtonSwitchedOffTakesNoPressesAndTakesTheDisabledColours) {
 
 TEST_F(HudFixture, TheVideoShareButtonIsOnOnlyWhileARecordedVideoWaits) {
   Object* o = e.CreateObject("ShareVideo");
-  o->AddComponent<engine::Image>();
-  auto* button = o->AddComponent<engine::Button>();
+  o->AddComponent<platform::ui::Image>();
+  auto* button = o->AddComponent<platform::ui::Button>();
   o->AddComponent<ButtonStatus>();
   PageMainGame::SetStatusButShareVideo(o);
   EXPECT_FALSE(button->IsInteractable()) << "no recorder in the scene";
-  auto* recorder = e.CreateObject("Recorder")->AddComponent<Recorder>();
-  ASSERT_EQ(Recorder::Instance, recorder);
+  auto* recorder = e.CreateObject("Recorder")->AddComponent<meta::Recorder>();
+  ASSERT_EQ(meta::Recorder::Instance, recorder);
   PageMainGame::SetStatusButShareVideo(o);
   EXPECT_FALSE(button->IsInteractable()) << "nothing recorded";
   recorder->isAvailableVideo = true;
@@ -347,3 +348,4 @@ TEST_F(HudFixture, TheVideoShareButtonIsOnOnlyWhileARecordedVideoWaits) {
 }
 
 }  // namespace
+}  // namespace core::test

@@ -14,8 +14,9 @@
 
 #include <string>
 
-using engine::Engine;
-using engine::Object;
+namespace core::test {
+using platform::engine::Engine;
+using platform::engine::Object;
 
 namespace {
 
@@ -30,25 +31,25 @@ class TouchFixture : public GameFixture {
     e.GetInput().SetScreenSize(480, 800);
     Object* camera = e.CreateObject("Main Camera");
     page = camera->AddComponent<PageMainGame>();
-    auto* surface = e.CreateObject("TouchPlay")->AddComponent<engine::TouchSurface>();
+    auto* surface = e.CreateObject("TouchPlay")->AddComponent<platform::ui::TouchSurface>();
     surface->target = camera;
     surface->pressMethod = "InputButtonDown";
     surface->holdMethod = "InputButtonStay";
     surface->releaseMethod = "InputButtonUp";
     e.Frame(kFrame);  // starts the page
   }
-  void TearDown() override { engine::Time::SetTimeScale(1); }
+  void TearDown() override { platform::engine::Time::SetTimeScale(1); }
 
-  void Event(engine::InputEventKind kind, float x, float y) {
-    engine::InputEvent event;
+  void Event(platform::engine::InputEventKind kind, float x, float y) {
+    platform::engine::InputEvent event;
     event.kind = kind;
     event.position = {x, y};
     e.GetInput().Queue(event);
     e.Frame(kFrame);
   }
-  void Press(float x, float y) { Event(engine::InputEventKind::PointerDown, x, y); }
-  void Move(float x, float y) { Event(engine::InputEventKind::PointerMove, x, y); }
-  void Release(float x, float y) { Event(engine::InputEventKind::PointerUp, x, y); }
+  void Press(float x, float y) { Event(platform::engine::InputEventKind::PointerDown, x, y); }
+  void Move(float x, float y) { Event(platform::engine::InputEventKind::PointerMove, x, y); }
+  void Release(float x, float y) { Event(platform::engine::InputEventKind::PointerUp, x, y); }
   void Tap(float x, float y) {
     Press(x, y);
     Release(x, y);
@@ -187,12 +188,12 @@ TEST_F(TouchFixture, AThirdTapAfterADoubleTapStartsANewPair) {
 }
 
 TEST_F(TouchFixture, APressDuringThePauseNeverSwipes) {
-  engine::Time::SetTimeScale(0);
+  platform::engine::Time::SetTimeScale(0);
   Press(240, 400);
   Move(240, 500);
   EXPECT_EQ(page->oldSwipe, "");
   EXPECT_FALSE(page->firstSwipe) << "the page drops the press every paused frame";
-  engine::Time::SetTimeScale(1);
+  platform::engine::Time::SetTimeScale(1);
   Move(240, 600);
   EXPECT_EQ(page->oldSwipe, "") << "the press begun in the pause stays dead after it";
   Release(240, 600);
@@ -202,14 +203,15 @@ TEST_F(TouchFixture, APressHeldIntoThePauseIsDropped) {
   Press(240, 400);
   Move(240, 420);
   ASSERT_TRUE(page->firstSwipe);
-  engine::Time::SetTimeScale(0);
+  platform::engine::Time::SetTimeScale(0);
   e.Frame(kFrame);
   Move(240, 600);
   EXPECT_EQ(page->oldSwipe, "");
-  engine::Time::SetTimeScale(1);
+  platform::engine::Time::SetTimeScale(1);
   Move(240, 700);
   EXPECT_EQ(page->oldSwipe, "");
   Release(240, 700);
 }
 
 }  // namespace
+}  // namespace core::test

@@ -1,6 +1,7 @@
 #include "CoreFixture.h"
 
-using coretest::ProfileFixture;
+namespace core::test {
+using test::ProfileFixture;
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST_F(ProfileFixture, TheDeviceLanguageIsAdoptedOnceWhenItIsOneOfTheEleven) {
   EXPECT_EQ(Modules::indexLanguage, 1);
   EXPECT_EQ(SaveLoadData::LoadData("SaveSetLanguage", true), "RU");
   EXPECT_EQ(SaveLoadData::LoadData("SaveCheckLanguage", true), "0");
-  EXPECT_EQ(Modules::fbName, AllLanguages::topNoName[1]);
+  EXPECT_EQ(Modules::fbName, meta::AllLanguages::topNoName[1]);
   device.language = "French";
   StartGame();
   EXPECT_EQ(Modules::indexLanguage, 1) << "later changes of the device language are ignored";
@@ -153,3 +154,4 @@ TEST_F(ProfileFixture, DateTimeEntriesAreSixPlainIntegers) {
 }
 
 }  // namespace
+}  // namespace core::test

@@ -3,7 +3,8 @@
 #include "platform/engine/Engine.h"
 #include "tests/core/GameFixture.h"
 
-using coretest::ProfileFixture;
+namespace core::test {
+using test::ProfileFixture;
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST(EncodingTest, TrackPointsAreThousandthsWithASign) {
   } cases[] = {{12.3456f, "12346"}, {-0.5f, "-500"}, {-0.25f, "-250"}, {0, "0"}, {3, "3000"}, {-12.0004f, "-12000"}};
   for (const auto& c : cases) {
     EXPECT_EQ(Modules::EncodePoint(c.value), c.text) << c.value;
-    EXPECT_NEAR(Modules::DecodePoint(c.text), engine::RoundHalfEven(c.value * 1000.0) / 1000.0, 1e-6);
+    EXPECT_NEAR(Modules::DecodePoint(c.text), platform::engine::RoundHalfEven(c.value * 1000.0) / 1000.0, 1e-6);
   }
   EXPECT_NEAR(Modules::DecodePoint("--250"), -0.25, 1e-6) << "every '-' goes when the text starts with one";
   EXPECT_NEAR(Modules::DecodePoint("1500"), 1.5, 1e-6);
@@ -98,16 +99,17 @@ class ModulesTest : public GameFixture {};
 TEST_F(ModulesTest, PowerUpDurationsGrowWithTheUpgradeLevel) {
   Modules::levelUpgradeMagnet = 4;
   Modules::levelUpgradeSkis = 0;
-  EXPECT_EQ(Modules::GetTimeItemUse(TypeItems::magnet), (engine::Vector2{17, 22}));
-  EXPECT_EQ(Modules::GetTimeItemUse(TypeItems::hoverboard), (engine::Vector2{10, 12}));
-  EXPECT_EQ(Modules::GetTimeItemUse(TypeItems::coin), (engine::Vector2{10, 12})) << "any other kind is the hoverboard";
+  EXPECT_EQ(Modules::GetTimeItemUse(TypeItems::magnet), (platform::engine::Vector2{17, 22}));
+  EXPECT_EQ(Modules::GetTimeItemUse(TypeItems::hoverboard), (platform::engine::Vector2{10, 12}));
+  EXPECT_EQ(Modules::GetTimeItemUse(TypeItems::coin), (platform::engine::Vector2{10, 12})) << "any other kind is the hoverboard";
 }
 
 TEST_F(ModulesTest, SecondsToPhysicsSteps) {
-  engine::Engine e;
+  platform::engine::Engine e;
   EXPECT_EQ(Modules::SecondsToTimePerFrame(5), 250) << "a whole quotient is not raised";
   EXPECT_EQ(Modules::SecondsToTimePerFrame(0), 0);
   EXPECT_EQ(Modules::SecondsToTimePerFrame(17), 850);
 }
 
 }  // namespace
+}  // namespace core::test

@@ -6,6 +6,7 @@
 
 #include <string>
 
+namespace core::test {
 namespace {
 
 struct StoredSetting {
@@ -23,7 +24,7 @@ int Read(const std::string& key) {
   return Modules::curvedWorld;  // "SaveCurvedWorld"
 }
 
-class SettingsLoadTest : public coretest::ProfileFixture {};
+class SettingsLoadTest : public test::ProfileFixture {};
 
 TEST_F(SettingsLoadTest, AStoredSettingOutOfRangeTakesItsDefaultAndTheOthersAreKept) {
   const StoredSetting cases[] = {
@@ -59,3 +60,4 @@ TEST_F(SettingsLoadTest, AStoredSettingOutOfRangeTakesItsDefaultAndTheOthersAreK
 }
 
 }  // namespace
+}  // namespace core::test

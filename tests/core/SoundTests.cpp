@@ -6,15 +6,16 @@
 
 #include <gtest/gtest.h>
 
+namespace core::test {
 namespace {
 
 class SoundTest : public GameFixture {
  protected:
   void SetUp() override {
-    clip = std::make_shared<platform::AudioClip>("coin", std::vector<float>(44100, 0.5f));
-    engine::Object* players = e.CreateObject("Audio");
+    clip = std::make_shared<platform::audio::AudioClip>("coin", std::vector<float>(44100, 0.5f));
+    platform::engine::Object* players = e.CreateObject("Audio");
     for (int i = 0; i < 3; ++i) {
-      auto* source = players->AddComponent<engine::AudioSource>();
+      auto* source = players->AddComponent<platform::audio::AudioSource>();
       source->playOnAwake = false;
       Modules::audioSource.push_back(source);
     }
@@ -33,8 +34,8 @@ class SoundTest : public GameFixture {
     return n;
   }
 
-  engine::Engine e;
-  std::shared_ptr<platform::AudioClip> clip;
+  platform::engine::Engine e;
+  std::shared_ptr<platform::audio::AudioClip> clip;
 };
 
 TEST_F(SoundTest, CoinSoundsRiseInPitchAndStartOverAfterAPause) {
@@ -78,10 +79,10 @@ TEST_F(SoundTest, AFullPoolCutsOffTheFirstPlayerAndEffectsOffPlayNothing) {
 }
 
 TEST_F(SoundTest, MusicLoopsOnItsObjectAtTheMusicVolume) {
-  engine::Object* page = e.CreateObject("Page");
+  platform::engine::Object* page = e.CreateObject("Page");
   Modules::volumeBackground = 0;
   Modules::PlayAudioClipLoop(clip.get(), page);
-  auto* music = page->GetComponent<engine::AudioSource>();
+  auto* music = page->GetComponent<platform::audio::AudioSource>();
   ASSERT_NE(music, nullptr);
   EXPECT_TRUE(music->loop);
   EXPECT_FLOAT_EQ(music->volume, 0);
@@ -91,3 +92,4 @@ TEST_F(SoundTest, MusicLoopsOnItsObjectAtTheMusicVolume) {
 }
 
 }  // namespace
+}  // namespace core::test

@@ -13,9 +13,10 @@
 #include "track/CreatePoolTerrains.h"
 #include "track/TerrainInformation.h"
 
-using coretest::ProfileFixture;
-using engine::Engine;
-using engine::Object;
+namespace core::test {
+using test::ProfileFixture;
+using platform::engine::Engine;
+using platform::engine::Object;
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST_F(StartUpTest, TheStartCounterCountsUpToAThousandAndTheFirstStartStampsTheC
 
 TEST_F(StartUpTest, TheLoadingTextCyclesThroughThreeDots) {
   Object* o = e.CreateObject("Loading");
-  auto* text = o->AddComponent<engine::Text>();
+  auto* text = o->AddComponent<platform::ui::Text>();
   auto* loading = o->AddComponent<TextLoading>();
   loading->textLoading = text;
   Modules::indexLanguage = 0;
@@ -71,15 +72,15 @@ TEST_F(StartUpTest, TheBarBlendsFromStartToEndColourAndTheMainSceneFollows) {
   Object* templates = e.CreateObject("Templates");
   templates->SetActive(false);
   Object* segment = e.CreateObject("A", templates);
-  segment->AddComponent<TerrainInformation>()->codeTerrain = "A";
+  segment->AddComponent<track::TerrainInformation>()->codeTerrain = "A";
   Object* poolObject = e.CreateObject("Pool");
-  auto* pool = poolObject->AddComponent<CreatePoolTerrains>();
+  auto* pool = poolObject->AddComponent<track::CreatePoolTerrains>();
   pool->listTypeTerrain = {segment};
   pool->listSceneTerrain.emplace_back(std::vector<std::string>(50, "A"));
   e.DontDestroyOnLoad(poolObject);
 
   Object* bar = e.CreateObject("Bar");
-  auto* image = bar->AddComponent<engine::Image>();
+  auto* image = bar->AddComponent<platform::ui::Image>();
   auto* loader = bar->AddComponent<LoadController>();
   loader->poolTerrains = poolObject;
   loader->imgProgress = image;
@@ -93,7 +94,7 @@ TEST_F(StartUpTest, TheBarBlendsFromStartToEndColourAndTheMainSceneFollows) {
   EXPECT_EQ(Modules::poolTerrains, poolObject);
   Tick(70);  // 50 copies at one per physics step
   EXPECT_FLOAT_EQ(image->FillAmount(), 1.0f);
-  EXPECT_EQ(image->GetColor(), (engine::Color{0, 0, 1, 1})) << "the end colour at 100 %";
+  EXPECT_EQ(image->GetColor(), (platform::engine::Color{0, 0, 1, 1})) << "the end colour at 100 %";
   EXPECT_FALSE(mainLoaded);
   Tick(75);  // 1.2 s later
   EXPECT_TRUE(mainLoaded);
@@ -105,7 +106,7 @@ TEST_F(StartUpTest, TheBarBlendsFromStartToEndColourAndTheMainSceneFollows) {
 TEST_F(StartUpTest, TheDebugOverlayKeepsItsLastThirtyLines) {
   Object* o = e.CreateObject("Debug");
   o->SetActive(false);
-  auto* text = o->AddComponent<engine::Text>();
+  auto* text = o->AddComponent<platform::ui::Text>();
   auto* debug = o->AddComponent<DebugController>();
   debug->textDebug = text;
   debug->checkFPS = true;
@@ -185,3 +186,4 @@ TEST_F(StartUpTest, SceneReferencesNeverOutliveTheirScene) {
 }
 
 }  // namespace
+}  // namespace core::test

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+namespace core::test {
 namespace {
 
 constexpr float kStep = 0.02f;
@@ -22,23 +23,23 @@ class WornModelTest : public GameFixture {
     shoe = e.CreateObject("ShoeTemplate");
     shoe->SetLocalScale({2, 2, 2});
     shoe->AddComponent<ItemAddHero>()->setupItem = {{"N01", "Feet", {0.25f, 0.05f, 0}, {0, 90, 0}, {0.5f, 0.5f, 0.5f}}};
-    e.CreateObject("Sole", shoe)->AddComponent<engine::MeshRenderer>();
+    e.CreateObject("Sole", shoe)->AddComponent<platform::render::MeshRenderer>();
   }
-  engine::Object* Wear() { return Modules::SetModelUseItem(runner, "N01", shoe, "ShoeLeft", true); }
+  platform::engine::Object* Wear() { return Modules::SetModelUseItem(runner, "N01", shoe, "ShoeLeft", true); }
   size_t Worn() const {
     size_t n = 0;
     for (size_t i = 0; i < bone->ChildCount(); ++i) n += bone->Child(i)->Name() == "ShoeLeft";
     return n;
   }
 
-  engine::Engine e;
-  engine::Object* runner = nullptr;
-  engine::Object* bone = nullptr;
-  engine::Object* shoe = nullptr;
+  platform::engine::Engine e;
+  platform::engine::Object* runner = nullptr;
+  platform::engine::Object* bone = nullptr;
+  platform::engine::Object* shoe = nullptr;
 };
 
 TEST_F(WornModelTest, AModelTakenOffIsPutOnAgainWithTheTemplatesPlacement) {
-  engine::Object* first = Wear();
+  platform::engine::Object* first = Wear();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->Parent(), bone);
   const int id = first->InstanceId();
@@ -48,13 +49,13 @@ TEST_F(WornModelTest, AModelTakenOffIsPutOnAgainWithTheTemplatesPlacement) {
   EXPECT_FALSE(first->ActiveInHierarchy());
 
   // A hidden renderer (the runner was hidden while it wore the model) shows again on the next wear.
-  first->Child(0)->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
-  engine::Object* again = Wear();
+  first->Child(0)->GetComponent<platform::render::MeshRenderer>()->SetEnabled(false);
+  platform::engine::Object* again = Wear();
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->InstanceId(), id) << "the same copy, not a new one";
   EXPECT_EQ(again->Parent(), bone);
   EXPECT_TRUE(again->ActiveInHierarchy());
-  EXPECT_TRUE(again->Child(0)->GetComponent<engine::MeshRenderer>()->Enabled());
+  EXPECT_TRUE(again->Child(0)->GetComponent<platform::render::MeshRenderer>()->Enabled());
   EXPECT_EQ(again->Name(), "ShoeLeft");
   EXPECT_NEAR(again->LocalPosition().x, 0.25f, 1e-5f);
   EXPECT_NEAR(again->LocalScale().x, 1.0f, 1e-5f) << "the template's scale times the body's, not squared again";
@@ -62,14 +63,14 @@ TEST_F(WornModelTest, AModelTakenOffIsPutOnAgainWithTheTemplatesPlacement) {
 }
 
 TEST_F(WornModelTest, TwoWornAtOnceAreTwoCopiesAndEachComesBack) {
-  engine::Object* a = Wear();
-  engine::Object* b = Wear();
+  platform::engine::Object* a = Wear();
+  platform::engine::Object* b = Wear();
   ASSERT_NE(a, b);
   Modules::RemoveModelUseItem(runner, "ShoeLeft");
   Modules::RemoveModelUseItem(runner, "ShoeLeft");
   EXPECT_EQ(Worn(), 0u);
-  engine::Object* c = Wear();
-  engine::Object* d = Wear();
+  platform::engine::Object* c = Wear();
+  platform::engine::Object* d = Wear();
   EXPECT_TRUE((c == a && d == b) || (c == b && d == a)) << "both parked copies are used before a new one is made";
 }
 
@@ -81,7 +82,7 @@ TEST_F(WornModelTest, ModelsParkedAtTheResetAreWornWithoutANewCopy) {
   Modules::ParkModelsUseItem(e);
   Modules::ParkModelsUseItem(e);  // once per template, whoever asks again
   Modules::ReserveRoomUseItem(runner, "N01", nullptr);
-  const engine::Object* holder = nullptr;  // a hidden root
+  const platform::engine::Object* holder = nullptr;  // a hidden root
   for (size_t i = 0; i < e.RootCount(); ++i) {
     if (e.Root(i)->Name() == "ParkedModels") holder = e.Root(i);
   }
@@ -89,8 +90,8 @@ TEST_F(WornModelTest, ModelsParkedAtTheResetAreWornWithoutANewCopy) {
   ASSERT_EQ(holder->ChildCount(), 1u);
   const int parked = holder->Child(0)->InstanceId();
   // The renderers' list of a fresh engine grows with its first few; a game's has long had room.
-  for (int i = 0; i < 4; ++i) e.CreateObject("Warm")->AddComponent<engine::MeshRenderer>()->GetObject().SetActive(false);
-  engine::Object* worn = nullptr;
+  for (int i = 0; i < 4; ++i) e.CreateObject("Warm")->AddComponent<platform::render::MeshRenderer>()->GetObject().SetActive(false);
+  platform::engine::Object* worn = nullptr;
   {
     platform::test::AllocationCounter counter;
     worn = Wear();
@@ -105,7 +106,7 @@ TEST_F(WornModelTest, ModelsParkedAtTheResetAreWornWithoutANewCopy) {
 }
 
 TEST_F(WornModelTest, AModelWhoseTemplateIsGoneIsDestroyedNotKept) {
-  engine::Object* worn = Wear();
+  platform::engine::Object* worn = Wear();
   const int id = worn->InstanceId();
   e.Destroy(shoe);
   e.Frame(kStep);
@@ -120,9 +121,10 @@ TEST_F(WornModelTest, ARunnerDestroyedWithItsModelsOnLeavesTheTemplateUsable) {
   e.Frame(kStep);
   runner = e.CreateObject("Runner");
   bone = e.CreateObject("Feet", runner);
-  engine::Object* worn = Wear();
+  platform::engine::Object* worn = Wear();
   ASSERT_NE(worn, nullptr);
   EXPECT_EQ(worn->Parent(), bone);
 }
 
 }  // namespace
+}  // namespace core::test

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)quiet;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::string path = fuzz::WriteScratchFile("game.json", text);
-  engine::AnimationLibrary library;
+  platform::animation::AnimationLibrary library;
   std::string error;
   if (!library.LoadFile(path, &error)) {
     if (library.ClipCount() != 0 || library.ControllerCount() != 0 || error.empty()) {
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
   }
-  const auto json = platform::ParseJson(text);
+  const auto json = platform::data::ParseJson(text);
   if (!json || !json->is_object()) return 0;
   for (const char* list : {"clips", "controllers"}) {
     if (!json->contains(list) || !(*json)[list].is_array()) continue;
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string()) continue;
       const std::string name = entry["name"].get<std::string>();
       if (const auto clip = library.FindClip(name)) {
-        for (const engine::TransformCurve& curve : clip->Curves()) {
+        for (const platform::animation::TransformCurve& curve : clip->Curves()) {
           for (float t : {-1.0f, 0.0f, clip->Length() * 0.5f, clip->Length(), clip->Length() * 2 + 1}) {
             (void)curve.SampleVector(t);
             (void)curve.SampleRotation(t);

@@ -10,7 +10,7 @@ namespace fuzz {
 
 namespace {
 std::string lastReplaced;
-}
+}  // namespace
 
 const std::string& ContentCopy() {
   static const std::string copy = [] {

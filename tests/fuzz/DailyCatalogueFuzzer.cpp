@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace fuzz {
 namespace {
 void CheckFields(const std::string& record, long expected, std::int64_t day) {
   if (record.empty()) return;
@@ -16,11 +17,12 @@ void CheckFields(const std::string& record, long expected, std::int64_t day) {
   }
 }
 }  // namespace
+}  // namespace fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string path = fuzz::WriteScratchFile("catalogue.json", {reinterpret_cast<const char*>(data), size});
   std::string error;
-  const auto catalogue = services::DailyCatalogue::LoadFile(path, error);
+  const auto catalogue = server::services::DailyCatalogue::LoadFile(path, error);
   if (!catalogue) {
     if (error.empty()) {
       std::fprintf(stderr, "a catalogue refused without a reason\n");
@@ -30,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (std::int64_t day : {std::int64_t{0}, std::int64_t{20809}, std::int64_t{20810}, std::int64_t{-1},
                            std::int64_t{2932896}}) {
-    CheckFields(catalogue->MissionOfDay(day), 6, day);
-    CheckFields(catalogue->ChallengeOfDay(day), 5, day);
+    fuzz::CheckFields(catalogue->MissionOfDay(day), 6, day);
+    fuzz::CheckFields(catalogue->ChallengeOfDay(day), 5, day);
   }
   return 0;
 }

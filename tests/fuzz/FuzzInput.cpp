@@ -57,6 +57,6 @@ std::string WriteScratchFile(const std::string& name, std::string_view bytes) {
   return path.string();
 }
 
-void QuietLogs() { platform::SetLogQuiet(true); }
+void QuietLogs() { platform::base::SetLogQuiet(true); }
 
 }  // namespace fuzz

@@ -23,10 +23,10 @@ namespace {
   std::abort();
 }
 
-const platform::Json& Clips() {
-  static const platform::Json clips = [] {
+const platform::data::Json& Clips() {
+  static const platform::data::Json clips = [] {
     std::string error;
-    auto json = platform::ReadJsonFile(std::string(ContentDir()) + "/animation/game.json", &error);
+    auto json = platform::data::ReadJsonFile(std::string(ContentDir()) + "/animation/game.json", &error);
     if (!json) Stop(error);
     return *json;
   }();
@@ -36,29 +36,29 @@ const platform::Json& Clips() {
 bool LoadOnce() {
   QuietLogs();
   std::string error;
-  if (!SaveLoadData::LoadSettings(ContentDir(), &error) ||
-      !AllLanguages::Load(ContentDir(), Modules::coinBonusInvite, &error) ||
-      !engine::MaterialLibrary::Shared().LoadFile(std::string(ContentDir()) + "/render/materials.json", &error)) {
+  if (!core::SaveLoadData::LoadSettings(ContentDir(), &error) ||
+      !meta::AllLanguages::Load(ContentDir(), core::Modules::coinBonusInvite, &error) ||
+      !platform::render::MaterialLibrary::Shared().LoadFile(std::string(ContentDir()) + "/render/materials.json", &error)) {
     Stop(error);
   }
-  GameStartup::RegisterClasses();
+  core::GameStartup::RegisterClasses();
   return true;
 }
 }  // namespace
 
-void PrepareGameEngine(engine::Engine& engine) {
+void PrepareGameEngine(platform::engine::Engine& engine) {
   static const bool loaded = LoadOnce();
   (void)loaded;
   std::string error;
-  if (!engine.GetSystem<engine::AnimationSystem>().Library().LoadJson(Clips(), &error)) Stop(error);
+  if (!engine.GetSystem<platform::animation::AnimationSystem>().Library().LoadJson(Clips(), &error)) Stop(error);
 }
 
-std::unique_ptr<platform::SettingsStore> OpenGameProfile() {
+std::unique_ptr<platform::store::SettingsStore> OpenGameProfile() {
   std::string error;
-  if (!SaveLoadData::LoadSettings(ContentDir(), &error)) Stop(error);
-  auto store = platform::SettingsStore::Open(ScratchDir() + "/profile", GameIdentity::kStoreApplicationId, &error);
+  if (!core::SaveLoadData::LoadSettings(ContentDir(), &error)) Stop(error);
+  auto store = platform::store::SettingsStore::Open(ScratchDir() + "/profile", core::GameIdentity::kStoreApplicationId, &error);
   if (!store) Stop(error);
-  platform::SettingsStore::SetCurrent(store.get());
+  platform::store::SettingsStore::SetCurrent(store.get());
   return store;
 }
 

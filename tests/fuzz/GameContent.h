@@ -4,19 +4,19 @@
 // in the engine's animation system.
 #include <memory>
 
-namespace engine {
+namespace platform::engine {
 class Engine;
-}
-namespace platform {
+}  // namespace platform::engine
+namespace platform::store {
 class SettingsStore;
-}
+}  // namespace platform::store
 
 namespace fuzz {
 
-void PrepareGameEngine(engine::Engine& engine);
+void PrepareGameEngine(platform::engine::Engine& engine);
 
 // The game's settings loaded and a fresh profile store in the scratch folder made the current one, as
 // start-up does before it reads a profile. Stops the process with the reason if either fails.
-std::unique_ptr<platform::SettingsStore> OpenGameProfile();
+std::unique_ptr<platform::store::SettingsStore> OpenGameProfile();
 
 }  // namespace fuzz

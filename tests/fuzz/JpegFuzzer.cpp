@@ -7,10 +7,10 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static platform::Jpeg jpeg;
-  static platform::JpegImage image;
+  static platform::data::Jpeg jpeg;
+  static platform::data::JpegImage image;
   static std::vector<std::uint8_t> encoded;
-  const platform::JpegLimits limits = fuzz::PictureLimits();
+  const platform::data::JpegLimits limits = fuzz::PictureLimits();
   const bool flip = fuzz::BottomRowFirst(data, size);
   if (!jpeg.Decode({data, size}, image, limits, nullptr, flip)) {
     if (image.width != 0 || image.height != 0 || !image.rgba.empty()) {

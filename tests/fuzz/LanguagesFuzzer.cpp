@@ -16,21 +16,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* file = kFiles[input.Byte() % 3];
   fuzz::ReplaceContentFile(file, input.Rest());
   std::string error;
-  if (!AllLanguages::Load(fuzz::ContentCopy(), Modules::coinBonusInvite, &error)) {
+  if (!meta::AllLanguages::Load(fuzz::ContentCopy(), core::Modules::coinBonusInvite, &error)) {
     if (error.empty()) {
       std::fprintf(stderr, "language tables refused without a reason\n");
       std::abort();
     }
     return 0;
   }
-  for (const auto& [name, list] : AllLanguages::NamedTextLists()) {
-    for (int language = -1; language <= AllLanguages::kLanguageCount; ++language) {
-      (void)AllLanguages::Pick(*list, language);
+  for (const auto& [name, list] : meta::AllLanguages::NamedTextLists()) {
+    for (int language = -1; language <= meta::AllLanguages::kLanguageCount; ++language) {
+      (void)meta::AllLanguages::Pick(*list, language);
     }
   }
-  for (const std::string& code : AllLanguages::listLangShort) {
-    const int index = AllLanguages::IndexOfShort(code);
-    if (index < 0 || index >= AllLanguages::kLanguageCount) {
+  for (const std::string& code : meta::AllLanguages::listLangShort) {
+    const int index = meta::AllLanguages::IndexOfShort(code);
+    if (index < 0 || index >= meta::AllLanguages::kLanguageCount) {
       std::fprintf(stderr, "the code %s has no language\n", code.c_str());
       std::abort();
     }

@@ -11,13 +11,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)quiet;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::string path = fuzz::WriteScratchFile("materials.json", text);
-  engine::MaterialLibrary library;
+  platform::render::MaterialLibrary library;
   std::string error;
   if (!library.LoadFile(path, &error) && error.empty()) {
     std::fprintf(stderr, "a refused material file gave no reason\n");
     std::abort();
   }
-  const auto json = platform::ParseJson(text);
+  const auto json = platform::data::ParseJson(text);
   if (json && json->is_object()) {
     for (const auto& item : json->items()) {
       if (!library.Get(item.key())) {

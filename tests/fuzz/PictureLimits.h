@@ -9,8 +9,8 @@
 
 namespace fuzz {
 
-inline platform::JpegLimits PictureLimits() {
-  platform::JpegLimits limits;
+inline platform::data::JpegLimits PictureLimits() {
+  platform::data::JpegLimits limits;
   limits.maxWidth = 512;
   limits.maxHeight = 512;
   limits.maxPixels = 256 * 256;

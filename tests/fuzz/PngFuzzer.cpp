@@ -6,10 +6,10 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static platform::JpegImage image;
-  const platform::JpegLimits limits = fuzz::PictureLimits();
+  static platform::data::JpegImage image;
+  const platform::data::JpegLimits limits = fuzz::PictureLimits();
   const bool flip = fuzz::BottomRowFirst(data, size);
-  if (!platform::Png::Decode({data, size}, image, limits, nullptr, flip)) {
+  if (!platform::data::Png::Decode({data, size}, image, limits, nullptr, flip)) {
     if (image.width != 0 || image.height != 0 || !image.rgba.empty()) {
       std::fprintf(stderr, "a refused picture left pixels behind\n");
       std::abort();

@@ -6,19 +6,19 @@
 
 namespace fuzz {
 
-class ProfileDevice : public platform::Device {
+class ProfileDevice : public platform::device::Device {
  public:
   std::string UniqueIdentifier() override { return "4f3a9c0d2e"; }
   std::string SystemLanguage() override { return language; }
-  platform::LocalDateTime Now() const override { return {2026, 12, 22, 10, 30, 0, 2}; }
-  platform::LocationService& Location() override { return location; }
+  platform::device::LocalDateTime Now() const override { return {2026, 12, 22, 10, 30, 0, 2}; }
+  platform::device::LocationService& Location() override { return location; }
   bool OpenUrl(const std::string&) override { return false; }
   bool ShareText(const std::string&, const std::string&) override { return false; }
   void Quit() override {}
   bool QuitRequested() const override { return false; }
 
   std::string language = "English";
-  platform::NoLocationService location;
+  platform::device::NoLocationService location;
 };
 
 }  // namespace fuzz

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <iterator>
 
+namespace fuzz {
 namespace {
 const char* const kKeys[] = {
     "SaveScore", "SaveCoin", "SaveKey", "SaveSkis", "SaveHeadStart", "SaveScoreBooster", "SaveBodyHero",
@@ -26,49 +27,50 @@ const char* const kKeys[] = {
     "NetworkNamePlay", "NetworkNameRoom", "SaveBonusWinFirst"};
 
 fuzz::ProfileDevice device;
-std::unique_ptr<platform::SettingsStore> store;
+std::unique_ptr<platform::store::SettingsStore> store;
 
 bool Setup() {
   fuzz::QuietLogs();
   store = fuzz::OpenGameProfile();
   std::string error;
-  if (!AllLanguages::Load(fuzz::ContentDir(), Modules::coinBonusInvite, &error)) {
+  if (!meta::AllLanguages::Load(fuzz::ContentDir(), core::Modules::coinBonusInvite, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     std::abort();
   }
-  Modules::SetDevice(&device);
+  core::Modules::SetDevice(&device);
   return true;
 }
 }  // namespace
+}  // namespace fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = Setup();
+  static const bool ready = fuzz::Setup();
   (void)ready;
-  store->DeleteAll();
-  SaveLoadData::khoaBiMat = "4f3a9";
+  fuzz::store->DeleteAll();
+  core::SaveLoadData::khoaBiMat = "4f3a9";
   fuzz::FuzzInput input(data, size);
-  device.language = input.Byte() & 1 ? "English" : std::string(input.Piece('\n'));
+  fuzz::device.language = input.Byte() & 1 ? "English" : std::string(input.Piece('\n'));
   while (!input.Empty()) {
-    const std::string key = kKeys[input.Byte() % std::size(kKeys)];
+    const std::string key = fuzz::kKeys[input.Byte() % std::size(fuzz::kKeys)];
     const std::uint8_t flag = input.Byte();
     const std::string value(input.Piece('\n'));
     if (flag & 2) {
-      store->SetInt(key, static_cast<std::int64_t>(std::strtoll(value.c_str(), nullptr, 10)));
+      fuzz::store->SetInt(key, static_cast<std::int64_t>(std::strtoll(value.c_str(), nullptr, 10)));
     } else {
-      store->SetString(key, value);
-      if (flag & 1) store->SetString(key + "mh", SaveLoadData::MaHoaVigenere(value, SaveLoadData::khoaBiMat));
+      fuzz::store->SetString(key, value);
+      if (flag & 1) fuzz::store->SetString(key + "mh", core::SaveLoadData::MaHoaVigenere(value, core::SaveLoadData::khoaBiMat));
     }
   }
-  store->Flush();
-  Modules::indexLanguage = 0;
-  Modules::autoCheckLang = 1;
-  Modules::fbName = "Null";
-  Modules::LoadDataSave();
-  if (Modules::indexLanguage < 0 || Modules::indexLanguage >= AllLanguages::kLanguageCount) {
-    std::fprintf(stderr, "the profile chose language %d\n", Modules::indexLanguage);
+  fuzz::store->Flush();
+  core::Modules::indexLanguage = 0;
+  core::Modules::autoCheckLang = 1;
+  core::Modules::fbName = "Null";
+  core::Modules::LoadDataSave();
+  if (core::Modules::indexLanguage < 0 || core::Modules::indexLanguage >= meta::AllLanguages::kLanguageCount) {
+    std::fprintf(stderr, "the profile chose language %d\n", core::Modules::indexLanguage);
     std::abort();
   }
-  Modules::ResetMissions();
-  Modules::ResetChallenge();
+  core::Modules::ResetMissions();
+  core::Modules::ResetChallenge();
   return 0;
 }

@@ -11,8 +11,9 @@
 #include <cstdlib>
 #include <utility>
 
+namespace fuzz {
 namespace {
-using namespace platform;
+using namespace platform::rooms;
 
 // The socket: events are queued by the harness and handed over at the next poll.
 class ScriptedTransport : public RoomTransport {
@@ -40,46 +41,47 @@ class ScriptedTransport : public RoomTransport {
 
 std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 }  // namespace
+}  // namespace fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = (SetLogQuiet(true), true);
+  static const bool quiet = (platform::base::SetLogQuiet(true), true);
   (void)quiet;
-  std::vector<RoomTransport::Event>* queue = nullptr;
-  RoomServiceSettings settings;
+  std::vector<platform::rooms::RoomTransport::Event>* queue = nullptr;
+  platform::rooms::RoomServiceSettings settings;
   settings.endpoints = {"127.0.0.1:1", "127.0.0.1:2"};
-  RoomClient client(settings, [&queue] { return std::make_unique<ScriptedTransport>(queue); });
-  auto now = RoomClient::Clock::time_point{} + std::chrono::hours(1);
+  platform::rooms::RoomClient client(settings, [&queue] { return std::make_unique<fuzz::ScriptedTransport>(queue); });
+  auto now = platform::rooms::RoomClient::Clock::time_point{} + std::chrono::hours(1);
   fuzz::FuzzInput input(data, size);
-  auto push = [&](RoomTransport::Event::Kind kind, std::vector<std::uint8_t> bytes = {}) {
+  auto push = [&](platform::rooms::RoomTransport::Event::Kind kind, std::vector<std::uint8_t> bytes = {}) {
     if (queue) queue->push_back({kind, std::move(bytes), "gone"});
   };
   client.Connect("v1.0");
   for (int step = 0; step < 256 && !input.Empty(); ++step) {
     const std::uint8_t op = input.Byte();
     switch (op % 12) {
-      case 0: push(RoomTransport::Event::Kind::Opened); break;
-      case 1: push(RoomTransport::Event::Kind::Message, Bytes(input.Take(input.Byte()))); break;
+      case 0: push(platform::rooms::RoomTransport::Event::Kind::Opened); break;
+      case 1: push(platform::rooms::RoomTransport::Event::Kind::Message, fuzz::Bytes(input.Take(input.Byte()))); break;
       case 2: {
-        std::vector<std::uint8_t> bytes = {kRoomProtocolVersion, static_cast<std::uint8_t>(0x81 + input.Byte() % 14)};
-        const auto body = Bytes(input.Take(input.Byte()));
+        std::vector<std::uint8_t> bytes = {platform::rooms::kRoomProtocolVersion, static_cast<std::uint8_t>(0x81 + input.Byte() % 14)};
+        const auto body = fuzz::Bytes(input.Take(input.Byte()));
         bytes.insert(bytes.end(), body.begin(), body.end());
-        push(RoomTransport::Event::Kind::Message, std::move(bytes));
+        push(platform::rooms::RoomTransport::Event::Kind::Message, std::move(bytes));
         break;
       }
-      case 3: push(RoomTransport::Event::Kind::Closed); break;
-      case 4: push(RoomTransport::Event::Kind::Message, EncodeRoomMessage(WelcomeMessage{1, input.Byte(), input.Byte(), input.Byte(), 4096})); break;
+      case 3: push(platform::rooms::RoomTransport::Event::Kind::Closed); break;
+      case 4: push(platform::rooms::RoomTransport::Event::Kind::Message, platform::rooms::EncodeRoomMessage(platform::rooms::WelcomeMessage{1, input.Byte(), input.Byte(), input.Byte(), 4096})); break;
       case 5: {
-        RoomEnteredMessage m;
+        platform::rooms::RoomEnteredMessage m;
         m.created = op & 0x40;
         m.name = std::string(input.Take(input.Byte() % 16));
         m.yourActor = input.Byte() % 3;
         m.masterActor = input.Byte() % 3;
         for (int i = input.Byte() % 4; i > 0; --i) m.players.push_back({input.Byte() % 4u, std::string(input.Take(4))});
-        push(RoomTransport::Event::Kind::Message, EncodeRoomMessage(m));
+        push(platform::rooms::RoomTransport::Event::Kind::Message, platform::rooms::EncodeRoomMessage(m));
         break;
       }
       case 6: {
-        RpcEventMessage m;
+        platform::rooms::RpcEventMessage m;
         m.sender = input.Byte() % 3;
         m.view = input.Byte() % 2 ? 1 : input.Byte() * 1000u + 1;
         m.method = op & 0x40 ? "Go" : std::string(input.Take(input.Byte() % 8));
@@ -87,24 +89,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           if (input.Byte() % 2) m.args.emplace_back(static_cast<std::int32_t>(input.Byte()));
           else m.args.emplace_back(std::string(input.Take(input.Byte() % 8)));
         }
-        push(RoomTransport::Event::Kind::Message, EncodeRoomMessage(m));
+        push(platform::rooms::RoomTransport::Event::Kind::Message, platform::rooms::EncodeRoomMessage(m));
         break;
       }
       case 7: {
-        StreamEventMessage m;
+        platform::rooms::StreamEventMessage m;
         m.sender = input.Byte() % 3;
         m.view = input.Byte() * 1000u + input.Byte() % 4;
-        const auto body = Bytes(input.Take(input.Byte()));
-        m.values.emplace_back(RoomBytes(body.begin(), body.end()));
-        push(RoomTransport::Event::Kind::Message, EncodeRoomMessage(m));
+        const auto body = fuzz::Bytes(input.Take(input.Byte()));
+        m.values.emplace_back(platform::rooms::RoomBytes(body.begin(), body.end()));
+        push(platform::rooms::RoomTransport::Event::Kind::Message, platform::rooms::EncodeRoomMessage(m));
         break;
       }
       case 8: {
-        ObjectCreatedMessage m;
+        platform::rooms::ObjectCreatedMessage m;
         m.owner = input.Byte() % 3;
         m.view = m.owner * 1000u + input.Byte() % 4;
         m.templateName = std::string(input.Take(input.Byte() % 8));
-        push(RoomTransport::Event::Kind::Message, EncodeRoomMessage(m));
+        push(platform::rooms::RoomTransport::Event::Kind::Message, platform::rooms::EncodeRoomMessage(m));
         break;
       }
       case 9:
@@ -122,15 +124,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 10: {
         const std::uint32_t view = client.CreateNetworkObject("Live", {}, {});
         if (view) {
-          client.SetStreamHandler(view, [](RoomStream& stream) {
+          client.SetStreamHandler(view, [](platform::rooms::RoomStream& stream) {
             if (stream.IsWriting()) stream.SendNext(std::int32_t{1});
-            RoomBytes bytes;
+            platform::rooms::RoomBytes bytes;
             while (stream.ReceiveNextBytes(bytes)) {
             }
           });
         }
-        client.RegisterRpc(1, "Go", {RoomValueType::Int, RoomValueType::String}, [](const RemoteCall&) {});
-        client.SendRpc(1, "Go", static_cast<RpcTarget>(input.Byte() % 3),
+        client.RegisterRpc(1, "Go", {platform::rooms::RoomValueType::Int, platform::rooms::RoomValueType::String}, [](const platform::rooms::RemoteCall&) {});
+        client.SendRpc(1, "Go", static_cast<platform::rooms::RpcTarget>(input.Byte() % 3),
                        {std::int32_t{1}, std::string(input.Take(input.Byte() % 8))});
         if (input.Byte() % 4 == 0) client.DestroyNetworkObject(view);
         break;

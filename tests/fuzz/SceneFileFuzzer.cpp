@@ -10,10 +10,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string path = fuzz::WriteScratchFile("scenes/Fuzz.json", {reinterpret_cast<const char*>(data), size});
-  engine::Engine engine;
+  platform::engine::Engine engine;
   fuzz::PrepareGameEngine(engine);
   std::string error;
-  if (!GameStartup::BuildSceneFile(engine, path, &error) && error.find(path) == std::string::npos) {
+  if (!core::GameStartup::BuildSceneFile(engine, path, &error) && error.find(path) == std::string::npos) {
     std::fprintf(stderr, "a refused scene does not name its file: %s\n", error.c_str());
     std::abort();
   }

@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool loaded = [] {
     std::string error;
-    if (!SaveLoadData::LoadSettings(fuzz::ContentDir(), &error)) {
+    if (!core::SaveLoadData::LoadSettings(fuzz::ContentDir(), &error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       std::abort();
     }
@@ -19,18 +19,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::FuzzInput input(data, size);
   const std::string key(input.Piece('\n'));
   const std::string text(input.Rest());
-  const std::string scrambled = SaveLoadData::MaHoaVigenere(text, key);
-  const std::string back = SaveLoadData::GiaiMaVigenere(scrambled, key);
+  const std::string scrambled = core::SaveLoadData::MaHoaVigenere(text, key);
+  const std::string back = core::SaveLoadData::GiaiMaVigenere(scrambled, key);
   bool ofAlphabet = true;
   for (char c : text) {
     bool found = false;
-    for (const std::string& letter : SaveLoadData::banKyTu) found = found || letter[0] == c;
+    for (const std::string& letter : core::SaveLoadData::banKyTu) found = found || letter[0] == c;
     ofAlphabet = ofAlphabet && found;
   }
   if (scrambled.size() > text.size() || (ofAlphabet && back != text)) {
     std::fprintf(stderr, "'%s' with key '%s' came back as '%s'\n", text.c_str(), key.c_str(), back.c_str());
     std::abort();
   }
-  (void)SaveLoadData::ViTriPhanTuKhoa(text, key);
+  (void)core::SaveLoadData::ViTriPhanTuKhoa(text, key);
   return 0;
 }

@@ -9,11 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace fuzz {
 namespace {
 void CheckClean(const std::string& cleaned, const char* what, std::string_view from) {
-  if (!services::PlayerText::IsValidUtf8(from)) return;
-  if (cleaned.find_first_of(";\n\r") != std::string::npos || !services::PlayerText::IsValidUtf8(cleaned) ||
-      services::PlayerText::HasControl(cleaned)) {
+  if (!server::services::PlayerText::IsValidUtf8(from)) return;
+  if (cleaned.find_first_of(";\n\r") != std::string::npos || !server::services::PlayerText::IsValidUtf8(cleaned) ||
+      server::services::PlayerText::HasControl(cleaned)) {
     std::string shown;
     for (unsigned char c : from) {
       char hex[8];
@@ -25,19 +26,20 @@ void CheckClean(const std::string& cleaned, const char* what, std::string_view f
   }
 }
 }  // namespace
+}  // namespace fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view body(reinterpret_cast<const char*>(data), size);
-  const auto form = services::FormFields::Parse(body, 8);
+  const auto form = server::services::FormFields::Parse(body, 8);
   if (form) {
     for (const char* name : {"name", "avatar", "country", "table"}) {
       if (const std::string* value = form->Find(name)) {
-        CheckClean(services::PlayerText::CleanLabel(*value), "label", *value);
-        CheckClean(services::PlayerText::CleanAvatar(*value), "picture address", *value);
+        fuzz::CheckClean(server::services::PlayerText::CleanLabel(*value), "label", *value);
+        fuzz::CheckClean(server::services::PlayerText::CleanAvatar(*value), "picture address", *value);
       }
     }
   }
-  CheckClean(services::PlayerText::CleanLabel(body), "label", body);
-  CheckClean(services::PlayerText::CleanAvatar(body), "picture address", body);
+  fuzz::CheckClean(server::services::PlayerText::CleanLabel(body), "label", body);
+  fuzz::CheckClean(server::services::PlayerText::CleanAvatar(body), "picture address", body);
   return 0;
 }

@@ -12,41 +12,43 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace fuzz {
 namespace {
-std::unique_ptr<platform::SettingsStore> store;
+std::unique_ptr<platform::store::SettingsStore> store;
 
 bool Setup() {
   fuzz::QuietLogs();
   store = fuzz::OpenGameProfile();
-  SaveLoadData::khoaBiMat = "4f3a9";
+  core::SaveLoadData::khoaBiMat = "4f3a9";
   return true;
 }
 
 void KeepAndReadBack(const char* key, const std::string& record) {
-  SaveLoadData::SaveData(key, record, true);
-  const std::string back = SaveLoadData::LoadData(key, true);
+  core::SaveLoadData::SaveData(key, record, true);
+  const std::string back = core::SaveLoadData::LoadData(key, true);
   if (back != record) {
     std::fprintf(stderr, "the service handed out '%s'; the profile gives back '%s'\n", record.c_str(), back.c_str());
     std::abort();
   }
 }
 }  // namespace
+}  // namespace fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = Setup();
+  static const bool ready = fuzz::Setup();
   (void)ready;
   std::string error;
-  const auto json = platform::ParseJson({reinterpret_cast<const char*>(data), size}, &error);
+  const auto json = platform::data::ParseJson({reinterpret_cast<const char*>(data), size}, &error);
   if (!json) return 0;
-  const auto catalogue = services::DailyCatalogue::FromJson(*json, error);
+  const auto catalogue = server::services::DailyCatalogue::FromJson(*json, error);
   if (!catalogue) return 0;
   for (std::int64_t day : {std::int64_t{20809}, std::int64_t{20810}}) {
-    Modules::dataMissionsUse = catalogue->MissionOfDay(day);
-    Modules::dataChallengeUse = catalogue->ChallengeOfDay(day);
-    KeepAndReadBack("SaveDataMissions", Modules::dataMissionsUse);
-    KeepAndReadBack("SaveDataChallenge", Modules::dataChallengeUse);
-    Modules::ResetMissions();
-    Modules::ResetChallenge();
+    core::Modules::dataMissionsUse = catalogue->MissionOfDay(day);
+    core::Modules::dataChallengeUse = catalogue->ChallengeOfDay(day);
+    fuzz::KeepAndReadBack("SaveDataMissions", core::Modules::dataMissionsUse);
+    fuzz::KeepAndReadBack("SaveDataChallenge", core::Modules::dataChallengeUse);
+    core::Modules::ResetMissions();
+    core::Modules::ResetChallenge();
   }
   return 0;
 }

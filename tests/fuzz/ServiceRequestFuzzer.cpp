@@ -11,11 +11,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+namespace fuzz {
 namespace {
-const services::DailyCatalogue& Catalogue() {
-  static const services::DailyCatalogue catalogue = [] {
+const server::services::DailyCatalogue& Catalogue() {
+  static const server::services::DailyCatalogue catalogue = [] {
     std::string error;
-    auto loaded = services::DailyCatalogue::LoadFile(std::string(fuzz::ContentDir()) + "/services/catalogue.json", error);
+    auto loaded = server::services::DailyCatalogue::LoadFile(std::string(fuzz::ContentDir()) + "/services/catalogue.json", error);
     if (!loaded) {
       std::fprintf(stderr, "%s\n", error.c_str());
       std::abort();
@@ -25,13 +26,13 @@ const services::DailyCatalogue& Catalogue() {
   return catalogue;
 }
 
-[[noreturn]] void Fail(const char* what, std::string_view target, const services::HttpReply& reply) {
+[[noreturn]] void Fail(const char* what, std::string_view target, const server::services::HttpReply& reply) {
   std::fprintf(stderr, "%s: %.*s -> %d %s\n", what, static_cast<int>(target.size()), target.data(), reply.status,
                reply.body.c_str());
   std::abort();
 }
 
-void CheckList(std::string_view target, const services::HttpReply& reply) {
+void CheckList(std::string_view target, const server::services::HttpReply& reply) {
   if (reply.status != 200 || reply.body == "null") return;
   std::string_view body = reply.body;
   while (!body.empty()) {
@@ -44,6 +45,7 @@ void CheckList(std::string_view target, const services::HttpReply& reply) {
   }
 }
 }  // namespace
+}  // namespace fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = (fuzz::QuietLogs(), true);
@@ -51,16 +53,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = fuzz::ScratchDir() + "/scores.db";
   std::error_code ec;
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path + suffix, ec);
-  services::StoreSettings settings;
+  server::services::StoreSettings settings;
   settings.url = "sqlite:" + path;
   settings.connections = 1;
   std::string error;
-  const auto store = services::OpenScoreStore(settings, error);
+  const auto store = server::services::OpenScoreStore(settings, error);
   if (!store) {
     std::fprintf(stderr, "%s\n", error.c_str());
     std::abort();
   }
-  const services::RequestHandler handler(*store, Catalogue(), [] { return std::int64_t{20809}; }, {});
+  const server::services::RequestHandler handler(*store, fuzz::Catalogue(), [] { return std::int64_t{20809}; }, {});
 
   fuzz::FuzzInput input(data, size);
   for (int request = 0; request < 8 && !input.Empty(); ++request) {
@@ -68,12 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* method = kMethods[input.Byte() % 6];
     const std::string_view target = input.Piece('\0');
     const std::string_view body = input.Piece('\0');
-    const services::HttpReply reply = handler.Handle(method, target, body);
-    if (reply.status < 200 || reply.status > 599) Fail("an HTTP status out of range", target, reply);
+    const server::services::HttpReply reply = handler.Handle(method, target, body);
+    if (reply.status < 200 || reply.status > 599) fuzz::Fail("an HTTP status out of range", target, reply);
     if (target.find("/GetScore") != std::string_view::npos || target.find("/GetData") != std::string_view::npos) {
-      CheckList(target, reply);
+      fuzz::CheckList(target, reply);
     }
-    (void)services::RequestHandler::LogPath(target);
+    (void)server::services::RequestHandler::LogPath(target);
   }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+namespace fuzz {
 namespace {
 constexpr std::int32_t kFuzzStoreId = 0x46555A5A;  // "FUZZ": the mark of the stores this harness makes
 int FilesIn(const std::string& dir) {
@@ -24,6 +25,7 @@ int FilesIn(const std::string& dir) {
   std::abort();
 }
 }  // namespace
+}  // namespace fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = (fuzz::QuietLogs(), true);
@@ -34,13 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteScratchFile("profile/settings.db", {reinterpret_cast<const char*>(data), size});
 
   std::string message;
-  auto store = platform::SettingsStore::Open(dir, kFuzzStoreId, &message);
+  auto store = platform::store::SettingsStore::Open(dir, fuzz::kFuzzStoreId, &message);
   if (!store) {
-    if (message.empty()) Fail("refused without a reason", message);
-    if (FilesIn(dir) == 0) Fail("the profile file is gone", message);
+    if (message.empty()) fuzz::Fail("refused without a reason", message);
+    if (fuzz::FilesIn(dir) == 0) fuzz::Fail("the profile file is gone", message);
     return 0;
   }
-  if (FilesIn(dir) == 0) Fail("opened, yet nothing is left on disk", message);
+  if (fuzz::FilesIn(dir) == 0) fuzz::Fail("opened, yet nothing is left on disk", message);
   for (const auto& [key, value] : store->Entries()) {
     (void)store->GetString(key);
     (void)store->GetInt(key);
@@ -49,14 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string key = store->Entries().empty() ? "SaveCoin" : store->Entries().begin()->first;
   store->SetString(key, "written by the game");
   store->SetInt("SaveVersionCode", 2);
-  if (!store->Flush()) Fail("a flush was refused", store->FilePath());
+  if (!store->Flush()) fuzz::Fail("a flush was refused", store->FilePath());
   store.reset();
 
-  store = platform::SettingsStore::Open(dir, kFuzzStoreId, &message);
-  if (!store) Fail("a store the game just wrote does not open again", message);
+  store = platform::store::SettingsStore::Open(dir, fuzz::kFuzzStoreId, &message);
+  if (!store) fuzz::Fail("a store the game just wrote does not open again", message);
   if (store->GetString(key) != "written by the game" || store->GetInt("SaveVersionCode") != 2) {
-    Fail("a flushed value did not come back", key);
+    fuzz::Fail("a flushed value did not come back", key);
   }
-  if (store->Entries().size() < before) Fail("entries were lost between two opens", key);
+  if (store->Entries().size() < before) fuzz::Fail("entries were lost between two opens", key);
   return 0;
 }

@@ -19,12 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return dir;
   }();
   fuzz::WriteScratchFile("track/theme.json", {reinterpret_cast<const char*>(data), size});
-  engine::Engine engine;
+  platform::engine::Engine engine;
   fuzz::PrepareGameEngine(engine);
-  engine::SceneData scene(engine);
-  engine::Object* parent = engine.CreateObject("TrackTemplates");
+  platform::engine::SceneData scene(engine);
+  platform::engine::Object* parent = engine.CreateObject("TrackTemplates");
   parent->SetActive(false);
-  TrackCatalogue catalogue;
+  track::TrackCatalogue catalogue;
   std::string error;
   if (!catalogue.Load(folder, scene, parent, &error)) {
     if (error.empty() || parent->ChildCount() != 0) {
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
   }
-  for (const TrackCatalogue::Scene& s : catalogue.Scenes()) {
+  for (const track::TrackCatalogue::Scene& s : catalogue.Scenes()) {
     for (const std::string& code : s.codes) {
       if (!catalogue.FindSegment(code)) {
         std::fprintf(stderr, "the scene %s names %s, which has no template\n", s.name.c_str(), code.c_str());

@@ -12,12 +12,13 @@
 
 #include <vector>
 
-using platform::AdEvent;
+namespace meta::test {
+using platform::ads::AdEvent;
 
 namespace {
 
 // Loads finish on the poll after they were asked for, with the result the test sets.
-class ScriptedAdNetwork : public platform::AdsService {
+class ScriptedAdNetwork : public platform::ads::AdsService {
  public:
   void Initialise() override { ++initialised; }
   void LoadInterstitial(const std::string&, Listener listener) override {
@@ -63,14 +64,14 @@ class ScriptedAdNetwork : public platform::AdsService {
   Listener interstitialListener, rewardedListener;
 };
 
-class AdsTest : public GameFixture {
+class AdsTest : public core::test::GameFixture {
  protected:
   void SetUp() override {
     ADSController::SetService(&network);
     ads = e.CreateObject("Ads")->AddComponent<ADSController>();
     Frame();
-    Modules::runTimeShowInterstitial = 0;
-    Modules::timeShowInterstitial = 2;
+    core::Modules::runTimeShowInterstitial = 0;
+    core::Modules::timeShowInterstitial = 2;
   }
   void TearDown() override {
     e.Destroy(&ads->GetObject());
@@ -80,7 +81,7 @@ class AdsTest : public GameFixture {
   void Frame() { e.Frame(1.0 / 60); }
 
   ScriptedAdNetwork network;
-  engine::Engine e;
+  platform::engine::Engine e;
   ADSController* ads = nullptr;
 };
 
@@ -91,16 +92,16 @@ TEST_F(AdsTest, EverySecondRunEndShowsALoadedInterstitial) {
   EXPECT_EQ(ads->interstitialState, AdsState::Loaded);
   EXPECT_EQ(network.interstitialShows, 0) << "a preload is not shown";
 
-  Modules::CheckShowAds();
-  EXPECT_EQ(Modules::runTimeShowInterstitial, 1);
+  core::Modules::CheckShowAds();
+  EXPECT_EQ(core::Modules::runTimeShowInterstitial, 1);
   EXPECT_EQ(network.interstitialShows, 0);
-  Modules::CheckShowAds();
-  EXPECT_EQ(Modules::runTimeShowInterstitial, 0);
+  core::Modules::CheckShowAds();
+  EXPECT_EQ(core::Modules::runTimeShowInterstitial, 0);
   EXPECT_EQ(network.interstitialShows, 1);
   EXPECT_EQ(ads->interstitialState, AdsState::None);
 
-  Modules::CheckShowAds();
-  Modules::CheckShowAds();
+  core::Modules::CheckShowAds();
+  core::Modules::CheckShowAds();
   EXPECT_EQ(network.interstitialShows, 1) << "nothing loaded: nothing shown, nothing retried";
   EXPECT_EQ(network.interstitialLoads, 1);
 }
@@ -190,7 +191,7 @@ TEST_F(AdsTest, AGoneControllerHearsNothingMore) {
 }
 
 TEST(NoAdNetworkTest, EveryLoadFailsOnTheNextPollAndNothingIsShown) {
-  engine::Engine e;
+  platform::engine::Engine e;
   auto* ads = e.CreateObject("Ads")->AddComponent<ADSController>();
   e.Frame(1.0 / 60);
   ads->RequestInterstitial(true);
@@ -206,3 +207,4 @@ TEST(NoAdNetworkTest, EveryLoadFailsOnTheNextPollAndNothingIsShown) {
 }
 
 }  // namespace
+}  // namespace meta::test

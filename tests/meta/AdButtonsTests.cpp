@@ -17,7 +17,8 @@
 
 #include <fstream>
 
-using coretest::ProfileFixture;
+namespace meta::test {
+using core::test::ProfileFixture;
 
 namespace {
 
@@ -26,10 +27,10 @@ class AdButtonsTest : public ProfileFixture {
   void SetUp() override {
     ProfileFixture::SetUp();
     std::ofstream(dir / "cards.json") << R"({"cards": [{"id": "a", "title": "A", "videoSeconds": 15}]})";
-    platform::HouseAdNetwork::Settings settings;
+    platform::ads::HouseAdNetwork::Settings settings;
     settings.fallbackFile = (dir / "cards.json").string();
     settings.clock = [this] { return now; };
-    network = std::make_unique<platform::HouseAdNetwork>(std::move(settings));
+    network = std::make_unique<platform::ads::HouseAdNetwork>(std::move(settings));
     ADSController::SetService(network.get());
     controller = e.CreateObject("Ads")->AddComponent<ADSController>();
     Frame();
@@ -55,48 +56,48 @@ class AdButtonsTest : public ProfileFixture {
   }
 
   double now = 10;
-  std::unique_ptr<platform::HouseAdNetwork> network;
-  engine::Engine e;
+  std::unique_ptr<platform::ads::HouseAdNetwork> network;
+  platform::engine::Engine e;
   ADSController* controller = nullptr;
 };
 
 TEST_F(AdButtonsTest, TheRewardIsPaidAtTheVideosEndNotOnClose) {
   auto* button = e.CreateObject("Ad1")->AddComponent<Ad1>();
   EXPECT_EQ(Ad1::Instance, button);
-  Modules::totalKey = 0;
+  core::Modules::totalKey = 0;
   Watch(*button, 5);
-  EXPECT_EQ(Modules::totalKey, 0) << "closed before its end";
+  EXPECT_EQ(core::Modules::totalKey, 0) << "closed before its end";
   Watch(*button, 16);
-  EXPECT_EQ(Modules::totalKey, 5);
+  EXPECT_EQ(core::Modules::totalKey, 5);
   EXPECT_EQ(store->GetString("SaveKey").empty(), false);
   EXPECT_EQ(button->rewardsPaid, 1);
 }
 
 TEST_F(AdButtonsTest, FourHeadStartRewardsPassTheShopsLimit) {
   auto* button = e.CreateObject("Ad4")->AddComponent<Ad4>();
-  Modules::totalHeadStart = 0;
+  core::Modules::totalHeadStart = 0;
   for (int i = 0; i < 4; ++i) Watch(*button, 16);
-  EXPECT_EQ(Modules::totalHeadStart, 12);
+  EXPECT_EQ(core::Modules::totalHeadStart, 12);
 }
 
 TEST_F(AdButtonsTest, MoreKeysKeepsToItsOwnAdUnit) {
   bool answered = false;
   controller->RequestRewardBasedVideo(false, [&](bool) { answered = true; });
   auto* object = e.CreateObject("MoreKeys");
-  auto* button = object->AddComponent<engine::Button>();
-  auto* label = e.CreateObject("Label", object)->AddComponent<engine::Text>();
+  auto* button = object->AddComponent<platform::ui::Button>();
+  auto* label = e.CreateObject("Label", object)->AddComponent<platform::ui::Text>();
   auto* moreKeys = object->AddComponent<Reward_Ad>();
   moreKeys->BtnReward = button;
   Frame();
   answered = false;  // the controller's own load answered false (loaded)
-  Modules::totalKey = 0;
+  core::Modules::totalKey = 0;
   moreKeys->OnGetMorePointsClicked();
   EXPECT_FALSE(button->Interactable());
   EXPECT_EQ(label->GetText(), "Loading...");
   Frame();
   ASSERT_NE(network->Screen(), nullptr) << "shown once loaded";
   Frame(16);
-  EXPECT_EQ(Modules::totalKey, 5);
+  EXPECT_EQ(core::Modules::totalKey, 5);
   network->CloseScreen();
   Frame();
   EXPECT_TRUE(button->Interactable());
@@ -107,3 +108,4 @@ TEST_F(AdButtonsTest, MoreKeysKeepsToItsOwnAdUnit) {
 }
 
 }  // namespace
+}  // namespace meta::test

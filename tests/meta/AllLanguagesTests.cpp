@@ -16,10 +16,11 @@
 #include <string>
 #include <vector>
 
+namespace meta::test {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::Json;
+using platform::data::Json;
 
 enum Lang { EN = 0, RU, FR, DE, ES, PT, SA, JP, KR, CN, VN };
 const char* const kCodes[] = {"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN", "VN"};
@@ -60,7 +61,7 @@ std::vector<std::string> Numbers(const std::string& text) {
 
 long Count(const std::string& text, char c) { return std::count(text.begin(), text.end(), c); }
 
-class AllLanguagesTest : public GameFixture {
+class AllLanguagesTest : public core::test::GameFixture {
  protected:
   static void SetUpTestSuite() {
     std::string error;
@@ -300,7 +301,7 @@ class BrokenContentTest : public AllLanguagesTest {
 
   Json Read(const std::string& file) {
     std::string error;
-    std::optional<Json> json = platform::ReadJsonFile((root / "lang" / file).string(), &error);
+    std::optional<Json> json = platform::data::ReadJsonFile((root / "lang" / file).string(), &error);
     EXPECT_TRUE(json) << error;
     return json ? *json : Json();
   }
@@ -393,3 +394,4 @@ TEST(AllLanguagesMissing, AMissingFolderIsRefused) {
 }
 
 }  // namespace
+}  // namespace meta::test

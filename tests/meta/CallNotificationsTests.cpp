@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-using coretest::ProfileFixture;
+namespace meta::test {
+using core::test::ProfileFixture;
 
 namespace {
 
@@ -23,8 +24,8 @@ std::vector<DayOfWeek> Week(const std::string& allowed, const std::vector<std::s
   return week;
 }
 
-platform::LocalDateTime At(int dayOfWeek, int hour, int minute, int second = 0) {
-  platform::LocalDateTime t{2026, 12, 20 + dayOfWeek, hour, minute, second, dayOfWeek};  // 20 Dec 2026 is a Sunday
+platform::device::LocalDateTime At(int dayOfWeek, int hour, int minute, int second = 0) {
+  platform::device::LocalDateTime t{2026, 12, 20 + dayOfWeek, hour, minute, second, dayOfWeek};  // 20 Dec 2026 is a Sunday
   return t;
 }
 
@@ -35,7 +36,7 @@ TEST(CallNotificationsTest, ReminderDayTimeAndRepeat) {
     std::vector<std::string> times;   // one for every day, or seven
     int minDate;
     bool loop;
-    platform::LocalDateTime now;
+    platform::device::LocalDateTime now;
     bool scheduled;
     int days;
     long long delay, repeat;
@@ -87,7 +88,7 @@ class CallNotificationsStartTest : public ProfileFixture {
  protected:
   void SetUp() override {
     ProfileFixture::SetUp();
-    reminders = std::make_unique<platform::PendingReminders>((dir / "reminders.json").string(), &notifier);
+    reminders = std::make_unique<platform::notify::PendingReminders>((dir / "reminders.json").string(), &notifier);
     CallNotifications::SetService(reminders.get());
   }
   void TearDown() override {
@@ -95,29 +96,29 @@ class CallNotificationsStartTest : public ProfileFixture {
     ProfileFixture::TearDown();
   }
   void StartScene() {
-    engine::Engine e;
+    platform::engine::Engine e;
     auto* reminder = e.CreateObject("Reminder")->AddComponent<CallNotifications>();
     reminder->dayOfWeek = Week("xxxxxxx", {"19:00"});
     e.Frame(1.0 / 60);
   }
   std::vector<std::vector<std::string>> shown;  // the notification commands run
-  platform::DesktopNotifier notifier{"Game", [this](const std::vector<std::string>& argv) {
+  platform::notify::DesktopNotifier notifier{"Game", [this](const std::vector<std::string>& argv) {
                                        shown.push_back(argv);
                                        return 0;
                                      }, "notify-send", ""};
-  std::unique_ptr<platform::PendingReminders> reminders;
+  std::unique_ptr<platform::notify::PendingReminders> reminders;
 };
 
 TEST_F(CallNotificationsStartTest, EachStartLeavesOneReminderInThePlayersLanguage) {
   device.now = At(2, 10, 30);
-  Modules::indexLanguage = 0;
+  core::Modules::indexLanguage = 0;
   StartScene();
-  Modules::indexLanguage = 3;
+  core::Modules::indexLanguage = 3;
   StartScene();
   const auto pending = reminders->Pending();
   ASSERT_EQ(pending.size(), 1u);
   EXPECT_EQ(pending[0].id, 1);
-  EXPECT_EQ(pending[0].dueUtc, platform::UtcSeconds(device.now) + 376200);
+  EXPECT_EQ(pending[0].dueUtc, platform::device::UtcSeconds(device.now) + 376200);
   EXPECT_EQ(pending[0].repeatSeconds, 4 * 86400);
   EXPECT_EQ(pending[0].title, AllLanguages::Pick(AllLanguages::notifiTitle, 3));
   EXPECT_EQ(pending[0].message, AllLanguages::Pick(AllLanguages::notifiContent, 3));
@@ -138,8 +139,9 @@ TEST_F(CallNotificationsStartTest, AReminderDueWhileAwayIsShownAtTheNextStart) {
   EXPECT_EQ(shown[0].back(), AllLanguages::Pick(AllLanguages::notifiContent, 0));
   const auto pending = reminders->Pending();
   ASSERT_EQ(pending.size(), 1u);
-  EXPECT_EQ(pending[0].dueUtc, platform::UtcSeconds(device.now) + 4 * 86400 + 36000);
+  EXPECT_EQ(pending[0].dueUtc, platform::device::UtcSeconds(device.now) + 4 * 86400 + 36000);
   EXPECT_GT(pending[0].dueUtc, due);
 }
 
 }  // namespace
+}  // namespace meta::test

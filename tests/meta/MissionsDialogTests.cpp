@@ -19,8 +19,9 @@
 #include <thread>
 #include <string>
 
-using coretest::ProfileFixture;
-using engine::Object;
+namespace meta::test {
+using core::test::ProfileFixture;
+using platform::engine::Object;
 
 namespace {
 
@@ -34,38 +35,38 @@ class MissionsDialogTest : public ProfileFixture {
     challenge = page->AddComponent<ChallengeController>();
     BuildDialog(*missions);
     BuildDialog(*challenge);
-    missions->numRequire = e.CreateObject("Count", missions->parentContent)->AddComponent<engine::Text>();
-    missions->numResult = e.CreateObject("Count", missions->parentContent)->AddComponent<engine::Text>();
-    challenge->textValueText = e.CreateObject("Word", challenge->parentContent)->AddComponent<engine::Text>();
-    Modules::dataMissionsUse = Modules::dataChallengeUse = Modules::dataMissionsOld = Modules::dataChallengeOld = "";
-    Modules::autoGetMissions = Modules::autoGetChallenge = true;
-    Modules::newMissions = Modules::newChallenge = false;
+    missions->numRequire = e.CreateObject("Count", missions->parentContent)->AddComponent<platform::ui::Text>();
+    missions->numResult = e.CreateObject("Count", missions->parentContent)->AddComponent<platform::ui::Text>();
+    challenge->textValueText = e.CreateObject("Word", challenge->parentContent)->AddComponent<platform::ui::Text>();
+    core::Modules::dataMissionsUse = core::Modules::dataChallengeUse = core::Modules::dataMissionsOld = core::Modules::dataChallengeOld = "";
+    core::Modules::autoGetMissions = core::Modules::autoGetChallenge = true;
+    core::Modules::newMissions = core::Modules::newChallenge = false;
     FillCatalogues();
     e.Frame(1.0 / 60);
   }
   // What the scene's resources give: four mission item kinds and the letters A to Z.
   static void FillCatalogues() {
-    Modules::listMissions.assign(4, ListMissionsClass());
-    Modules::listChallenge.clear();
-    for (char c = 'A'; c <= 'Z'; ++c) Modules::listChallenge.emplace_back(std::string(1, c), nullptr);
+    core::Modules::listMissions.assign(4, core::ListMissionsClass());
+    core::Modules::listChallenge.clear();
+    for (char c = 'A'; c <= 'Z'; ++c) core::Modules::listChallenge.emplace_back(std::string(1, c), nullptr);
   }
   template <class D>
   void BuildDialog(D& d) {
     d.messageBox = e.CreateObject("Box");
     d.parentContent = e.CreateObject("Content", d.messageBox);
-    d.textNoContent = e.CreateObject("NoContent", d.messageBox)->template AddComponent<engine::Text>();
-    d.textApplyCancel = e.CreateObject("Button", d.messageBox)->template AddComponent<engine::Text>();
+    d.textNoContent = e.CreateObject("NoContent", d.messageBox)->template AddComponent<platform::ui::Text>();
+    d.textApplyCancel = e.CreateObject("Button", d.messageBox)->template AddComponent<platform::ui::Text>();
   }
   void StartService() {
-    platform::EmbeddedService::Options options;
+    platform::services::EmbeddedService::Options options;
     options.executable = PLOVANTIX_SERVICES_EXE;
     options.dataDir = (dir / "service").string();
     options.logFile = (dir / "service.log").string();
     std::string error;
-    service = platform::EmbeddedService::Start(options, error);
+    service = platform::services::EmbeddedService::Start(options, error);
     ASSERT_NE(service, nullptr) << error;
-    Modules::linkGetMissions = service->BaseUrl() + "GetMissions.php";
-    Modules::linkGetChallenge = service->BaseUrl() + "GetChallenge.php";
+    core::Modules::linkGetMissions = service->BaseUrl() + "GetMissions.php";
+    core::Modules::linkGetChallenge = service->BaseUrl() + "GetChallenge.php";
   }
   // Frames with real time between them: the service answers in real time, however fast the frames run.
   void RunFrames(int frames) {
@@ -85,69 +86,69 @@ class MissionsDialogTest : public ProfileFixture {
     e.Destroy(&missions->GetObject());
     e.FinishFrame();
     service.reset();
-    Modules::listMissions.clear();
-    Modules::listChallenge.clear();
+    core::Modules::listMissions.clear();
+    core::Modules::listChallenge.clear();
     ProfileFixture::TearDown();
   }
 
-  engine::Engine e;
+  platform::engine::Engine e;
   MissionsController* missions = nullptr;
   ChallengeController* challenge = nullptr;
-  std::unique_ptr<platform::EmbeddedService> service;
+  std::unique_ptr<platform::services::EmbeddedService> service;
 };
 
 TEST_F(MissionsDialogTest, TheDaysRecordsAreFetchedAndTakenTheFirstTime) {
   StartService();
   missions->StartShowMessage(false);
   challenge->StartShowMessage(false);
-  FramesUntil([] { return !Modules::dataMissionsUse.empty() && !Modules::dataChallengeUse.empty(); });
-  ASSERT_EQ(Modules::SplitList(Modules::dataMissionsUse).size(), 6u) << Modules::dataMissionsUse;
-  ASSERT_EQ(Modules::SplitList(Modules::dataChallengeUse).size(), 5u) << Modules::dataChallengeUse;
-  EXPECT_EQ(store->GetString("SaveDataMissions"), Modules::dataMissionsUse);
-  EXPECT_EQ(store->GetString("SaveDataChallenge"), Modules::dataChallengeUse);
-  const auto fields = Modules::SplitList(Modules::dataMissionsUse);
-  EXPECT_EQ(Modules::totalItemMissions, Modules::IntParseFast(fields[3])) << "the run state is unpacked";
+  FramesUntil([] { return !core::Modules::dataMissionsUse.empty() && !core::Modules::dataChallengeUse.empty(); });
+  ASSERT_EQ(core::Modules::SplitList(core::Modules::dataMissionsUse).size(), 6u) << core::Modules::dataMissionsUse;
+  ASSERT_EQ(core::Modules::SplitList(core::Modules::dataChallengeUse).size(), 5u) << core::Modules::dataChallengeUse;
+  EXPECT_EQ(store->GetString("SaveDataMissions"), core::Modules::dataMissionsUse);
+  EXPECT_EQ(store->GetString("SaveDataChallenge"), core::Modules::dataChallengeUse);
+  const auto fields = core::Modules::SplitList(core::Modules::dataMissionsUse);
+  EXPECT_EQ(core::Modules::totalItemMissions, core::Modules::IntParseFast(fields[3])) << "the run state is unpacked";
   EXPECT_EQ(missions->numRequire->GetText(), "x" + fields[3]);
-  EXPECT_EQ(challenge->textValueText->GetText(), Modules::SplitList(Modules::dataChallengeUse)[2]);
-  EXPECT_FALSE(Modules::autoGetMissions) << "later records wait for the button";
+  EXPECT_EQ(challenge->textValueText->GetText(), core::Modules::SplitList(core::Modules::dataChallengeUse)[2]);
+  EXPECT_FALSE(core::Modules::autoGetMissions) << "later records wait for the button";
   EXPECT_EQ(missions->textApplyCancel->GetText(), AllLanguages::menuCancel[0]);
   EXPECT_TRUE(missions->parentContent->ActiveSelf());
   EXPECT_FALSE(missions->textNoContent->GetObject().ActiveSelf());
 
   // Cancel gives the mission up and asks again; the same mission comes back but waits for Apply.
   missions->ButtonApplyCancelClick();
-  EXPECT_EQ(Modules::dataMissionsUse, "");
+  EXPECT_EQ(core::Modules::dataMissionsUse, "");
   EXPECT_EQ(store->GetString("SaveDataMissions"), "");
-  Modules::dataMissionsNew.clear();
-  FramesUntil([] { return !Modules::dataMissionsNew.empty(); });
+  core::Modules::dataMissionsNew.clear();
+  FramesUntil([] { return !core::Modules::dataMissionsNew.empty(); });
   RunFrames(30);
-  EXPECT_EQ(Modules::dataMissionsUse, "") << "offered, not taken";
+  EXPECT_EQ(core::Modules::dataMissionsUse, "") << "offered, not taken";
   EXPECT_EQ(missions->textApplyCancel->GetText(), AllLanguages::menuApply[0]);
   missions->ButtonApplyCancelClick();
-  EXPECT_EQ(Modules::dataMissionsUse, Modules::dataMissionsNew);
+  EXPECT_EQ(core::Modules::dataMissionsUse, core::Modules::dataMissionsNew);
 }
 
 TEST_F(MissionsDialogTest, ARecordInUseIsShownWithoutAFetch) {
-  Modules::dataMissionsUse = "M09;x;2;7;3;4";
+  core::Modules::dataMissionsUse = "M09;x;2;7;3;4";
   missions->StartShowMessage(false);
   EXPECT_EQ(missions->numRequire->GetText(), "x7");
   EXPECT_EQ(missions->numResult->GetText(), "x4");
-  EXPECT_EQ(Modules::indexItemMissions, 2);
-  EXPECT_EQ(Modules::indexBonusMissions, 3);
+  EXPECT_EQ(core::Modules::indexItemMissions, 2);
+  EXPECT_EQ(core::Modules::indexBonusMissions, 3);
   EXPECT_TRUE(missions->parentContent->ActiveSelf());
   EXPECT_EQ(missions->textApplyCancel->GetText(), AllLanguages::menuCancel[0]);
 }
 
 TEST_F(MissionsDialogTest, NoServiceLeavesTheNoContentLook) {
-  Modules::linkGetMissions = "http://127.0.0.1:9/GetMissions.php";  // nothing listens there
+  core::Modules::linkGetMissions = "http://127.0.0.1:9/GetMissions.php";  // nothing listens there
   missions->StartShowMessage(false);
   RunFrames(120);
-  EXPECT_EQ(Modules::dataMissionsUse, "");
+  EXPECT_EQ(core::Modules::dataMissionsUse, "");
   EXPECT_TRUE(missions->textNoContent->GetObject().ActiveSelf());
   EXPECT_FALSE(missions->parentContent->ActiveSelf());
   EXPECT_EQ(missions->textApplyCancel->GetText(), AllLanguages::menuApply[0]);
   missions->ButtonApplyCancelClick();  // Apply with nothing offered closes the dialog
-  EXPECT_EQ(Modules::dataMissionsUse, "");
+  EXPECT_EQ(core::Modules::dataMissionsUse, "");
 }
 
 // A reply is offered only when it passes the record's checks and is not the record last completed:
@@ -166,8 +167,8 @@ TEST_F(MissionsDialogTest, OnlyANewRecordOfTheRightShapeIsReceived) {
                         Case{"M01;a;0;5;0;500", "M01;a;0;5;0;500", false, false},
                         Case{"M01;a;0;5;0;500", "M01;a;0;5;0;500", true, false},
                         Case{"M01;20261223;0;5;0;500", "M01;20261222;0;5;0;500", false, true}}) {
-    Modules::dataMissionsOld = c.old;
-    Modules::newMissions = c.newDay;
+    core::Modules::dataMissionsOld = c.old;
+    core::Modules::newMissions = c.newDay;
     EXPECT_EQ(MissionsController::IsReceived(c.reply), c.received) << "'" << c.reply << "' old '" << c.old << "'";
   }
 }
@@ -205,17 +206,17 @@ TEST_F(MissionsDialogTest, ABadRecordIsRefusedWithAMessageAndTheOldOnesAreKept) 
       const std::string reply = isMission ? c.mission : c.challenge;
       const std::string why = isMission ? c.missionWhy : c.challengeWhy;
       const bool good = why.empty();
-      Modules::dataMissionsUse = Modules::dataChallengeUse = "";
-      Modules::dataMissionsNew = Modules::dataChallengeNew = keptNew;
-      Modules::dataMissionsOld = Modules::dataChallengeOld = keptOld;
-      Modules::autoGetMissions = Modules::autoGetChallenge = true;
+      core::Modules::dataMissionsUse = core::Modules::dataChallengeUse = "";
+      core::Modules::dataMissionsNew = core::Modules::dataChallengeNew = keptNew;
+      core::Modules::dataMissionsOld = core::Modules::dataChallengeOld = keptOld;
+      core::Modules::autoGetMissions = core::Modules::autoGetChallenge = true;
       ::testing::internal::CaptureStderr();
       if (isMission) missions->HandleReply(reply);
       else challenge->HandleReply(reply);
       const std::string log = ::testing::internal::GetCapturedStderr();
-      const std::string& use = isMission ? Modules::dataMissionsUse : Modules::dataChallengeUse;
-      const std::string& offered = isMission ? Modules::dataMissionsNew : Modules::dataChallengeNew;
-      const std::string& old = isMission ? Modules::dataMissionsOld : Modules::dataChallengeOld;
+      const std::string& use = isMission ? core::Modules::dataMissionsUse : core::Modules::dataChallengeUse;
+      const std::string& offered = isMission ? core::Modules::dataMissionsNew : core::Modules::dataChallengeNew;
+      const std::string& old = isMission ? core::Modules::dataMissionsOld : core::Modules::dataChallengeOld;
       auto* noContent = isMission ? missions->textNoContent : challenge->textNoContent;
       EXPECT_EQ(old, keptOld) << (isMission ? "mission " : "challenge ") << reply;
       if (good && !reply.empty()) {
@@ -236,3 +237,4 @@ TEST_F(MissionsDialogTest, ABadRecordIsRefusedWithAMessageAndTheOldOnesAreKept) 
 }
 
 }  // namespace
+}  // namespace meta::test

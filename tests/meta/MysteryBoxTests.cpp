@@ -14,7 +14,8 @@
 
 #include <string>
 
-using coretest::ProfileFixture;
+namespace meta::test {
+using core::test::ProfileFixture;
 using Box = PageOpenMysteryBox;
 
 namespace {
@@ -36,41 +37,41 @@ class MysteryBoxTest : public ProfileFixture {
   void SetUp() override {
     ProfileFixture::SetUp();
     StartGame();
-    Modules::totalMysteryBox = 0;
-    Modules::nextPageOpenBox = "ShowAchievement";
+    core::Modules::totalMysteryBox = 0;
+    core::Modules::nextPageOpenBox = "ShowAchievement";
   }
   void TearDown() override {
-    Modules::containOpenBox = Modules::containAchievement = Modules::containMainGame = nullptr;
+    core::Modules::containOpenBox = core::Modules::containAchievement = core::Modules::containMainGame = nullptr;
     ProfileFixture::TearDown();
   }
   // The page with reward templates that all pay from `range`.
-  void BuildPage(engine::Vector2 range) {
-    Modules::containMainGame = e.CreateObject("MainPage");
-    Modules::containOpenBox = e.CreateObject("OpenBox");
-    Modules::containAchievement = e.CreateObject("Achievement");
-    Modules::containAchievement->SetActive(false);
-    engine::Object* templates = e.CreateObject("Templates", Modules::containOpenBox);
+  void BuildPage(platform::engine::Vector2 range) {
+    core::Modules::containMainGame = e.CreateObject("MainPage");
+    core::Modules::containOpenBox = e.CreateObject("OpenBox");
+    core::Modules::containAchievement = e.CreateObject("Achievement");
+    core::Modules::containAchievement->SetActive(false);
+    platform::engine::Object* templates = e.CreateObject("Templates", core::Modules::containOpenBox);
     templates->SetActive(false);
-    page = e.CreateObject("MainCamera", Modules::containOpenBox)->AddComponent<PageOpenMysteryBox>();
+    page = e.CreateObject("MainCamera", core::Modules::containOpenBox)->AddComponent<PageOpenMysteryBox>();
     for (int kind = 0; kind < 5; ++kind) {
-      engine::Object* reward = e.CreateObject("Reward" + std::to_string(kind), templates);
+      platform::engine::Object* reward = e.CreateObject("Reward" + std::to_string(kind), templates);
       auto* info = reward->AddComponent<ItemBonusInformation>();
       info->codeItem = info->indexInfo = kind;
       info->valueItem = range;
       page->listItemBonus.push_back(reward);
     }
     page->mysteryBox = e.CreateObject("Box", templates);
-    page->containItemBonus = e.CreateObject("ItemBonus", Modules::containOpenBox);
+    page->containItemBonus = e.CreateObject("ItemBonus", core::Modules::containOpenBox);
     for (auto [name, text] : {std::pair{"Title", &page->textTitleItem}, {"Note", &page->textNoteItem},
                               {"Status", &page->textStatus}, {"Boxes", &page->textBox}}) {
-      *text = e.CreateObject(name, Modules::containOpenBox)->AddComponent<engine::Text>();
+      *text = e.CreateObject(name, core::Modules::containOpenBox)->AddComponent<platform::ui::Text>();
     }
     e.Frame(1.0 / 60);
   }
   void Seconds(double s) {
     for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) e.Frame(1.0 / 60);
   }
-  engine::Engine e;
+  platform::engine::Engine e;
   PageOpenMysteryBox* page = nullptr;
 };
 
@@ -99,9 +100,9 @@ TEST_F(MysteryBoxTest, ARewardIsCreditedUpToItsLimit) {
     int* total;
     const char* key;
   };
-  const Stock stocks[] = {{&Modules::totalCoin, "SaveCoin"},    {&Modules::totalKey, "SaveKey"},
-                          {&Modules::totalSkis, "SaveSkis"},    {&Modules::totalHeadStart, "SaveHeadStart"},
-                          {&Modules::totalScoreBooster, "SaveScoreBooster"}};
+  const Stock stocks[] = {{&core::Modules::totalCoin, "SaveCoin"},    {&core::Modules::totalKey, "SaveKey"},
+                          {&core::Modules::totalSkis, "SaveSkis"},    {&core::Modules::totalHeadStart, "SaveHeadStart"},
+                          {&core::Modules::totalScoreBooster, "SaveScoreBooster"}};
   for (const Case& c : cases) {
     const Stock& stock = stocks[c.kind];
     *stock.total = c.before;
@@ -114,25 +115,25 @@ TEST_F(MysteryBoxTest, ARewardIsCreditedUpToItsLimit) {
 TEST_F(MysteryBoxTest, ACoinTemplateOfFiftyToEightyAlwaysPaysOneHundred) {
   BuildPage({50, 80});
   for (int box = 0; box < 40; ++box) {
-    const int coins = Modules::totalCoin;
-    const int keys = Modules::totalKey;
+    const int coins = core::Modules::totalCoin;
+    const int keys = core::Modules::totalKey;
     page->CreateItemBonus();
     // Whatever the draw, a coin reward is 100; other kinds pay 50 to 80 (or up to their limit).
-    if (Modules::totalCoin != coins) {
-      EXPECT_EQ(Modules::totalCoin - coins, 100);
+    if (core::Modules::totalCoin != coins) {
+      EXPECT_EQ(core::Modules::totalCoin - coins, 100);
       EXPECT_EQ(page->textTitleItem->GetText(), "100 " + AllLanguages::otherNameItemBonus[0][0]);
-    } else if (Modules::totalKey != keys) {
-      EXPECT_GE(Modules::totalKey - keys, 50);
-      EXPECT_LE(Modules::totalKey - keys, 80);
+    } else if (core::Modules::totalKey != keys) {
+      EXPECT_GE(core::Modules::totalKey - keys, 50);
+      EXPECT_LE(core::Modules::totalKey - keys, 80);
     }
   }
 }
 
 TEST_F(MysteryBoxTest, BoxesOpenOneAfterAnotherThenTheResultsPageFollows) {
   BuildPage({1, 1});
-  Modules::totalScoreBooster = Modules::maxScorebooster;
-  Modules::totalHeadStart = Modules::maxHeadstart;
-  Modules::totalMysteryBox = 3;
+  core::Modules::totalScoreBooster = core::Modules::maxScorebooster;
+  core::Modules::totalHeadStart = core::Modules::maxHeadstart;
+  core::Modules::totalMysteryBox = 3;
   page->CallStart();
   EXPECT_EQ(page->textBox->GetText(), "3");
   EXPECT_EQ(page->textStatus->GetText(), AllLanguages::otherTapOpen[0]);
@@ -145,7 +146,7 @@ TEST_F(MysteryBoxTest, BoxesOpenOneAfterAnotherThenTheResultsPageFollows) {
     EXPECT_FALSE(page->openDone);
     Seconds(0.35);
     EXPECT_TRUE(page->openDone) << "the reward shows half a second after the tap";
-    EXPECT_EQ(Modules::totalMysteryBox, box - 1);
+    EXPECT_EQ(core::Modules::totalMysteryBox, box - 1);
     EXPECT_EQ(page->textStatus->GetText(), AllLanguages::otherTapContinue[0]);
     EXPECT_TRUE(page->textTitleItem->GetObject().ActiveSelf());
     const std::string title = page->textTitleItem->GetText();
@@ -155,24 +156,25 @@ TEST_F(MysteryBoxTest, BoxesOpenOneAfterAnotherThenTheResultsPageFollows) {
       EXPECT_EQ(title.substr(0, 3), "0x ") << title;
     }
     page->TapScene();  // still within the second after the tap
-    EXPECT_TRUE(Modules::containOpenBox->ActiveSelf());
-    EXPECT_EQ(Modules::totalMysteryBox, box - 1);
+    EXPECT_TRUE(core::Modules::containOpenBox->ActiveSelf());
+    EXPECT_EQ(core::Modules::totalMysteryBox, box - 1);
     Seconds(0.5);
     page->TapScene();
   }
-  EXPECT_FALSE(Modules::containOpenBox->ActiveSelf()) << "no box left: the page goes";
-  EXPECT_TRUE(Modules::containAchievement->ActiveSelf());
-  EXPECT_FALSE(Modules::containMainGame->ActiveSelf());
+  EXPECT_FALSE(core::Modules::containOpenBox->ActiveSelf()) << "no box left: the page goes";
+  EXPECT_TRUE(core::Modules::containAchievement->ActiveSelf());
+  EXPECT_FALSE(core::Modules::containMainGame->ActiveSelf());
 }
 
 TEST_F(MysteryBoxTest, ABoxBoughtWithNoneLeftOpensOnceAndCountsNoFurther) {
   BuildPage({1, 1});
-  Modules::totalMysteryBox = 0;
+  core::Modules::totalMysteryBox = 0;
   page->CallStart();
   page->TapScene();
   Seconds(1.1);
   EXPECT_TRUE(page->openDone);
-  EXPECT_EQ(Modules::totalMysteryBox, 0);
+  EXPECT_EQ(core::Modules::totalMysteryBox, 0);
 }
 
 }  // namespace
+}  // namespace meta::test

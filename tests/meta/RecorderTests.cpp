@@ -12,9 +12,10 @@
 #include <map>
 #include <string>
 
+namespace meta::test {
 namespace {
 
-class ScriptedRecorder : public platform::GameplayRecorder {
+class ScriptedRecorder : public platform::recorder::GameplayRecorder {
  public:
   void OnReadyForRecording(std::function<void(bool)> handler) override { ready = std::move(handler); }
   void OnUploadCompleted(std::function<void()> handler) override { uploaded = std::move(handler); }
@@ -37,13 +38,13 @@ class ScriptedRecorder : public platform::GameplayRecorder {
   int shareDialogs = 0;
 };
 
-class RecorderTest : public GameFixture {};
+class RecorderTest : public core::test::GameFixture {};
 
 TEST_F(RecorderTest, RecordsPausesSharesOnlyOnceReady) {
   ScriptedRecorder device;
   Recorder::SetService(&device);
   {
-    engine::Engine e;
+    platform::engine::Engine e;
     auto* recorder = e.CreateObject("Recorder")->AddComponent<Recorder>();
     e.Frame(1.0 / 60);
     EXPECT_FALSE(recorder->StartRecord()) << "not ready yet";
@@ -54,7 +55,7 @@ TEST_F(RecorderTest, RecordsPausesSharesOnlyOnceReady) {
     EXPECT_TRUE(recorder->PauseRecord());
     EXPECT_TRUE(recorder->ResumeRecord());
     EXPECT_TRUE(recorder->StopRecord());
-    Modules::totalScore = 1234.4f;
+    core::Modules::totalScore = 1234.4f;
     EXPECT_TRUE(recorder->ShareRecord());
     EXPECT_EQ(device.metadata["score"], "1234");
     EXPECT_EQ(device.shareDialogs, 1);
@@ -66,7 +67,7 @@ TEST_F(RecorderTest, RecordsPausesSharesOnlyOnceReady) {
 }
 
 TEST_F(RecorderTest, TheBuildWithoutARecorderSaysSoAndDoesNothing) {
-  engine::Engine e;
+  platform::engine::Engine e;
   auto* recorder = e.CreateObject("Recorder")->AddComponent<Recorder>();
   e.Frame(1.0 / 60);
   EXPECT_FALSE(recorder->isEnable);
@@ -77,3 +78,4 @@ TEST_F(RecorderTest, TheBuildWithoutARecorderSaysSoAndDoesNothing) {
 }
 
 }  // namespace
+}  // namespace meta::test

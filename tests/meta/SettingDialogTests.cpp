@@ -21,28 +21,29 @@
 #include <string>
 #include <unistd.h>
 
-using engine::Object;
+namespace meta::test {
+using platform::engine::Object;
 
 namespace {
 
-class SettingDialogTest : public GameFixture {
+class SettingDialogTest : public core::test::GameFixture {
  protected:
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(AllLanguages::Load(PLOVANTIX_TEST_CONTENT, 300, &error)) << error;
-    ASSERT_TRUE(SaveLoadData::LoadSettings(PLOVANTIX_TEST_CONTENT, &error)) << error;
+    ASSERT_TRUE(core::SaveLoadData::LoadSettings(PLOVANTIX_TEST_CONTENT, &error)) << error;
     dir = std::filesystem::temp_directory_path() / ("plovantix-setting-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    store = platform::SettingsStore::Open(dir.string(), GameIdentity::kStoreApplicationId);
-    platform::SettingsStore::SetCurrent(store.get());
-    Modules::indexLanguage = 0;
-    Modules::volumeBackground = Modules::volumeAction = 1;
-    Modules::reducedEffect = Modules::skyEffect = 0;
-    Modules::valueSensitivity = 50;
-    Modules::countryEnemy = Modules::curvedWorld = 1;
+    store = platform::store::SettingsStore::Open(dir.string(), core::GameIdentity::kStoreApplicationId);
+    platform::store::SettingsStore::SetCurrent(store.get());
+    core::Modules::indexLanguage = 0;
+    core::Modules::volumeBackground = core::Modules::volumeAction = 1;
+    core::Modules::reducedEffect = core::Modules::skyEffect = 0;
+    core::Modules::valueSensitivity = 50;
+    core::Modules::countryEnemy = core::Modules::curvedWorld = 1;
 
     Object* camera = e.CreateObject("Main Camera");
-    page = camera->AddComponent<PageMainGame>();
+    page = camera->AddComponent<core::PageMainGame>();
     page->minSwipeDistX = page->originSwipeDistX = 50;
     page->minSwipeDistY = page->originSwipeDistY = 40;
     bend = e.CreateObject("CurvedWorld");
@@ -50,33 +51,33 @@ class SettingDialogTest : public GameFixture {
     dialog = box->AddComponent<MessageSetting>();
     dialog->pageMain = camera;
     dialog->curvedWorld = bend;
-    for (engine::Text** label :
+    for (platform::ui::Text** label :
          {&dialog->valueLanguage, &dialog->valueVolumeBG, &dialog->valueVolumeAT, &dialog->valueReducedEffect,
           &dialog->valueSkyEffect, &dialog->valueCountryEnemy, &dialog->valueCurvedWorld, &dialog->textTitle,
           &dialog->textLanguage, &dialog->textBGMusic, &dialog->textAGMusic, &dialog->textLevelEffect,
           &dialog->textSkyEffect, &dialog->textSensitivity, &dialog->textCompetitor, &dialog->textCurvedWorld,
           &dialog->textButtonPrivacyPolicy, &dialog->textButtonQuitGame}) {
-      *label = e.CreateObject("Label", box)->AddComponent<engine::Text>();
+      *label = e.CreateObject("Label", box)->AddComponent<platform::ui::Text>();
     }
-    dialog->iconFlag = e.CreateObject("Flag", box)->AddComponent<engine::Image>();
-    slider = e.CreateObject("Sensitivity", box)->AddComponent<engine::Slider>();
+    dialog->iconFlag = e.CreateObject("Flag", box)->AddComponent<platform::ui::Image>();
+    slider = e.CreateObject("Sensitivity", box)->AddComponent<platform::ui::Slider>();
     slider->AddOnValueChanged(box, "SliderSensitivity");
     dialog->sliderSensitivity = slider;
     dialog->StartShowMessage();
   }
   void TearDown() override {
-    platform::SettingsStore::SetCurrent(nullptr);
+    platform::store::SettingsStore::SetCurrent(nullptr);
     store.reset();
     std::filesystem::remove_all(dir);
   }
-  static std::string Stored(const char* key) { return SaveLoadData::LoadData(key, true); }
+  static std::string Stored(const char* key) { return core::SaveLoadData::LoadData(key, true); }
 
   std::filesystem::path dir;
-  std::unique_ptr<platform::SettingsStore> store;
-  engine::Engine e;
-  PageMainGame* page = nullptr;
+  std::unique_ptr<platform::store::SettingsStore> store;
+  platform::engine::Engine e;
+  core::PageMainGame* page = nullptr;
   MessageSetting* dialog = nullptr;
-  engine::Slider* slider = nullptr;
+  platform::ui::Slider* slider = nullptr;
   Object* bend = nullptr;
 };
 
@@ -91,7 +92,7 @@ TEST_F(SettingDialogTest, TheSliderRoundsToAWholePercentageAndMovesTheSwipeThres
     SCOPED_TRACE("slider at " + std::to_string(c.slider));
     slider->SetValue(0.5f);
     slider->SetValue(c.slider);
-    EXPECT_EQ(Modules::valueSensitivity, c.sensitivity);
+    EXPECT_EQ(core::Modules::valueSensitivity, c.sensitivity);
     EXPECT_EQ(MessageSetting::SliderToSensitivity(c.slider), c.sensitivity);
     EXPECT_EQ(page->minSwipeDistX, 50 + c.offset);
     EXPECT_EQ(page->minSwipeDistY, 40 + c.offset);
@@ -102,15 +103,15 @@ TEST_F(SettingDialogTest, TheSliderRoundsToAWholePercentageAndMovesTheSwipeThres
 TEST_F(SettingDialogTest, ADragIsStoredOnlyWhenItsWholePercentageChanges) {
   slider->SetValue(0.30f);
   ASSERT_EQ(Stored("SaveSensitivity"), "30");
-  SaveLoadData::SaveData("SaveSensitivity", "77", true);  // marks the store: a new write would replace it
+  core::SaveLoadData::SaveData("SaveSensitivity", "77", true);  // marks the store: a new write would replace it
   for (float v : {0.301f, 0.302f, 0.303f, 0.304f}) slider->SetValue(v);
   EXPECT_EQ(Stored("SaveSensitivity"), "77") << "the same percentage frame after frame writes nothing";
-  EXPECT_EQ(Modules::valueSensitivity, 30);
+  EXPECT_EQ(core::Modules::valueSensitivity, 30);
   slider->SetValue(0.31f);
   EXPECT_EQ(Stored("SaveSensitivity"), "31");
   // Opening the dialog shows the stored value without storing it again.
-  SaveLoadData::SaveData("SaveSensitivity", "77", true);
-  Modules::valueSensitivity = 45;
+  core::SaveLoadData::SaveData("SaveSensitivity", "77", true);
+  core::Modules::valueSensitivity = 45;
   dialog->StartShowMessage();
   EXPECT_FLOAT_EQ(slider->GetValue(), 0.45f);
   EXPECT_EQ(Stored("SaveSensitivity"), "77");
@@ -125,7 +126,7 @@ TEST_F(SettingDialogTest, TheLevelOfEffectsCyclesFromHighToLowToMediumAndBack) {
   EXPECT_EQ(dialog->valueReducedEffect->GetText(), AllLanguages::menuHigh[0]);
   for (const Step& step : steps) {
     dialog->ButtonReducedEffects();
-    EXPECT_EQ(Modules::reducedEffect, step.reducedEffect);
+    EXPECT_EQ(core::Modules::reducedEffect, step.reducedEffect);
     EXPECT_EQ(MessageSetting::NextReducedEffect((step.reducedEffect + 1) % 3), step.reducedEffect);
     EXPECT_EQ(dialog->valueReducedEffect->GetText(), step.shown[0]);
     EXPECT_EQ(Stored("SaveReducedEffect"), std::to_string(step.reducedEffect));
@@ -138,17 +139,17 @@ TEST_F(SettingDialogTest, EachToggleFlipsItsSettingShowsItAndStoresIt) {
     void (*press)(MessageSetting&);
     int* setting;
     const char* key;
-    engine::Text* MessageSetting::*value;
+    platform::ui::Text* MessageSetting::*value;
     const std::vector<std::string>& whenOff;
   };
   const Toggle toggles[] = {
-      {"music", [](MessageSetting& d) { d.ButtonVolumeBGClick(); }, &Modules::volumeBackground, "SaveSetVolumeBG",
+      {"music", [](MessageSetting& d) { d.ButtonVolumeBGClick(); }, &core::Modules::volumeBackground, "SaveSetVolumeBG",
        &MessageSetting::valueVolumeBG, AllLanguages::menuOff},
-      {"sounds", [](MessageSetting& d) { d.ButtonVolumeATClick(); }, &Modules::volumeAction, "SaveSetVolumeAT",
+      {"sounds", [](MessageSetting& d) { d.ButtonVolumeATClick(); }, &core::Modules::volumeAction, "SaveSetVolumeAT",
        &MessageSetting::valueVolumeAT, AllLanguages::menuOff},
-      {"competitor", [](MessageSetting& d) { d.ButtonCountryEnemy(); }, &Modules::countryEnemy, "SaveCountryEnemy",
+      {"competitor", [](MessageSetting& d) { d.ButtonCountryEnemy(); }, &core::Modules::countryEnemy, "SaveCountryEnemy",
        &MessageSetting::valueCountryEnemy, AllLanguages::menuFriend},
-      {"curved world", [](MessageSetting& d) { d.ButtonCurvedWorld(); }, &Modules::curvedWorld, "SaveCurvedWorld",
+      {"curved world", [](MessageSetting& d) { d.ButtonCurvedWorld(); }, &core::Modules::curvedWorld, "SaveCurvedWorld",
        &MessageSetting::valueCurvedWorld, AllLanguages::menuOff},
   };
   for (const Toggle& t : toggles) {
@@ -170,9 +171,9 @@ TEST_F(SettingDialogTest, EachToggleFlipsItsSettingShowsItAndStoresIt) {
 TEST_F(SettingDialogTest, TheLabelsAreInTheCurrentLanguageAndItsTitleFont) {
   for (int language : {0, 6, 8}) {
     SCOPED_TRACE("language " + std::to_string(language));
-    Modules::indexLanguage = language;
+    core::Modules::indexLanguage = language;
     dialog->StartShowMessage();
-    const std::pair<engine::Text*, const std::vector<std::string>*> labels[] = {
+    const std::pair<platform::ui::Text*, const std::vector<std::string>*> labels[] = {
         {dialog->textTitle, &AllLanguages::menuSetting},         {dialog->textLanguage, &AllLanguages::menuLanguage},
         {dialog->textBGMusic, &AllLanguages::menuBGMusic},       {dialog->textAGMusic, &AllLanguages::menuActionSound},
         {dialog->textLevelEffect, &AllLanguages::menuLevelEffect}, {dialog->textSkyEffect, &AllLanguages::menuSkyEffect},
@@ -192,3 +193,4 @@ TEST_F(SettingDialogTest, TheLabelsAreInTheCurrentLanguageAndItsTitleFont) {
 }
 
 }  // namespace
+}  // namespace meta::test

@@ -25,7 +25,8 @@
 
 #include <string>
 
-using coretest::ProfileFixture;
+namespace meta::test {
+using core::test::ProfileFixture;
 
 namespace {
 
@@ -51,19 +52,19 @@ class ShopTest : public ProfileFixture {
   }
   void TearDown() override {
     e.FinishFrame();
-    Modules::containShopItem = Modules::containOpenBox = Modules::containMainGame = nullptr;
+    core::Modules::containShopItem = core::Modules::containOpenBox = core::Modules::containMainGame = nullptr;
     ProfileFixture::TearDown();
   }
-  engine::Text* NewText(const char* name, engine::Object* parent) {
-    return e.CreateObject(name, parent)->AddComponent<engine::Text>();
+  platform::ui::Text* NewText(const char* name, platform::engine::Object* parent) {
+    return e.CreateObject(name, parent)->AddComponent<platform::ui::Text>();
   }
   // An upgrade row as the scene builds it: the row, its progress bar, its cost, its note and its button.
   void BuildUpgradeRow(int code) {
-    engine::Object* row = e.CreateObject("Row");
+    platform::engine::Object* row = e.CreateObject("Row");
     coin = NewText("Coins", nullptr);
-    engine::Object* progress = e.CreateObject("Progress", row);
-    auto* fill = e.CreateObject("Fill", progress)->AddComponent<engine::Image>();
-    engine::Object* buy = e.CreateObject("Buy", row);
+    platform::engine::Object* progress = e.CreateObject("Progress", row);
+    auto* fill = e.CreateObject("Fill", progress)->AddComponent<platform::ui::Image>();
+    platform::engine::Object* buy = e.CreateObject("Buy", row);
     upgrade = row->AddComponent<UpgradesController>();
     upgrade->codeItem = code;
     upgrade->progressBox = fill;
@@ -79,7 +80,7 @@ class ShopTest : public ProfileFixture {
     Frame();
   }
   void BuildBuyRow(int code, int price) {
-    engine::Object* row = e.CreateObject("Row");
+    platform::engine::Object* row = e.CreateObject("Row");
     coin = NewText("Coins", nullptr);
     buy = e.CreateObject("Buy", row)->AddComponent<ButtonBuyItem>();
     buy->codeItem = code;
@@ -98,8 +99,8 @@ class ShopTest : public ProfileFixture {
   void Seconds(double s) {
     for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) Frame();
   }
-  engine::Engine e;
-  engine::Text* coin = nullptr;
+  platform::engine::Engine e;
+  platform::ui::Text* coin = nullptr;
   UpgradesController* upgrade = nullptr;
   ButtonUpgradesItem* upgradeButton = nullptr;
   ButtonBuyItem* buy = nullptr;
@@ -121,12 +122,12 @@ TEST_F(ShopTest, AnUpgradeIsBoughtWithExactlyItsPriceAndRefusedOneCoinShort) {
       {"at the top with too few: the coins are checked first", 10, 1000, 10, 1000, "256000", "shopNotEnough"},
   };
   for (const Case& c : cases) {
-    Modules::levelUpgradeMagnet = c.level;
-    Modules::totalCoin = c.coins;
+    core::Modules::levelUpgradeMagnet = c.level;
+    core::Modules::totalCoin = c.coins;
     BuildUpgradeRow(2);
     upgradeButton->ButtonClick();
-    EXPECT_EQ(Modules::levelUpgradeMagnet, c.levelAfter) << c.what;
-    EXPECT_EQ(Modules::totalCoin, c.coinsAfter) << c.what;
+    EXPECT_EQ(core::Modules::levelUpgradeMagnet, c.levelAfter) << c.what;
+    EXPECT_EQ(core::Modules::totalCoin, c.coinsAfter) << c.what;
     EXPECT_EQ(upgrade->textCost->GetText(), c.cost) << c.what;
     EXPECT_EQ(upgrade->price, std::stoi(c.cost)) << c.what;
     EXPECT_FLOAT_EQ(upgrade->progressBox->FillAmount(), c.levelAfter / 10.0f) << c.what;
@@ -141,12 +142,12 @@ TEST_F(ShopTest, AnUpgradeIsBoughtWithExactlyItsPriceAndRefusedOneCoinShort) {
   // What was bought is saved: a new start of the game reads level 10 back and the coins the last
   // purchase left (the refusals after it changed nothing and saved nothing).
   StartGame();
-  EXPECT_EQ(Modules::levelUpgradeMagnet, 10);
-  EXPECT_EQ(Modules::totalCoin, 0);
+  EXPECT_EQ(core::Modules::levelUpgradeMagnet, 10);
+  EXPECT_EQ(core::Modules::totalCoin, 0);
 }
 
 TEST_F(ShopTest, TheRefusalShowsForOneSecondAndThePriceIsNeverReadFromTheLabel) {
-  Modules::totalCoin = 100;
+  core::Modules::totalCoin = 100;
   BuildUpgradeRow(0);
   upgradeButton->ButtonClick();
   EXPECT_EQ(upgrade->textNote->GetColor(), upgradeButton->colorError);
@@ -160,12 +161,12 @@ TEST_F(ShopTest, TheRefusalShowsForOneSecondAndThePriceIsNeverReadFromTheLabel) 
   // A label that says less than the price does not make it cheaper, and a price of 0 sells nothing.
   upgrade->textCost->SetText("1");
   upgradeButton->ButtonClick();
-  EXPECT_EQ(Modules::levelUpgradeRocket, 0);
+  EXPECT_EQ(core::Modules::levelUpgradeRocket, 0);
   upgrade->price = 0;
-  Modules::totalCoin = 100000;
+  core::Modules::totalCoin = 100000;
   upgradeButton->ButtonClick();
-  EXPECT_EQ(Modules::levelUpgradeRocket, 0);
-  EXPECT_EQ(Modules::totalCoin, 100000);
+  EXPECT_EQ(core::Modules::levelUpgradeRocket, 0);
+  EXPECT_EQ(core::Modules::totalCoin, 100000);
 }
 
 TEST_F(ShopTest, ConsumablesAreBoughtUpToTheirLimits) {
@@ -179,22 +180,22 @@ TEST_F(ShopTest, ConsumablesAreBoughtUpToTheirLimits) {
     bool refusedFull;
   };
   const Case cases[] = {
-      {"hoverboard one coin short", BuyItemController::kHoverboards, 300, &Modules::totalSkis, "SaveSkis", 5, 299, 5, 299, false},
-      {"hoverboard with exactly its price", BuyItemController::kHoverboards, 300, &Modules::totalSkis, "SaveSkis", 5, 300, 6, 0, false},
-      {"the 9999th hoverboard", BuyItemController::kHoverboards, 300, &Modules::totalSkis, "SaveSkis", 9998, 300, 9999, 0, false},
-      {"no hoverboard past 9999", BuyItemController::kHoverboards, 300, &Modules::totalSkis, "SaveSkis", 9999, 5000, 9999, 5000, true},
-      {"the 10th head start", BuyItemController::kHeadStarts, 2000, &Modules::totalHeadStart, "SaveHeadStart", 9, 2000, 10, 0, false},
-      {"no 11th head start", BuyItemController::kHeadStarts, 2000, &Modules::totalHeadStart, "SaveHeadStart", 10, 9000, 10, 9000, true},
-      {"the 7th score booster", BuyItemController::kScoreBoosters, 2500, &Modules::totalScoreBooster, "SaveScoreBooster", 6, 2500, 7, 0, false},
-      {"no 8th score booster", BuyItemController::kScoreBoosters, 2500, &Modules::totalScoreBooster, "SaveScoreBooster", 7, 9000, 7, 9000, true},
+      {"hoverboard one coin short", BuyItemController::kHoverboards, 300, &core::Modules::totalSkis, "SaveSkis", 5, 299, 5, 299, false},
+      {"hoverboard with exactly its price", BuyItemController::kHoverboards, 300, &core::Modules::totalSkis, "SaveSkis", 5, 300, 6, 0, false},
+      {"the 9999th hoverboard", BuyItemController::kHoverboards, 300, &core::Modules::totalSkis, "SaveSkis", 9998, 300, 9999, 0, false},
+      {"no hoverboard past 9999", BuyItemController::kHoverboards, 300, &core::Modules::totalSkis, "SaveSkis", 9999, 5000, 9999, 5000, true},
+      {"the 10th head start", BuyItemController::kHeadStarts, 2000, &core::Modules::totalHeadStart, "SaveHeadStart", 9, 2000, 10, 0, false},
+      {"no 11th head start", BuyItemController::kHeadStarts, 2000, &core::Modules::totalHeadStart, "SaveHeadStart", 10, 9000, 10, 9000, true},
+      {"the 7th score booster", BuyItemController::kScoreBoosters, 2500, &core::Modules::totalScoreBooster, "SaveScoreBooster", 6, 2500, 7, 0, false},
+      {"no 8th score booster", BuyItemController::kScoreBoosters, 2500, &core::Modules::totalScoreBooster, "SaveScoreBooster", 7, 9000, 7, 9000, true},
   };
   for (const Case& c : cases) {
     *c.stock = c.before;
-    Modules::totalCoin = c.coins;
+    core::Modules::totalCoin = c.coins;
     BuildBuyRow(c.code, c.price);
     buy->ButtonClick();
     EXPECT_EQ(*c.stock, c.after) << c.what;
-    EXPECT_EQ(Modules::totalCoin, c.coinsAfter) << c.what;
+    EXPECT_EQ(core::Modules::totalCoin, c.coinsAfter) << c.what;
     const bool bought = c.after != c.before;
     if (bought) {
       EXPECT_EQ(store->GetString(c.key), std::to_string(c.after)) << c.what << ": saved at once";
@@ -210,40 +211,40 @@ TEST_F(ShopTest, ConsumablesAreBoughtUpToTheirLimits) {
 }
 
 TEST_F(ShopTest, TheChestBoxIsPaidAndOpensTheBoxPageAndAPriceOfZeroSellsNothing) {
-  Modules::containMainGame = e.CreateObject("MainPage");
-  Modules::containShopItem = e.CreateObject("ShopItem");
-  Modules::containOpenBox = e.CreateObject("OpenBox");
-  Modules::containOpenBox->SetActive(false);
-  Modules::totalCoin = 1500;
+  core::Modules::containMainGame = e.CreateObject("MainPage");
+  core::Modules::containShopItem = e.CreateObject("ShopItem");
+  core::Modules::containOpenBox = e.CreateObject("OpenBox");
+  core::Modules::containOpenBox->SetActive(false);
+  core::Modules::totalCoin = 1500;
   BuildBuyRow(BuyItemController::kChestBox, 1500);
   EXPECT_EQ(buy->textNote->GetText(), English(AllLanguages::shopUseRight));
   buy->ButtonClick();
-  EXPECT_EQ(Modules::totalCoin, 0);
-  EXPECT_EQ(Modules::nextPageOpenBox, "ShopItems") << "the box page comes back to the shop";
-  EXPECT_TRUE(Modules::containOpenBox->ActiveSelf());
-  EXPECT_FALSE(Modules::containShopItem->ActiveSelf());
+  EXPECT_EQ(core::Modules::totalCoin, 0);
+  EXPECT_EQ(core::Modules::nextPageOpenBox, "ShopItems") << "the box page comes back to the shop";
+  EXPECT_TRUE(core::Modules::containOpenBox->ActiveSelf());
+  EXPECT_FALSE(core::Modules::containShopItem->ActiveSelf());
 
-  Modules::totalCoin = 1000;
-  Modules::totalSkis = 5;
+  core::Modules::totalCoin = 1000;
+  core::Modules::totalSkis = 5;
   for (int price : {0, -300}) {
     BuildBuyRow(BuyItemController::kHoverboards, price);
     buy->ButtonClick();
-    EXPECT_EQ(Modules::totalSkis, 5) << price;
-    EXPECT_EQ(Modules::totalCoin, 1000) << price;
+    EXPECT_EQ(core::Modules::totalSkis, 5) << price;
+    EXPECT_EQ(core::Modules::totalCoin, 1000) << price;
   }
 }
 
 TEST_F(ShopTest, ARowOpensOverTenStepsClosesTheOpenOneAndIgnoresPressesWhileMoving) {
-  engine::Object* list = e.CreateObject("Content");
-  auto* scroll = e.CreateObject("List")->AddComponent<engine::ScrollRect>();
+  platform::engine::Object* list = e.CreateObject("Content");
+  auto* scroll = e.CreateObject("List")->AddComponent<platform::ui::ScrollRect>();
   scroll->elasticity = 0.1f;
   ButtonDownItem* rows[2] = {};
-  engine::LayoutElement* heights[2] = {};
+  platform::ui::LayoutElement* heights[2] = {};
   for (int i = 0; i < 2; ++i) {
-    engine::Object* row = e.CreateObject("Row" + std::to_string(i), list);
-    heights[i] = row->AddComponent<engine::LayoutElement>();
+    platform::engine::Object* row = e.CreateObject("Row" + std::to_string(i), list);
+    heights[i] = row->AddComponent<platform::ui::LayoutElement>();
     heights[i]->preferredHeight = 84;
-    engine::Object* button = e.CreateObject("ButDown", e.CreateObject("AllElements", row));
+    platform::engine::Object* button = e.CreateObject("ButDown", e.CreateObject("AllElements", row));
     rows[i] = button->AddComponent<ButtonDownItem>();
     rows[i]->listItems = list;
     rows[i]->myScrollrect = scroll;
@@ -284,7 +285,7 @@ class CooldownTest : public ShopTest {
     box = e.CreateObject("GetKeys");
     dialog = box->AddComponent<CooldownKey>();
     dialog->messageBox = box;
-    dialog->runProgress = e.CreateObject("Fill", box)->AddComponent<engine::Image>();
+    dialog->runProgress = e.CreateObject("Fill", box)->AddComponent<platform::ui::Image>();
     dialog->textStatus = NewText("Status", box);
     dialog->textTitle = NewText("Title", box);
     dialog->textNumMenu = NewText("MenuKeys", nullptr);
@@ -299,9 +300,9 @@ class CooldownTest : public ShopTest {
   void Clock(int day, int hour, int minute, int second, int offsetHours) {
     device.now = {2026, 10, day, hour, minute, second, 0, offsetHours * 3600};
   }
-  platform::NoAdNetwork network;
+  platform::ads::NoAdNetwork network;
   ADSController* ads = nullptr;
-  engine::Object* box = nullptr;
+  platform::engine::Object* box = nullptr;
   CooldownKey* dialog = nullptr;
 };
 
@@ -323,9 +324,9 @@ TEST_F(CooldownTest, TheViewButtonWaitsFifteenSecondsOfRealTimeWhateverTheLocalC
       {"a flight west: 12:00:00 UTC+1, 20 s later 06:00:20 UTC-5", 20, 12, 0, 0, 1, 20, 6, 0, 20, -5, true, 1},
   };
   for (const Case& c : cases) {
-    Modules::totalKey = 3;
+    core::Modules::totalKey = 3;
     Clock(c.storedDay, c.storedHour, c.storedMinute, c.storedSecond, c.storedOffset);
-    Modules::SaveNewDateTime("GetKey");
+    core::Modules::SaveNewDateTime("GetKey");
     Clock(c.day, c.hour, c.minute, c.second, c.offset);
     box->SetActive(true);
     dialog->ShowMessageBox();
@@ -333,20 +334,20 @@ TEST_F(CooldownTest, TheViewButtonWaitsFifteenSecondsOfRealTimeWhateverTheLocalC
     EXPECT_NEAR(dialog->runProgress->FillAmount(), c.fill, 1e-5) << c.what;
     EXPECT_EQ(dialog->textStatus->GetText(), c.allowed ? English(AllLanguages::menuClickView) : English(AllLanguages::menuPleaseWait))
         << c.what;
-    EXPECT_EQ(Modules::totalKey, 3) << c.what << ": an honest player keeps the keys";
+    EXPECT_EQ(core::Modules::totalKey, 3) << c.what << ": an honest player keeps the keys";
     EXPECT_TRUE(box->ActiveSelf()) << c.what;
     dialog->ButtonCloseClick();
   }
 }
 
 TEST_F(CooldownTest, AClockTurnedBackCostsTheKeysAndStartsTheCooldownAgain) {
-  Modules::totalKey = 4;
+  core::Modules::totalKey = 4;
   Clock(20, 12, 0, 0, 1);
-  Modules::SaveNewDateTime("GetKey");
+  core::Modules::SaveNewDateTime("GetKey");
   Clock(20, 11, 59, 0, 1);  // a minute back, the same zone
   box->SetActive(true);
   dialog->ShowMessageBox();
-  EXPECT_EQ(Modules::totalKey, 0);
+  EXPECT_EQ(core::Modules::totalKey, 0);
   EXPECT_EQ(store->GetString("SaveKey"), "0");
   EXPECT_EQ(dialog->textNumMenu->GetText(), "0");
   EXPECT_EQ(store->GetInt("GetKeyHour"), 11) << "the cooldown starts again now";
@@ -361,27 +362,27 @@ TEST_F(CooldownTest, AClockTurnedBackCostsTheKeysAndStartsTheCooldownAgain) {
 }
 
 TEST_F(CooldownTest, NoVideoToWatchLeavesTheCooldownAndTheKeysAndTheDialogSaysSo) {
-  Modules::totalKey = 2;
+  core::Modules::totalKey = 2;
   Clock(20, 12, 0, 0, 1);
-  Modules::SaveNewDateTime("GetKey");
+  core::Modules::SaveNewDateTime("GetKey");
   Clock(20, 12, 0, 40, 1);
   box->SetActive(true);
   dialog->ShowMessageBox();
   ASSERT_TRUE(dialog->allowClick);
   dialog->ButtonViewAdsClick();
-  EXPECT_EQ(Modules::itemBonusViewAds, "Key");
+  EXPECT_EQ(core::Modules::itemBonusViewAds, "Key");
   EXPECT_EQ(ads->rewardState, AdsState::Loading);
   Frame();  // the network answers: no video
   EXPECT_EQ(ads->rewardState, AdsState::Error);
   EXPECT_EQ(dialog->textStatus->GetText(), English(AllLanguages::menuNoVideo));
-  EXPECT_EQ(Modules::totalKey, 2);
+  EXPECT_EQ(core::Modules::totalKey, 2);
   EXPECT_EQ(CooldownDialog::ElapsedSeconds("GetKey"), 40) << "the cooldown did not restart";
   Seconds(1.1);
   EXPECT_EQ(dialog->textStatus->GetText(), English(AllLanguages::menuNoVideo)) << "the tick keeps saying so";
 
   // A video watched to its reward pays one key and restarts the cooldown.
   dialog->CallReward(true);
-  EXPECT_EQ(Modules::totalKey, 3);
+  EXPECT_EQ(core::Modules::totalKey, 3);
   EXPECT_EQ(store->GetString("SaveKey"), "3");
   EXPECT_EQ(dialog->textNumMenu->GetText(), "3");
   EXPECT_EQ(CooldownDialog::ElapsedSeconds("GetKey"), 0);
@@ -392,14 +393,15 @@ TEST_F(CooldownTest, AFreeHoverboardPaysOneOrTwoUpToTheLimit) {
   auto* skis = e.CreateObject("GetSkis")->AddComponent<CooldownSkis>();
   Frame();
   for (int i = 0; i < 20; ++i) {
-    Modules::totalSkis = 5;
+    core::Modules::totalSkis = 5;
     skis->CallReward(true);
-    EXPECT_GE(Modules::totalSkis, 6);
-    EXPECT_LE(Modules::totalSkis, 7);
+    EXPECT_GE(core::Modules::totalSkis, 6);
+    EXPECT_LE(core::Modules::totalSkis, 7);
   }
-  Modules::totalSkis = 9999;
+  core::Modules::totalSkis = 9999;
   skis->CallReward(true);
-  EXPECT_EQ(Modules::totalSkis, 9999);
+  EXPECT_EQ(core::Modules::totalSkis, 9999);
 }
 
 }  // namespace
+}  // namespace meta::test

@@ -24,7 +24,8 @@
 #include <string>
 #include <vector>
 
-using coretest::ProfileFixture;
+namespace online::test {
+using core::test::ProfileFixture;
 
 namespace {
 
@@ -53,52 +54,52 @@ class CharacterPageTest : public ProfileFixture {
   }
   void TearDown() override {
     e.FinishFrame();
-    Modules::listHeroUse.clear();
-    Modules::listSkisUse.clear();
+    core::Modules::listHeroUse.clear();
+    core::Modules::listSkisUse.clear();
     ProfileFixture::TearDown();
   }
-  engine::Object* AddHero(const std::string& id, double cost, int note) {
-    engine::Object* o = e.CreateObject("Hero" + id, templates);
-    auto* hero = o->AddComponent<HeroController>();
+  platform::engine::Object* AddHero(const std::string& id, double cost, int note) {
+    platform::engine::Object* o = e.CreateObject("Hero" + id, templates);
+    auto* hero = o->AddComponent<runner::HeroController>();
     hero->idHero = id;
     hero->costHero = static_cast<int>(cost);
     hero->noteHero = note;
     hero->aniRunSkis = "Ride";
     e.CreateObject("Feet", o);
-    Modules::listHeroUse.push_back(o);
+    core::Modules::listHeroUse.push_back(o);
     return o;
   }
-  engine::Object* AddBoard(const std::string& id, float cost, int note) {
-    engine::Object* o = e.CreateObject("Board" + id, templates);
-    auto* skis = o->AddComponent<SkisController>();
+  platform::engine::Object* AddBoard(const std::string& id, float cost, int note) {
+    platform::engine::Object* o = e.CreateObject("Board" + id, templates);
+    auto* skis = o->AddComponent<meta::SkisController>();
     skis->idSkis = id;
     skis->costSkis = cost;
     skis->noteSkis = note;
-    o->AddComponent<ItemAddHero>()->setupItem = {SetupItemBody{"N01", "Feet", {}, {}, engine::Vector3::One()}};
-    Modules::listSkisUse.push_back(o);
+    o->AddComponent<core::ItemAddHero>()->setupItem = {core::SetupItemBody{"N01", "Feet", {}, {}, platform::engine::Vector3::One()}};
+    core::Modules::listSkisUse.push_back(o);
     return o;
   }
-  engine::Text* NewText(const char* name, engine::Object* parent) {
-    return e.CreateObject(name, parent)->AddComponent<engine::Text>();
+  platform::ui::Text* NewText(const char* name, platform::engine::Object* parent) {
+    return e.CreateObject(name, parent)->AddComponent<platform::ui::Text>();
   }
   // A row as the scene's template makes it: the lit-up component and its sale badge first.
-  engine::Object* RowTemplate(const char* name) {
-    engine::Object* row = e.CreateObject(name, page);
+  platform::engine::Object* RowTemplate(const char* name) {
+    platform::engine::Object* row = e.CreateObject(name, page);
     row->SetActive(false);
-    row->AddComponent<engine::RectTransform>();
-    row->AddComponent<engine::Image>();
-    auto* click = row->AddComponent<ChangeImageClick>();
-    click->colorFontButton = engine::Color{1, 0.85f, 0.3f, 1};
-    click->colorOriginButton = engine::Color{0.2f, 0.2f, 0.4f, 1};
-    e.CreateObject("Icon", row)->AddComponent<engine::Image>();
-    engine::Object* thumb = e.CreateObject("Thumb", row);
+    row->AddComponent<platform::ui::RectTransform>();
+    row->AddComponent<platform::ui::Image>();
+    auto* click = row->AddComponent<scenery::ChangeImageClick>();
+    click->colorFontButton = platform::engine::Color{1, 0.85f, 0.3f, 1};
+    click->colorOriginButton = platform::engine::Color{0.2f, 0.2f, 0.4f, 1};
+    e.CreateObject("Icon", row)->AddComponent<platform::ui::Image>();
+    platform::engine::Object* thumb = e.CreateObject("Thumb", row);
     e.CreateObject("Stage", thumb)->AddComponent<HeroShowcase>();
     return row;
   }
   void BuildPage() {
     page = e.CreateObject("HeroConstruct");
-    Modules::containHeroConstruct = page;
-    engine::Object* camera = e.CreateObject("MainCamera", page);
+    core::Modules::containHeroConstruct = page;
+    platform::engine::Object* camera = e.CreateObject("MainCamera", page);
     hero = camera->AddComponent<PageConstructHero>();
     hero->textCoin = NewText("Coins", page);
     hero->textKey = NewText("Keys", page);
@@ -110,12 +111,12 @@ class CharacterPageTest : public ProfileFixture {
     hero->textNoteHero = NewText("Note", hero->panelBuyHero);
     hero->textNoteSkis = NewText("Note", hero->panelBuySkis);
     hero->contentHero = e.CreateObject("Content", hero->panelBuyHero);
-    hero->contentHero->AddComponent<engine::RectTransform>();
+    hero->contentHero->AddComponent<platform::ui::RectTransform>();
     hero->contentSkis = e.CreateObject("Content", hero->panelBuySkis);
-    hero->contentSkis->AddComponent<engine::RectTransform>();
+    hero->contentSkis->AddComponent<platform::ui::RectTransform>();
     hero->itemTempHero = RowTemplate("RowHero");
     hero->itemTempSkis = RowTemplate("RowSkis");
-    hero->iconHeroSale = e.CreateObject("Sale", hero->panelBuyHero)->AddComponent<engine::Image>();
+    hero->iconHeroSale = e.CreateObject("Sale", hero->panelBuyHero)->AddComponent<platform::ui::Image>();
     hero->stageShow = e.CreateObject("Stage", page)->AddComponent<HeroShowcase>();
     hero->colorError = kRed;
     hero->valueScrollHero = {0, -50, -100};
@@ -130,30 +131,30 @@ class CharacterPageTest : public ProfileFixture {
   void Steps(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
-  std::vector<ChangeImageClick*> Rows(engine::Object* content) {
-    std::vector<ChangeImageClick*> rows;
+  std::vector<scenery::ChangeImageClick*> Rows(platform::engine::Object* content) {
+    std::vector<scenery::ChangeImageClick*> rows;
     for (size_t i = 0; i < content->ChildCount(); ++i) {
-      if (content->Child(i)->ActiveSelf()) rows.push_back(content->Child(i)->GetComponent<ChangeImageClick>());
+      if (content->Child(i)->ActiveSelf()) rows.push_back(content->Child(i)->GetComponent<scenery::ChangeImageClick>());
     }
     return rows;
   }
   std::string PreviewModel() const { return HeroShowcase::Report(hero->heroChooseShow).value("model", ""); }
 
-  static constexpr engine::Color kWhite{1, 1, 1, 1};
-  static constexpr engine::Color kRed{1, 0.2f, 0.2f, 1};
-  engine::Engine e;
-  engine::Object* templates = nullptr;
-  engine::Object* page = nullptr;
+  static constexpr platform::engine::Color kWhite{1, 1, 1, 1};
+  static constexpr platform::engine::Color kRed{1, 0.2f, 0.2f, 1};
+  platform::engine::Engine e;
+  platform::engine::Object* templates = nullptr;
+  platform::engine::Object* page = nullptr;
   PageConstructHero* hero = nullptr;
 };
 
 TEST_F(CharacterPageTest, AFirstStartOwnsAndShowsTheStarterCharacterAsSelected) {
   Open();
-  EXPECT_EQ(Modules::listHeroUnlock, std::vector<std::string>{"001"});
-  EXPECT_EQ(Modules::listSkisUnlock, std::vector<std::string>{"001"});
+  EXPECT_EQ(core::Modules::listHeroUnlock, std::vector<std::string>{"001"});
+  EXPECT_EQ(core::Modules::listSkisUnlock, std::vector<std::string>{"001"});
   EXPECT_EQ(hero->codeHeroChoose, "001");
-  EXPECT_EQ(hero->textValueHero->GetText(), English(AllLanguages::heroSelected));
-  EXPECT_EQ(hero->textNoteHero->GetText(), English(AllLanguages::heroInfoHero[0]));
+  EXPECT_EQ(hero->textValueHero->GetText(), English(meta::AllLanguages::heroSelected));
+  EXPECT_EQ(hero->textNoteHero->GetText(), English(meta::AllLanguages::heroInfoHero[0]));
   EXPECT_EQ(PreviewModel(), "Hero001");
   EXPECT_TRUE(hero->panelBuyHero->ActiveSelf());
   EXPECT_FALSE(hero->panelBuySkis->ActiveSelf());
@@ -183,22 +184,22 @@ TEST_F(CharacterPageTest, ThePriceButtonBuysWithExactlyThePriceRefusesOneCoinSho
   };
   const auto label = [](const char* what) -> std::string {
     const std::string w = what;
-    if (w == "selected") return English(AllLanguages::heroSelected);
-    if (w == "unlocked") return English(AllLanguages::heroUnlocked);
-    if (w == "notEnough") return English(AllLanguages::heroNotEnough);
+    if (w == "selected") return English(meta::AllLanguages::heroSelected);
+    if (w == "unlocked") return English(meta::AllLanguages::heroUnlocked);
+    if (w == "notEnough") return English(meta::AllLanguages::heroNotEnough);
     return w;
   };
   for (const Case& c : cases) {
-    Modules::totalCoin = c.coins;
-    Modules::listHeroUnlock = Modules::listSkisUnlock = {"001"};
-    (c.boards ? Modules::listSkisUnlock : Modules::listHeroUnlock) = c.owned;
-    Modules::codeHeroUse = Modules::codeSkisUse = "001";
-    Modules::SaveListHeroUnlock();  // the profile holds what the case starts with
-    Modules::SaveListSkisUnlock();
-    Modules::SaveBodyHero();
-    Modules::SaveSkisHero();
-    Modules::SaveCoin();
-    Modules::statusGame = StatusGame::menu;
+    core::Modules::totalCoin = c.coins;
+    core::Modules::listHeroUnlock = core::Modules::listSkisUnlock = {"001"};
+    (c.boards ? core::Modules::listSkisUnlock : core::Modules::listHeroUnlock) = c.owned;
+    core::Modules::codeHeroUse = core::Modules::codeSkisUse = "001";
+    core::Modules::SaveListHeroUnlock();  // the profile holds what the case starts with
+    core::Modules::SaveListSkisUnlock();
+    core::Modules::SaveBodyHero();
+    core::Modules::SaveSkisHero();
+    core::Modules::SaveCoin();
+    core::Modules::statusGame = core::StatusGame::menu;
     Open();
     if (c.boards) {
       hero->ButtonBuySkisClick(true);
@@ -207,15 +208,15 @@ TEST_F(CharacterPageTest, ThePriceButtonBuysWithExactlyThePriceRefusesOneCoinSho
     } else {
       hero->ButtonHeroClick(c.id);
     }
-    engine::Text* value = c.boards ? hero->textValueSkis : hero->textValueHero;
+    platform::ui::Text* value = c.boards ? hero->textValueSkis : hero->textValueHero;
     EXPECT_EQ(value->GetText(), label(c.before)) << c.what;
     c.boards ? hero->ButtonCoinSkisClick() : hero->ButtonCoinHeroClick();
-    EXPECT_EQ(Modules::totalCoin, c.coinsAfter) << c.what;
-    EXPECT_EQ(c.boards ? Modules::listSkisUnlock : Modules::listHeroUnlock, c.ownedAfter) << c.what;
+    EXPECT_EQ(core::Modules::totalCoin, c.coinsAfter) << c.what;
+    EXPECT_EQ(c.boards ? core::Modules::listSkisUnlock : core::Modules::listHeroUnlock, c.ownedAfter) << c.what;
     EXPECT_EQ(value->GetText(), label(c.after)) << c.what;
-    const std::string& inUse = c.boards ? Modules::codeSkisUse : Modules::codeHeroUse;
+    const std::string& inUse = c.boards ? core::Modules::codeSkisUse : core::Modules::codeHeroUse;
     EXPECT_EQ(inUse == c.id, c.chosen) << c.what;
-    EXPECT_EQ(Modules::statusGame == StatusGame::over, c.chosen) << c.what << ": a change makes the menu rebuild";
+    EXPECT_EQ(core::Modules::statusGame == core::StatusGame::over, c.chosen) << c.what << ": a change makes the menu rebuild";
     if (!c.chosen) {
       EXPECT_EQ(value->GetColor(), kRed) << c.what;
       Steps(51);  // the red second
@@ -227,9 +228,9 @@ TEST_F(CharacterPageTest, ThePriceButtonBuysWithExactlyThePriceRefusesOneCoinSho
     const std::string coinsText = std::to_string(c.coinsAfter);
     EXPECT_EQ(hero->textCoin->GetText(), coinsText) << c.what;
     StartGame();
-    EXPECT_EQ(Modules::totalCoin, c.coinsAfter) << c.what;
-    EXPECT_EQ(c.boards ? Modules::listSkisUnlock : Modules::listHeroUnlock, c.ownedAfter) << c.what;
-    EXPECT_EQ(c.boards ? Modules::codeSkisUse : Modules::codeHeroUse, c.id) << c.what;
+    EXPECT_EQ(core::Modules::totalCoin, c.coinsAfter) << c.what;
+    EXPECT_EQ(c.boards ? core::Modules::listSkisUnlock : core::Modules::listHeroUnlock, c.ownedAfter) << c.what;
+    EXPECT_EQ(c.boards ? core::Modules::codeSkisUse : core::Modules::codeHeroUse, c.id) << c.what;
     EXPECT_EQ(store->GetString(c.boards ? "SaveSkisUnlock" : "SaveHeroUnlock"),
               c.ownedAfter.size() == 2 ? "001;" + c.ownedAfter[1] : "001")
         << c.what;
@@ -237,23 +238,23 @@ TEST_F(CharacterPageTest, ThePriceButtonBuysWithExactlyThePriceRefusesOneCoinSho
 }
 
 TEST_F(CharacterPageTest, APressDuringTheRedSecondIsIgnored) {
-  Modules::totalCoin = 9999;
+  core::Modules::totalCoin = 9999;
   Open();
   hero->ButtonHeroClick("002");
   hero->ButtonCoinHeroClick();
   ASSERT_TRUE(hero->showErrorHero);
-  Modules::totalCoin = 20000;  // a reward arrives meanwhile; the refusal still stands for its second
+  core::Modules::totalCoin = 20000;  // a reward arrives meanwhile; the refusal still stands for its second
   Steps(25);
   hero->ButtonCoinHeroClick();
-  EXPECT_EQ(Modules::totalCoin, 20000) << "nothing charged";
-  EXPECT_EQ(Modules::listHeroUnlock, std::vector<std::string>{"001"});
-  EXPECT_EQ(hero->textValueHero->GetText(), English(AllLanguages::heroNotEnough)) << "nothing new shown";
+  EXPECT_EQ(core::Modules::totalCoin, 20000) << "nothing charged";
+  EXPECT_EQ(core::Modules::listHeroUnlock, std::vector<std::string>{"001"});
+  EXPECT_EQ(hero->textValueHero->GetText(), English(meta::AllLanguages::heroNotEnough)) << "nothing new shown";
   Steps(26);
   EXPECT_FALSE(hero->showErrorHero);
   EXPECT_EQ(hero->textValueHero->GetText(), "10000");
   hero->ButtonCoinHeroClick();
-  EXPECT_EQ(Modules::totalCoin, 10000) << "once the second is over the press buys";
-  EXPECT_EQ(Modules::codeHeroUse, "002");
+  EXPECT_EQ(core::Modules::totalCoin, 10000) << "once the second is over the press buys";
+  EXPECT_EQ(core::Modules::codeHeroUse, "002");
 }
 
 TEST_F(CharacterPageTest, PricesThatAreNotAWholeNumberAboveZeroAreRefused) {
@@ -265,17 +266,17 @@ TEST_F(CharacterPageTest, PricesThatAreNotAWholeNumberAboveZeroAreRefused) {
                         {"past every whole number", 1e30}};
   AddBoard("009", 0, 0);
   for (const Case& c : cases) {
-    Modules::totalCoin = 100000;
-    Modules::listSkisUse.back()->GetComponent<SkisController>()->costSkis = static_cast<float>(c.cost);
+    core::Modules::totalCoin = 100000;
+    core::Modules::listSkisUse.back()->GetComponent<meta::SkisController>()->costSkis = static_cast<float>(c.cost);
     EXPECT_FALSE(PageConstructHero::Price(c.cost).has_value()) << c.what;
     Open();
     hero->ButtonBuySkisClick(false);
     Steps(5);
     hero->ButtonSkisClick("009");
     hero->ButtonCoinSkisClick();
-    EXPECT_EQ(Modules::totalCoin, 100000) << c.what;
-    EXPECT_EQ(Modules::listSkisUnlock, std::vector<std::string>{"001"}) << c.what;
-    EXPECT_EQ(Modules::codeSkisUse, "001") << c.what;
+    EXPECT_EQ(core::Modules::totalCoin, 100000) << c.what;
+    EXPECT_EQ(core::Modules::listSkisUnlock, std::vector<std::string>{"001"}) << c.what;
+    EXPECT_EQ(core::Modules::codeSkisUse, "001") << c.what;
     EXPECT_FALSE(hero->showErrorSkis) << c.what;
   }
   EXPECT_EQ(PageConstructHero::Price(10000), 10000);
@@ -284,8 +285,8 @@ TEST_F(CharacterPageTest, PricesThatAreNotAWholeNumberAboveZeroAreRefused) {
 }
 
 TEST_F(CharacterPageTest, ListsGrowOneRowPerPhysicsStepLightTheChosenRowAndScrollToIt) {
-  Modules::listHeroUnlock = {"001", "005"};
-  Modules::codeHeroUse = "005";
+  core::Modules::listHeroUnlock = {"001", "005"};
+  core::Modules::codeHeroUse = "005";
   hero->CallStart();
   EXPECT_TRUE(Rows(hero->contentHero).empty()) << "no row before the first step";
   for (size_t n = 1; n <= 3; ++n) {
@@ -301,18 +302,18 @@ TEST_F(CharacterPageTest, ListsGrowOneRowPerPhysicsStepLightTheChosenRowAndScrol
   for (size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(rows[i]->codeObject, ids[i]);
     EXPECT_EQ(rows[i]->IsFront(), i == 2) << ids[i];
-    EXPECT_NE(rows[i]->GetObject().Child(1)->GetComponentInChildren<HeroController>(true), nullptr)
+    EXPECT_NE(rows[i]->GetObject().Child(1)->GetComponentInChildren<runner::HeroController>(true), nullptr)
         << ids[i] << ": the row shows the character";
   }
   EXPECT_EQ(hero->indexChooseHero, 2);
-  EXPECT_FLOAT_EQ(hero->contentHero->GetComponent<engine::RectTransform>()->AnchoredPosition().x, -100);
+  EXPECT_FLOAT_EQ(hero->contentHero->GetComponent<platform::ui::RectTransform>()->AnchoredPosition().x, -100);
   EXPECT_EQ(PreviewModel(), "Hero005");
 
   // Tapping a row shows its character and puts the other rows back.
   rows[1]->ButtonClick("ButtonHeroClick");
   EXPECT_EQ(hero->codeHeroChoose, "002");
   EXPECT_EQ(PreviewModel(), "Hero002");
-  EXPECT_EQ(hero->textNoteHero->GetText(), English(AllLanguages::heroInfoHero[1]));
+  EXPECT_EQ(hero->textNoteHero->GetText(), English(meta::AllLanguages::heroInfoHero[1]));
   EXPECT_FALSE(rows[0]->IsFront());
   EXPECT_TRUE(rows[1]->IsFront());
   EXPECT_FALSE(rows[2]->IsFront());
@@ -323,26 +324,26 @@ TEST_F(CharacterPageTest, ListsGrowOneRowPerPhysicsStepLightTheChosenRowAndScrol
   const auto boards = Rows(hero->contentSkis);
   ASSERT_EQ(boards.size(), 3u);
   EXPECT_TRUE(boards[0]->IsFront());
-  auto* spin = boards[0]->GetObject().Child(1)->GetComponentInChildren<RotateZModels>(true);
+  auto* spin = boards[0]->GetObject().Child(1)->GetComponentInChildren<scenery::RotateZModels>(true);
   ASSERT_NE(spin, nullptr);
   EXPECT_TRUE(spin->startStatus);
   boards[2]->ButtonClick("ButtonSkisClick");
   EXPECT_FALSE(spin->startStatus) << "the row put back stops spinning";
   EXPECT_EQ(PreviewModel(), "Hero002") << "the character looked at stays on show";
-  engine::Object* worn = hero->heroChooseShow->FindDescendant("Skis");
+  platform::engine::Object* worn = hero->heroChooseShow->FindDescendant("Skis");
   ASSERT_NE(worn, nullptr) << "the board is under the character's feet";
-  EXPECT_EQ(hero->heroChooseShow->GetComponent<HeroController>()->mySkis, Modules::listSkisUse[2]);
+  EXPECT_EQ(hero->heroChooseShow->GetComponent<runner::HeroController>()->mySkis, core::Modules::listSkisUse[2]);
   EXPECT_EQ(hero->textValueSkis->GetText(), "7000");
 }
 
 TEST_F(CharacterPageTest, IndexesOutsideTheScenesListsShowNothingAndPlayNothing) {
   hero->valueScrollHero = {0};                  // no scroll position for the third row
   hero->audioHero = {"NoSuchVoice"};            // a voice for the first character only, and it is missing
-  Modules::listHeroUse[1]->GetComponent<HeroController>()->noteHero = 99;  // no such description
-  Modules::codeHeroUse = "005";
-  Modules::listHeroUnlock = {"001", "005"};
+  core::Modules::listHeroUse[1]->GetComponent<runner::HeroController>()->noteHero = 99;  // no such description
+  core::Modules::codeHeroUse = "005";
+  core::Modules::listHeroUnlock = {"001", "005"};
   Open();
-  EXPECT_FLOAT_EQ(hero->contentHero->GetComponent<engine::RectTransform>()->AnchoredPosition().x, 0) << "no scroll";
+  EXPECT_FLOAT_EQ(hero->contentHero->GetComponent<platform::ui::RectTransform>()->AnchoredPosition().x, 0) << "no scroll";
   hero->ButtonHeroClick("002");
   EXPECT_EQ(hero->textNoteHero->GetText(), "");
   EXPECT_EQ(PreviewModel(), "Hero002");
@@ -371,37 +372,38 @@ TEST_F(CharacterPageTest, OwnedListsLoadEveryPieceWithTheStarterAndSaveThemBack)
   for (const Case& c : cases) {
     for (const char* key : {"SaveHeroUnlock", "SaveSkisUnlock"}) {
       if (c.stored) {
-        SaveLoadData::SaveData(key, c.stored, true);
+        core::SaveLoadData::SaveData(key, c.stored, true);
       } else {
-        SaveLoadData::DeleteVar(key);
+        core::SaveLoadData::DeleteVar(key);
       }
     }
     store->Flush();
     StartGame();
-    EXPECT_EQ(Modules::listHeroUnlock, c.loaded) << c.what;
-    EXPECT_EQ(Modules::listSkisUnlock, c.loaded) << c.what;
-    Modules::SaveListHeroUnlock();
-    Modules::SaveListSkisUnlock();
-    EXPECT_EQ(SaveLoadData::LoadData("SaveHeroUnlock", true), c.saved) << c.what;
-    EXPECT_EQ(SaveLoadData::LoadData("SaveSkisUnlock", true), c.saved) << c.what;
+    EXPECT_EQ(core::Modules::listHeroUnlock, c.loaded) << c.what;
+    EXPECT_EQ(core::Modules::listSkisUnlock, c.loaded) << c.what;
+    core::Modules::SaveListHeroUnlock();
+    core::Modules::SaveListSkisUnlock();
+    EXPECT_EQ(core::SaveLoadData::LoadData("SaveHeroUnlock", true), c.saved) << c.what;
+    EXPECT_EQ(core::SaveLoadData::LoadData("SaveSkisUnlock", true), c.saved) << c.what;
   }
 }
 
 TEST_F(CharacterPageTest, AChosenIdTheCatalogueDoesNotKnowShowsTheFirstCharacterAndIsKeptUntilAChoice) {
-  SaveLoadData::SaveData("SaveBodyHero", "zzz", true);
-  SaveLoadData::SaveData("SaveSkisHero", "", true);
+  core::SaveLoadData::SaveData("SaveBodyHero", "zzz", true);
+  core::SaveLoadData::SaveData("SaveSkisHero", "", true);
   store->Flush();
   StartGame();
-  EXPECT_EQ(Modules::codeHeroUse, "zzz");
-  EXPECT_EQ(Modules::codeSkisUse, "001") << "an empty value loads as the starter";
+  EXPECT_EQ(core::Modules::codeHeroUse, "zzz");
+  EXPECT_EQ(core::Modules::codeSkisUse, "001") << "an empty value loads as the starter";
   Open();
   EXPECT_EQ(hero->codeHeroChoose, "001");
   EXPECT_EQ(PreviewModel(), "Hero001");
-  EXPECT_EQ(hero->textValueHero->GetText(), English(AllLanguages::heroUnlocked)) << "owned, not the one saved";
-  EXPECT_EQ(SaveLoadData::LoadData("SaveBodyHero", true), "zzz") << "nothing written by looking";
+  EXPECT_EQ(hero->textValueHero->GetText(), English(meta::AllLanguages::heroUnlocked)) << "owned, not the one saved";
+  EXPECT_EQ(core::SaveLoadData::LoadData("SaveBodyHero", true), "zzz") << "nothing written by looking";
   hero->ButtonCoinHeroClick();
-  EXPECT_EQ(hero->textValueHero->GetText(), English(AllLanguages::heroSelected));
-  EXPECT_EQ(SaveLoadData::LoadData("SaveBodyHero", true), "001");
+  EXPECT_EQ(hero->textValueHero->GetText(), English(meta::AllLanguages::heroSelected));
+  EXPECT_EQ(core::SaveLoadData::LoadData("SaveBodyHero", true), "001");
 }
 
 }  // namespace
+}  // namespace online::test

@@ -14,14 +14,15 @@
 #include <string>
 #include <vector>
 
-using coretest::ProfileFixture;
+namespace online::test {
+using core::test::ProfileFixture;
 
 namespace {
 
-class LocatedDevice : public coretest::TestDevice {
+class LocatedDevice : public core::test::TestDevice {
  public:
-  platform::LocationService& Location() override { return fixed; }
-  platform::FixedLocationService fixed{48.8566, 2.3522};
+  platform::device::LocationService& Location() override { return fixed; }
+  platform::device::FixedLocationService fixed{48.8566, 2.3522};
 };
 
 std::string Component(const std::string& shortName, const std::string& type) {
@@ -40,11 +41,11 @@ class GetCountryPlayerTest : public ProfileFixture {
  protected:
   void SetUp() override {
     ProfileFixture::SetUp();
-    Modules::SetDevice(&located);
+    core::Modules::SetDevice(&located);
     located.language = "English";
     GetCountryPlayer::checkedThisStart = false;
     GetCountryPlayer::linkGeocoder = geocoder.Url("/geo");
-    geocoder.Route("/geo", [this](const platform::test::ReceivedRequest&) { return reply; });
+    geocoder.Route("/geo", [this](const platform::net::test::ReceivedRequest&) { return reply; });
   }
   void TearDown() override {
     GetCountryPlayer::linkGeocoder.clear();
@@ -54,23 +55,23 @@ class GetCountryPlayerTest : public ProfileFixture {
 
   // One start of the game: the component's steps run to their end; the stored code is returned.
   std::string StartOnce() {
-    engine::Engine e;
+    platform::engine::Engine e;
     auto* country = e.CreateObject("Country")->AddComponent<GetCountryPlayer>();
     country->maxTimeGeocode = 1.0f;
     for (int frame = 0; frame < 3000 && !Finished(country->statusCheck); ++frame) {
       e.Frame(1.0 / 60);
-      platform::HttpClient::FinishAll(20);
+      platform::net::HttpClient::FinishAll(20);
     }
     status = country->statusCheck;
     GetCountryPlayer::checkedThisStart = false;  // the next call is the next start of the game
-    return SaveLoadData::LoadData(GetCountryPlayer::nameVarCodeCountry, true);
+    return core::SaveLoadData::LoadData(GetCountryPlayer::nameVarCodeCountry, true);
   }
   static bool Finished(const std::string& status) {
     return status != "waiting" && status != "locating" && status != "geocoding";
   }
 
   LocatedDevice located;
-  platform::test::TestHttpServer geocoder;
+  platform::net::test::TestHttpServer geocoder;
   std::string reply;   // what the geocoder answers ("" = nothing, ever)
   std::string status;  // where the last start's steps ended
 };
@@ -84,21 +85,21 @@ TEST_F(GetCountryPlayerTest, TheGeocodersReplyDecidesOverTheLanguagesGuess) {
   };
   const std::string ok = Component("Paris", "locality") + Component("IDF", "administrative_area_level_1");
   const std::vector<Case> cases = {
-      {"OK with a country", platform::test::TestHttpServer::Response(200, Reply("OK", ok + Component("FR", "country"))), "FR", "geocoded"},
-      {"no country component", platform::test::TestHttpServer::Response(200, Reply("OK", ok)), "US", "no country"},
+      {"OK with a country", platform::net::test::TestHttpServer::Response(200, Reply("OK", ok + Component("FR", "country"))), "FR", "geocoded"},
+      {"no country component", platform::net::test::TestHttpServer::Response(200, Reply("OK", ok)), "US", "no country"},
       // The short name before it belongs to another component and must not pass for the country's.
       {"a country component without a short name",
-       platform::test::TestHttpServer::Response(200, Reply("OK", Component("BY", "administrative_area_level_1") + Component("", "country"))),
+       platform::net::test::TestHttpServer::Response(200, Reply("OK", Component("BY", "administrative_area_level_1") + Component("", "country"))),
        "US", "no country"},
-      {"status not OK", platform::test::TestHttpServer::Response(200, Reply("ZERO_RESULTS", Component("FR", "country"))), "US",
+      {"status not OK", platform::net::test::TestHttpServer::Response(200, Reply("ZERO_RESULTS", Component("FR", "country"))), "US",
        "no country"},
-      {"malformed XML", platform::test::TestHttpServer::Response(200, "<GeocodeResponse><status>OK</status><result>"), "US", "no country"},
-      {"not a two-letter upper-case code", platform::test::TestHttpServer::Response(200, Reply("OK", Component("fr", "country"))), "US",
+      {"malformed XML", platform::net::test::TestHttpServer::Response(200, "<GeocodeResponse><status>OK</status><result>"), "US", "no country"},
+      {"not a two-letter upper-case code", platform::net::test::TestHttpServer::Response(200, Reply("OK", Component("fr", "country"))), "US",
        "no country"},
-      {"a long code", platform::test::TestHttpServer::Response(200, Reply("OK", Component("FRA';--", "country"))), "US", "no country"},
-      {"a server error", platform::test::TestHttpServer::Response(500, Reply("OK", Component("FR", "country"))), "US",
+      {"a long code", platform::net::test::TestHttpServer::Response(200, Reply("OK", Component("FRA';--", "country"))), "US", "no country"},
+      {"a server error", platform::net::test::TestHttpServer::Response(500, Reply("OK", Component("FR", "country"))), "US",
        "geocoder failed"},
-      {"a 10 MB reply", platform::test::TestHttpServer::Response(200, Reply("OK", Component("FR", "country") + std::string(10u << 20, ' '))),
+      {"a 10 MB reply", platform::net::test::TestHttpServer::Response(200, Reply("OK", Component("FR", "country") + std::string(10u << 20, ' '))),
        "US", "geocoder failed"},
       {"a 10 MB reply without a declared length",
        "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + Reply("OK", Component("FR", "country") + std::string(10u << 20, ' ')),
@@ -106,7 +107,7 @@ TEST_F(GetCountryPlayerTest, TheGeocodersReplyDecidesOverTheLanguagesGuess) {
       {"a slow geocoder past the wait", "", "US", "geocoder failed"},
   };
   for (const Case& c : cases) {
-    SaveLoadData::DeleteVar(GetCountryPlayer::nameVarCodeCountry);
+    core::SaveLoadData::DeleteVar(GetCountryPlayer::nameVarCodeCountry);
     reply = c.reply;
     EXPECT_EQ(StartOnce(), c.stored) << c.label;
     EXPECT_EQ(status, c.status) << c.label;
@@ -119,7 +120,7 @@ TEST_F(GetCountryPlayerTest, TheGeocodersReplyDecidesOverTheLanguagesGuess) {
 
 TEST_F(GetCountryPlayerTest, WithoutLocationAccessTheLanguageGuessStaysAndNothingIsAsked) {
   located.fixed.SetEnabledByUser(false);
-  reply = platform::test::TestHttpServer::Response(200, Reply("OK", Component("FR", "country")));
+  reply = platform::net::test::TestHttpServer::Response(200, Reply("OK", Component("FR", "country")));
   struct Case {
     const char* language;
     const char* before;  // stored from an earlier start ("" = nothing)
@@ -131,8 +132,8 @@ TEST_F(GetCountryPlayerTest, WithoutLocationAccessTheLanguageGuessStaysAndNothin
   };
   for (const Case& c : cases) {
     located.language = c.language;
-    SaveLoadData::DeleteVar(GetCountryPlayer::nameVarCodeCountry);
-    if (*c.before) SaveLoadData::SaveData(GetCountryPlayer::nameVarCodeCountry, c.before, true);
+    core::SaveLoadData::DeleteVar(GetCountryPlayer::nameVarCodeCountry);
+    if (*c.before) core::SaveLoadData::SaveData(GetCountryPlayer::nameVarCodeCountry, c.before, true);
     EXPECT_EQ(StartOnce(), c.stored) << c.language << " after " << c.before;
     EXPECT_EQ(status, "location off");
   }
@@ -141,45 +142,45 @@ TEST_F(GetCountryPlayerTest, WithoutLocationAccessTheLanguageGuessStaysAndNothin
 }
 
 TEST_F(GetCountryPlayerTest, ALocationServiceThatNeverStartsIsGivenTwentySecondsThenStopped) {
-  reply = platform::test::TestHttpServer::Response(200, Reply("OK", Component("FR", "country")));
-  for (auto after : {platform::LocationStatus::Initializing, platform::LocationStatus::Failed}) {
+  reply = platform::net::test::TestHttpServer::Response(200, Reply("OK", Component("FR", "country")));
+  for (auto after : {platform::device::LocationStatus::Initializing, platform::device::LocationStatus::Failed}) {
     located.fixed.SetStatusAfterStart(after);
-    engine::Engine e;
+    platform::engine::Engine e;
     auto* country = e.CreateObject("Country")->AddComponent<GetCountryPlayer>();
     for (int frame = 0; frame < 19 * 60; ++frame) e.Frame(1.0 / 60);
-    EXPECT_EQ(country->statusCheck, after == platform::LocationStatus::Failed ? "no location" : "locating");
+    EXPECT_EQ(country->statusCheck, after == platform::device::LocationStatus::Failed ? "no location" : "locating");
     for (int frame = 0; frame < 2 * 60 + 2; ++frame) e.Frame(1.0 / 60);
     EXPECT_EQ(country->statusCheck, "no location");
-    EXPECT_EQ(located.fixed.Status(), platform::LocationStatus::Stopped);
+    EXPECT_EQ(located.fixed.Status(), platform::device::LocationStatus::Stopped);
     GetCountryPlayer::checkedThisStart = false;
   }
-  EXPECT_EQ(SaveLoadData::LoadData(GetCountryPlayer::nameVarCodeCountry, true), "US");
+  EXPECT_EQ(core::SaveLoadData::LoadData(GetCountryPlayer::nameVarCodeCountry, true), "US");
   EXPECT_TRUE(geocoder.Received().empty());
 }
 
 TEST_F(GetCountryPlayerTest, AStartThatFindsTheServiceLateStillAsksTheGeocoder) {
-  reply = platform::test::TestHttpServer::Response(200, Reply("OK", Component("VN", "country")));
-  located.fixed.SetStatusAfterStart(platform::LocationStatus::Initializing);
-  engine::Engine e;
+  reply = platform::net::test::TestHttpServer::Response(200, Reply("OK", Component("VN", "country")));
+  located.fixed.SetStatusAfterStart(platform::device::LocationStatus::Initializing);
+  platform::engine::Engine e;
   auto* country = e.CreateObject("Country")->AddComponent<GetCountryPlayer>();
   for (int frame = 0; frame < 5 * 60; ++frame) e.Frame(1.0 / 60);
-  located.fixed.SetStatus(platform::LocationStatus::Running);
+  located.fixed.SetStatus(platform::device::LocationStatus::Running);
   for (int frame = 0; frame < 200 && country->statusCheck != "geocoded"; ++frame) {
     e.Frame(1.0 / 60);
-    platform::HttpClient::FinishAll(20);
+    platform::net::HttpClient::FinishAll(20);
   }
   EXPECT_EQ(country->statusCheck, "geocoded");
-  EXPECT_EQ(SaveLoadData::LoadData(GetCountryPlayer::nameVarCodeCountry, true), "VN");
-  EXPECT_EQ(located.fixed.Status(), platform::LocationStatus::Stopped);
+  EXPECT_EQ(core::SaveLoadData::LoadData(GetCountryPlayer::nameVarCodeCountry, true), "VN");
+  EXPECT_EQ(located.fixed.Status(), platform::device::LocationStatus::Stopped);
 }
 
 TEST_F(GetCountryPlayerTest, TheStepsRunOncePerStartOfTheGame) {
-  reply = platform::test::TestHttpServer::Response(200, Reply("OK", Component("FR", "country")));
-  engine::Engine e;
+  reply = platform::net::test::TestHttpServer::Response(200, Reply("OK", Component("FR", "country")));
+  platform::engine::Engine e;
   e.CreateObject("Country")->AddComponent<GetCountryPlayer>();
   for (int frame = 0; frame < 10; ++frame) {
     e.Frame(1.0 / 60);
-    platform::HttpClient::FinishAll(20);
+    platform::net::HttpClient::FinishAll(20);
   }
   auto* again = e.CreateObject("Again")->AddComponent<GetCountryPlayer>();  // the scene built a second time
   e.Frame(1.0 / 60);
@@ -189,3 +190,4 @@ TEST_F(GetCountryPlayerTest, TheStepsRunOncePerStartOfTheGame) {
 }
 
 }  // namespace
+}  // namespace online::test

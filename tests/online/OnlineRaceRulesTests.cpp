@@ -8,6 +8,7 @@
 
 #include <string>
 
+namespace online::test {
 namespace {
 
 TEST(OnlineNames, NamesAreCleanedBeforeTheyAreShownOrListed) {
@@ -54,3 +55,4 @@ TEST(OnlineWinBonus, EachStagePaysOnceWithTheUnpaidStagesBelowIt) {
 }
 
 }  // namespace
+}  // namespace online::test

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+namespace online::test {
 namespace {
 
 struct RivalCase {
@@ -68,3 +69,4 @@ TEST(RivalPicturesTest, PicturesTravelWithTheirRivals) {
 }
 
 }  // namespace
+}  // namespace online::test

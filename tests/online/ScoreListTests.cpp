@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+namespace online::test {
 namespace {
 
 struct Row {
@@ -78,3 +79,4 @@ TEST(ScoreListNoList, ThirtyLinesAreNumberedOneToThirty) {
 }
 
 }  // namespace
+}  // namespace online::test

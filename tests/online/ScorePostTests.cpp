@@ -17,7 +17,8 @@
 #include <utility>
 #include <vector>
 
-using coretest::ProfileFixture;
+namespace online::test {
+using core::test::ProfileFixture;
 
 namespace {
 
@@ -26,42 +27,42 @@ class ScorePostTest : public ProfileFixture {
   void SetUp() override {
     ProfileFixture::SetUp();
     StartGame();
-    Modules::winNow = Modules::loseNow = Modules::failNow = 0;
+    core::Modules::winNow = core::Modules::loseNow = core::Modules::failNow = 0;
   }
   void TearDown() override {
     while (ScorePost::InFlight()) Wait(http);  // no upload left behind for the next test
     service.reset();
-    Modules::SetServiceAddress("");
+    core::Modules::SetServiceAddress("");
     ProfileFixture::TearDown();
   }
   void StartService() {
-    platform::EmbeddedService::Options options;
+    platform::services::EmbeddedService::Options options;
     options.executable = PLOVANTIX_SERVICES_EXE;
     options.dataDir = (dir / "service").string();
     options.logFile = (dir / "service.log").string();
     std::string error;
-    service = platform::EmbeddedService::Start(options, error);
+    service = platform::services::EmbeddedService::Start(options, error);
     ASSERT_NE(service, nullptr) << error;
-    Modules::SetServiceAddress(service->BaseUrl());
+    core::Modules::SetServiceAddress(service->BaseUrl());
   }
-  static void Wait(platform::HttpClient& client) {
+  static void Wait(platform::net::HttpClient& client) {
     client.WaitForActivity(50);
     client.Poll();
   }
-  void Finish(const std::shared_ptr<platform::HttpRequest>& request) {
+  void Finish(const std::shared_ptr<platform::net::HttpRequest>& request) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!request->IsDone() && std::chrono::steady_clock::now() < deadline) Wait(http);
     ASSERT_TRUE(request->IsDone());
   }
   // The list the service now sends for everyone (best score first).
   std::string WorldList() {
-    auto request = http.PostForm(Modules::linkGet, {{"table", "usePlovantix"}, {"limit", "30"}});
+    auto request = http.PostForm(core::Modules::linkGet, {{"table", "usePlovantix"}, {"limit", "30"}});
     Finish(request);
     return request->Text();
   }
 
-  platform::HttpClient http;
-  std::unique_ptr<platform::EmbeddedService> service;
+  platform::net::HttpClient http;
+  std::unique_ptr<platform::services::EmbeddedService> service;
 };
 
 TEST_F(ScorePostTest, TheFormCarriesNineFieldsWithTheBestScoreRoundedHalfToEven) {
@@ -70,14 +71,14 @@ TEST_F(ScorePostTest, TheFormCarriesNineFieldsWithTheBestScoreRoundedHalfToEven)
     const char* sent;
   };
   for (const Case& c : {Case{1234.5f, "1234"}, Case{1235.5f, "1236"}, Case{99.4f, "99"}, Case{0, "0"}}) {
-    Modules::totalScore = c.best;
-    Modules::winNow = 3;
-    Modules::loseNow = 2;
-    Modules::failNow = 1;
+    core::Modules::totalScore = c.best;
+    core::Modules::winNow = 3;
+    core::Modules::loseNow = 2;
+    core::Modules::failNow = 1;
     ScorePost::Counters sent;
     const auto form = ScorePost::BuildForm(sent);
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"table", "usePlovantix"}, {"idUser", "4f3a9c0d2e"}, {"name", AllLanguages::topNoName[0]}, {"avatar", "Null"},
+        {"table", "usePlovantix"}, {"idUser", "4f3a9c0d2e"}, {"name", meta::AllLanguages::topNoName[0]}, {"avatar", "Null"},
         {"score", c.sent},         {"country", "Null"},      {"win", "3"},                         {"lose", "2"},
         {"fail", "1"}};
     EXPECT_EQ(form, expected) << c.best;
@@ -85,31 +86,31 @@ TEST_F(ScorePostTest, TheFormCarriesNineFieldsWithTheBestScoreRoundedHalfToEven)
     EXPECT_EQ(sent.lose, 2);
     EXPECT_EQ(sent.fail, 1);
   }
-  Modules::fbLinkAvatar = "";
+  core::Modules::fbLinkAvatar = "";
   ScorePost::Counters sent;
   EXPECT_EQ(ScorePost::BuildForm(sent)[3].second, "Null") << "an empty picture address is sent as Null";
-  Modules::fbLinkAvatar = "Null";
+  core::Modules::fbLinkAvatar = "Null";
 }
 
 TEST_F(ScorePostTest, AStoredUploadTakesOffWhatItCarriedAndKeepsResultsCountedMeanwhile) {
   StartService();
-  Modules::totalScore = 4321;
-  Modules::winNow = 2;
-  Modules::loseNow = 1;
+  core::Modules::totalScore = 4321;
+  core::Modules::winNow = 2;
+  core::Modules::loseNow = 1;
   auto request = ScorePost::Start(http);
   ASSERT_NE(request, nullptr);
   EXPECT_TRUE(ScorePost::InFlight());
   EXPECT_EQ(ScorePost::Start(http), nullptr) << "one upload at a time";
   // A race ends while the upload is under way.
-  Modules::winNow += 1;
-  Modules::failNow += 1;
+  core::Modules::winNow += 1;
+  core::Modules::failNow += 1;
   Finish(request);
   EXPECT_TRUE(ScorePost::Collect(*request));
   EXPECT_FALSE(ScorePost::InFlight());
-  EXPECT_EQ(Modules::winNow, 1) << "the win counted meanwhile stays";
-  EXPECT_EQ(Modules::loseNow, 0);
-  EXPECT_EQ(Modules::failNow, 1);
-  EXPECT_EQ(WorldList(), AllLanguages::topNoName[0] + ";Null;4321");
+  EXPECT_EQ(core::Modules::winNow, 1) << "the win counted meanwhile stays";
+  EXPECT_EQ(core::Modules::loseNow, 0);
+  EXPECT_EQ(core::Modules::failNow, 1);
+  EXPECT_EQ(WorldList(), meta::AllLanguages::topNoName[0] + ";Null;4321");
 
   // The next upload carries only what is left; collecting the same reply twice takes nothing more.
   auto next = ScorePost::Start(http);
@@ -117,8 +118,8 @@ TEST_F(ScorePostTest, AStoredUploadTakesOffWhatItCarriedAndKeepsResultsCountedMe
   Finish(next);
   EXPECT_TRUE(ScorePost::Collect(*next));
   EXPECT_TRUE(ScorePost::Collect(*next));
-  EXPECT_EQ(Modules::winNow, 0);
-  EXPECT_EQ(Modules::failNow, 0);
+  EXPECT_EQ(core::Modules::winNow, 0);
+  EXPECT_EQ(core::Modules::failNow, 0);
 }
 
 TEST_F(ScorePostTest, AnUploadNotStoredKeepsEveryCounter) {
@@ -131,30 +132,31 @@ TEST_F(ScorePostTest, AnUploadNotStoredKeepsEveryCounter) {
   for (const Case& c : {Case{"no service listening", "http://127.0.0.1:1/PostScorePlovantix.php"},
                         Case{"a reply other than Done", base + "GetScorePlovantix.php"},
                         Case{"an error page", base + "NoSuchPage.php"}}) {
-    Modules::linkPost = c.link;
-    Modules::winNow = 4;
-    Modules::loseNow = 5;
-    Modules::failNow = 6;
+    core::Modules::linkPost = c.link;
+    core::Modules::winNow = 4;
+    core::Modules::loseNow = 5;
+    core::Modules::failNow = 6;
     auto request = ScorePost::Start(http);
     ASSERT_NE(request, nullptr) << c.what;
     Finish(request);
     EXPECT_FALSE(ScorePost::Collect(*request)) << c.what;
     EXPECT_FALSE(ScorePost::InFlight()) << c.what << ": the next upload may go";
-    EXPECT_EQ(Modules::winNow, 4) << c.what;
-    EXPECT_EQ(Modules::loseNow, 5) << c.what;
-    EXPECT_EQ(Modules::failNow, 6) << c.what;
+    EXPECT_EQ(core::Modules::winNow, 4) << c.what;
+    EXPECT_EQ(core::Modules::loseNow, 5) << c.what;
+    EXPECT_EQ(core::Modules::failNow, 6) << c.what;
   }
 }
 
 TEST_F(ScorePostTest, AnUploadLeftByItsPageIsSettledByTheNextAsker) {
   StartService();
-  Modules::winNow = 2;
+  core::Modules::winNow = 2;
   auto request = ScorePost::Start(http);
   ASSERT_NE(request, nullptr);
   Finish(request);
   // Nobody collected the reply: asking whether one is in flight settles it.
   EXPECT_FALSE(ScorePost::InFlight());
-  EXPECT_EQ(Modules::winNow, 0);
+  EXPECT_EQ(core::Modules::winNow, 0);
 }
 
 }  // namespace
+}  // namespace online::test

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace herotest {
+namespace runner::test {
 namespace {
 
 constexpr int kFramesPerSecond = 50;
@@ -21,22 +21,22 @@ class BalloonRide : public RideScene {
     ASSERT_GT(TickWatching([&] { return !hero->mesFlyBalloon; }), 0) << "the hover ends";
     // Without its clip the landing is over in the frame it happens.
     ASSERT_GT(TickWatching([&] {
-                return hero->mesAniRunNow == TypeAniRun::balloonDown || Modules::statusGame == StatusGame::play;
+                return hero->mesAniRunNow == TypeAniRun::balloonDown || core::Modules::statusGame == core::StatusGame::play;
               }),
               0)
         << "the landing";
-    ASSERT_GT(TickWatching([&] { return Modules::statusGame == StatusGame::play; }, 200), 0) << "the run goes on";
+    ASSERT_GT(TickWatching([&] { return core::Modules::statusGame == core::StatusGame::play; }, 200), 0) << "the run goes on";
   }
 };
 
 TEST_F(BalloonRide, RisesToItsHeightHoversFallsAndLandsWithOneNewScene) {
-  const engine::Vector3 offset = camera->deltaPoint;
+  const platform::engine::Vector3 offset = camera->deltaPoint;
   Watch();
-  Take(TypeItems::balloon, 4.0f);
-  EXPECT_EQ(Modules::statusGame, StatusGame::flyScene) << "the track stops";
+  Take(core::TypeItems::balloon, 4.0f);
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::flyScene) << "the track stops";
   EXPECT_EQ(hero->numberLaneOld, 1) << "the balloon's lane";
   EXPECT_FLOAT_EQ(Position().x, 5.0f);
-  EXPECT_EQ(Modules::distanceEnemy, 2);
+  EXPECT_EQ(core::Modules::distanceEnemy, 2);
   EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::balloonUp);
   ASSERT_NE(hero->myHotAirBalloon, nullptr);
   EXPECT_EQ(hero->myHotAirBalloon->Parent(), root) << "the runner carries its copy of the balloon";
@@ -64,18 +64,18 @@ TEST_F(BalloonRide, RisesToItsHeightHoversFallsAndLandsWithOneNewScene) {
   EXPECT_EQ(sceneOrders, 1) << "one scene for the whole hover";
 
   ASSERT_GT(TickWatching([&] { return hero->mesAniRunNow == TypeAniRun::balloonDown; }), 0);
-  EXPECT_EQ(Modules::statusGame, StatusGame::flyScene) << "the landing clip still belongs to the ride";
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::flyScene) << "the landing clip still belongs to the ride";
   EXPECT_NEAR(Position().y, 0, 0.3f) << "on the road";
   ASSERT_NE(hero->myHotAirBalloon, nullptr);
-  engine::Object* landedOn = hero->myHotAirBalloon->Parent();
+  platform::engine::Object* landedOn = hero->myHotAirBalloon->Parent();
   ASSERT_NE(landedOn, nullptr);
   EXPECT_NE(landedOn, root) << "the balloon stays on what the runner landed on";
-  EXPECT_EQ(landedOn->Layer(), engine::Layers::NameToLayer("ZOD-Terrain"));
+  EXPECT_EQ(landedOn->Layer(), platform::engine::Layers::NameToLayer("ZOD-Terrain"));
 
   const int landing = TickWatching([&] { return e.FindObjectById(balloonId) == nullptr; }, 400);
   EXPECT_NEAR(landing, 3 * kFramesPerSecond, 2) << "the balloon goes 3 s after the landing";
   EXPECT_EQ(hero->myHotAirBalloon, nullptr);
-  EXPECT_EQ(Modules::statusGame, StatusGame::play);
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::play);
   EXPECT_TRUE(hero->CheckAniRunBasic()) << "the run clip again";
   EXPECT_EQ(sceneOrders, 1);
 }
@@ -83,13 +83,13 @@ TEST_F(BalloonRide, RisesToItsHeightHoversFallsAndLandsWithOneNewScene) {
 TEST_F(BalloonRide, ABoardRiddenIsHiddenForTheRideItsTimerPausedAndShownAfterTheLanding) {
   hero->UseSkis();
   Tick(5);
-  ASSERT_TRUE(Modules::useSkis);
-  engine::Object* board = hero->skisNow;
+  ASSERT_TRUE(core::Modules::useSkis);
+  platform::engine::Object* board = hero->skisNow;
   ASSERT_NE(board, nullptr);
-  PanelShowUseItem* timer = Panel(TypeItems::hoverboard);
+  core::PanelShowUseItem* timer = Panel(core::TypeItems::hoverboard);
   ASSERT_NE(timer, nullptr);
 
-  Take(TypeItems::balloon, 0.0f);
+  Take(core::TypeItems::balloon, 0.0f);
   EXPECT_FALSE(board->ActiveSelf()) << "no board under the balloon";
   EXPECT_EQ(hero->skisHide, board);
   const int counted = timer->runTimeCool;
@@ -97,9 +97,9 @@ TEST_F(BalloonRide, ABoardRiddenIsHiddenForTheRideItsTimerPausedAndShownAfterThe
   EXPECT_EQ(timer->runTimeCool, counted) << "the board's time stands still during the ride";
   EXPECT_FALSE(board->ActiveSelf()) << "still hidden while the landing clip plays";
 
-  ASSERT_GT(TickWatching([&] { return Modules::statusGame == StatusGame::play; }, 200), 0);
+  ASSERT_GT(TickWatching([&] { return core::Modules::statusGame == core::StatusGame::play; }, 200), 0);
   Tick();
-  EXPECT_TRUE(Modules::useSkis) << "the board outlives the ride";
+  EXPECT_TRUE(core::Modules::useSkis) << "the board outlives the ride";
   EXPECT_TRUE(board->ActiveSelf()) << "shown again with the run clip";
   EXPECT_EQ(hero->skisHide, nullptr);
   Tick(10);
@@ -108,7 +108,7 @@ TEST_F(BalloonRide, ABoardRiddenIsHiddenForTheRideItsTimerPausedAndShownAfterThe
 
 struct FlightCase {
   const char* name;
-  TypeItems kind;
+  core::TypeItems kind;
   bool* flag;
   const char* model;  // nullptr: the trampoline has none
 };
@@ -120,40 +120,40 @@ TEST_P(BalloonEndsFlights, AFlightUnderWayEndsWithItsModelAndTimer) {
   hero->RunFunctionItem(c.kind, 0.0f, false);
   Tick(3);
   ASSERT_TRUE(*c.flag);
-  Take(TypeItems::balloon, 0.0f);
-  EXPECT_FALSE(Modules::useRocket || Modules::useCable || Modules::useJumper);
-  EXPECT_EQ(Modules::speedAddMoreUse, 1.0f) << "the flight's faster road ends";
+  Take(core::TypeItems::balloon, 0.0f);
+  EXPECT_FALSE(core::Modules::useRocket || core::Modules::useCable || core::Modules::useJumper);
+  EXPECT_EQ(core::Modules::speedAddMoreUse, 1.0f) << "the flight's faster road ends";
   Tick(20);
   if (c.model) {
-    EXPECT_EQ(Modules::GetChildObject(root, c.model), nullptr) << c.model << " is taken off";
+    EXPECT_EQ(core::Modules::GetChildObject(root, c.model), nullptr) << c.model << " is taken off";
   }
-  EXPECT_EQ(Panel(TypeItems::jetpack), nullptr);
-  EXPECT_EQ(Panel(TypeItems::hoverbike), nullptr);
+  EXPECT_EQ(Panel(core::TypeItems::jetpack), nullptr);
+  EXPECT_EQ(Panel(core::TypeItems::hoverbike), nullptr);
   Ride();
   EXPECT_NEAR(Position().y, 0, 0.3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flights, BalloonEndsFlights,
-                         ::testing::Values(FlightCase{"jetpack", TypeItems::jetpack, &Modules::useRocket, "Rocket"},
-                                           FlightCase{"hoverbike", TypeItems::hoverbike, &Modules::useCable, "Cable"},
-                                           FlightCase{"trampoline", TypeItems::trampoline, &Modules::useJumper, nullptr}),
+                         ::testing::Values(FlightCase{"jetpack", core::TypeItems::jetpack, &core::Modules::useRocket, "Rocket"},
+                                           FlightCase{"hoverbike", core::TypeItems::hoverbike, &core::Modules::useCable, "Cable"},
+                                           FlightCase{"trampoline", core::TypeItems::trampoline, &core::Modules::useJumper, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BalloonRide, WithoutItsClipsTheRideStillRisesAndLands) {
   hero->aniMoveUp = "NoSuchClip";
   hero->aniMoveDown.clear();
   Watch();
-  Take(TypeItems::balloon, 0.0f);
+  Take(core::TypeItems::balloon, 0.0f);
   Ride();
   EXPECT_EQ(sceneOrders, 1);
   EXPECT_NEAR(Position().y, 0, 0.3f);
 }
 
 TEST_F(BalloonRide, ASecondBalloonReplacesTheFirstCopy) {
-  Take(TypeItems::balloon, 0.0f);
+  Take(core::TypeItems::balloon, 0.0f);
   const int first = hero->myHotAirBalloon->InstanceId();
   Ride();
-  Take(TypeItems::balloon, 0.0f);  // taken again before the first has gone
+  Take(core::TypeItems::balloon, 0.0f);  // taken again before the first has gone
   e.FinishFrame();
   EXPECT_EQ(e.FindObjectById(first), nullptr);
   ASSERT_NE(hero->myHotAirBalloon, nullptr);
@@ -162,4 +162,4 @@ TEST_F(BalloonRide, ASecondBalloonReplacesTheFirstCopy) {
 }
 
 }  // namespace
-}  // namespace herotest
+}  // namespace runner::test

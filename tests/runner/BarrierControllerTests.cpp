@@ -16,35 +16,36 @@
 #include <string>
 #include <vector>
 
+namespace runner::test {
 namespace {
 
-using engine::Vector3;
+using platform::engine::Vector3;
 
-class Obstacles : public GameFixture {
+class Obstacles : public core::test::GameFixture {
  public:
   void SetUp() override {
-    Modules::ResetGame();
-    Modules::gameGuide = "NO";
-    Modules::statusGame = StatusGame::play;
+    core::Modules::ResetGame();
+    core::Modules::gameGuide = "NO";
+    core::Modules::statusGame = core::StatusGame::play;
     runner = e.CreateObject("Runner");
-    Modules::mainCharacter = runner;
-    speaker = e.CreateObject("Speaker")->AddComponent<engine::AudioSource>();
-    Modules::audioSource = {speaker};
-    e.GetSystem<engine::AudioSystem>().AddClip(std::make_shared<platform::AudioClip>("TrainHorn", std::vector<float>(4 * 44100, 0.5f)));
+    core::Modules::mainCharacter = runner;
+    speaker = e.CreateObject("Speaker")->AddComponent<platform::audio::AudioSource>();
+    core::Modules::audioSource = {speaker};
+    e.GetSystem<platform::audio::AudioSystem>().AddClip(std::make_shared<platform::audio::AudioClip>("TrainHorn", std::vector<float>(4 * 44100, 0.5f)));
   }
   void TearDown() override {
-    Modules::mainCharacter = nullptr;
-    Modules::audioSource.clear();
+    core::Modules::mainCharacter = nullptr;
+    core::Modules::audioSource.clear();
   }
 
   BarrierController* Make(Vector3 at, float length) {
-    engine::Object* o = e.CreateObject("Obstacle");
+    platform::engine::Object* o = e.CreateObject("Obstacle");
     o->SetPosition(at);
     auto* b = o->AddComponent<BarrierController>();
     b->lengthBarrier = length;
     return b;
   }
-  engine::Object* Lights(BarrierController* b) {
+  platform::engine::Object* Lights(BarrierController* b) {
     b->listLights = e.CreateObject("Lights", &b->GetObject());
     return b->listLights;
   }
@@ -52,14 +53,14 @@ class Obstacles : public GameFixture {
     for (int i = 0; i < n; ++i) e.Frame(0.02);
   }
 
-  engine::Engine e;
-  engine::Object* runner = nullptr;
-  engine::AudioSource* speaker = nullptr;
+  platform::engine::Engine e;
+  platform::engine::Object* runner = nullptr;
+  platform::audio::AudioSource* speaker = nullptr;
 };
 
 struct ShowCase {
   const char* name;
-  StatusGame status;
+  core::StatusGame status;
   bool bonusRoad;
   float z;        // the obstacle's middle; it is 2 long
   bool shown;
@@ -69,8 +70,8 @@ class Showing : public Obstacles, public ::testing::WithParamInterface<ShowCase>
 
 TEST_P(Showing, ByGameStateAndDistance) {
   const ShowCase& c = GetParam();
-  Modules::statusGame = c.status;
-  Modules::useBonus = c.bonusRoad;
+  core::Modules::statusGame = c.status;
+  core::Modules::useBonus = c.bonusRoad;
   BarrierController* b = Make({0, 1, c.z}, 2);
   b->CallStart();
   EXPECT_EQ(b->GetObject().ActiveSelf(), c.shown) << c.name;
@@ -80,27 +81,27 @@ TEST_P(Showing, ByGameStateAndDistance) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, Showing,
-    ::testing::Values(ShowCase{"play_near", StatusGame::play, false, 5, true},
-                      ShowCase{"bonus_road_near", StatusGame::bonusEffect, true, 5, true},
-                      ShowCase{"bonus_jump_near", StatusGame::bonusEffect, false, 5, false},
-                      ShowCase{"bonus_jump_far", StatusGame::bonusEffect, false, 40, true},
-                      ShowCase{"menu_at_the_take_off_range", StatusGame::menu, false, 31, false},
-                      ShowCase{"menu_beyond_it", StatusGame::menu, false, 31.01f, true},
-                      ShowCase{"start_near", StatusGame::start, false, 10, false},
-                      ShowCase{"balloon_far", StatusGame::flyScene, false, 50, true},
-                      ShowCase{"over", StatusGame::over, false, 50, false},
-                      ShowCase{"stop", StatusGame::stop, false, 50, false}),
+    ::testing::Values(ShowCase{"play_near", core::StatusGame::play, false, 5, true},
+                      ShowCase{"bonus_road_near", core::StatusGame::bonusEffect, true, 5, true},
+                      ShowCase{"bonus_jump_near", core::StatusGame::bonusEffect, false, 5, false},
+                      ShowCase{"bonus_jump_far", core::StatusGame::bonusEffect, false, 40, true},
+                      ShowCase{"menu_at_the_take_off_range", core::StatusGame::menu, false, 31, false},
+                      ShowCase{"menu_beyond_it", core::StatusGame::menu, false, 31.01f, true},
+                      ShowCase{"start_near", core::StatusGame::start, false, 10, false},
+                      ShowCase{"balloon_far", core::StatusGame::flyScene, false, 50, true},
+                      ShowCase{"over", core::StatusGame::over, false, 50, false},
+                      ShowCase{"stop", core::StatusGame::stop, false, 50, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Obstacles, TheGuideShowsNoObstacles) {
-  Modules::gameGuide = "YES";
+  core::Modules::gameGuide = "YES";
   BarrierController* b = Make({0, 1, 50}, 2);
   b->CallStart();
   EXPECT_FALSE(b->GetObject().ActiveSelf());
 }
 
 TEST_F(Obstacles, AFlightClearsShortObstaclesOnly) {
-  for (bool* flight : {&Modules::useRocket, &Modules::useCable}) {
+  for (bool* flight : {&core::Modules::useRocket, &core::Modules::useCable}) {
     *flight = true;
     BarrierController* small = Make({0, 1, 50}, 3);
     BarrierController* train = Make({0, 1, 50}, 10);
@@ -114,7 +115,7 @@ TEST_F(Obstacles, AFlightClearsShortObstaclesOnly) {
 
 TEST_F(Obstacles, ALiveObstacleStartsWithItsLightsOffAndItsWarningAhead) {
   BarrierController* b = Make({0, 1, 50}, 2);
-  engine::Object* lights = Lights(b);
+  platform::engine::Object* lights = Lights(b);
   b->statusPlay = true;
   b->CallStart();
   EXPECT_FALSE(lights->ActiveSelf());
@@ -134,7 +135,7 @@ TEST_F(Obstacles, WhenItDoesNotShowItsReplacementIsSetUpInstead) {
   EXPECT_EQ(other->passes, 1);
   EXPECT_TRUE(other->startNow);
 
-  engine::Object* coin = e.CreateObject("Coin");
+  platform::engine::Object* coin = e.CreateObject("Coin");
   auto* item = coin->AddComponent<ItemInformation>();
   coin->SetActive(false);
   b->GetObject().SetActive(true);
@@ -143,10 +144,10 @@ TEST_F(Obstacles, WhenItDoesNotShowItsReplacementIsSetUpInstead) {
   EXPECT_TRUE(coin->ActiveSelf());
   EXPECT_EQ(item->passes, 1);
 
-  engine::Object* group = e.CreateObject("Coins");
+  platform::engine::Object* group = e.CreateObject("Coins");
   std::vector<ItemInformation*> coins;
   for (int i = 0; i < 3; ++i) {
-    engine::Object* c = e.CreateObject("Coin" + std::to_string(i), group);
+    platform::engine::Object* c = e.CreateObject("Coin" + std::to_string(i), group);
     coins.push_back(c->AddComponent<ItemInformation>());
     c->SetActive(false);
   }
@@ -170,7 +171,7 @@ TEST_F(Obstacles, ATrainDrivesTowardsTheRunnerOnceWithinRange) {
   Steps(10);
   EXPECT_NEAR(near->GetObject().Position().z, 60 - 10 * 0.1f * 0.78f, 1e-3) << "per physics step, scaled by the run speed";
   EXPECT_FLOAT_EQ(far->GetObject().Position().z, 106);
-  Modules::statusGame = StatusGame::over;
+  core::Modules::statusGame = core::StatusGame::over;
   Steps(10);
   EXPECT_NEAR(near->GetObject().Position().z, 60 - 10 * 0.1f * 0.78f, 1e-3) << "only in play";
 }
@@ -200,7 +201,7 @@ TEST_P(Horn, SoundsOnceInTheRunnersLaneAndLevel) {
   const HornCase& c = GetParam();
   runner->SetPosition(c.runner);
   BarrierController* b = Make({0, 2, 71}, 10);
-  engine::Object* lights = Lights(b);
+  platform::engine::Object* lights = Lights(b);
   b->speedMove = 0.1f;
   b->audioHorn = "TrainHorn";
   b->percentPlay = c.percentPlay;
@@ -211,7 +212,7 @@ TEST_P(Horn, SoundsOnceInTheRunnersLaneAndLevel) {
   Steps(20);  // 1.56 m nearer: z is below 70
   EXPECT_TRUE(b->statusPlay) << c.name;
   EXPECT_EQ(lights->ActiveSelf(), c.warns) << c.name;
-  const platform::AudioClip* horn = e.GetSystem<engine::AudioSystem>().FindClip("TrainHorn").get();
+  const platform::audio::AudioClip* horn = e.GetSystem<platform::audio::AudioSystem>().FindClip("TrainHorn").get();
   EXPECT_EQ(speaker->Clip() == horn, c.warns) << c.name;
   EXPECT_EQ(speaker->IsPlaying(), c.warns);
   speaker->Stop();
@@ -239,3 +240,4 @@ TEST_F(Obstacles, AResetObstacleStaysWhereItIs) {
 }
 
 }  // namespace
+}  // namespace runner::test

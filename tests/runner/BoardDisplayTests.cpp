@@ -15,49 +15,50 @@
 
 #include <memory>
 
+namespace runner::test {
 namespace {
 
 constexpr float kStep = 0.02f;
 
-class CheckUseSkisTest : public GameFixture {};
+class CheckUseSkisTest : public core::test::GameFixture {};
 
 TEST_F(CheckUseSkisTest, TheSpareBoardShowsOnlyWithBoardsInStockAndNoneAtTheBone) {
-  engine::Engine e;
-  engine::Object* character = e.CreateObject("Character");
-  engine::Object* bone = e.CreateObject("BoneSkis", character);
-  engine::Object* spare = e.CreateObject("SpareSkis", character);
+  platform::engine::Engine e;
+  platform::engine::Object* character = e.CreateObject("Character");
+  platform::engine::Object* bone = e.CreateObject("BoneSkis", character);
+  platform::engine::Object* spare = e.CreateObject("SpareSkis", character);
   auto* check = character->AddComponent<CheckUseSkis>();
   check->boneControllSkis = bone;
   check->meshShowSkis = spare;
-  Modules::totalSkis = 2;
+  core::Modules::totalSkis = 2;
   spare->SetActive(false);
   e.Frame(kStep);
   EXPECT_TRUE(spare->ActiveSelf());
-  engine::Object* ridden = e.CreateObject("Skis", bone);
+  platform::engine::Object* ridden = e.CreateObject("Skis", bone);
   e.Frame(kStep);
   EXPECT_FALSE(spare->ActiveSelf()) << "a board is attached at the bone";
   e.Destroy(ridden);
   e.Frame(kStep);
   e.Frame(kStep);
   EXPECT_TRUE(spare->ActiveSelf());
-  Modules::totalSkis = 0;
+  core::Modules::totalSkis = 0;
   e.Frame(kStep);
   EXPECT_FALSE(spare->ActiveSelf()) << "no board in stock";
 }
 
-class ChangeMeshHoverboardTest : public GameFixture {};
+class ChangeMeshHoverboardTest : public core::test::GameFixture {};
 
 TEST_F(ChangeMeshHoverboardTest, TheBoardInUseGivesItsMeshAndMaterialAndAnUnknownOneChangesNothing) {
-  engine::Engine e;
-  engine::Object* board = e.CreateObject("Board");
-  auto* renderer = board->AddComponent<engine::MeshRenderer>();
-  auto original = std::make_shared<engine::Mesh>(engine::Mesh::CreateBox());
+  platform::engine::Engine e;
+  platform::engine::Object* board = e.CreateObject("Board");
+  auto* renderer = board->AddComponent<platform::render::MeshRenderer>();
+  auto original = std::make_shared<platform::render::Mesh>(platform::render::Mesh::CreateBox());
   renderer->SetMesh(original);
-  auto mesh2 = std::make_shared<engine::Mesh>(engine::Mesh::CreateQuad());
-  auto material2 = std::make_shared<engine::Material>();
+  auto mesh2 = std::make_shared<platform::render::Mesh>(platform::render::Mesh::CreateQuad());
+  auto material2 = std::make_shared<platform::render::Material>();
   for (const char* code : {"009", "002"}) {
-    Modules::codeSkisUse = code;
-    engine::Object* holder = e.CreateObject("Change", board);
+    core::Modules::codeSkisUse = code;
+    platform::engine::Object* holder = e.CreateObject("Change", board);
     holder->SetActive(false);
     auto* change = holder->AddComponent<ChangeMeshHoverboard>();
     change->listHoverboard = {{"001", nullptr, nullptr}, {"002", mesh2, material2}, {"002", nullptr, nullptr}};
@@ -72,10 +73,10 @@ TEST_F(ChangeMeshHoverboardTest, TheBoardInUseGivesItsMeshAndMaterialAndAnUnknow
 }
 
 TEST(AddChangeMesh, ACopyOfTheTemplateGoesUnderItsObjectAtStart) {
-  engine::Engine e;
-  engine::Object* part = e.CreateObject("Part");
+  platform::engine::Engine e;
+  platform::engine::Object* part = e.CreateObject("Part");
   e.CreateObject("Inner", part);
-  engine::Object* owner = e.CreateObject("Owner");
+  platform::engine::Object* owner = e.CreateObject("Owner");
   owner->AddComponent<AddChangeMesh>()->objectCheck = part;
   e.Frame(kStep);
   ASSERT_EQ(owner->ChildCount(), 1u);
@@ -86,3 +87,4 @@ TEST(AddChangeMesh, ACopyOfTheTemplateGoesUnderItsObjectAtStart) {
 }
 
 }  // namespace
+}  // namespace runner::test

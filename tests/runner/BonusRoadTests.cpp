@@ -8,27 +8,27 @@
 
 #include <set>
 
-namespace herotest {
+namespace runner::test {
 namespace {
 
 class BonusRoad : public RideScene {
  public:
   // Takes the entry and goes through the build-up until the runner stands on the road.
   void EnterRoad() {
-    Take(TypeItems::roadBonus, Position().x);
+    Take(core::TypeItems::roadBonus, Position().x);
     ASSERT_GT(TickUntil([&] { return hero->hideMeshBonus; }, 200), 0) << "the curtain covers the screen";
     Tick(5);
-    Modules::startBonusRoad = true;  // the track has turned: the road is ready
-    ASSERT_GT(TickUntil([&] { return Modules::statusGame == StatusGame::play && Idle(); }, 300), 0);
+    core::Modules::startBonusRoad = true;  // the track has turned: the road is ready
+    ASSERT_GT(TickUntil([&] { return core::Modules::statusGame == core::StatusGame::play && Idle(); }, 300), 0);
     Tick(3);
-    ASSERT_TRUE(Modules::useBonus);
+    ASSERT_TRUE(core::Modules::useBonus);
   }
   bool RunnerShown() const { return volume->ActiveSelf() && root->FindChild("Body")->ActiveSelf(); }
 };
 
 struct PowerUpCase {
   const char* name;
-  TypeItems kind;
+  core::TypeItems kind;
   bool* flag;
 };
 
@@ -36,41 +36,41 @@ class BonusEndsPowerUps : public BonusRoad, public ::testing::WithParamInterface
 
 TEST_P(BonusEndsPowerUps, EveryPowerUpAndItsTimerEndsWhenTheRoadStarts) {
   const PowerUpCase& c = GetParam();
-  if (c.kind == TypeItems::hoverboard) hero->UseSkis();
+  if (c.kind == core::TypeItems::hoverboard) hero->UseSkis();
   else hero->RunFunctionItem(c.kind, 0.0f, false);
   Tick(3);
   ASSERT_TRUE(*c.flag);
-  const int multiplier = c.kind == TypeItems::xpoint ? 1 : Modules::xPointPlayer;
-  Take(TypeItems::roadBonus, 0.0f);
-  EXPECT_FALSE(Modules::usePower || Modules::useMagnet || Modules::useXPoint || Modules::useSkis ||
-               Modules::useRocket || Modules::useCable || Modules::useJumper);
-  EXPECT_EQ(Modules::xPointPlayer, multiplier) << "a running multiplier takes back what it added";
+  const int multiplier = c.kind == core::TypeItems::xpoint ? 1 : core::Modules::xPointPlayer;
+  Take(core::TypeItems::roadBonus, 0.0f);
+  EXPECT_FALSE(core::Modules::usePower || core::Modules::useMagnet || core::Modules::useXPoint || core::Modules::useSkis ||
+               core::Modules::useRocket || core::Modules::useCable || core::Modules::useJumper);
+  EXPECT_EQ(core::Modules::xPointPlayer, multiplier) << "a running multiplier takes back what it added";
   EXPECT_EQ(hero->typeAniRun, TypeAniRun::runNormal);
-  EXPECT_EQ(Modules::statusGame, StatusGame::bonusEffect);
-  EXPECT_TRUE(Modules::useBonus);
-  EXPECT_FALSE(Modules::allowUseHoverbike) << "no head start on the bonus road";
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::bonusEffect);
+  EXPECT_TRUE(core::Modules::useBonus);
+  EXPECT_FALSE(core::Modules::allowUseHoverbike) << "no head start on the bonus road";
   EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::runBonus);
   Tick(25);
   EXPECT_EQ(Panel(c.kind), nullptr) << "its timer has closed";
   EXPECT_FALSE(*c.flag) << "and nothing turned it back on";
   EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::runBonus) << "the closing timer does not end the power-up a second time";
   for (const char* model : {"Skis", "ShoeLeft", "Magnet", "Rocket", "Cable"}) {
-    EXPECT_EQ(Modules::GetChildObject(root, model), nullptr) << model;
+    EXPECT_EQ(core::Modules::GetChildObject(root, model), nullptr) << model;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(PowerUps, BonusEndsPowerUps,
-                         ::testing::Values(PowerUpCase{"sneakers", TypeItems::sneaker, &Modules::usePower},
-                                           PowerUpCase{"magnet", TypeItems::magnet, &Modules::useMagnet},
-                                           PowerUpCase{"multiplier", TypeItems::xpoint, &Modules::useXPoint},
-                                           PowerUpCase{"hoverboard", TypeItems::hoverboard, &Modules::useSkis},
-                                           PowerUpCase{"jetpack", TypeItems::jetpack, &Modules::useRocket},
-                                           PowerUpCase{"hoverbike", TypeItems::hoverbike, &Modules::useCable}),
+                         ::testing::Values(PowerUpCase{"sneakers", core::TypeItems::sneaker, &core::Modules::usePower},
+                                           PowerUpCase{"magnet", core::TypeItems::magnet, &core::Modules::useMagnet},
+                                           PowerUpCase{"multiplier", core::TypeItems::xpoint, &core::Modules::useXPoint},
+                                           PowerUpCase{"hoverboard", core::TypeItems::hoverboard, &core::Modules::useSkis},
+                                           PowerUpCase{"jetpack", core::TypeItems::jetpack, &core::Modules::useRocket},
+                                           PowerUpCase{"hoverbike", core::TypeItems::hoverbike, &core::Modules::useCable}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BonusRoad, TheBuildUpHidesTheRunnerBehindTheCurtainAndDropsItOntoTheRoad) {
   GoToLane(1);
-  Take(TypeItems::roadBonus, 5.0f);
+  Take(core::TypeItems::roadBonus, 5.0f);
   EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::runBonus);
   EXPECT_TRUE(curtain->ActiveSelf()) << "the curtain starts to close";
   EXPECT_FALSE(hero->hideMeshBonus);
@@ -82,7 +82,7 @@ TEST_F(BonusRoad, TheBuildUpHidesTheRunnerBehindTheCurtainAndDropsItOntoTheRoad)
             }, 200),
             0);
   EXPECT_TRUE(coveredFirst) << "the runner hides once the screen is covered";
-  EXPECT_TRUE(curtain->GetComponent<engine::Animator>()->IsInState("BGEffectBonusClose")) << "and the curtain opens";
+  EXPECT_TRUE(curtain->GetComponent<platform::animation::Animator>()->IsInState("BGEffectBonusClose")) << "and the curtain opens";
   EXPECT_FALSE(RunnerShown()) << "hidden while the bonus scene is built";
   EXPECT_FALSE(chaserBody->ActiveSelf()) << "no chaser on the bonus road";
   EXPECT_EQ(hero->numberLaneOld, 0);
@@ -93,18 +93,18 @@ TEST_F(BonusRoad, TheBuildUpHidesTheRunnerBehindTheCurtainAndDropsItOntoTheRoad)
 
   Tick(60);
   EXPECT_FLOAT_EQ(Position().y, hero->jumpBonusHeight) << "held at the top until the road is ready";
-  EXPECT_EQ(Modules::statusGame, StatusGame::bonusEffect);
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::bonusEffect);
   EXPECT_FALSE(curtain->ActiveSelf()) << "the curtain has opened on the bonus scene";
 
-  Modules::startBonusRoad = true;
+  core::Modules::startBonusRoad = true;
   Tick();
-  EXPECT_EQ(Modules::statusGame, StatusGame::play);
-  EXPECT_FALSE(Modules::startBonusRoad);
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::play);
+  EXPECT_FALSE(core::Modules::startBonusRoad);
   EXPECT_FALSE(hero->hideMeshBonus);
   EXPECT_TRUE(RunnerShown());
   ASSERT_GT(TickUntil([&] { return Idle(); }, 300), 0) << "the runner drops onto the road";
   EXPECT_NEAR(Position().y, 0, 0.3f);
-  EXPECT_TRUE(Modules::useBonus);
+  EXPECT_TRUE(core::Modules::useBonus);
   EXPECT_FALSE(chaserBody->ActiveSelf());
 }
 
@@ -123,33 +123,33 @@ class BonusEnding : public BonusRoad, public ::testing::WithParamInterface<Endin
 TEST_P(BonusEnding, TheCurtainClosesAndTheRunnerDropsOntoANewSceneWithTheRunGoingOn) {
   const EndingCase& c = GetParam();
   EnterRoad();
-  const int stock = Modules::totalKey + Modules::totalSkis + Modules::totalHeadStart + Modules::totalScoreBooster;
+  const int stock = core::Modules::totalKey + core::Modules::totalSkis + core::Modules::totalHeadStart + core::Modules::totalScoreBooster;
   switch (c.ending) {
     case Ending::fall: root->SetPosition({0, -6, 0}); break;
     case Ending::crash: hero->ColliderWithBarrier(TypeFalling::front); break;
-    case Ending::box: Take(TypeItems::boxBonus, 0.0f); break;
+    case Ending::box: Take(core::TypeItems::boxBonus, 0.0f); break;
   }
   if (c.ending == Ending::fall) Tick();
-  EXPECT_EQ(Modules::statusGame, StatusGame::bonusEffect);
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::bonusEffect);
   EXPECT_TRUE(hero->overBonusRoad);
   EXPECT_EQ(hero->mesAniRunNow, c.clip);
   EXPECT_TRUE(curtain->ActiveSelf());
   if (c.ending == Ending::box) {
-    const int paid = Modules::totalKey + Modules::totalSkis + Modules::totalHeadStart + Modules::totalScoreBooster - stock;
+    const int paid = core::Modules::totalKey + core::Modules::totalSkis + core::Modules::totalHeadStart + core::Modules::totalScoreBooster - stock;
     EXPECT_TRUE(paid == 15 || paid == 10 || paid == 7) << "one stock reward: " << paid;
   }
 
   Watch();
   bool offered = false;
   ASSERT_GT(TickWatching([&] {
-              offered = offered || Modules::statusGame == StatusGame::over || hero->IsInvoking("ShowBoxSaveMe");
+              offered = offered || core::Modules::statusGame == core::StatusGame::over || hero->IsInvoking("ShowBoxSaveMe");
               return !hero->overBonusRoad;
             }, 200),
             0);
   EXPECT_FALSE(offered) << "no continuation offer: the run goes on";
-  EXPECT_EQ(Modules::statusGame, StatusGame::play);
-  EXPECT_FALSE(Modules::useBonus);
-  EXPECT_TRUE(Modules::allowUseHoverbike);
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::play);
+  EXPECT_FALSE(core::Modules::useBonus);
+  EXPECT_TRUE(core::Modules::allowUseHoverbike);
   EXPECT_EQ(sceneOrders, 1) << "a new normal scene";
   EXPECT_EQ(track->runFront, 1);
   EXPECT_GT(Position().y, 15.0f) << "dropped from high up";
@@ -159,7 +159,7 @@ TEST_P(BonusEnding, TheCurtainClosesAndTheRunnerDropsOntoANewSceneWithTheRunGoin
   ASSERT_GT(TickUntil([&] { return Idle(); }, 300), 0) << "lands on the new scene";
   EXPECT_NEAR(Position().y, 0, 0.3f);
   EXPECT_TRUE(hero->CheckAniRunBasic());
-  EXPECT_EQ(Modules::statusGame, StatusGame::play);
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::play);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, BonusEnding,
@@ -173,13 +173,13 @@ TEST_F(BonusRoad, EachStockRewardOfTheBoxComesUp) {
   constexpr int kAmounts[] = {15, 15, 10, 7};
   std::set<int> paidAmounts;
   for (int round = 0; round < 40 && paidAmounts.size() < 4; ++round) {
-    Modules::useBonus = true;
-    Modules::statusGame = StatusGame::play;
-    const int keys = Modules::totalKey, boards = Modules::totalSkis;
-    Modules::totalHeadStart = Modules::totalScoreBooster = 0;
+    core::Modules::useBonus = true;
+    core::Modules::statusGame = core::StatusGame::play;
+    const int keys = core::Modules::totalKey, boards = core::Modules::totalSkis;
+    core::Modules::totalHeadStart = core::Modules::totalScoreBooster = 0;
     hero->RunBoxBonus();
-    const int paid[] = {Modules::totalKey - keys, Modules::totalSkis - boards, Modules::totalHeadStart,
-                        Modules::totalScoreBooster};
+    const int paid[] = {core::Modules::totalKey - keys, core::Modules::totalSkis - boards, core::Modules::totalHeadStart,
+                        core::Modules::totalScoreBooster};
     int kinds = 0;
     for (int k = 0; k < 4; ++k) {
       if (paid[k] == 0) continue;
@@ -195,11 +195,11 @@ TEST_F(BonusRoad, EachStockRewardOfTheBoxComesUp) {
 }
 
 TEST_F(BonusRoad, TheBoxOffTheBonusRoadPaysNothing) {
-  const int keys = Modules::totalKey, boards = Modules::totalSkis;
+  const int keys = core::Modules::totalKey, boards = core::Modules::totalSkis;
   hero->RunBoxBonus();
-  EXPECT_EQ(Modules::totalKey, keys);
-  EXPECT_EQ(Modules::totalSkis, boards);
-  EXPECT_EQ(Modules::statusGame, StatusGame::play);
+  EXPECT_EQ(core::Modules::totalKey, keys);
+  EXPECT_EQ(core::Modules::totalSkis, boards);
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::play);
   EXPECT_FALSE(hero->overBonusRoad);
 }
 
@@ -218,25 +218,25 @@ TEST_F(BonusRoad, ASecondEndingWhileTheCurtainClosesDoesNothing) {
 }
 
 TEST_F(BonusRoad, WithoutACurtainTheRoadNeitherWaitsForEver) {
-  Modules::panelBGEffectBonus = nullptr;
-  Take(TypeItems::roadBonus, 0.0f);
+  core::Modules::panelBGEffectBonus = nullptr;
+  Take(core::TypeItems::roadBonus, 0.0f);
   ASSERT_GT(TickUntil([&] { return hero->hideMeshBonus; }, 200), 0) << "nothing to wait for at the top";
-  Modules::startBonusRoad = true;
-  ASSERT_GT(TickUntil([&] { return Modules::statusGame == StatusGame::play && Idle(); }, 300), 0);
+  core::Modules::startBonusRoad = true;
+  ASSERT_GT(TickUntil([&] { return core::Modules::statusGame == core::StatusGame::play && Idle(); }, 300), 0);
   hero->SetDownBonusRoad(1);
   ASSERT_GT(TickUntil([&] { return !hero->overBonusRoad; }, 50), 0);
-  EXPECT_FALSE(Modules::useBonus);
+  EXPECT_FALSE(core::Modules::useBonus);
 }
 
 // ---- a tile that drops away ----
 
 TEST_F(BonusRoad, ARunnerOnADroppingTileFallsWithItAndTheRoadEnds) {
   // One bonus tile under the runner in place of the moving road.
-  for (engine::Object* t : road->tiles) t->SetActive(false);
-  engine::Object* tileObject = MakeBox(e, "BonusRoadDown", {0, -0.5f, 0}, {4.6f, 1, 5}, "ZOD-Terrain", false);
-  auto* tile = tileObject->AddComponent<BonusRoadDown>();
+  for (platform::engine::Object* t : road->tiles) t->SetActive(false);
+  platform::engine::Object* tileObject = MakeBox(e, "BonusRoadDown", {0, -0.5f, 0}, {4.6f, 1, 5}, "ZOD-Terrain", false);
+  auto* tile = tileObject->AddComponent<track::BonusRoadDown>();
   tile->parentTran = tileObject;
-  Modules::useBonus = true;
+  core::Modules::useBonus = true;
   root->SetPosition({0, 0.3f, 0});
   hero->checkFalling = true;
   ASSERT_GT(TickUntil([&] { return tile->statusRun; }, 100), 0) << "the runner steps on the tile";
@@ -251,9 +251,9 @@ TEST_F(BonusRoad, ARunnerOnADroppingTileFallsWithItAndTheRoadEnds) {
   Tick(10);
   EXPECT_FALSE(hero->CheckNearGround(100.0f)) << "a dropping tile is no ground";
   ASSERT_GT(TickUntil([&] { return hero->overBonusRoad; }, 200), 0) << "the runner falls off the road";
-  EXPECT_EQ(Modules::statusGame, StatusGame::bonusEffect);
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::bonusEffect);
   EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::fallNormal);
 }
 
 }  // namespace
-}  // namespace herotest
+}  // namespace runner::test

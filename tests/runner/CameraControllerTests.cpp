@@ -13,52 +13,53 @@
 #include <cmath>
 #include <memory>
 
-using engine::Engine;
-using engine::Object;
-using engine::Vector3;
+namespace runner::test {
+using platform::engine::Engine;
+using platform::engine::Object;
+using platform::engine::Vector3;
 
 namespace {
 
 // Counts the start cue of the camera's run-view clip (the main page starts the run on it).
-class StartCue : public engine::Behaviour<StartCue> {
+class StartCue : public platform::engine::Behaviour<StartCue> {
  public:
   static constexpr const char* kClassName = "CameraTestStartCue";
-  static void Register(engine::ClassBuilder<StartCue>& b) { b.Method("StartMainGame", &StartCue::StartMainGame); }
+  static void Register(platform::engine::ClassBuilder<StartCue>& b) { b.Method("StartMainGame", &StartCue::StartMainGame); }
   void StartMainGame() { ++calls; }
   int calls = 0;
 };
 
 // The menu-to-run-view animator of the main camera, as the scene has it: "TriPlay" plays the 0.8 s
 // move of the state "CameraMenuRun", whose cue at 0.5 s starts the run; "TriReset" goes back.
-std::shared_ptr<engine::AnimatorController> CameraAnimation() {
-  auto move = std::make_shared<engine::AnimationClip>("PageStart", 0.8f, engine::WrapMode::Once);
+std::shared_ptr<platform::animation::AnimatorController> CameraAnimation() {
+  auto move = std::make_shared<platform::animation::AnimationClip>("PageStart", 0.8f, platform::animation::WrapMode::Once);
   move->AddEvent(0.5f, "StartMainGame");
-  auto c = std::make_shared<engine::AnimatorController>("MainPage");
-  c->AddParameter("TriPlay", engine::AnimatorParameterType::Trigger);
-  c->AddParameter("TriReset", engine::AnimatorParameterType::Trigger);
+  auto c = std::make_shared<platform::animation::AnimatorController>("MainPage");
+  c->AddParameter("TriPlay", platform::animation::AnimatorParameterType::Trigger);
+  c->AddParameter("TriReset", platform::animation::AnimatorParameterType::Trigger);
   const int menu = c->AddState("Menu", nullptr);
   const int run = c->AddState("CameraMenuRun", move);
-  c->AddCondition(c->AddTransition(menu, run), "TriPlay", engine::ConditionMode::If);
-  engine::AnimatorTransition& reset = c->AddTransition(-1, menu);
+  c->AddCondition(c->AddTransition(menu, run), "TriPlay", platform::animation::ConditionMode::If);
+  platform::animation::AnimatorTransition& reset = c->AddTransition(-1, menu);
   reset.canTransitionToSelf = true;
-  c->AddCondition(reset, "TriReset", engine::ConditionMode::If);
+  c->AddCondition(reset, "TriReset", platform::animation::ConditionMode::If);
   c->SetDefaultState(menu);
   return c;
 }
 
-class CameraFixture : public GameFixture {
+class CameraFixture : public core::test::GameFixture {
  protected:
   void SetUp() override {
-    Modules::ResetGame();
+    core::Modules::ResetGame();
     // The runner stands where a test puts it: its object sits under a hidden holder, so only the
     // camera acts.
     Object* holder = e.CreateObject("Holder");
     holder->SetActive(false);
     runner = e.CreateObject("Hero", holder);
     hero = runner->AddComponent<HeroController>();
-    Modules::mainCharacter = runner;
+    core::Modules::mainCharacter = runner;
     Object* camObject = e.CreateObject("Main Camera");
-    animator = camObject->AddComponent<engine::Animator>();
+    animator = camObject->AddComponent<platform::animation::Animator>();
     animator->SetController(CameraAnimation());
     cue = camObject->AddComponent<StartCue>();
     camera = camObject->AddComponent<CameraController>();
@@ -68,8 +69,8 @@ class CameraFixture : public GameFixture {
     camera->CallStart();
   }
   void TearDown() override {
-    Modules::mainCharacter = nullptr;
-    Modules::ResetGame();
+    core::Modules::mainCharacter = nullptr;
+    core::Modules::ResetGame();
   }
 
   void Wait(float seconds) {
@@ -89,7 +90,7 @@ class CameraFixture : public GameFixture {
   Engine e;
   Object* runner = nullptr;
   HeroController* hero = nullptr;
-  engine::Animator* animator = nullptr;
+  platform::animation::Animator* animator = nullptr;
   StartCue* cue = nullptr;
   CameraController* camera = nullptr;
 };
@@ -138,7 +139,7 @@ TEST_F(CameraFixture, AGameResetReturnsToTheRunViewAndWaitsForTheAnimatorAgain) 
   animator->SetTrigger("TriReset");
   e.Destroy(runner);
   runner = e.CreateObject("Hero(Clone)");
-  Modules::mainCharacter = runner;
+  core::Modules::mainCharacter = runner;
   Wait(2);
   EXPECT_FALSE(camera->mesStartFollow);
   EXPECT_EQ(Cam(), (Vector3{0, 7, -10}));
@@ -234,9 +235,9 @@ TEST_F(CameraFixture, AGateFollowPointIsFollowedUntilItGoes) {
 TEST_F(CameraFixture, WithTimeStoodStillTheCameraStandsStill) {
   BeginFollowing();
   runner->SetPosition({5, 0, 0});
-  engine::Time::SetTimeScale(0);
+  platform::engine::Time::SetTimeScale(0);
   Wait(0.5f);
-  engine::Time::SetTimeScale(1);
+  platform::engine::Time::SetTimeScale(1);
   EXPECT_EQ(Cam(), (Vector3{0, 7, -10}));
 }
 
@@ -256,11 +257,11 @@ TEST_P(CameraRoof, UnderARoofTheCameraSinksAsTheRunnerClimbs) {
   const RoofCase& c = GetParam();
   BeginFollowing();
   camera->timeFollow = 0.01f;
-  Modules::allowUseHoverbike = !c.underRoof;
-  Modules::useRocket = c.jetpack;
-  Modules::useJumper = c.trampoline;
-  Modules::useCable = c.hoverbike;
-  if (c.balloonScene) Modules::statusGame = StatusGame::flyScene;
+  core::Modules::allowUseHoverbike = !c.underRoof;
+  core::Modules::useRocket = c.jetpack;
+  core::Modules::useJumper = c.trampoline;
+  core::Modules::useCable = c.hoverbike;
+  if (c.balloonScene) core::Modules::statusGame = core::StatusGame::flyScene;
   hero->hideMeshBonus = c.bonusRoad;
   runner->SetPosition({0, c.runnerY, 0});
   Wait(0.5f);
@@ -287,7 +288,7 @@ TEST_F(CameraFixture, AZeroDivisorLeavesThePlainOffset) {
   BeginFollowing();
   camera->timeFollow = 0.01f;
   camera->numConver = 0;
-  Modules::allowUseHoverbike = false;
+  core::Modules::allowUseHoverbike = false;
   runner->SetPosition({0, 4, 0});
   Wait(0.5f);
   EXPECT_NEAR(Cam().y, 11, 1e-3);
@@ -327,22 +328,23 @@ TEST_F(CameraFixture, ASecondShotIsNotCutShortByTheFirstOnesEnd) {
 // ---- dump ----
 
 TEST_F(CameraFixture, TheDumpShowsWhatTheCameraFollows) {
-  platform::Json dump = platform::Json::object();
-  engine::StateReport::AddTo(dump);
+  platform::data::Json dump = platform::data::Json::object();
+  platform::engine::StateReport::AddTo(dump);
   ASSERT_TRUE(dump.contains("camera"));
   EXPECT_EQ(dump["camera"]["objectFollow"], "");
-  EXPECT_EQ(dump["camera"]["position"], (platform::Json::array({0.0, 7.0, -10.0})));
+  EXPECT_EQ(dump["camera"]["position"], (platform::data::Json::array({0.0, 7.0, -10.0})));
   BeginFollowing();
   camera->timeFollow = 0.5f;
-  dump = platform::Json::object();
-  engine::StateReport::AddTo(dump);
+  dump = platform::data::Json::object();
+  platform::engine::StateReport::AddTo(dump);
   EXPECT_EQ(dump["camera"]["objectFollow"], "Hero");
   EXPECT_FLOAT_EQ(dump["camera"]["timeFollow"].get<float>(), 0.5f);
   e.Destroy(&camera->GetObject());
   e.FinishFrame();
-  dump = platform::Json::object();
-  engine::StateReport::AddTo(dump);
+  dump = platform::data::Json::object();
+  platform::engine::StateReport::AddTo(dump);
   EXPECT_FALSE(dump.contains("camera"));
 }
 
 }  // namespace
+}  // namespace runner::test

@@ -12,16 +12,16 @@
 #include <algorithm>
 #include <string>
 
-namespace herotest {
+namespace runner::test {
 namespace {
 
-using engine::Vector3;
+using platform::engine::Vector3;
 
 // Stands in for the continuation dialog: counts the offers it is asked to start.
-class SaveMeProbe : public engine::Behaviour<SaveMeProbe> {
+class SaveMeProbe : public platform::engine::Behaviour<SaveMeProbe> {
  public:
   static constexpr const char* kClassName = "HeroTestSaveMe";
-  static void Register(engine::ClassBuilder<SaveMeProbe>& b) {
+  static void Register(platform::engine::ClassBuilder<SaveMeProbe>& b) {
     b.Method("StartShowMessage", &SaveMeProbe::StartShowMessage);
   }
   void StartShowMessage() { ++offers; }
@@ -35,20 +35,20 @@ class Contacts : public HeroScene {
     box = e.CreateObject("SaveMeBox");
     box->SetActive(false);
     probe = box->AddComponent<SaveMeProbe>();
-    Modules::mesSaveMeBox = box;
-    Modules::useSkis = false;
-    Modules::distanceEnemy = 2;  // the chaser far behind
+    core::Modules::mesSaveMeBox = box;
+    core::Modules::useSkis = false;
+    core::Modules::distanceEnemy = 2;  // the chaser far behind
     hero->CancelInvoke("UpdateFarEnemy");
   }
   void TearDown() override {
-    Modules::mesSaveMeBox = nullptr;
+    core::Modules::mesSaveMeBox = nullptr;
     HeroScene::TearDown();
   }
 
   // A solid obstacle; `moving` ones ride on the road towards the runner.
-  engine::Object* Obstacle(const std::string& name, Vector3 position, Vector3 size, bool moving, TypeFalling falling,
+  platform::engine::Object* Obstacle(const std::string& name, Vector3 position, Vector3 size, bool moving, TypeFalling falling,
                            TypeBarrier kind = TypeBarrier::normal) {
-    engine::Object* o = MakeBox(e, name, position, size, "ZOD-Barrier", moving);
+    platform::engine::Object* o = MakeBox(e, name, position, size, "ZOD-Barrier", moving);
     auto* info = o->AddComponent<BarrierInformation>();
     info->typeFalling = falling;
     info->typeBarrier = kind;
@@ -56,13 +56,13 @@ class Contacts : public HeroScene {
     return o;
   }
   // A train standing in lane 1 along the runner.
-  engine::Object* TrainBeside() { return Obstacle("Train", {5, 2.25f, 0}, {3.2f, 4.5f, 40}, false, TypeFalling::back); }
+  platform::engine::Object* TrainBeside() { return Obstacle("Train", {5, 2.25f, 0}, {3.2f, 4.5f, 40}, false, TypeFalling::back); }
   void SwipeIntoTrain() {
     hero->MoveRight(false);
     ASSERT_GT(TickUntil([&] { return hero->mesStartBack; }, 30), 0) << "thrown back before reaching lane 1";
   }
 
-  engine::Object* box = nullptr;
+  platform::engine::Object* box = nullptr;
   SaveMeProbe* probe = nullptr;
 };
 
@@ -90,7 +90,7 @@ TEST_P(ReadContact, ClassifiesByTheLastPointInTheRunnersVolume) {
     ASSERT_TRUE(hero->isDown);
   }
   const Vector3 feet = Position();
-  engine::Object* other = e.CreateObject("Other");
+  platform::engine::Object* other = e.CreateObject("Other");
   other->SetPosition(feet + c.at);
   other->SetLocalScale(c.size);
   if (c.info) {
@@ -99,7 +99,7 @@ TEST_P(ReadContact, ClassifiesByTheLastPointInTheRunnersVolume) {
     info->isWallLeft = c.wallLeft;
     info->isWallRight = c.wallRight;
   }
-  engine::Collision contact;
+  platform::physics::Collision contact;
   contact.object = other;
   if (!c.noPoints) {
     contact.contacts.push_back({feet + Vector3{9, 9, 9}, {}, 0, nullptr, nullptr});  // only the last one counts
@@ -158,23 +158,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Contacts, OutsideThePlayAContactOnlyRemembersTheSurface) {
-  Modules::statusGame = StatusGame::menu;
-  engine::Object* other = Obstacle("Ahead", {0, 1, 3}, kUnit, false, TypeFalling::front);
-  engine::Collision contact;
+  core::Modules::statusGame = core::StatusGame::menu;
+  platform::engine::Object* other = Obstacle("Ahead", {0, 1, 3}, kUnit, false, TypeFalling::front);
+  platform::physics::Collision contact;
   contact.object = other;
   contact.contacts.push_back({Position() + Vector3{0, 0.9f, 0.5f}, {}, 0, nullptr, nullptr});
   hero->typeCollider = TypeCollider::top;
   hero->OnCollisionEnter(contact);
   EXPECT_EQ(hero->checkEnterExitCol, other->InstanceId());
   EXPECT_EQ(hero->typeCollider, TypeCollider::top) << "nothing is read";
-  EXPECT_EQ(Modules::statusGame, StatusGame::menu);
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::menu);
 }
 
 // ---- crashes ----
 
 TEST_F(Contacts, RunningIntoAnObstacleCrashesAndTheOfferFollowsASecondLater) {
   Obstacle("Block", {0, 1.5f, 8}, {3, 3, 1}, true, TypeFalling::front);
-  ASSERT_GT(TickUntil([] { return Modules::statusGame == StatusGame::over; }, 60), 0);
+  ASSERT_GT(TickUntil([] { return core::Modules::statusGame == core::StatusGame::over; }, 60), 0);
   road->speed = 0;
   EXPECT_EQ(hero->typeCollider, TypeCollider::front);
   EXPECT_EQ(hero->statusHero, StatusHero::fallA);
@@ -192,7 +192,7 @@ TEST_F(Contacts, RunningIntoAnObstacleCrashesAndTheOfferFollowsASecondLater) {
 TEST_F(Contacts, AFrontalContactWithSomethingThatIsNoObstacleIsIgnored) {
   road->tiles.push_back(MakeBox(e, "Crate", {0, 1.5f, 8}, {3, 3, 1}, "Default", true));
   Tick(30);
-  EXPECT_EQ(Modules::statusGame, StatusGame::play);
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::play);
 }
 
 struct CrashCase {
@@ -206,21 +206,21 @@ class Crash : public Contacts, public ::testing::WithParamInterface<CrashCase> {
 
 TEST_P(Crash, EachKindHasItsClipStateAndDelayBeforeTheOffer) {
   const CrashCase c = GetParam();
-  engine::Object* challenge = e.CreateObject("Challenge");
-  Modules::panelChallenge = challenge;
+  platform::engine::Object* challenge = e.CreateObject("Challenge");
+  core::Modules::panelChallenge = challenge;
   hero->ColliderWithBarrier(c.kind);
-  EXPECT_EQ(Modules::statusGame, StatusGame::over);
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::over);
   EXPECT_EQ(hero->statusHero, c.status);
   EXPECT_EQ(hero->mesAniRunNow, c.clip);
   EXPECT_FALSE(challenge->ActiveSelf());
-  EXPECT_EQ(Modules::distanceEnemy, c.kind == TypeFalling::policeCatch ? 0 : 2);
+  EXPECT_EQ(core::Modules::distanceEnemy, c.kind == TypeFalling::policeCatch ? 0 : 2);
   EXPECT_EQ(camera->timeFollow, c.kind == TypeFalling::backScene ? 0.01f : camera->originTimeFollow);
   const int frames = static_cast<int>(c.delay * 50);
   Tick(frames - 3);
   EXPECT_EQ(probe->offers, 0);
   Tick(6);
   EXPECT_EQ(probe->offers, 1);
-  Modules::panelChallenge = nullptr;
+  core::Modules::panelChallenge = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Crash,
@@ -230,18 +230,18 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Crash,
                                            CrashCase{TypeFalling::policeCatch, StatusHero::fallC, TypeAniRun::dieCatch, 3}));
 
 TEST_F(Contacts, ThrownIntoTheSceneryTheGlassCracksOnceTheCrashHasPlayed) {
-  engine::Object* glass = e.CreateObject("CrackGlass");
+  platform::engine::Object* glass = e.CreateObject("CrackGlass");
   glass->SetActive(false);
-  Modules::panelCrackGlass = glass;
+  core::Modules::panelCrackGlass = glass;
   hero->ColliderWithBarrier(TypeFalling::backScene);
   Tick(2);
   EXPECT_TRUE(glass->ActiveSelf());
   EXPECT_EQ(camera->timeFollow, camera->originTimeFollow) << "the camera follows normally again";
-  Modules::panelCrackGlass = nullptr;
+  core::Modules::panelCrackGlass = nullptr;
 }
 
 TEST_F(Contacts, TheCameraComesBackToTheRunnerAndTheGateItFollowedGoes) {
-  engine::Object* gate = e.CreateObject("Gate");
+  platform::engine::Object* gate = e.CreateObject("Gate");
   const int gateId = gate->InstanceId();
   hero->itemCamera = gate;
   camera->SetObjectFollow(gate);
@@ -256,70 +256,70 @@ TEST_F(Contacts, TheCameraComesBackToTheRunnerAndTheGateItFollowedGoes) {
 }
 
 TEST_F(Contacts, OnlineTheCrashLeavesTheRoomInsteadOfOffering) {
-  Modules::startViewOnline = true;
+  core::Modules::startViewOnline = true;
   hero->ColliderWithBarrier(TypeFalling::back);
   Tick(60);
   EXPECT_EQ(probe->offers, 0);
   EXPECT_FALSE(box->ActiveSelf());
-  Modules::startViewOnline = false;
+  core::Modules::startViewOnline = false;
 }
 
 TEST_F(Contacts, ADecidedRaceStopsTheRunnerForGoodAndNothingCrashesIt) {
   hero->SetStopGame();
-  EXPECT_EQ(Modules::statusGame, StatusGame::stop);
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::stop);
   EXPECT_EQ(hero->statusHero, StatusHero::fallB);
   EXPECT_FALSE(hero->IsInvoking());
   hero->ColliderWithBarrier(TypeFalling::front);
   hero->ShowBoxSaveMe();
-  EXPECT_EQ(Modules::statusGame, StatusGame::stop);
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::stop);
   EXPECT_EQ(hero->statusHero, StatusHero::fallB);
   EXPECT_EQ(probe->offers, 0);
 }
 
 TEST_F(Contacts, OnTheBonusRoadACrashDoesNotEndTheRun) {
-  Modules::useBonus = true;
+  core::Modules::useBonus = true;
   hero->ColliderWithBarrier(TypeFalling::front);
-  EXPECT_EQ(Modules::statusGame, StatusGame::bonusEffect) << "the bonus road closes instead";
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::bonusEffect) << "the bonus road closes instead";
   EXPECT_TRUE(hero->overBonusRoad);
   EXPECT_EQ(hero->statusHero, StatusHero::run);
   EXPECT_FALSE(hero->IsInvoking("ShowBoxSaveMe"));
-  Modules::useBonus = false;
+  core::Modules::useBonus = false;
 }
 
 // ---- side hits, stumbles and the chaser ----
 
 TEST_F(Contacts, ASideHitStumblesAndThrowsTheRunnerBackToItsLane) {
-  engine::Object* train = TrainBeside();
+  platform::engine::Object* train = TrainBeside();
   SwipeIntoTrain();
   EXPECT_EQ(hero->typeCollider, TypeCollider::right);
-  EXPECT_EQ(Modules::distanceEnemy, 1) << "the chaser closes in";
-  EXPECT_EQ(Modules::speedAddMoreUse, 0.0f) << "the road stands still during the bounce";
-  EXPECT_NE(std::find(hero->listCollCheck.begin(), hero->listCollCheck.end(), train->GetComponent<engine::BoxCollider>()),
+  EXPECT_EQ(core::Modules::distanceEnemy, 1) << "the chaser closes in";
+  EXPECT_EQ(core::Modules::speedAddMoreUse, 0.0f) << "the road stands still during the bounce";
+  EXPECT_NE(std::find(hero->listCollCheck.begin(), hero->listCollCheck.end(), train->GetComponent<platform::physics::BoxCollider>()),
             hero->listCollCheck.end());
   ASSERT_GT(TickUntil([&] { return hero->doneBackHero; }), 0);
   EXPECT_EQ(Position().x, 0.0f);
-  EXPECT_EQ(Modules::speedAddMoreUse, 1.0f);
-  EXPECT_EQ(Modules::statusGame, StatusGame::play);
+  EXPECT_EQ(core::Modules::speedAddMoreUse, 1.0f);
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::play);
   EXPECT_EQ(hero->numberLaneOld, 0);
 }
 
 TEST_F(Contacts, TheSideWallThrowsTheRunnerBackFromTheOuterLane) {
   for (const int side : {-1, 1}) {
-    engine::Object* wall = Obstacle("Wall", {9.0f * static_cast<float>(side), 2, 0}, {1, 4, 40}, false, TypeFalling::back);
+    platform::engine::Object* wall = Obstacle("Wall", {9.0f * static_cast<float>(side), 2, 0}, {1, 4, 40}, false, TypeFalling::back);
     auto* info = wall->GetComponent<BarrierInformation>();
     info->isWallLeft = side < 0;
     info->isWallRight = side > 0;
     info->supportSkis = info->neverDestroy = true;
     Tick();
     GoToLane(side);
-    Modules::distanceEnemy = 2;
+    core::Modules::distanceEnemy = 2;
     side < 0 ? hero->MoveLeft(false) : hero->MoveRight(false);
     ASSERT_GT(TickUntil([&] { return hero->mesStartBack; }, 30), 0) << side;
     EXPECT_EQ(hero->typeCollider, side < 0 ? TypeCollider::left : TypeCollider::right);
     Settle();
     EXPECT_EQ(Position().x, 5.0f * static_cast<float>(side)) << "back on the outer lane";
-    EXPECT_EQ(Modules::statusGame, StatusGame::play);
-    EXPECT_EQ(Modules::distanceEnemy, 1);
+    EXPECT_EQ(core::Modules::statusGame, core::StatusGame::play);
+    EXPECT_EQ(core::Modules::distanceEnemy, 1);
     wall->SetActive(false);
     GoToLane(0);
   }
@@ -328,16 +328,16 @@ TEST_F(Contacts, TheSideWallThrowsTheRunnerBackFromTheOuterLane) {
 TEST_F(Contacts, AWallGoingOnIntoTheNextSegmentIsOneHitNotTwo) {
   // The runner meets the walls of two segments at once where they join.
   for (const float z : {-2.5f, 2.5f}) {
-    engine::Object* wall = Obstacle("Wall", {-9, 6, z}, {1, 12, 5}, false, TypeFalling::back);
+    platform::engine::Object* wall = Obstacle("Wall", {-9, 6, z}, {1, 12, 5}, false, TypeFalling::back);
     wall->GetComponent<BarrierInformation>()->isWallLeft = true;
   }
   GoToLane(-1);
-  Modules::distanceEnemy = 2;
+  core::Modules::distanceEnemy = 2;
   hero->MoveLeft(false);
   ASSERT_GT(TickUntil([&] { return hero->mesStartBack; }, 30), 0);
   Settle();
-  EXPECT_EQ(Modules::statusGame, StatusGame::play);
-  EXPECT_EQ(Modules::distanceEnemy, 1) << "one stumble";
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::play);
+  EXPECT_EQ(core::Modules::distanceEnemy, 1) << "one stumble";
   EXPECT_EQ(Position().x, -5.0f);
 }
 
@@ -345,13 +345,13 @@ TEST_F(Contacts, HittingTheOtherSideWhileThrownBackIsACrash) {
   TrainBeside();
   SwipeIntoTrain();
   ASSERT_EQ(hero->sightCheckBack, -1);
-  engine::Object* other = Obstacle("Other", {-3, 2, 0}, {1, 4, 4}, false, TypeFalling::back);
-  engine::Collision contact;
+  platform::engine::Object* other = Obstacle("Other", {-3, 2, 0}, {1, 4, 4}, false, TypeFalling::back);
+  platform::physics::Collision contact;
   contact.object = other;
   contact.contacts.push_back({Position() + Vector3{-0.5f, 0.9f, 0}, {}, 0, nullptr, nullptr});
   hero->OnCollisionEnter(contact);
   EXPECT_EQ(hero->typeCollider, TypeCollider::left);
-  EXPECT_EQ(Modules::statusGame, StatusGame::over);
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::over);
   EXPECT_EQ(hero->statusHero, StatusHero::fallB);
 }
 
@@ -359,7 +359,7 @@ TEST_F(Contacts, OnATrainRoofASideHitStillOnlyThrowsTheRunnerBack) {
   root->SetPosition({0, 4.55f, 0});
   hero->RemoveForceHero(false);
   Obstacle("Roof", {0, 2.25f, 0}, {16, 4.5f, 40}, false, TypeFalling::back);
-  engine::Object* wall = Obstacle("Wall", {-9, 6, 0}, {1, 12, 40}, false, TypeFalling::back);
+  platform::engine::Object* wall = Obstacle("Wall", {-9, 6, 0}, {1, 12, 40}, false, TypeFalling::back);
   wall->GetComponent<BarrierInformation>()->isWallLeft = true;
   Settle();
   ASSERT_NEAR(Position().y, 4.5f, 0.05f);
@@ -367,7 +367,7 @@ TEST_F(Contacts, OnATrainRoofASideHitStillOnlyThrowsTheRunnerBack) {
   hero->MoveLeft(false);
   ASSERT_GT(TickUntil([&] { return hero->mesStartBack; }, 30), 0);
   Settle();
-  EXPECT_EQ(Modules::statusGame, StatusGame::play) << "standing on the roof is not being inside it";
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::play) << "standing on the roof is not being inside it";
   EXPECT_EQ(Position().x, -5.0f);
   Tick(25);
   EXPECT_NEAR(Position().y, 4.5f, 0.1f) << "still on the roof";
@@ -376,12 +376,12 @@ TEST_F(Contacts, OnATrainRoofASideHitStillOnlyThrowsTheRunnerBack) {
 TEST_F(Contacts, AfterAStumbleTheChaserFallsBackFiveSecondsLater) {
   TrainBeside();
   SwipeIntoTrain();
-  ASSERT_EQ(Modules::distanceEnemy, 1);
+  ASSERT_EQ(core::Modules::distanceEnemy, 1);
   Tick(5 * 50 - 10);
-  EXPECT_EQ(Modules::distanceEnemy, 1);
+  EXPECT_EQ(core::Modules::distanceEnemy, 1);
   Tick(15);
-  EXPECT_EQ(Modules::distanceEnemy, 2);
-  EXPECT_EQ(Modules::statusGame, StatusGame::play);
+  EXPECT_EQ(core::Modules::distanceEnemy, 2);
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::play);
 }
 
 TEST_F(Contacts, ASecondStumbleWithinFiveSecondsIsTheCatchAndTheOfferComesThreeSecondsLater) {
@@ -390,75 +390,75 @@ TEST_F(Contacts, ASecondStumbleWithinFiveSecondsIsTheCatchAndTheOfferComesThreeS
   Settle();
   Tick(50);
   SwipeIntoTrain();
-  EXPECT_EQ(Modules::statusGame, StatusGame::over);
-  EXPECT_EQ(Modules::distanceEnemy, 0);
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::over);
+  EXPECT_EQ(core::Modules::distanceEnemy, 0);
   EXPECT_EQ(hero->statusHero, StatusHero::fallC);
   EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::dieCatch);
   Tick(5 * 50);
-  EXPECT_EQ(Modules::distanceEnemy, 0) << "the pending step back was cancelled by the crash";
+  EXPECT_EQ(core::Modules::distanceEnemy, 0) << "the pending step back was cancelled by the crash";
   EXPECT_EQ(probe->offers, 1);
 }
 
 TEST_F(Contacts, TheChaserStaysCloseFiveSecondsAfterTheLastStumbleNotAnEarlierOne) {
   TrainBeside();
-  Modules::useSkis = true;  // the board saves the runner from the second stumble
+  core::Modules::useSkis = true;  // the board saves the runner from the second stumble
   SwipeIntoTrain();
   Settle();
-  EXPECT_EQ(Modules::distanceEnemy, 1);
+  EXPECT_EQ(core::Modules::distanceEnemy, 1);
   Tick(100);
   SwipeIntoTrain();
-  EXPECT_EQ(Modules::distanceEnemy, 2) << "the board takes the catch";
-  EXPECT_FALSE(Modules::useSkis) << "and ends";
-  EXPECT_EQ(Modules::statusGame, StatusGame::play);
+  EXPECT_EQ(core::Modules::distanceEnemy, 2) << "the board takes the catch";
+  EXPECT_FALSE(core::Modules::useSkis) << "and ends";
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::play);
   Settle();
   SwipeIntoTrain();
-  EXPECT_EQ(Modules::distanceEnemy, 1);
+  EXPECT_EQ(core::Modules::distanceEnemy, 1);
   Tick(200);
-  EXPECT_EQ(Modules::distanceEnemy, 1) << "the first stumble's step back does not cut this one short";
+  EXPECT_EQ(core::Modules::distanceEnemy, 1) << "the first stumble's step back does not cut this one short";
   Tick(60);
-  EXPECT_EQ(Modules::distanceEnemy, 2);
+  EXPECT_EQ(core::Modules::distanceEnemy, 2);
 }
 
 TEST_F(Contacts, DuringTheGuideStumblesDoNothing) {
-  Modules::gameGuide = "YES";
+  core::Modules::gameGuide = "YES";
   hero->ColliderObjectSlowSpeed();
-  EXPECT_EQ(Modules::distanceEnemy, 2);
-  EXPECT_EQ(Modules::speedAddMoreUse, 1.0f);
-  Modules::gameGuide = "NO";
+  EXPECT_EQ(core::Modules::distanceEnemy, 2);
+  EXPECT_EQ(core::Modules::speedAddMoreUse, 1.0f);
+  core::Modules::gameGuide = "NO";
 }
 
 TEST_F(Contacts, AnObstacleThatOnlySlowsMakesTheRunnerStumble) {
   Obstacle("Bush", {0, 0.5f, 8}, {3, 1, 1}, true, TypeFalling::back, TypeBarrier::slowSpeed);
-  ASSERT_GT(TickUntil([] { return Modules::distanceEnemy == 1; }, 60), 0);
+  ASSERT_GT(TickUntil([] { return core::Modules::distanceEnemy == 1; }, 60), 0);
   EXPECT_EQ(hero->typeCollider, TypeCollider::slower);
-  EXPECT_EQ(Modules::statusGame, StatusGame::play);
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::play);
 }
 
 // ---- the hoverboard ----
 
 TEST_F(Contacts, TheHoverboardAbsorbsACrashAndClearsTheRoadWithinRange) {
-  Modules::useSkis = true;
-  Modules::distanceEnemy = 1;
-  engine::Object* block = Obstacle("Block", {0, 1.5f, 8}, {3, 3, 1}, true, TypeFalling::front);
+  core::Modules::useSkis = true;
+  core::Modules::distanceEnemy = 1;
+  platform::engine::Object* block = Obstacle("Block", {0, 1.5f, 8}, {3, 3, 1}, true, TypeFalling::front);
   auto* blockBarrier = block->AddComponent<BarrierController>();
   blockBarrier->startNow = true;
-  engine::Object* near = Obstacle("Near", {5, 1.5f, 60}, {3, 3, 1}, false, TypeFalling::back);
-  engine::Object* lasting = Obstacle("Lasting", {-5, 1.5f, 40}, {3, 3, 1}, false, TypeFalling::back);
+  platform::engine::Object* near = Obstacle("Near", {5, 1.5f, 60}, {3, 3, 1}, false, TypeFalling::back);
+  platform::engine::Object* lasting = Obstacle("Lasting", {-5, 1.5f, 40}, {3, 3, 1}, false, TypeFalling::back);
   lasting->GetComponent<BarrierInformation>()->neverDestroy = true;
-  engine::Object* far = Obstacle("Far", {0, 1.5f, 95}, {3, 3, 1}, false, TypeFalling::back);
-  const auto item = [&](const char* name, Vector3 at, TypeItems kind) {
-    engine::Object* o = MakeBox(e, name, at, kUnit, "Default", false);
-    o->GetComponent<engine::BoxCollider>()->isTrigger = true;
+  platform::engine::Object* far = Obstacle("Far", {0, 1.5f, 95}, {3, 3, 1}, false, TypeFalling::back);
+  const auto item = [&](const char* name, Vector3 at, core::TypeItems kind) {
+    platform::engine::Object* o = MakeBox(e, name, at, kUnit, "Default", false);
+    o->GetComponent<platform::physics::BoxCollider>()->isTrigger = true;
     o->AddComponent<ItemInformation>()->typeItem = kind;
     return o;
   };
-  engine::Object* coin = item("Coin", {0, 1, 30}, TypeItems::coin);
-  engine::Object* gate = item("Gate", {0, 1, 35}, TypeItems::nextGate);
+  platform::engine::Object* coin = item("Coin", {0, 1, 30}, core::TypeItems::coin);
+  platform::engine::Object* gate = item("Gate", {0, 1, 35}, core::TypeItems::nextGate);
   ASSERT_GT(TickUntil([&] { return !block->ActiveSelf(); }, 60), 0) << "the block is cleared";
-  EXPECT_EQ(Modules::statusGame, StatusGame::play) << "no crash";
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::play) << "no crash";
   EXPECT_EQ(hero->statusHero, StatusHero::run);
-  EXPECT_FALSE(Modules::useSkis) << "the board has ended";
-  EXPECT_EQ(Modules::distanceEnemy, 2);
+  EXPECT_FALSE(core::Modules::useSkis) << "the board has ended";
+  EXPECT_EQ(core::Modules::distanceEnemy, 2);
   EXPECT_FALSE(blockBarrier->startNow);
   EXPECT_FALSE(near->ActiveSelf()) << "within 78 at the start speed";
   EXPECT_TRUE(lasting->ActiveSelf()) << "a lasting obstacle stays";
@@ -466,22 +466,22 @@ TEST_F(Contacts, TheHoverboardAbsorbsACrashAndClearsTheRoadWithinRange) {
   EXPECT_FALSE(coin->ActiveSelf());
   EXPECT_TRUE(gate->ActiveSelf()) << "gates stay";
   Tick(30);
-  EXPECT_EQ(Modules::statusGame, StatusGame::play);
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::play);
 }
 
 TEST_F(Contacts, OnTheHoverboardASupportingWallIsRidden) {
-  engine::Object* wall = TrainBeside();
+  platform::engine::Object* wall = TrainBeside();
   wall->GetComponent<BarrierInformation>()->supportSkis = true;
-  Modules::useSkis = true;
+  core::Modules::useSkis = true;
   hero->MoveRight(false);
   ASSERT_GT(TickUntil([&] { return hero->handleJumpSkisWall != 0; }, 30), 0);
   EXPECT_EQ(hero->handleJumpSkisWall, 2);
   EXPECT_TRUE(hero->mesStartJump) << "the ride is a jump along the wall";
-  EXPECT_EQ(Modules::distanceEnemy, 2) << "no stumble";
+  EXPECT_EQ(core::Modules::distanceEnemy, 2) << "no stumble";
   ASSERT_GT(TickUntil([&] { return hero->handleJumpSkisWall == 0; }), 0);
   Settle();
   EXPECT_NEAR(Position().x, 0.0f, 1e-4) << "back on the lane at the top of the jump";
-  EXPECT_EQ(Modules::statusGame, StatusGame::play);
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::play);
 }
 
 // ---- falls ----
@@ -489,7 +489,7 @@ TEST_F(Contacts, OnTheHoverboardASupportingWallIsRidden) {
 TEST_F(Contacts, RunningOffAHighBlockFallsAndLandsOnTheRoad) {
   root->SetPosition({0, 7.05f, 0});
   hero->RemoveForceHero(false);
-  engine::Object* block = Obstacle("Block", {0, 3.5f, 3}, {3.2f, 7, 12}, true, TypeFalling::back);
+  platform::engine::Object* block = Obstacle("Block", {0, 3.5f, 3}, {3.2f, 7, 12}, true, TypeFalling::back);
   ASSERT_GT(TickUntil([&] { return hero->checkEnterExitCol == block->InstanceId(); }, 20), 0) << "stands on the block";
   EXPECT_EQ(hero->typeCollider, TypeCollider::bottom);
   ASSERT_GT(TickUntil([&] { return hero->checkFalling; }, 100), 0) << "the block runs out from under the runner";
@@ -499,16 +499,16 @@ TEST_F(Contacts, RunningOffAHighBlockFallsAndLandsOnTheRoad) {
   EXPECT_EQ(hero->statusHero, StatusHero::run);
   EXPECT_NE(hero->checkEnterExitCol, block->InstanceId());
   EXPECT_NEAR(Position().y, 0, 0.1f);
-  EXPECT_EQ(Modules::statusGame, StatusGame::play);
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::play);
 }
 
 TEST_F(Contacts, TheDumpShowsTheLastContact) {
   TrainBeside();
   SwipeIntoTrain();
-  platform::Json dump;
-  engine::StateReport::AddTo(dump);
+  platform::data::Json dump;
+  platform::engine::StateReport::AddTo(dump);
   EXPECT_EQ(dump["hero"]["typeCollider"], static_cast<int>(TypeCollider::right));
 }
 
 }  // namespace
-}  // namespace herotest
+}  // namespace runner::test

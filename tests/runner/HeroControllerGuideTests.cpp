@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace herotest {
+namespace runner::test {
 namespace {
 
 class Guide : public HeroScene {
@@ -15,15 +15,15 @@ class Guide : public HeroScene {
   void SetUp() override {
     HeroScene::SetUp();
     std::string error;
-    ASSERT_TRUE(AllLanguages::Load(PLOVANTIX_TEST_CONTENT, Modules::coinBonusInvite, &error)) << error;
+    ASSERT_TRUE(meta::AllLanguages::Load(PLOVANTIX_TEST_CONTENT, core::Modules::coinBonusInvite, &error)) << error;
     panel = e.CreateObject("PanelGameGuide");
-    text = e.CreateObject("TextGuide", panel)->AddComponent<engine::Text>();
+    text = e.CreateObject("TextGuide", panel)->AddComponent<platform::ui::Text>();
     arrow = e.CreateObject("ArrowGuide", panel);
-    text->SetText(AllLanguages::Pick(AllLanguages::playSwipeLeft, 3));  // as the run's start shows it
-    Modules::panelGameGuide = panel;
-    Modules::gameGuide = "YES";
-    Modules::stepGuide = 0;
-    Modules::indexLanguage = 3;
+    text->SetText(meta::AllLanguages::Pick(meta::AllLanguages::playSwipeLeft, 3));  // as the run's start shows it
+    core::Modules::panelGameGuide = panel;
+    core::Modules::gameGuide = "YES";
+    core::Modules::stepGuide = 0;
+    core::Modules::indexLanguage = 3;
   }
   void Swipe(char swipe) {
     if (swipe == 'l') hero->MoveLeft(true);
@@ -31,9 +31,9 @@ class Guide : public HeroScene {
     if (swipe == 'u') hero->MoveUp(true);
     if (swipe == 'd') hero->MoveDown(true);
   }
-  engine::Object* panel = nullptr;
-  engine::Text* text = nullptr;
-  engine::Object* arrow = nullptr;
+  platform::engine::Object* panel = nullptr;
+  platform::ui::Text* text = nullptr;
+  platform::engine::Object* arrow = nullptr;
 };
 
 struct Step {
@@ -46,12 +46,12 @@ struct Step {
 TEST_F(Guide, EachExpectedSwipeMovesTheGuideOnAndOthersDoNot) {
   const std::vector<Step> steps = {
       {'r', 0, nullptr, 0},                          // not the swipe asked for
-      {'l', 1, &AllLanguages::playSwipeRight, 180},
+      {'l', 1, &meta::AllLanguages::playSwipeRight, 180},
       {'u', 1, nullptr, 180},
-      {'r', 2, &AllLanguages::playSwipeUp, 270},
+      {'r', 2, &meta::AllLanguages::playSwipeUp, 270},
       {'d', 2, nullptr, 270},
-      {'u', 3, &AllLanguages::playSwipeDown, 90},
-      {'d', 4, &AllLanguages::playUseHoverboard, -1},
+      {'u', 3, &meta::AllLanguages::playSwipeDown, 90},
+      {'d', 4, &meta::AllLanguages::playUseHoverboard, -1},
       {'l', 4, nullptr, -1},                         // the board's double tap comes next
   };
   std::string shown = text->GetText();
@@ -59,8 +59,8 @@ TEST_F(Guide, EachExpectedSwipeMovesTheGuideOnAndOthersDoNot) {
     const Step& s = steps[i];
     Settle();
     Swipe(s.swipe);
-    EXPECT_EQ(Modules::stepGuide, s.step) << "swipe " << i << " '" << s.swipe << "'";
-    if (s.texts) shown = AllLanguages::Pick(*s.texts, Modules::indexLanguage);
+    EXPECT_EQ(core::Modules::stepGuide, s.step) << "swipe " << i << " '" << s.swipe << "'";
+    if (s.texts) shown = meta::AllLanguages::Pick(*s.texts, core::Modules::indexLanguage);
     EXPECT_EQ(text->GetText(), shown) << "swipe " << i;
     EXPECT_FALSE(shown.empty());
     if (s.arrow < 0) {
@@ -71,27 +71,27 @@ TEST_F(Guide, EachExpectedSwipeMovesTheGuideOnAndOthersDoNot) {
       EXPECT_NEAR(std::sin(z), std::sin(s.arrow * 3.14159265f / 180), 1e-3) << "swipe " << i;
     }
   }
-  EXPECT_EQ(AllLanguages::Pick(AllLanguages::playSwipeRight, 3), AllLanguages::playSwipeRight.at(3))
+  EXPECT_EQ(meta::AllLanguages::Pick(meta::AllLanguages::playSwipeRight, 3), meta::AllLanguages::playSwipeRight.at(3))
       << "the language of the player, not the first";
 }
 
 TEST_F(Guide, WithoutItsPanelTheGuideStillMovesOn) {
-  Modules::panelGameGuide = nullptr;
+  core::Modules::panelGameGuide = nullptr;
   hero->MoveLeft(true);
-  EXPECT_EQ(Modules::stepGuide, 1);
+  EXPECT_EQ(core::Modules::stepGuide, 1);
   Settle();
-  Modules::panelGameGuide = e.CreateObject("EmptyPanel");
+  core::Modules::panelGameGuide = e.CreateObject("EmptyPanel");
   hero->MoveRight(true);
-  EXPECT_EQ(Modules::stepGuide, 2) << "a panel without its children is no fault either";
+  EXPECT_EQ(core::Modules::stepGuide, 2) << "a panel without its children is no fault either";
 }
 
 TEST_F(Guide, OutsideTheGuideNothingIsShown) {
-  Modules::gameGuide = "NO";
+  core::Modules::gameGuide = "NO";
   text->SetText("before");
   hero->MoveLeft(true);
-  EXPECT_EQ(Modules::stepGuide, 0);
+  EXPECT_EQ(core::Modules::stepGuide, 0);
   EXPECT_EQ(text->GetText(), "before");
 }
 
 }  // namespace
-}  // namespace herotest
+}  // namespace runner::test

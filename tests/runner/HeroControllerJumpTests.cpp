@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
-namespace herotest {
+namespace runner::test {
 namespace {
 
-using engine::Vector3;
+using platform::engine::Vector3;
 
 // Follows a jump from its start to its landing.
 struct JumpTrace {
@@ -21,7 +21,7 @@ struct JumpTrace {
   bool landed = false;
 };
 
-JumpTrace Follow(HeroScene& s, HeroController& hero, engine::Object& root, float level, int limit = 400) {
+JumpTrace Follow(HeroScene& s, HeroController& hero, platform::engine::Object& root, float level, int limit = 400) {
   JumpTrace t;
   float run = 0;
   for (int i = 0; i < limit; ++i) {
@@ -109,18 +109,18 @@ TEST_P(JumpModes, EachModeRisesToItsHeightAndHangsForItsTime) {
   EXPECT_NEAR(t.top, expectedTop, 1e-3) << c.name;
   EXPECT_GE(t.hang, c.hang - 0.02f) << c.name;
   EXPECT_LE(t.hang, c.hang + 0.06f) << c.name;
-  EXPECT_FALSE(Modules::useJumper) << "the trampoline ends with its fall";
+  EXPECT_FALSE(core::Modules::useJumper) << "the trampoline ends with its fall";
   if (c.flag) *c.flag = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, JumpModes,
     ::testing::Values(ModeCase{"normal", nullptr, 0, 3, false, 0.2f},
-                      ModeCase{"sneakers", &Modules::usePower, 0, 5, false, 0.5f},
-                      ModeCase{"sneakers_high_roof", &Modules::usePower, 9, 5, false, 0.5f},
-                      ModeCase{"sneakers_low_roof", &Modules::usePower, 7, 3, false, 0.5f},
+                      ModeCase{"sneakers", &core::Modules::usePower, 0, 5, false, 0.5f},
+                      ModeCase{"sneakers_high_roof", &core::Modules::usePower, 9, 5, false, 0.5f},
+                      ModeCase{"sneakers_low_roof", &core::Modules::usePower, 7, 3, false, 0.5f},
                       ModeCase{"normal_under_low_roof", nullptr, 7, 3, false, 0.2f},
-                      ModeCase{"trampoline", &Modules::useJumper, 0, 20, true, 2.2f}),
+                      ModeCase{"trampoline", &core::Modules::useJumper, 0, 20, true, 2.2f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HeroScene, ASwipeDownInTheAirDivesAndRolls) {
@@ -131,7 +131,7 @@ TEST_F(HeroScene, ASwipeDownInTheAirDivesAndRolls) {
   EXPECT_TRUE(hero->doneJumpHero);
   EXPECT_TRUE(hero->isDown);
   EXPECT_TRUE(body->UseGravity());
-  EXPECT_NEAR(body->Velocity().y, -20 * Modules::speedGame * hero->numSpeedAct, 0.5f) << "the 20-unit kick";
+  EXPECT_NEAR(body->Velocity().y, -20 * core::Modules::speedGame * hero->numSpeedAct, 0.5f) << "the 20-unit kick";
   const int frames = TickUntil([&] { return Position().y < 0.05f; });
   ASSERT_GT(frames, 0);
   EXPECT_LE(static_cast<float>(frames) * kStep, 0.12f) << "down at once";
@@ -149,7 +149,7 @@ class Roll : public HeroScene, public ::testing::WithParamInterface<RollCase> {}
 
 TEST_P(Roll, HalvesTheVolumeUntilItEnds) {
   const RollCase& c = GetParam();
-  const auto* box = volume->GetComponent<engine::BoxCollider>();
+  const auto* box = volume->GetComponent<platform::physics::BoxCollider>();
   const float feet = box->Bounds().Min().y;
   hero->MoveDown(false);
   EXPECT_TRUE(hero->isDown);
@@ -191,7 +191,7 @@ class OffAnEdge : public HeroScene, public ::testing::WithParamInterface<EdgeCas
 
 TEST_P(OffAnEdge, RunningOffARaisedBlockFallsOnlyWhenTheGroundIsFarBelow) {
   const EdgeCase c = GetParam();
-  engine::Object* block = MakeBox(e, "Block", {0, c.height - 1, 0}, {16, 2, 6}, "ZOD-Terrain", true);
+  platform::engine::Object* block = MakeBox(e, "Block", {0, c.height - 1, 0}, {16, 2, 6}, "ZOD-Terrain", true);
   road->tiles.push_back(block);
   root->SetPosition({0, c.height + 0.05f, 0});
   hero->RemoveForceHero(false);
@@ -230,7 +230,7 @@ TEST_P(GroundNear, FindsTheTerrainUnderTheMiddleLanePastObstacles) {
   const GroundCase& c = GetParam();
   MakeBox(e, "Terrain", {0, 1, 0}, {4, 2, 4}, "ZOD-Terrain", false);  // top at 2
   if (c.layer) {
-    engine::Object* over = MakeBox(e, "Over", {0, 4, 0}, {4, 2, 4}, c.layer, false);  // top at 5
+    platform::engine::Object* over = MakeBox(e, "Over", {0, 4, 0}, {4, 2, 4}, c.layer, false);  // top at 5
     if (c.barrier) over->AddComponent<BarrierInformation>()->neverDestroy = c.neverDestroy;
   }
   hero->SetupShowMenu(1);
@@ -254,7 +254,7 @@ TEST_F(HeroScene, GroundNearGivesUpAfterSixObstaclesAndFindsNothingOverAGap) {
   hero->SetupShowMenu(1);
   root->SetPosition({5, 12, 0});
   EXPECT_EQ(hero->GetGroundNear(), 0.0f);
-  for (engine::Object* tile : road->tiles) tile->SetActive(false);
+  for (platform::engine::Object* tile : road->tiles) tile->SetActive(false);
   e.FinishFrame();
   EXPECT_EQ(hero->GetGroundNear(), 0.0f);
 }
@@ -270,9 +270,9 @@ TEST_F(HeroScene, MissingClipsAreSkippedAndTheMotionGoesOn) {
 }
 
 }  // namespace
-}  // namespace herotest
+}  // namespace runner::test
 
-namespace herotest {
+namespace runner::test {
 namespace {
 
 struct ClipStateCase {
@@ -290,17 +290,17 @@ TEST_P(ClipStates, TheStateTestsCoverTheirRangesToTheEdges) {
   EXPECT_EQ(hero->CheckAniAllowJump(), c.allowJump);
   EXPECT_TRUE(hero->CheckAniAllowDown());
   EXPECT_TRUE(hero->CheckAniAllowSkis());
-  for (bool* flight : {&Modules::useJumper, &Modules::useRocket, &Modules::useCable}) {
+  for (bool* flight : {&core::Modules::useJumper, &core::Modules::useRocket, &core::Modules::useCable}) {
     *flight = true;
     EXPECT_FALSE(hero->CheckAniAllowJump());
     EXPECT_FALSE(hero->CheckAniAllowDown());
     EXPECT_FALSE(hero->CheckAniAllowSkis());
     *flight = false;
   }
-  Modules::useSkis = true;
+  core::Modules::useSkis = true;
   EXPECT_FALSE(hero->CheckAniAllowSkis()) << "one board at a time";
   EXPECT_TRUE(hero->CheckAniAllowDown());
-  Modules::useSkis = false;
+  core::Modules::useSkis = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, ClipStates,
@@ -325,12 +325,12 @@ class AfterFall : public HeroScene, public ::testing::WithParamInterface<AfterFa
 
 TEST_P(AfterFall, TheRunTypeFollowsTheBoardAndTheMagnet) {
   const AfterFallCase& c = GetParam();
-  Modules::useSkis = c.skis;
-  Modules::useMagnet = c.magnet;
+  core::Modules::useSkis = c.skis;
+  core::Modules::useMagnet = c.magnet;
   hero->typeAniRun = TypeAniRun::runRocket;
   hero->SetAniAfterFall();
   EXPECT_EQ(hero->typeAniRun, c.type);
-  Modules::useSkis = Modules::useMagnet = false;
+  core::Modules::useSkis = core::Modules::useMagnet = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, AfterFall,
@@ -344,9 +344,9 @@ TEST_F(HeroScene, ClipSpeedsAreCappedOnlyWhenACapIsGiven) {
   EXPECT_FLOAT_EQ(hero->aniHero->State("Run")->speed, 3.5f) << "numSpeedAni x factor + extra, no cap";
   hero->CallAniNew("Run", TypeAniRun::runNormal, true, 1.0f, 0.5f, 1.75f);
   EXPECT_FLOAT_EQ(hero->aniHero->State("Run")->speed, 1.75f);
-  EXPECT_EQ(hero->aniHero->State("Run")->wrapMode, engine::WrapMode::Loop);
+  EXPECT_EQ(hero->aniHero->State("Run")->wrapMode, platform::animation::WrapMode::Loop);
   hero->CallAniNew("DownNormal", TypeAniRun::downNormal, false, 1.0f, 0, -1);
-  EXPECT_EQ(hero->aniHero->State("DownNormal")->wrapMode, engine::WrapMode::Once);
+  EXPECT_EQ(hero->aniHero->State("DownNormal")->wrapMode, platform::animation::WrapMode::Once);
   EXPECT_TRUE(hero->aniHero->IsPlaying("DownNormal"));
   EXPECT_FALSE(hero->aniHero->IsPlaying("Run")) << "a new clip replaces the one playing";
   EXPECT_NEAR(hero->CallAniMenu("SideLeft", 2.0f, false), 0.75f, 1e-5) << "the menu clip's play time";
@@ -355,4 +355,4 @@ TEST_F(HeroScene, ClipSpeedsAreCappedOnlyWhenACapIsGiven) {
 }
 
 }  // namespace
-}  // namespace herotest
+}  // namespace runner::test

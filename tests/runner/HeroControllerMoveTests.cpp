@@ -8,10 +8,10 @@
 #include <cmath>
 #include <utility>
 
-namespace herotest {
+namespace runner::test {
 namespace {
 
-using engine::Vector3;
+using platform::engine::Vector3;
 
 struct LaneCase {
   int from;
@@ -96,9 +96,9 @@ TEST_F(HeroScene, ALeftSwipeOnTheLeftLaneHeadsForTheWallAndPastItTheRunnerFallsO
   EXPECT_EQ(hero->numberLaneNew, -2);
   ASSERT_GT(TickUntil([&] { return hero->doneMoveLeftRight; }), 0);
   EXPECT_EQ(Position().x, -10.0f) << "lane -2 is where the side wall stands";
-  EXPECT_EQ(Modules::statusGame, StatusGame::play) << "x = -10 is still inside the world";
+  EXPECT_EQ(core::Modules::statusGame, core::StatusGame::play) << "x = -10 is still inside the world";
   // This road has no wall to throw the runner back: off its edge the runner drops out of the world.
-  ASSERT_GT(TickUntil([] { return Modules::statusGame == StatusGame::over; }), 0);
+  ASSERT_GT(TickUntil([] { return core::Modules::statusGame == core::StatusGame::over; }), 0);
   EXPECT_LT(Position().y, -50);
 }
 
@@ -115,25 +115,25 @@ TEST_P(OuterLaneRefused, ASwipeTowardsTheWallDoesNothing) {
   for (const int lane : {-1, 1}) {
     GoToLane(lane);
     if (c.flag) *c.flag = true;
-    if (c.guide) Modules::gameGuide = "YES";
-    const int step = Modules::stepGuide;
+    if (c.guide) core::Modules::gameGuide = "YES";
+    const int step = core::Modules::stepGuide;
     lane < 0 ? hero->MoveLeft(true) : hero->MoveRight(true);
     EXPECT_FALSE(hero->mesStartMove) << c.name;
     EXPECT_EQ(hero->numberLaneNew, lane);
     EXPECT_EQ(hero->addMoreMove, 0) << "nothing is remembered either";
-    EXPECT_EQ(Modules::stepGuide, step);
+    EXPECT_EQ(core::Modules::stepGuide, step);
     Tick(10);
     EXPECT_EQ(Position().x, 5.0f * static_cast<float>(lane)) << c.name;
     if (c.flag) *c.flag = false;
-    Modules::gameGuide = "NO";
+    core::Modules::gameGuide = "NO";
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rides, OuterLaneRefused,
-                         ::testing::Values(RefusedCase{"guide", nullptr, true}, RefusedCase{"bonus", &Modules::useBonus, false},
-                                           RefusedCase{"trampoline", &Modules::useJumper, false},
-                                           RefusedCase{"jetpack", &Modules::useRocket, false},
-                                           RefusedCase{"hoverbike", &Modules::useCable, false}),
+                         ::testing::Values(RefusedCase{"guide", nullptr, true}, RefusedCase{"bonus", &core::Modules::useBonus, false},
+                                           RefusedCase{"trampoline", &core::Modules::useJumper, false},
+                                           RefusedCase{"jetpack", &core::Modules::useRocket, false},
+                                           RefusedCase{"hoverbike", &core::Modules::useCable, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HeroScene, ASideContactThrowsTheRunnerBackToTheLaneItLeft) {
@@ -179,7 +179,7 @@ TEST_F(HeroScene, ScriptedMovesStopWhenTheSceneFliesAway) {
   hero->MoveRight(false);
   Tick(2);
   const float x = Position().x;
-  Modules::statusGame = StatusGame::flyScene;
+  core::Modules::statusGame = core::StatusGame::flyScene;
   Tick(10);
   EXPECT_FALSE(hero->mesStartMove);
   EXPECT_NEAR(Position().x, x, 1e-4);
@@ -194,13 +194,13 @@ class WorldBounds : public HeroScene, public ::testing::WithParamInterface<Bound
 
 TEST_P(WorldBounds, LeavingTheWorldEndsTheRunAndItsEdgesAreStillInside) {
   const BoundsCase c = GetParam();
-  Modules::startViewOnline = true;
+  core::Modules::startViewOnline = true;
   root->SetPosition(c.position);
   hero->RemoveForceHero(false);
   Tick();
-  EXPECT_EQ(Modules::statusGame == StatusGame::over, c.over) << c.position.x << ", " << c.position.y;
-  EXPECT_EQ(Modules::startViewOnline, !c.over) << "leaving the world also leaves an online race";
-  Modules::startViewOnline = false;
+  EXPECT_EQ(core::Modules::statusGame == core::StatusGame::over, c.over) << c.position.x << ", " << c.position.y;
+  EXPECT_EQ(core::Modules::startViewOnline, !c.over) << "leaving the world also leaves an online race";
+  core::Modules::startViewOnline = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, WorldBounds,
@@ -213,7 +213,7 @@ TEST_F(HeroScene, ARestartPutsTheRunnerBackOnTheMiddleLaneRunningAndTheChaserFal
   hero->MoveUp(false);
   hero->MoveLeft(false);
   Tick(4);
-  Modules::distanceEnemy = 1;
+  core::Modules::distanceEnemy = 1;
   hero->ReStart();
   EXPECT_EQ(Position().x, 0.0f);
   EXPECT_EQ(hero->numberLaneOld, 0);
@@ -223,36 +223,36 @@ TEST_F(HeroScene, ARestartPutsTheRunnerBackOnTheMiddleLaneRunningAndTheChaserFal
   EXPECT_EQ(hero->statusHero, StatusHero::run);
   EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::runNormal);
   EXPECT_EQ(hero->oldPointBefore.x, 0.0f);
-  const int frames = Modules::timeFarEnemy * 50;
+  const int frames = core::Modules::timeFarEnemy * 50;
   Tick(frames - 5);
-  EXPECT_EQ(Modules::distanceEnemy, 1) << "the chaser stays close for timeFarEnemy seconds";
+  EXPECT_EQ(core::Modules::distanceEnemy, 1) << "the chaser stays close for timeFarEnemy seconds";
   Tick(10);
-  EXPECT_EQ(Modules::distanceEnemy, 2);
+  EXPECT_EQ(core::Modules::distanceEnemy, 2);
   Tick(300);
-  EXPECT_EQ(Modules::distanceEnemy, 2) << "never beyond far";
+  EXPECT_EQ(core::Modules::distanceEnemy, 2) << "never beyond far";
 }
 
 TEST_F(HeroScene, AMenuPreviewTakesNoPartInPhysicsOrMotion) {
   hero->SetupShowMenu(1);
   EXPECT_FALSE(body->Enabled());
-  EXPECT_FALSE(volume->GetComponent<engine::BoxCollider>()->Enabled());
+  EXPECT_FALSE(volume->GetComponent<platform::physics::BoxCollider>()->Enabled());
   const Vector3 before = Position();
   hero->MoveRight(false);
   Tick(20);
   EXPECT_EQ(Position().x, before.x) << "a preview does nothing per frame";
   hero->SetupShowMenu(0);
   EXPECT_TRUE(body->Enabled());
-  EXPECT_TRUE(volume->GetComponent<engine::BoxCollider>()->Enabled());
+  EXPECT_TRUE(volume->GetComponent<platform::physics::BoxCollider>()->Enabled());
 }
 
 TEST_F(HeroScene, ScriptsDriveTheRunnerByNameAndTheDumpShowsItsMotion) {
-  ASSERT_TRUE(hero->CallMethod("MoveRight", engine::Value(true)));
-  EXPECT_FALSE(hero->CallMethod("MoveRight", engine::Value("sideways"))) << "an argument that is no flag is refused";
+  ASSERT_TRUE(hero->CallMethod("MoveRight", platform::engine::Value(true)));
+  EXPECT_FALSE(hero->CallMethod("MoveRight", platform::engine::Value("sideways"))) << "an argument that is no flag is refused";
   Tick(2);
-  platform::Json dump;
-  engine::StateReport::AddTo(dump);
+  platform::data::Json dump;
+  platform::engine::StateReport::AddTo(dump);
   ASSERT_TRUE(dump.contains("hero"));
-  const platform::Json& h = dump["hero"];
+  const platform::data::Json& h = dump["hero"];
   EXPECT_EQ(h["mesStartMove"], true);
   EXPECT_EQ(h["numberLaneNew"], 1);
   EXPECT_EQ(h["typeCollider"], 1) << "the road under the runner was last read, from below";
@@ -267,7 +267,7 @@ TEST_F(HeroScene, ScriptsDriveTheRunnerByNameAndTheDumpShowsItsMotion) {
     EXPECT_TRUE(h.contains(key)) << key;
   }
   // Every motion field can be set by name, and a value of the wrong kind is refused.
-  const engine::ClassInfo& info = HeroController::StaticClass();
+  const platform::engine::ClassInfo& info = HeroController::StaticClass();
   ASSERT_NE(info.FindField("addMoreMove"), nullptr);
   EXPECT_TRUE(info.FindField("addMoreMove")->set(hero, 3));
   EXPECT_EQ(hero->addMoreMove, 3);
@@ -278,26 +278,26 @@ TEST_F(HeroScene, ScriptsDriveTheRunnerByNameAndTheDumpShowsItsMotion) {
 }
 
 bool HasHeroSection() {
-  const auto names = engine::StateReport::SectionNames();
+  const auto names = platform::engine::StateReport::SectionNames();
   return std::find(names.begin(), names.end(), "hero") != names.end();
 }
 
 TEST_F(HeroScene, TheDumpSectionLastsAsLongAsARunnerDoes) {
   ASSERT_TRUE(HasHeroSection());
-  engine::Object* unstarted = e.Instantiate(*root);  // a copy gone before its first frame
+  platform::engine::Object* unstarted = e.Instantiate(*root);  // a copy gone before its first frame
   e.Destroy(unstarted);
   e.FinishFrame();
   EXPECT_TRUE(HasHeroSection()) << "a copy that never started leaves the section alone";
-  engine::Object* started = e.Instantiate(*root, {5, 0, 0}, engine::Quaternion::Identity());
+  platform::engine::Object* started = e.Instantiate(*root, {5, 0, 0}, platform::engine::Quaternion::Identity());
   Tick();
   e.Destroy(started);
   e.FinishFrame();
   EXPECT_TRUE(HasHeroSection()) << "the run's runner is still there";
   e.Destroy(root);
-  Modules::mainCharacter = nullptr;
+  core::Modules::mainCharacter = nullptr;
   e.FinishFrame();
   EXPECT_FALSE(HasHeroSection()) << "no runner, no section";
 }
 
 }  // namespace
-}  // namespace herotest
+}  // namespace runner::test

@@ -33,7 +33,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace herotest {
+namespace runner::test {
 
 constexpr float kStep = 0.02f;         // one frame, one physics step
 constexpr float kRoadSpeed = 15.0f;    // metres per second: a playable road at the start of a run
@@ -41,40 +41,40 @@ constexpr float kLowBarrierTop = 1.2f; // the track's low barrier
 constexpr float kLowBarrierDepth = 0.6f;
 
 // Slides its tiles towards -z every frame and puts the ones behind back in front, like the track.
-class Road : public engine::Behaviour<Road> {
+class Road : public platform::engine::Behaviour<Road> {
  public:
   static constexpr const char* kClassName = "HeroTestRoad";
   void Update() override {
-    const float dt = engine::Time::DeltaTime();
-    for (engine::Object* tile : tiles) {
-      engine::Vector3 p = tile->Position();
+    const float dt = platform::engine::Time::DeltaTime();
+    for (platform::engine::Object* tile : tiles) {
+      platform::engine::Vector3 p = tile->Position();
       p.z -= speed * dt;
       if (p.z < -20) p.z += 10.0f * static_cast<float>(tiles.size());
       tile->SetPosition(p);
     }
   }
-  std::vector<engine::Object*> tiles;
+  std::vector<platform::engine::Object*> tiles;
   float speed = kRoadSpeed;
 };
 
-inline engine::Object* MakeBox(engine::Engine& e, const std::string& name, engine::Vector3 position, engine::Vector3 size,
+inline platform::engine::Object* MakeBox(platform::engine::Engine& e, const std::string& name, platform::engine::Vector3 position, platform::engine::Vector3 size,
                                const char* layer, bool kinematicBody) {
-  engine::Object* o = e.CreateObject(name);
-  o->SetLayer(engine::Layers::NameToLayer(layer));
+  platform::engine::Object* o = e.CreateObject(name);
+  o->SetLayer(platform::engine::Layers::NameToLayer(layer));
   o->SetPosition(position);
   o->SetLocalScale(size);
-  o->AddComponent<engine::BoxCollider>();
-  if (kinematicBody) o->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+  o->AddComponent<platform::physics::BoxCollider>();
+  if (kinematicBody) o->AddComponent<platform::physics::Rigidbody>()->SetIsKinematic(true);
   return o;
 }
 
 // Sets every plain value of the template's HeroController record on `hero` (references are the scene's).
 inline void ApplyTemplateValues(HeroController& hero) {
   std::string error;
-  const auto file = platform::ReadJsonFile(std::string(PLOVANTIX_TEST_CONTENT) + "/scenes/Loading.json", &error);
+  const auto file = platform::data::ReadJsonFile(std::string(PLOVANTIX_TEST_CONTENT) + "/scenes/Loading.json", &error);
   ASSERT_TRUE(file.has_value()) << error;
-  const platform::Json* record = nullptr;
-  std::function<void(const platform::Json&)> find = [&](const platform::Json& j) {
+  const platform::data::Json* record = nullptr;
+  std::function<void(const platform::data::Json&)> find = [&](const platform::data::Json& j) {
     if (record) return;
     if (j.is_object()) {
       if (j.contains("name") && j["name"] == "Hero001" && j.contains("components")) {
@@ -90,47 +90,47 @@ inline void ApplyTemplateValues(HeroController& hero) {
   };
   find(*file);
   ASSERT_NE(record, nullptr) << "the character template Hero001 has a HeroController";
-  const engine::ClassInfo& info = HeroController::StaticClass();
+  const platform::engine::ClassInfo& info = HeroController::StaticClass();
   for (const auto& [key, value] : record->items()) {
     if (key == "type" || (value.is_object() && value.contains("ref"))) continue;
-    const engine::FieldInfo* field = info.FindField(key);
+    const platform::engine::FieldInfo* field = info.FindField(key);
     ASSERT_NE(field, nullptr) << key;
     ASSERT_TRUE(field->set(&hero, value)) << key;
   }
 }
 
-class HeroScene : public GameFixture {
+class HeroScene : public core::test::GameFixture {
  public:
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() /
           ("plovantix-runner-" + std::to_string(::getpid()) + "-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
-    store = platform::SettingsStore::Open(dir.string(), GameIdentity::kStoreApplicationId);
+    store = platform::store::SettingsStore::Open(dir.string(), core::GameIdentity::kStoreApplicationId);
     ASSERT_NE(store, nullptr);
-    platform::SettingsStore::SetCurrent(store.get());
-    Modules::ResetGame();
-    Modules::gameGuide = "NO";
-    Modules::stepGuide = 0;
-    Modules::indexLanguage = 0;
-    Modules::panelGameGuide = nullptr;
-    Modules::networkManager = nullptr;
+    platform::store::SettingsStore::SetCurrent(store.get());
+    core::Modules::ResetGame();
+    core::Modules::gameGuide = "NO";
+    core::Modules::stepGuide = 0;
+    core::Modules::indexLanguage = 0;
+    core::Modules::panelGameGuide = nullptr;
+    core::Modules::networkManager = nullptr;
     std::string error;
-    ASSERT_TRUE(e.GetSystem<engine::AnimationSystem>().Library().LoadFile(
+    ASSERT_TRUE(e.GetSystem<platform::animation::AnimationSystem>().Library().LoadFile(
         std::string(PLOVANTIX_TEST_CONTENT) + "/animation/game.json", &error))
         << error;
     camera = e.CreateObject("Main Camera")->AddComponent<CameraController>();
     BuildRoad();
     BuildHero();
     Tick(5);  // lands on the road in the menu
-    Modules::statusGame = StatusGame::play;
+    core::Modules::statusGame = core::StatusGame::play;
     hero->ReStart();
     Tick(5);
   }
   void TearDown() override {
-    Modules::mainCharacter = nullptr;
-    Modules::panelGameGuide = nullptr;
-    platform::SettingsStore::SetCurrent(nullptr);
+    core::Modules::mainCharacter = nullptr;
+    core::Modules::panelGameGuide = nullptr;
+    platform::store::SettingsStore::SetCurrent(nullptr);
     store.reset();
     std::filesystem::remove_all(dir);
   }
@@ -146,9 +146,9 @@ class HeroScene : public GameFixture {
   void BuildHero() {
     root = e.CreateObject("Hero");
     root->SetActive(false);
-    root->SetLayer(engine::Layers::NameToLayer("ZOD-Hero"));
+    root->SetLayer(platform::engine::Layers::NameToLayer("ZOD-Hero"));
     root->SetPosition({0, 0.3f, 0});
-    engine::Object* bodyModel = e.CreateObject("Body", root);
+    platform::engine::Object* bodyModel = e.CreateObject("Body", root);
     e.CreateObject("Head", bodyModel)->SetLocalPosition({0, 1.75f, 0});
     ray = e.CreateObject("PointCheckRay", root);
     ray->SetLocalPosition({0, 0.5f, 0});
@@ -156,18 +156,18 @@ class HeroScene : public GameFixture {
     volume->SetLayer(root->Layer());
     volume->SetLocalPosition({0, 0.9f, 0});
     volume->SetLocalScale({1, 1.8f, 1});
-    volume->AddComponent<engine::BoxCollider>();
-    body = root->AddComponent<engine::Rigidbody>();
-    body->SetConstraints(engine::kFreezeRotation | engine::kFreezePositionZ);
+    volume->AddComponent<platform::physics::BoxCollider>();
+    body = root->AddComponent<platform::physics::Rigidbody>();
+    body->SetConstraints(platform::physics::kFreezeRotation | platform::physics::kFreezePositionZ);
     hero = root->AddComponent<HeroController>();
     ApplyTemplateValues(*hero);
-    auto* animation = root->AddComponent<engine::Animation>();
+    auto* animation = root->AddComponent<platform::animation::Animation>();
     animation->clipNames = {"Run", "JumpNormal", "FallNormal", "LeftNormal", "RightNormal", "DownNormal", "SideLeft", "SideRight"};
     animation->playAutomatically = false;
     hero->aniHero = animation;
     hero->pointCheckRay = ray;
     hero->myCollider = volume;
-    Modules::mainCharacter = root;
+    core::Modules::mainCharacter = root;
     root->SetActive(true);
   }
 
@@ -175,8 +175,8 @@ class HeroScene : public GameFixture {
     for (int i = 0; i < frames; ++i) e.Frame(kStep);
   }
   // Frames until `done` holds (checked after each frame), or -1 after `limit` frames.
-  int TickUntil(const std::function<bool()>& done, int limit = 500) { return test::FramesUntil(e, kStep, done, limit); }
-  engine::Vector3 Position() const { return root->Position(); }
+  int TickUntil(const std::function<bool()>& done, int limit = 500) { return platform::test::FramesUntil(e, kStep, done, limit); }
+  platform::engine::Vector3 Position() const { return root->Position(); }
   bool Idle() const { return hero->doneMoveLeftRight && hero->doneJumpHero && hero->doneBackHero && !hero->checkFalling; }
   // Settles on the ground with nothing under way (a lane change, a jump and its landing, a bounce back).
   void Settle() {
@@ -192,15 +192,15 @@ class HeroScene : public GameFixture {
   }
 
   std::filesystem::path dir;
-  std::unique_ptr<platform::SettingsStore> store;
-  engine::Engine e;
+  std::unique_ptr<platform::store::SettingsStore> store;
+  platform::engine::Engine e;
   CameraController* camera = nullptr;
   Road* road = nullptr;
-  engine::Object* root = nullptr;
-  engine::Object* ray = nullptr;
-  engine::Object* volume = nullptr;
-  engine::Rigidbody* body = nullptr;
+  platform::engine::Object* root = nullptr;
+  platform::engine::Object* ray = nullptr;
+  platform::engine::Object* volume = nullptr;
+  platform::physics::Rigidbody* body = nullptr;
   HeroController* hero = nullptr;
 };
 
-}  // namespace herotest
+}  // namespace runner::test

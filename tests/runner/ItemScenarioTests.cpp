@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
-using apptest::RunPlovantix;
-using apptest::TempDir;
+namespace runner::test {
+using app::test::RunPlovantix;
+using app::test::TempDir;
 
 namespace {
 
-class ItemScenarioTest : public GameFixture {
+class ItemScenarioTest : public core::test::GameFixture {
  protected:
-  apptest::RunResult Run(const std::vector<std::string>& extra) {
+  app::test::RunResult Run(const std::vector<std::string>& extra) {
     std::vector<std::string> args = {"--headless", "--profile", dir.File("profile"), "--device-id", "4f3a9c0d2e",
                                      "--today", "2026-12-22"};
     args.insert(args.end(), extra.begin(), extra.end());
@@ -41,3 +42,4 @@ TEST_F(ItemScenarioTest, ARunCollectsTheCoinsOfItsRoad) {
 }
 
 }  // namespace
+}  // namespace runner::test

@@ -22,23 +22,24 @@
 #include <set>
 #include <vector>
 
+namespace runner::test {
 namespace {
 
-using herotest::HeroScene;
+using test::HeroScene;
 
 // Moves its object towards the runner like a track segment.
-class Slide : public engine::Behaviour<Slide> {
+class Slide : public platform::engine::Behaviour<Slide> {
  public:
   static constexpr const char* kClassName = "ItemTestSlide";
-  void FixedUpdate() override { GetObject().Translate({0, 0, -speed * engine::Time::FixedDeltaTime()}); }
-  float speed = herotest::kRoadSpeed;
+  void FixedUpdate() override { GetObject().Translate({0, 0, -speed * platform::engine::Time::FixedDeltaTime()}); }
+  float speed = test::kRoadSpeed;
 };
 
-engine::Object* MakeItem(engine::Engine& e, engine::Object* parent, TypeItems kind, engine::Vector3 at) {
-  engine::Object* o = e.CreateObject("Item", parent);
-  o->SetLayer(engine::Layers::NameToLayer("ZOD-Item"));
+platform::engine::Object* MakeItem(platform::engine::Engine& e, platform::engine::Object* parent, core::TypeItems kind, platform::engine::Vector3 at) {
+  platform::engine::Object* o = e.CreateObject("Item", parent);
+  o->SetLayer(platform::engine::Layers::NameToLayer("ZOD-Item"));
   o->SetPosition(at);
-  auto* box = o->AddComponent<engine::BoxCollider>();
+  auto* box = o->AddComponent<platform::physics::BoxCollider>();
   box->isTrigger = true;
   box->size = {1.2f, 1.2f, 1.2f};
   e.CreateObject("Model", o);
@@ -46,7 +47,7 @@ engine::Object* MakeItem(engine::Engine& e, engine::Object* parent, TypeItems ki
   return o;
 }
 
-bool ModelShown(const engine::Object* item) { return item->Child(0)->ActiveSelf(); }
+bool ModelShown(const platform::engine::Object* item) { return item->Child(0)->ActiveSelf(); }
 
 class ItemScene : public HeroScene {
  public:
@@ -54,17 +55,17 @@ class ItemScene : public HeroScene {
     HeroScene::SetUp();
     segment = e.CreateObject("Segment");
     slide = segment->AddComponent<Slide>();
-    text = e.CreateObject("CoinText")->AddComponent<engine::Text>();
-    Modules::textCoinPlay = text;
-    Modules::coinPlayer = 0;
+    text = e.CreateObject("CoinText")->AddComponent<platform::ui::Text>();
+    core::Modules::textCoinPlay = text;
+    core::Modules::coinPlayer = 0;
   }
   void TearDown() override {
-    Modules::textCoinPlay = nullptr;
-    Modules::poolOthers = nullptr;
+    core::Modules::textCoinPlay = nullptr;
+    core::Modules::poolOthers = nullptr;
     HeroScene::TearDown();
   }
-  engine::Object* Coin(engine::Vector3 at) {
-    engine::Object* coin = MakeItem(e, segment, TypeItems::coin, at);
+  platform::engine::Object* Coin(platform::engine::Vector3 at) {
+    platform::engine::Object* coin = MakeItem(e, segment, core::TypeItems::coin, at);
     coin->GetComponent<ItemInformation>()->CallStart();
     return coin;
   }
@@ -76,27 +77,27 @@ class ItemScene : public HeroScene {
     return magnet;
   }
 
-  engine::Object* segment = nullptr;
+  platform::engine::Object* segment = nullptr;
   Slide* slide = nullptr;
-  engine::Text* text = nullptr;
+  platform::ui::Text* text = nullptr;
 };
 
 // ---- set-up, reveal and retirement ----
 
 TEST_F(ItemScene, CoinTouchedInTheLaneCountsOnceAndLeavesTheRoad) {
-  engine::Object* coin = Coin({0, 1, 30});
+  platform::engine::Object* coin = Coin({0, 1, 30});
   ASSERT_TRUE(coin->ActiveSelf());
   EXPECT_FALSE(ModelShown(coin)) << "a coin waits hidden until near";
   ASSERT_GT(TickUntil([&] { return !coin->ActiveSelf(); }, 200), 0);
   Tick(30);
-  EXPECT_EQ(Modules::coinPlayer, 1);
+  EXPECT_EQ(core::Modules::coinPlayer, 1);
   EXPECT_EQ(text->GetText(), "1");
 }
 
 TEST_F(ItemScene, ACoinIsRevealedWithinRangeShowCoinAndNotBefore) {
-  engine::Object* coin = Coin({10, 1, 70});
+  platform::engine::Object* coin = Coin({10, 1, 70});
   auto* item = coin->GetComponent<ItemInformation>();
-  while (coin->Position().z > Modules::rangeShowCoin + 0.5f) {
+  while (coin->Position().z > core::Modules::rangeShowCoin + 0.5f) {
     Tick();
     ASSERT_FALSE(ModelShown(coin)) << "at z " << coin->Position().z;
   }
@@ -106,43 +107,43 @@ TEST_F(ItemScene, ACoinIsRevealedWithinRangeShowCoinAndNotBefore) {
 }
 
 TEST_F(ItemScene, AnItemWellBehindTheRunnerIsRetired) {
-  engine::Object* item = MakeItem(e, segment, TypeItems::key, {10, 1, 5});
+  platform::engine::Object* item = MakeItem(e, segment, core::TypeItems::key, {10, 1, 5});
   item->GetComponent<ItemInformation>()->CallStart();
-  ASSERT_GT(TickUntil([&] { return item->Position().z < -Modules::rangeHireBack + 0.5f; }), 0);
+  ASSERT_GT(TickUntil([&] { return item->Position().z < -core::Modules::rangeHireBack + 0.5f; }), 0);
   EXPECT_TRUE(item->ActiveSelf());
   ASSERT_GT(TickUntil([&] { return !item->ActiveSelf(); }, 10), 0);
-  EXPECT_LE(item->Position().z, -Modules::rangeHireBack);
+  EXPECT_LE(item->Position().z, -core::Modules::rangeHireBack);
 }
 
 TEST_F(ItemScene, SetUpByGameStateAndDistance) {
   struct Case {
-    StatusGame status;
+    core::StatusGame status;
     float z;
     bool shown;
   } cases[] = {
-      {StatusGame::menu, 20, false}, {StatusGame::menu, 31, true},   {StatusGame::start, 30, false},
-      {StatusGame::flyScene, 40, true}, {StatusGame::play, 20, true}, {StatusGame::over, 60, false},
-      {StatusGame::stop, 60, false},  {StatusGame::pause, 60, false},
+      {core::StatusGame::menu, 20, false}, {core::StatusGame::menu, 31, true},   {core::StatusGame::start, 30, false},
+      {core::StatusGame::flyScene, 40, true}, {core::StatusGame::play, 20, true}, {core::StatusGame::over, 60, false},
+      {core::StatusGame::stop, 60, false},  {core::StatusGame::pause, 60, false},
   };
   slide->speed = 0;
   for (const Case& c : cases) {
-    Modules::statusGame = c.status;
-    engine::Object* coin = MakeItem(e, segment, TypeItems::coin, {10, 1, c.z});
+    core::Modules::statusGame = c.status;
+    platform::engine::Object* coin = MakeItem(e, segment, core::TypeItems::coin, {10, 1, c.z});
     coin->GetComponent<ItemInformation>()->CallStart();
     EXPECT_EQ(coin->ActiveSelf(), c.shown) << "state " << static_cast<int>(c.status) << " z " << c.z;
   }
-  Modules::statusGame = StatusGame::play;
-  Modules::gameGuide = "YES";
-  engine::Object* guided = MakeItem(e, segment, TypeItems::coin, {10, 1, 60});
+  core::Modules::statusGame = core::StatusGame::play;
+  core::Modules::gameGuide = "YES";
+  platform::engine::Object* guided = MakeItem(e, segment, core::TypeItems::coin, {10, 1, 60});
   guided->GetComponent<ItemInformation>()->CallStart();
   EXPECT_FALSE(guided->ActiveSelf()) << "no items during the first-run guide";
-  Modules::gameGuide = "NO";
+  core::Modules::gameGuide = "NO";
 }
 
 TEST_F(ItemScene, GroundItemsAreHiddenInFlightAndFlightItemsKept) {
-  Modules::useRocket = true;
-  engine::Object* ground = MakeItem(e, segment, TypeItems::magnet, {10, 1, 60});
-  engine::Object* high = MakeItem(e, segment, TypeItems::magnet, {10, 27, 60});
+  core::Modules::useRocket = true;
+  platform::engine::Object* ground = MakeItem(e, segment, core::TypeItems::magnet, {10, 1, 60});
+  platform::engine::Object* high = MakeItem(e, segment, core::TypeItems::magnet, {10, 27, 60});
   high->GetComponent<ItemInformation>()->heightItem = true;
   ground->GetComponent<ItemInformation>()->CallStart();
   high->GetComponent<ItemInformation>()->CallStart();
@@ -151,10 +152,10 @@ TEST_F(ItemScene, GroundItemsAreHiddenInFlightAndFlightItemsKept) {
 }
 
 TEST_F(ItemScene, ATokenWithoutAMissionOrALetterWithoutAChallengeIsHidden) {
-  Modules::dataMissionsUse.clear();
-  Modules::dataChallengeUse.clear();
-  engine::Object* token = MakeItem(e, segment, TypeItems::missions, {10, 1, 60});
-  engine::Object* letter = MakeItem(e, segment, TypeItems::challenge, {10, 1, 60});
+  core::Modules::dataMissionsUse.clear();
+  core::Modules::dataChallengeUse.clear();
+  platform::engine::Object* token = MakeItem(e, segment, core::TypeItems::missions, {10, 1, 60});
+  platform::engine::Object* letter = MakeItem(e, segment, core::TypeItems::challenge, {10, 1, 60});
   token->GetComponent<ItemInformation>()->CallStart();
   letter->GetComponent<ItemInformation>()->CallStart();
   EXPECT_FALSE(token->ActiveSelf());
@@ -162,14 +163,14 @@ TEST_F(ItemScene, ATokenWithoutAMissionOrALetterWithoutAChallengeIsHidden) {
 }
 
 TEST_F(ItemScene, AChallengeLetterTakesTheModelOfTheNextLetterToCollect) {
-  engine::Object* modelA = e.CreateObject("LetterA");
-  engine::Object* modelB = e.CreateObject("LetterB");
-  Modules::dataChallengeUse = "record";
-  Modules::listChallenge = {ListChallengeClass("A", modelA), ListChallengeClass("B", modelB)};
-  Modules::listTextRequire = {"A", "B", "C"};
-  Modules::listTextColect = {"A"};
+  platform::engine::Object* modelA = e.CreateObject("LetterA");
+  platform::engine::Object* modelB = e.CreateObject("LetterB");
+  core::Modules::dataChallengeUse = "record";
+  core::Modules::listChallenge = {core::ListChallengeClass("A", modelA), core::ListChallengeClass("B", modelB)};
+  core::Modules::listTextRequire = {"A", "B", "C"};
+  core::Modules::listTextColect = {"A"};
   slide->speed = 0;
-  engine::Object* letter = MakeItem(e, segment, TypeItems::challenge, {10, 1, 60});
+  platform::engine::Object* letter = MakeItem(e, segment, core::TypeItems::challenge, {10, 1, 60});
   auto* item = letter->GetComponent<ItemInformation>();
   item->CallStart();
   EXPECT_TRUE(letter->ActiveSelf());
@@ -182,45 +183,45 @@ TEST_F(ItemScene, AChallengeLetterTakesTheModelOfTheNextLetterToCollect) {
   Tick(10);
   EXPECT_NEAR(std::fabs(item->meshShow->LocalEulerAngles().y), 50.0f * 0.2f, 0.5f);
   // A letter with no model is hidden.
-  Modules::listTextColect = {"A", "B"};
+  core::Modules::listTextColect = {"A", "B"};
   item->CallStart();
   EXPECT_FALSE(letter->ActiveSelf());
-  Modules::dataChallengeUse.clear();
-  Modules::listChallenge.clear();
-  Modules::listTextRequire.clear();
-  Modules::listTextColect.clear();
+  core::Modules::dataChallengeUse.clear();
+  core::Modules::listChallenge.clear();
+  core::Modules::listTextRequire.clear();
+  core::Modules::listTextColect.clear();
 }
 
 // The copies of the models a run needs are made before it (when the records are unpacked) and kept
 // on the item: setting it up again, even with another letter, makes nothing more.
 TEST_F(ItemScene, TheModelsARunNeedsAreMadeBeforeItAndReused) {
-  engine::Object* templates = e.CreateObject("Templates");
-  std::vector<ListChallengeClass> letters;
+  platform::engine::Object* templates = e.CreateObject("Templates");
+  std::vector<core::ListChallengeClass> letters;
   for (const char* name : {"R", "U", "N"}) {
-    engine::Object* model = e.CreateObject(name, templates);
+    platform::engine::Object* model = e.CreateObject(name, templates);
     e.CreateObject("Look", model);
     letters.emplace_back(name, model);
   }
-  engine::Object* heart = e.CreateObject("Heart", templates);
+  platform::engine::Object* heart = e.CreateObject("Heart", templates);
   templates->SetActive(false);
-  Modules::listChallenge = letters;
-  Modules::listMissions = {ListMissionsClass(nullptr, nullptr), ListMissionsClass(nullptr, heart)};
+  core::Modules::listChallenge = letters;
+  core::Modules::listMissions = {core::ListMissionsClass(nullptr, nullptr), core::ListMissionsClass(nullptr, heart)};
   slide->speed = 0;
-  engine::Object* letter = MakeItem(e, segment, TypeItems::challenge, {10, 1, 60});
-  engine::Object* token = MakeItem(e, segment, TypeItems::missions, {0, 1, 60});
-  Modules::dataChallengeUse = "c;d;RUN;0;1,2";
-  Modules::dataMissionsUse = "m;d;1;3;0;100";
-  Modules::ResetChallenge();
-  Modules::ResetMissions();
+  platform::engine::Object* letter = MakeItem(e, segment, core::TypeItems::challenge, {10, 1, 60});
+  platform::engine::Object* token = MakeItem(e, segment, core::TypeItems::missions, {0, 1, 60});
+  core::Modules::dataChallengeUse = "c;d;RUN;0;1,2";
+  core::Modules::dataMissionsUse = "m;d;1;3;0;100";
+  core::Modules::ResetChallenge();
+  core::Modules::ResetMissions();
   EXPECT_EQ(letter->ChildCount(), 4u) << "its own model and a copy of each letter of the word";
   EXPECT_EQ(token->ChildCount(), 2u) << "its own model and a copy of the mission's item";
   auto* item = letter->GetComponent<ItemInformation>();
   for (const std::vector<std::string>& taken : {std::vector<std::string>{}, {"R"}, {"R", "U"}, {}}) {
-    Modules::listTextColect = taken;
+    core::Modules::listTextColect = taken;
     item->CallStart();
     EXPECT_EQ(letter->ChildCount(), 4u);
     ASSERT_NE(item->meshShow, nullptr);
-    EXPECT_EQ(item->meshShow->Name(), Modules::listTextRequire[taken.size()]);
+    EXPECT_EQ(item->meshShow->Name(), core::Modules::listTextRequire[taken.size()]);
     size_t shown = 0;
     for (size_t i = 1; i < letter->ChildCount(); ++i) shown += letter->Child(i)->ActiveSelf() ? 1 : 0;
     EXPECT_EQ(shown, 1u) << "one letter shows at a time";
@@ -228,46 +229,46 @@ TEST_F(ItemScene, TheModelsARunNeedsAreMadeBeforeItAndReused) {
   token->GetComponent<ItemInformation>()->CallStart();
   EXPECT_EQ(token->GetComponent<ItemInformation>()->meshShow->Name(), "Heart");
   EXPECT_EQ(token->ChildCount(), 2u);
-  Modules::dataChallengeUse.clear();
-  Modules::dataMissionsUse.clear();
-  Modules::listChallenge.clear();
-  Modules::listMissions.clear();
-  Modules::listTextRequire.clear();
-  Modules::listTextColect.clear();
+  core::Modules::dataChallengeUse.clear();
+  core::Modules::dataMissionsUse.clear();
+  core::Modules::listChallenge.clear();
+  core::Modules::listMissions.clear();
+  core::Modules::listTextRequire.clear();
+  core::Modules::listTextColect.clear();
 }
 
 // A mission counts its items within one run; the last one completes it, remembers it as done and
 // pays. Without a mission in use an item counts for nothing.
 TEST_F(ItemScene, AMissionCountsItsItemsAndTheLastOnePays) {
   slide->speed = 0;
-  Modules::dataMissionsUse = "M01;20261222;0;3;3;2";
-  Modules::dataMissionsOld = "";
-  Modules::ResetMissions();
-  const int headStarts = Modules::totalHeadStart;
+  core::Modules::dataMissionsUse = "M01;20261222;0;3;3;2";
+  core::Modules::dataMissionsOld = "";
+  core::Modules::ResetMissions();
+  const int headStarts = core::Modules::totalHeadStart;
   for (int picked = 1; picked <= 3; ++picked) {
-    engine::Object* token = MakeItem(e, segment, TypeItems::missions, {10, 1, 60});
+    platform::engine::Object* token = MakeItem(e, segment, core::TypeItems::missions, {10, 1, 60});
     hero->PickupItem(*token);
-    if (picked < 3) EXPECT_EQ(Modules::runItemMissions, picked);
+    if (picked < 3) EXPECT_EQ(core::Modules::runItemMissions, picked);
   }
-  EXPECT_EQ(Modules::dataMissionsUse, "");
-  EXPECT_EQ(Modules::dataMissionsOld, "M01;20261222;0;3;3;2");
+  EXPECT_EQ(core::Modules::dataMissionsUse, "");
+  EXPECT_EQ(core::Modules::dataMissionsOld, "M01;20261222;0;3;3;2");
   EXPECT_EQ(store->GetString("SaveDataMissions"), "");
   EXPECT_EQ(store->GetString("SaveDataMissionsOld"), "M01;20261222;0;3;3;2");
-  EXPECT_EQ(Modules::totalHeadStart, headStarts + 2);
-  engine::Object* late = MakeItem(e, segment, TypeItems::missions, {10, 1, 60});
+  EXPECT_EQ(core::Modules::totalHeadStart, headStarts + 2);
+  platform::engine::Object* late = MakeItem(e, segment, core::TypeItems::missions, {10, 1, 60});
   hero->PickupItem(*late);
-  EXPECT_EQ(Modules::totalHeadStart, headStarts + 2) << "a mission pays once";
-  EXPECT_EQ(Modules::dataMissionsOld, "M01;20261222;0;3;3;2");
+  EXPECT_EQ(core::Modules::totalHeadStart, headStarts + 2) << "a mission pays once";
+  EXPECT_EQ(core::Modules::dataMissionsOld, "M01;20261222;0;3;3;2");
 }
 
 // The letters count in the word's order. A letter made for another position (one already taken, a
 // second copy still on the road) or for a word given up since it was laid is picked up and ignored.
 TEST_F(ItemScene, ChallengeLettersCountInOrderAndStaleOnesAreIgnored) {
   slide->speed = 0;
-  Modules::dataChallengeUse = "C01;20261222;RUN;4;2,3";
-  Modules::dataChallengeOld = "";
-  Modules::ResetChallenge();
-  const int boosters = Modules::totalScoreBooster;
+  core::Modules::dataChallengeUse = "C01;20261222;RUN;4;2,3";
+  core::Modules::dataChallengeOld = "";
+  core::Modules::ResetChallenge();
+  const int boosters = core::Modules::totalScoreBooster;
   struct Pick {
     const char* letter;
     int position;
@@ -275,33 +276,33 @@ TEST_F(ItemScene, ChallengeLettersCountInOrderAndStaleOnesAreIgnored) {
   };
   for (const Pick& p : {Pick{"R", 0, 1}, Pick{"R", 0, 1}, Pick{"N", 2, 1}, Pick{"X", 1, 1}, Pick{"U", -1, 1},
                         Pick{"U", 1, 2}}) {
-    engine::Object* letter = MakeItem(e, segment, TypeItems::challenge, {10, 1, 60});
+    platform::engine::Object* letter = MakeItem(e, segment, core::TypeItems::challenge, {10, 1, 60});
     auto* item = letter->GetComponent<ItemInformation>();
     item->valueText = p.letter;
     item->indexText = p.position;
     hero->PickupItem(*letter);
-    EXPECT_EQ(Modules::listTextColect.size(), p.collectedAfter) << p.letter << " for position " << p.position;
+    EXPECT_EQ(core::Modules::listTextColect.size(), p.collectedAfter) << p.letter << " for position " << p.position;
   }
-  EXPECT_EQ(Modules::dataChallengeUse, "C01;20261222;RUN;4;2,3") << "not complete yet";
-  engine::Object* last = MakeItem(e, segment, TypeItems::challenge, {10, 1, 60});
+  EXPECT_EQ(core::Modules::dataChallengeUse, "C01;20261222;RUN;4;2,3") << "not complete yet";
+  platform::engine::Object* last = MakeItem(e, segment, core::TypeItems::challenge, {10, 1, 60});
   last->GetComponent<ItemInformation>()->valueText = "N";
   last->GetComponent<ItemInformation>()->indexText = 2;
   hero->PickupItem(*last);
-  EXPECT_EQ(Modules::dataChallengeUse, "");
-  EXPECT_EQ(Modules::dataChallengeOld, "C01;20261222;RUN;4;2,3");
+  EXPECT_EQ(core::Modules::dataChallengeUse, "");
+  EXPECT_EQ(core::Modules::dataChallengeOld, "C01;20261222;RUN;4;2,3");
   EXPECT_EQ(store->GetString("SaveDataChallengeOld"), "C01;20261222;RUN;4;2,3");
-  EXPECT_EQ(Modules::totalScoreBooster, std::min(boosters + 2, Modules::maxScorebooster)) << "paid from [2, 3)";
-  Modules::listTextRequire.clear();
-  Modules::listTextColect.clear();
+  EXPECT_EQ(core::Modules::totalScoreBooster, std::min(boosters + 2, core::Modules::maxScorebooster)) << "paid from [2, 3)";
+  core::Modules::listTextRequire.clear();
+  core::Modules::listTextColect.clear();
 }
 
 TEST_F(ItemScene, AnItemNotShownGivesWayToItsAlternative) {
   slide->speed = 0;
-  engine::Object* alternative = e.CreateObject("Instead", segment);
-  engine::Object* childCoin = MakeItem(e, alternative, TypeItems::coin, {10, 1, 60});
+  platform::engine::Object* alternative = e.CreateObject("Instead", segment);
+  platform::engine::Object* childCoin = MakeItem(e, alternative, core::TypeItems::coin, {10, 1, 60});
   alternative->SetActive(false);
   childCoin->SetActive(false);
-  engine::Object* item = MakeItem(e, segment, TypeItems::key, {10, 1, 60});
+  platform::engine::Object* item = MakeItem(e, segment, core::TypeItems::key, {10, 1, 60});
   auto* info = item->GetComponent<ItemInformation>();
   info->objectOther = alternative;
   info->percentShow = 0;
@@ -313,7 +314,7 @@ TEST_F(ItemScene, AnItemNotShownGivesWayToItsAlternative) {
   // Shown in about percentShow of the passes.
   info->objectOther = nullptr;
   info->percentShow = 40;
-  engine::Random::Global().Seed(7);
+  platform::engine::Random::Global().Seed(7);
   int shown = 0;
   for (int i = 0; i < 1000; ++i) {
     item->SetActive(true);
@@ -327,39 +328,39 @@ TEST_F(ItemScene, AnItemNotShownGivesWayToItsAlternative) {
 
 TEST_F(ItemScene, TouchesOfEachKind) {
   slide->speed = 0;
-  Modules::totalKey = 0;
-  engine::Object* trampoline = MakeItem(e, segment, TypeItems::trampoline, root->Position());
+  core::Modules::totalKey = 0;
+  platform::engine::Object* trampoline = MakeItem(e, segment, core::TypeItems::trampoline, root->Position());
   trampoline->GetComponent<ItemInformation>()->CallStart();
   hero->PickupItem(*trampoline);
   EXPECT_TRUE(trampoline->ActiveSelf()) << "a trampoline stays on the road";
   EXPECT_FALSE(trampoline->GetComponent<ItemInformation>()->startNow);
 
-  engine::Object* key = MakeItem(e, segment, TypeItems::key, {10, 1, 60});
+  platform::engine::Object* key = MakeItem(e, segment, core::TypeItems::key, {10, 1, 60});
   key->GetComponent<ItemInformation>()->CallStart();
   hero->PickupItem(*key);
   EXPECT_FALSE(key->ActiveSelf());
-  EXPECT_EQ(Modules::totalKey, 1);
+  EXPECT_EQ(core::Modules::totalKey, 1);
 
-  Modules::allowUseHoverbike = true;
-  engine::Object* tunnelIn = MakeItem(e, segment, TypeItems::startTunner, {10, 1, 60});
-  engine::Object* tunnelOut = MakeItem(e, segment, TypeItems::endTunner, {10, 1, 60});
+  core::Modules::allowUseHoverbike = true;
+  platform::engine::Object* tunnelIn = MakeItem(e, segment, core::TypeItems::startTunner, {10, 1, 60});
+  platform::engine::Object* tunnelOut = MakeItem(e, segment, core::TypeItems::endTunner, {10, 1, 60});
   hero->PickupItem(*tunnelIn);
-  EXPECT_FALSE(Modules::allowUseHoverbike);
+  EXPECT_FALSE(core::Modules::allowUseHoverbike);
   EXPECT_TRUE(tunnelIn->ActiveSelf());
   hero->PickupItem(*tunnelOut);
-  EXPECT_TRUE(Modules::allowUseHoverbike);
+  EXPECT_TRUE(core::Modules::allowUseHoverbike);
 
   // A hidden coin (waiting for its reveal) cannot be taken.
-  engine::Object* far = Coin({10, 1, 60});
+  platform::engine::Object* far = Coin({10, 1, 60});
   hero->PickupItem(*far);
   EXPECT_TRUE(far->ActiveSelf());
-  EXPECT_EQ(Modules::coinPlayer, 0);
+  EXPECT_EQ(core::Modules::coinPlayer, 0);
 }
 
 TEST_F(ItemScene, AGateHandsTheCameraToItsPointForTwoSeconds) {
   slide->speed = 0;
-  engine::Object* gate = MakeItem(e, segment, TypeItems::nextGate, {0, 1, 3});
-  engine::Object* point = e.CreateObject("Point", gate);
+  platform::engine::Object* gate = MakeItem(e, segment, core::TypeItems::nextGate, {0, 1, 3});
+  platform::engine::Object* point = e.CreateObject("Point", gate);
   gate->GetComponent<ItemInformation>()->pointFllow = point;
   hero->PickupItem(*gate);
   EXPECT_EQ(hero->itemCamera, gate);
@@ -373,7 +374,7 @@ TEST_F(ItemScene, AGateHandsTheCameraToItsPointForTwoSeconds) {
 
 TEST_F(ItemScene, ALetterTouchedIsRememberedForTheChallenge) {
   slide->speed = 0;
-  engine::Object* letter = MakeItem(e, segment, TypeItems::challenge, {10, 1, 60});
+  platform::engine::Object* letter = MakeItem(e, segment, core::TypeItems::challenge, {10, 1, 60});
   auto* item = letter->GetComponent<ItemInformation>();
   item->valueText = "Q";
   item->indexText = 3;
@@ -390,7 +391,7 @@ TEST_F(ItemScene, EachMagnetKindPullsTheCoinsItShouldOnce) {
     const char* name;
     TypeMagnet kind;
     bool magnetOn, sneakersOn;
-    engine::Vector3 at;
+    platform::engine::Vector3 at;
     bool pulled;
   } cases[] = {
       {"magnet, a coin in another lane", TypeMagnet::magnet, true, false, {5, 1, 6}, true},
@@ -406,17 +407,17 @@ TEST_F(ItemScene, EachMagnetKindPullsTheCoinsItShouldOnce) {
   slide->speed = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Modules::coinPlayer = 0;
-    Modules::useMagnet = c.magnetOn;
-    Modules::usePower = c.sneakersOn;
+    core::Modules::coinPlayer = 0;
+    core::Modules::useMagnet = c.magnetOn;
+    core::Modules::usePower = c.sneakersOn;
     auto* magnet = AddMagnet(c.kind, 0.5f);
-    const engine::Vector3 hero = root->Position();
-    engine::Object* coin = MakeItem(e, segment, TypeItems::coin, hero + c.at);
+    const platform::engine::Vector3 hero = root->Position();
+    platform::engine::Object* coin = MakeItem(e, segment, core::TypeItems::coin, hero + c.at);
     coin->GetComponent<ItemInformation>()->checkShowItems = false;  // shown already
     Tick(6);
     EXPECT_EQ(coin->GetComponent<MoveToMagnet>() != nullptr || !coin->ActiveSelf(), c.pulled);
     Tick(60);
-    EXPECT_EQ(Modules::coinPlayer, c.pulled ? 1 : 0);
+    EXPECT_EQ(core::Modules::coinPlayer, c.pulled ? 1 : 0);
     if (c.pulled) {
       EXPECT_FALSE(coin->ActiveSelf());
       EXPECT_EQ(coin->Parent(), segment) << "back on its segment";
@@ -430,13 +431,13 @@ TEST_F(ItemScene, EachMagnetKindPullsTheCoinsItShouldOnce) {
 
 TEST_F(ItemScene, AHiddenCoinIsNotPulled) {
   slide->speed = 0;
-  Modules::useMagnet = true;
+  core::Modules::useMagnet = true;
   AddMagnet(TypeMagnet::magnet, 0.5f);
-  engine::Object* coin = Coin({5, 1, 5});  // waits hidden (reveal is off while the test holds it back)
+  platform::engine::Object* coin = Coin({5, 1, 5});  // waits hidden (reveal is off while the test holds it back)
   coin->GetComponent<ItemInformation>()->startNow = false;
   Tick(20);
   EXPECT_EQ(coin->GetComponent<MoveToMagnet>(), nullptr);
-  EXPECT_EQ(Modules::coinPlayer, 0);
+  EXPECT_EQ(core::Modules::coinPlayer, 0);
 }
 
 TEST_F(ItemScene, MagnetsScanTenTimesASecond) {
@@ -449,19 +450,19 @@ TEST_F(ItemScene, MagnetsScanTenTimesASecond) {
 
 TEST_F(ItemScene, APulledCoinCountsOnceEvenIfTouched) {
   slide->speed = 0;
-  Modules::useMagnet = true;
+  core::Modules::useMagnet = true;
   AddMagnet(TypeMagnet::magnet, 0.05f);
-  engine::Object* coin = MakeItem(e, segment, TypeItems::coin, root->Position() + engine::Vector3{5, 1, 3});
+  platform::engine::Object* coin = MakeItem(e, segment, core::TypeItems::coin, root->Position() + platform::engine::Vector3{5, 1, 3});
   Tick(6);
   ASSERT_NE(coin->GetComponent<MoveToMagnet>(), nullptr);
   hero->PickupItem(*coin);  // the runner meets it on its way in
-  EXPECT_EQ(Modules::coinPlayer, 0);
+  EXPECT_EQ(core::Modules::coinPlayer, 0);
   ASSERT_GT(TickUntil([&] { return !coin->ActiveSelf(); }, 400), 0);
-  EXPECT_EQ(Modules::coinPlayer, 1);
+  EXPECT_EQ(core::Modules::coinPlayer, 1);
   EXPECT_EQ(text->GetText(), "1");
   hero->PickupItem(*coin);
   Tick(20);
-  EXPECT_EQ(Modules::coinPlayer, 1);
+  EXPECT_EQ(core::Modules::coinPlayer, 1);
 }
 
 // Coins pulled round after round, as a magnet does all run long: each pull at work is a component of
@@ -469,26 +470,26 @@ TEST_F(ItemScene, APulledCoinCountsOnceEvenIfTouched) {
 // finished pulls gave back.
 TEST_F(ItemScene, PullRoundsEachCountAndReuseTheFinishedPullsMemory) {
   slide->speed = 0;
-  Modules::useMagnet = true;
+  core::Modules::useMagnet = true;
   AddMagnet(TypeMagnet::magnet, 0.05f);  // slow enough that every coin is still on its way after the scan
   constexpr int kCoins = 12;
-  std::vector<engine::Object*> coins;
+  std::vector<platform::engine::Object*> coins;
   for (int i = 0; i < kCoins; ++i) {
-    const engine::Vector3 at{-1.5f + static_cast<float>(i % 4), 1, 2.0f + static_cast<float>(i / 4)};
-    coins.push_back(MakeItem(e, segment, TypeItems::coin, root->Position() + at));
+    const platform::engine::Vector3 at{-1.5f + static_cast<float>(i % 4), 1, 2.0f + static_cast<float>(i / 4)};
+    coins.push_back(MakeItem(e, segment, core::TypeItems::coin, root->Position() + at));
     coins.back()->GetComponent<ItemInformation>()->checkShowItems = false;
   }
   std::set<const MoveToMagnet*> firstRound;
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     for (int i = 0; i < kCoins; ++i) {
-      engine::Object* coin = coins[static_cast<size_t>(i)];
+      platform::engine::Object* coin = coins[static_cast<size_t>(i)];
       coin->SetActive(true);
-      coin->SetPosition(root->Position() + engine::Vector3{-1.5f + static_cast<float>(i % 4), 1, 2.0f + static_cast<float>(i / 4)});
+      coin->SetPosition(root->Position() + platform::engine::Vector3{-1.5f + static_cast<float>(i % 4), 1, 2.0f + static_cast<float>(i / 4)});
     }
     Tick(6);
     std::set<const MoveToMagnet*> pulls;
-    for (engine::Object* coin : coins) {
+    for (platform::engine::Object* coin : coins) {
       const auto* pull = coin->GetComponent<MoveToMagnet>();
       ASSERT_NE(pull, nullptr) << "every coin in reach is pulled";
       pulls.insert(pull);
@@ -500,8 +501,8 @@ TEST_F(ItemScene, PullRoundsEachCountAndReuseTheFinishedPullsMemory) {
       for (const MoveToMagnet* pull : pulls) EXPECT_TRUE(firstRound.count(pull)) << "a pull took new memory";
     }
     ASSERT_GT(TickUntil([&] { return std::none_of(coins.begin(), coins.end(), [](auto* c) { return c->ActiveSelf(); }); }, 400), 0);
-    EXPECT_EQ(Modules::coinPlayer, kCoins * (round + 1));
-    for (engine::Object* coin : coins) {
+    EXPECT_EQ(core::Modules::coinPlayer, kCoins * (round + 1));
+    for (platform::engine::Object* coin : coins) {
       EXPECT_EQ(coin->GetComponent<MoveToMagnet>(), nullptr);
       EXPECT_EQ(coin->Parent(), segment);
     }
@@ -510,75 +511,75 @@ TEST_F(ItemScene, PullRoundsEachCountAndReuseTheFinishedPullsMemory) {
 
 TEST_F(ItemScene, TheItemsDumpCountsWhatIsLiveOnTheRoadAndThePullsAtWork) {
   slide->speed = 0;
-  const platform::Json none = HighItemsController::ItemsReport(e);
+  const platform::data::Json none = HighItemsController::ItemsReport(e);
   EXPECT_EQ(none["coins"], 0);
   EXPECT_EQ(none["pulled"], 0);
   EXPECT_TRUE(none["magnets"].empty());
   EXPECT_TRUE(none["panels"].empty());
 
-  Coin(root->Position() + engine::Vector3{0, 1, 6});
-  Coin(root->Position() + engine::Vector3{5, 1, 7});
-  MakeItem(e, segment, TypeItems::coin, {0, 1, 30});  // never set up: not live
+  Coin(root->Position() + platform::engine::Vector3{0, 1, 6});
+  Coin(root->Position() + platform::engine::Vector3{5, 1, 7});
+  MakeItem(e, segment, core::TypeItems::coin, {0, 1, 30});  // never set up: not live
   Coin({-5, 1, 35})->SetActive(false);                // picked up
-  MakeItem(e, segment, TypeItems::magnet, {0, 1.2f, 40})->GetComponent<ItemInformation>()->CallStart();
-  MakeItem(e, segment, TypeItems::startTunner, {0, 2, 45})->GetComponent<ItemInformation>()->CallStart();
-  engine::Object* hidden = e.CreateObject("HiddenSegment");
-  MakeItem(e, hidden, TypeItems::key, {0, 1.2f, 45})->GetComponent<ItemInformation>()->CallStart();
+  MakeItem(e, segment, core::TypeItems::magnet, {0, 1.2f, 40})->GetComponent<ItemInformation>()->CallStart();
+  MakeItem(e, segment, core::TypeItems::startTunner, {0, 2, 45})->GetComponent<ItemInformation>()->CallStart();
+  platform::engine::Object* hidden = e.CreateObject("HiddenSegment");
+  MakeItem(e, hidden, core::TypeItems::key, {0, 1.2f, 45})->GetComponent<ItemInformation>()->CallStart();
   hidden->SetActive(false);  // a segment back in its pool
   AddMagnet(TypeMagnet::sneaker, 0.05f);
-  const platform::Json road = HighItemsController::ItemsReport(e);
+  const platform::data::Json road = HighItemsController::ItemsReport(e);
   EXPECT_EQ(road["coins"], 2);
   EXPECT_EQ(road["items"], 1) << "the magnet; not the tunnel marker, nor the key of a hidden segment";
   ASSERT_EQ(road["magnets"].size(), 1u);
   EXPECT_EQ(road["magnets"][0]["typeMagnet"], 1);
   EXPECT_EQ(road["magnets"][0]["on"], root->Name());
 
-  Modules::useMagnet = true;
+  core::Modules::useMagnet = true;
   AddMagnet(TypeMagnet::magnet, 0.05f);
   Tick(6);
-  const platform::Json pulling = HighItemsController::ItemsReport(e);
+  const platform::data::Json pulling = HighItemsController::ItemsReport(e);
   EXPECT_EQ(pulling["pulled"], 2) << "both live coins lie within the magnet's radius";
   EXPECT_EQ(pulling["magnets"].size(), 2u);
 }
 
 TEST_F(ItemScene, AMagnetThatGoesDropsItsCoinUncounted) {
   slide->speed = 0;
-  engine::Object* holder = e.CreateObject("MagnetModel", root);
+  platform::engine::Object* holder = e.CreateObject("MagnetModel", root);
   auto* magnet = holder->AddComponent<MagnetController>();
   magnet->speedMove = 0.01f;
-  engine::Object* coin = MakeItem(e, segment, TypeItems::coin, root->Position() + engine::Vector3{5, 1, 3});
+  platform::engine::Object* coin = MakeItem(e, segment, core::TypeItems::coin, root->Position() + platform::engine::Vector3{5, 1, 3});
   Tick(6);
   ASSERT_NE(coin->GetComponent<MoveToMagnet>(), nullptr);
   e.Destroy(holder);
   Tick(3);
   EXPECT_FALSE(coin->ActiveSelf());
   EXPECT_EQ(coin->Parent(), segment);
-  EXPECT_EQ(Modules::coinPlayer, 0);
+  EXPECT_EQ(core::Modules::coinPlayer, 0);
 }
 
 // ---- the flight trail and the effects ----
 
-class TrailScene : public GameFixture {
+class TrailScene : public core::test::GameFixture {
  public:
   void SetUp() override {
-    Modules::ResetGame();
-    Modules::gameGuide = "NO";
-    Modules::mainCharacter = nullptr;
-    Modules::statusGame = StatusGame::play;
+    core::Modules::ResetGame();
+    core::Modules::gameGuide = "NO";
+    core::Modules::mainCharacter = nullptr;
+    core::Modules::statusGame = core::StatusGame::play;
     pool = e.CreateObject("PoolOthers");
     trail = pool->AddComponent<HighItemsController>();
     for (int i = 0; i < 40; ++i) {
-      engine::Object* coin = MakeItem(e, pool, TypeItems::coin, {0, 0, 0});
+      platform::engine::Object* coin = MakeItem(e, pool, core::TypeItems::coin, {0, 0, 0});
       coin->GetComponent<ItemInformation>()->heightItem = true;
       coin->SetActive(false);
       trail->listCoins.push_back(coin);
     }
     pool->AddComponent<Slide>()->speed = 50.05f;  // a hair over one unit per physics step
-    engine::Random::Global().Seed(3);
+    platform::engine::Random::Global().Seed(3);
   }
-  void AddItems(TypeItems kind, int count) {
+  void AddItems(core::TypeItems kind, int count) {
     for (int i = 0; i < count; ++i) {
-      engine::Object* item = MakeItem(e, pool, kind, {0, 0, 0});
+      platform::engine::Object* item = MakeItem(e, pool, kind, {0, 0, 0});
       item->GetComponent<ItemInformation>()->heightItem = true;
       item->SetActive(false);
       trail->listItems.push_back(item);
@@ -590,9 +591,9 @@ class TrailScene : public GameFixture {
     int lastIndex = -1;
     int lastRun = -1;
     for (int step = 0; step < coins * 6 + 20 && static_cast<int>(xs.size()) < coins; ++step) {
-      e.Frame(herotest::kStep);
+      e.Frame(test::kStep);
       if (trail->oldIndexCoins != lastIndex || trail->runCoinLane != lastRun) {
-        engine::Object* coin = trail->listCoins[trail->oldIndexCoins];
+        platform::engine::Object* coin = trail->listCoins[trail->oldIndexCoins];
         if (coin->ActiveSelf() && std::fabs(coin->Position().z - trail->farMaxItems) < 1.01f) {
           xs.push_back(coin->Position().x);
           EXPECT_FLOAT_EQ(coin->Position().y, trail->heighItems);
@@ -604,13 +605,13 @@ class TrailScene : public GameFixture {
     return xs;
   }
 
-  engine::Engine e;
-  engine::Object* pool = nullptr;
+  platform::engine::Engine e;
+  platform::engine::Object* pool = nullptr;
   HighItemsController* trail = nullptr;
 };
 
 TEST_F(TrailScene, TheTrailZigzagsBetweenTheMiddleAndASideLane) {
-  Modules::useRocket = true;
+  core::Modules::useRocket = true;
   const std::vector<float> xs = Fly(200);
   ASSERT_EQ(xs.size(), 200u);
   // Runs of one lane, each turn through one coin halfway between the two lanes.
@@ -640,28 +641,28 @@ TEST_F(TrailScene, TheTrailZigzagsBetweenTheMiddleAndASideLane) {
 }
 
 TEST_F(TrailScene, TrailCoinsAreFiveUnitsApartAndHiddenWhenTheFlightEnds) {
-  Modules::useRocket = true;
+  core::Modules::useRocket = true;
   Fly(6);
   std::vector<float> zs;
-  for (engine::Object* c : trail->listCoins) {
+  for (platform::engine::Object* c : trail->listCoins) {
     if (c->ActiveSelf()) zs.push_back(c->Position().z);
   }
   std::sort(zs.begin(), zs.end());
   ASSERT_GE(zs.size(), 5u);
   for (size_t i = 1; i < zs.size(); ++i) EXPECT_NEAR(zs[i] - zs[i - 1], 5.0f, 0.01f);
-  Modules::useRocket = false;
-  e.Frame(herotest::kStep);
-  for (engine::Object* c : trail->listCoins) EXPECT_FALSE(c->ActiveSelf());
+  core::Modules::useRocket = false;
+  e.Frame(test::kStep);
+  for (platform::engine::Object* c : trail->listCoins) EXPECT_FALSE(c->ActiveSelf());
   EXPECT_TRUE(trail->lockAllItem);
 }
 
 TEST_F(TrailScene, ATrampolineJumpAlwaysGetsPowerUpsBesideTheEighthCoin) {
-  AddItems(TypeItems::magnet, 2);
-  AddItems(TypeItems::jetpack, 2);
-  Modules::useJumper = true;
+  AddItems(core::TypeItems::magnet, 2);
+  AddItems(core::TypeItems::jetpack, 2);
+  core::Modules::useJumper = true;
   Fly(8);
   std::vector<float> lanes;
-  for (engine::Object* item : trail->listItems) {
+  for (platform::engine::Object* item : trail->listItems) {
     if (item->ActiveSelf()) lanes.push_back(item->Position().x);
   }
   std::sort(lanes.begin(), lanes.end());
@@ -671,18 +672,18 @@ TEST_F(TrailScene, ATrampolineJumpAlwaysGetsPowerUpsBesideTheEighthCoin) {
 }
 
 TEST_F(TrailScene, FlightsAreNeverOfferedBesideTheTrailInFlight) {
-  AddItems(TypeItems::jetpack, 2);
-  AddItems(TypeItems::hoverbike, 2);
+  AddItems(core::TypeItems::jetpack, 2);
+  AddItems(core::TypeItems::hoverbike, 2);
   trail->percentItems = 100;
-  Modules::useRocket = true;
+  core::Modules::useRocket = true;
   Fly(60);
-  for (engine::Object* item : trail->listItems) EXPECT_FALSE(item->ActiveSelf());
+  for (platform::engine::Object* item : trail->listItems) EXPECT_FALSE(item->ActiveSelf());
 }
 
-engine::Object* MakeEffect(engine::Engine& e, engine::Object* parent) {
-  engine::Object* o = e.CreateObject("Effect", parent);
+platform::engine::Object* MakeEffect(platform::engine::Engine& e, platform::engine::Object* parent) {
+  platform::engine::Object* o = e.CreateObject("Effect", parent);
   o->AddComponent<PlayParticle>();
-  auto* particles = e.CreateObject("Particles", o)->AddComponent<engine::ParticleSystem>();
+  auto* particles = e.CreateObject("Particles", o)->AddComponent<platform::particles::ParticleSystem>();
   particles->looping = false;
   particles->playOnAwake = false;
   particles->duration = 0.3f;
@@ -692,11 +693,11 @@ engine::Object* MakeEffect(engine::Engine& e, engine::Object* parent) {
 }
 
 TEST_F(TrailScene, PickupEffectsComeFromThePoolAndAreReused) {
-  Modules::statusGame = StatusGame::menu;
-  engine::Object* first = MakeEffect(e, pool);
-  engine::Object* second = MakeEffect(e, pool);
+  core::Modules::statusGame = core::StatusGame::menu;
+  platform::engine::Object* first = MakeEffect(e, pool);
+  platform::engine::Object* second = MakeEffect(e, pool);
   trail->listParEatCoins = {first, second};
-  e.Frame(herotest::kStep);
+  e.Frame(test::kStep);
   trail->PlayEffectEatCoins({1, 2, 3});
   trail->PlayEffectEatCoins({4, 5, 6});
   trail->PlayEffectEatCoins({7, 8, 9});  // none free: nothing
@@ -704,7 +705,7 @@ TEST_F(TrailScene, PickupEffectsComeFromThePoolAndAreReused) {
   EXPECT_TRUE(second->GetComponent<PlayParticle>()->IsPlay());
   EXPECT_EQ(first->Position().x, 1.0f);
   EXPECT_EQ(second->Position().x, 4.0f);
-  for (int i = 0; i < 40; ++i) e.Frame(herotest::kStep);
+  for (int i = 0; i < 40; ++i) e.Frame(test::kStep);
   EXPECT_FALSE(first->GetComponent<PlayParticle>()->IsPlay());
   trail->PlayEffectEatCoins({7, 8, 9});
   EXPECT_EQ(first->Position().x, 7.0f) << "the first free effect is used again";
@@ -712,49 +713,49 @@ TEST_F(TrailScene, PickupEffectsComeFromThePoolAndAreReused) {
 }
 
 TEST_F(TrailScene, AGlintFollowsItsCoinWithoutJoiningItAndIsFreedWhenTheCoinGoes) {
-  Modules::statusGame = StatusGame::menu;
-  engine::Object* glint = e.CreateObject("Glint", pool);
-  auto* particles = glint->AddComponent<engine::ParticleSystem>();
+  core::Modules::statusGame = core::StatusGame::menu;
+  platform::engine::Object* glint = e.CreateObject("Glint", pool);
+  auto* particles = glint->AddComponent<platform::particles::ParticleSystem>();
   particles->playOnAwake = false;
   particles->Stop();
   trail->listParCoins = {glint};
-  e.Frame(herotest::kStep);
-  engine::Object* segment = e.CreateObject("Segment");
-  engine::Object* coin = e.CreateObject("SceneCoin", segment);
+  e.Frame(test::kStep);
+  platform::engine::Object* segment = e.CreateObject("Segment");
+  platform::engine::Object* coin = e.CreateObject("SceneCoin", segment);
   coin->SetLocalPosition({5, 1, 30});
   trail->PlayEffectCoin(coin);
   EXPECT_EQ(glint->Parent(), pool) << "the glint stays on the pool";
   EXPECT_EQ(coin->ChildCount(), 0u);
   EXPECT_TRUE(particles->IsPlaying());
   segment->SetPosition({0, 0, -10});  // the road moves the coin
-  e.Frame(herotest::kStep);
+  e.Frame(test::kStep);
   EXPECT_FLOAT_EQ(glint->Position().x, 5);
   EXPECT_FLOAT_EQ(glint->Position().z, 20);
   trail->PlayEffectCoin(e.CreateObject("Other"));  // the only glint is busy: nothing, and no fault
   EXPECT_FLOAT_EQ(glint->Position().z, 20);
   coin->SetActive(false);
-  e.Frame(herotest::kStep);
+  e.Frame(test::kStep);
 
   struct Gone {
     const char* what;
-    void (*take)(engine::Engine&, engine::Object* coin);
+    void (*take)(platform::engine::Engine&, platform::engine::Object* coin);
   };
   const Gone table[] = {
-      {"its segment hidden", [](engine::Engine&, engine::Object* c) { c->Parent()->SetActive(false); }},
-      {"destroyed with its scene", [](engine::Engine& en, engine::Object* c) { en.Destroy(c->Parent()); }},
+      {"its segment hidden", [](platform::engine::Engine&, platform::engine::Object* c) { c->Parent()->SetActive(false); }},
+      {"destroyed with its scene", [](platform::engine::Engine& en, platform::engine::Object* c) { en.Destroy(c->Parent()); }},
   };
   for (const Gone& g : table) {
-    engine::Object* road = e.CreateObject("Road");
-    engine::Object* next = e.CreateObject("Coin", road);
+    platform::engine::Object* road = e.CreateObject("Road");
+    platform::engine::Object* next = e.CreateObject("Coin", road);
     trail->PlayEffectCoin(next);
-    e.Frame(herotest::kStep);
+    e.Frame(test::kStep);
     if (!particles->IsPlaying()) {
       ADD_FAILURE() << g.what << ": the glint was not free for the next coin";
       continue;
     }
     g.take(e, next);
-    e.Frame(herotest::kStep);
-    e.Frame(herotest::kStep);  // a destroyed coin is freed at the end of its frame
+    e.Frame(test::kStep);
+    e.Frame(test::kStep);  // a destroyed coin is freed at the end of its frame
     EXPECT_FALSE(particles->IsPlaying()) << g.what << ": the glint stops with its coin";
   }
 }
@@ -762,18 +763,18 @@ TEST_F(TrailScene, AGlintFollowsItsCoinWithoutJoiningItAndIsFreedWhenTheCoinGoes
 // ---- the count-up text ----
 
 TEST(EffectUpScoreTest, ACountToAThousandRisesByAHundredAStepAndEndsExact) {
-  engine::Engine e;
-  engine::Object* o = e.CreateObject("Score");
-  auto* text = o->AddComponent<engine::Text>();
+  platform::engine::Engine e;
+  platform::engine::Object* o = e.CreateObject("Score");
+  auto* text = o->AddComponent<platform::ui::Text>();
   text->fontSize = 20;
   text->SetColor({1, 1, 1, 1});
   auto* effect = o->AddComponent<EffectUpScore>();
-  e.Frame(herotest::kStep);
+  e.Frame(test::kStep);
   effect->StartEffect(1000);
   std::vector<std::string> shown;
   int biggest = 0;
   for (int i = 0; i < 20 && effect->mesEffect; ++i) {
-    e.Frame(herotest::kStep);
+    e.Frame(test::kStep);
     shown.push_back(text->GetText());
     biggest = std::max(biggest, text->fontSize);
   }
@@ -785,7 +786,8 @@ TEST(EffectUpScoreTest, ACountToAThousandRisesByAHundredAStepAndEndsExact) {
   for (const std::string& value : shown) EXPECT_LE(std::stoi(value), 1000) << "never past the target";
   EXPECT_EQ(biggest, 25);
   EXPECT_EQ(text->fontSize, 20);
-  EXPECT_EQ(text->GetColor(), (engine::Color{1, 1, 1, 1}));
+  EXPECT_EQ(text->GetColor(), (platform::engine::Color{1, 1, 1, 1}));
 }
 
 }  // namespace
+}  // namespace runner::test

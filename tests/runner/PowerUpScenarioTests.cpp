@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
-using apptest::RunPlovantix;
-using apptest::TempDir;
+namespace runner::test {
+using app::test::RunPlovantix;
+using app::test::TempDir;
 
 namespace {
 
-class PowerUpScenarioTest : public GameFixture {
+class PowerUpScenarioTest : public core::test::GameFixture {
  protected:
-  apptest::RunResult Run(const std::string& script) {
+  app::test::RunResult Run(const std::string& script) {
     const std::vector<std::string> args = {"--headless", "--profile", dir.File("profile"), "--device-id", "4f3a9c0d2e",
                                            "--today", "2026-12-22", "--script", dir.Write("script.txt", script)};
     return RunPlovantix(args, dir);
@@ -68,3 +69,4 @@ TEST_F(PowerUpScenarioTest, TheGuidedFirstRunEndsWithItsHoverboardStep) {
 }
 
 }  // namespace
+}  // namespace runner::test

@@ -13,49 +13,49 @@
 
 #include <string>
 
-namespace herotest {
+namespace runner::test {
 
 class PowerUpScene : public HeroScene {
  public:
   void SetUp() override {
     HeroScene::SetUp();
     std::string error;
-    ASSERT_TRUE(SaveLoadData::LoadSettings(PLOVANTIX_TEST_CONTENT, &error)) << error;
-    ASSERT_TRUE(AllLanguages::Load(PLOVANTIX_TEST_CONTENT, Modules::coinBonusInvite, &error)) << error;
+    ASSERT_TRUE(core::SaveLoadData::LoadSettings(PLOVANTIX_TEST_CONTENT, &error)) << error;
+    ASSERT_TRUE(meta::AllLanguages::Load(PLOVANTIX_TEST_CONTENT, core::Modules::coinBonusInvite, &error)) << error;
 
     play = e.CreateObject("Play");
     container = e.CreateObject("MesItems", play);
-    engine::Object* templates = e.CreateObject("Templates", play);
+    platform::engine::Object* templates = e.CreateObject("Templates", play);
     for (const char* name : {"PanelShowEatItemsLeft", "PanelShowEatItemsRight"}) {
-      engine::Object* t = e.CreateObject(name, templates);
-      e.CreateObject("Icon", t)->AddComponent<engine::Image>();
-      e.CreateObject("RunTime", t)->AddComponent<engine::Image>();
-      e.CreateObject("Number", t)->AddComponent<engine::Text>();
+      platform::engine::Object* t = e.CreateObject(name, templates);
+      e.CreateObject("Icon", t)->AddComponent<platform::ui::Image>();
+      e.CreateObject("RunTime", t)->AddComponent<platform::ui::Image>();
+      e.CreateObject("Number", t)->AddComponent<platform::ui::Text>();
     }
     templates->SetActive(false);
-    xpointText = e.CreateObject("XPoint", play)->AddComponent<engine::Text>();
-    Modules::containMesItems = container;
-    Modules::panelShowEatItemsLeft = Modules::panelShowEatItemsRight = nullptr;  // found beside the container
-    Modules::textXPointPlay = xpointText;
-    Modules::totalKey = Modules::totalHeadStart = Modules::totalScoreBooster = 0;
-    Modules::totalSkis = 5;
-    for (int* level : {&Modules::levelUpgradePower, &Modules::levelUpgradeMagnet, &Modules::levelUpgradeRocket,
-                       &Modules::levelUpgradeXPoint, &Modules::levelUpgradeCable, &Modules::levelUpgradeSkis}) {
+    xpointText = e.CreateObject("XPoint", play)->AddComponent<platform::ui::Text>();
+    core::Modules::containMesItems = container;
+    core::Modules::panelShowEatItemsLeft = core::Modules::panelShowEatItemsRight = nullptr;  // found beside the container
+    core::Modules::textXPointPlay = xpointText;
+    core::Modules::totalKey = core::Modules::totalHeadStart = core::Modules::totalScoreBooster = 0;
+    core::Modules::totalSkis = 5;
+    for (int* level : {&core::Modules::levelUpgradePower, &core::Modules::levelUpgradeMagnet, &core::Modules::levelUpgradeRocket,
+                       &core::Modules::levelUpgradeXPoint, &core::Modules::levelUpgradeCable, &core::Modules::levelUpgradeSkis}) {
       *level = 0;
     }
   }
   void TearDown() override {
-    Modules::containMesItems = nullptr;
-    Modules::panelShowEatItemsLeft = Modules::panelShowEatItemsRight = nullptr;
-    Modules::textXPointPlay = nullptr;
+    core::Modules::containMesItems = nullptr;
+    core::Modules::panelShowEatItemsLeft = core::Modules::panelShowEatItemsRight = nullptr;
+    core::Modules::textXPointPlay = nullptr;
     HeroScene::TearDown();
   }
 
-  PanelShowUseItem* Panel(TypeItems kind) const { return PanelShowUseItem::FindPanel(kind); }
+  core::PanelShowUseItem* Panel(core::TypeItems kind) const { return core::PanelShowUseItem::FindPanel(kind); }
 
-  engine::Object* play = nullptr;
-  engine::Object* container = nullptr;
-  engine::Text* xpointText = nullptr;
+  platform::engine::Object* play = nullptr;
+  platform::engine::Object* container = nullptr;
+  platform::ui::Text* xpointText = nullptr;
 };
 
-}  // namespace herotest
+}  // namespace runner::test

@@ -15,7 +15,7 @@
 #include <functional>
 #include <string>
 
-namespace herotest {
+namespace runner::test {
 
 class RideScene : public PowerUpScene {
  public:
@@ -27,53 +27,53 @@ class RideScene : public PowerUpScene {
     models = e.CreateObject("Models");
     models->SetActive(false);
     hero->mySkis = Model("Board");
-    Modules::itemRocket = Model("Rocket");
-    Modules::itemCable = Model("Cable");
-    Modules::itemMagnet = Model("Magnet");
-    Modules::itemShoeLeft = Model("ShoeLeft");
-    Modules::itemShoeRight = Model("ShoeRight");
+    core::Modules::itemRocket = Model("Rocket");
+    core::Modules::itemCable = Model("Cable");
+    core::Modules::itemMagnet = Model("Magnet");
+    core::Modules::itemShoeLeft = Model("ShoeLeft");
+    core::Modules::itemShoeRight = Model("ShoeRight");
 
     // The ride's clips and the ones its endings play.
-    auto& library = e.GetSystem<engine::AnimationSystem>().Library();
+    auto& library = e.GetSystem<platform::animation::AnimationSystem>().Library();
     for (const char* clip : {"BalloonUp", "Driver", "BalloonDown", "RunBonus", "DieBack", "IdleMenu"}) {
       ASSERT_NE(hero->aniHero->AddClip(library.FindClip(clip), clip), nullptr) << clip;
     }
 
-    track = e.CreateObject("Track")->AddComponent<TerrainController>();
+    track = e.CreateObject("Track")->AddComponent<track::TerrainController>();
     track->listIndexScenesNormal = {0, 1, 2};
     track->listIndexScenesBonus = {3};
-    chaser = e.CreateObject("Chaser")->AddComponent<EnemyController>();
+    chaser = e.CreateObject("Chaser")->AddComponent<track::EnemyController>();
     chaserBody = e.CreateObject("Body", &chaser->GetObject());
 
     curtain = e.CreateObject("BGEffectBonus");
-    curtain->AddComponent<engine::Animator>()->SetController(library.FindController("BGEffectBonus"));
-    ASSERT_NE(curtain->GetComponent<engine::Animator>()->Controller(), nullptr);
-    curtain->AddComponent<DeactiveMessageBox>();  // hides it at the end of its closing clip
+    curtain->AddComponent<platform::animation::Animator>()->SetController(library.FindController("BGEffectBonus"));
+    ASSERT_NE(curtain->GetComponent<platform::animation::Animator>()->Controller(), nullptr);
+    curtain->AddComponent<core::DeactiveMessageBox>();  // hides it at the end of its closing clip
     curtain->SetActive(false);
-    Modules::panelBGEffectBonus = curtain;
+    core::Modules::panelBGEffectBonus = curtain;
     Tick();
   }
   void TearDown() override {
-    Modules::panelBGEffectBonus = nullptr;
-    Modules::itemRocket = Modules::itemCable = Modules::itemMagnet = Modules::itemShoeLeft = Modules::itemShoeRight = nullptr;
+    core::Modules::panelBGEffectBonus = nullptr;
+    core::Modules::itemRocket = core::Modules::itemCable = core::Modules::itemMagnet = core::Modules::itemShoeLeft = core::Modules::itemShoeRight = nullptr;
     PowerUpScene::TearDown();
   }
 
-  engine::Object* Model(const std::string& name) {
-    engine::Object* m = e.CreateObject(name, models);
-    m->AddComponent<ItemAddHero>()->setupItem = {SetupItemBody{"N01", "Head", {}, {}, engine::Vector3::One()}};
+  platform::engine::Object* Model(const std::string& name) {
+    platform::engine::Object* m = e.CreateObject(name, models);
+    m->AddComponent<core::ItemAddHero>()->setupItem = {core::SetupItemBody{"N01", "Head", {}, {}, platform::engine::Vector3::One()}};
     return m;
   }
   // A pickup of `kind` at x on the runner's height, taken at once.
-  engine::Object* Take(TypeItems kind, float x) {
-    engine::Object* item = e.CreateObject("Item");
-    item->SetLayer(engine::Layers::NameToLayer("ZOD-Item"));
+  platform::engine::Object* Take(core::TypeItems kind, float x) {
+    platform::engine::Object* item = e.CreateObject("Item");
+    item->SetLayer(platform::engine::Layers::NameToLayer("ZOD-Item"));
     item->SetPosition({x, Position().y, 0});
     item->AddComponent<ItemInformation>()->typeItem = kind;
     hero->PickupItem(*item);
     return item;
   }
-  bool CurtainCovers() const { return curtain->GetComponent<engine::Animator>()->IsInState("BGEffectBonusRoadShow"); }
+  bool CurtainCovers() const { return curtain->GetComponent<platform::animation::Animator>()->IsInState("BGEffectBonusRoadShow"); }
   // How many times the track has been given a new scene since `Watch` (each one changes the scene).
   void Watch() {
     seenScene = track->indexScenesNow;
@@ -90,12 +90,12 @@ class RideScene : public PowerUpScene {
     }, limit);
   }
 
-  engine::Object* models = nullptr;
-  TerrainController* track = nullptr;
-  EnemyController* chaser = nullptr;
-  engine::Object* chaserBody = nullptr;
-  engine::Object* curtain = nullptr;
+  platform::engine::Object* models = nullptr;
+  track::TerrainController* track = nullptr;
+  track::EnemyController* chaser = nullptr;
+  platform::engine::Object* chaserBody = nullptr;
+  platform::engine::Object* curtain = nullptr;
   int seenScene = 0, sceneOrders = 0;
 };
 
-}  // namespace herotest
+}  // namespace runner::test

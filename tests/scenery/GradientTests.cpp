@@ -8,34 +8,35 @@
 
 #include <vector>
 
+namespace scenery::test {
 namespace {
 
-using engine::Color32;
+using platform::render::Color32;
 
 // A gradient from black (bottom / left) to white (top / right) on an image widget.
-class GradientFixture : public GameFixture {
+class GradientFixture : public core::test::GameFixture {
  protected:
   void SetUp() override {
-    engine::Object* label = e.CreateObject("Banner");
-    image = label->AddComponent<engine::Image>();
+    platform::engine::Object* label = e.CreateObject("Banner");
+    image = label->AddComponent<platform::ui::Image>();
     gradient = label->AddComponent<Gradient>();
-    gradient->StartColor = engine::Color::White();
-    gradient->EndColor = engine::Color::Black();
+    gradient->StartColor = platform::engine::Color::White();
+    gradient->EndColor = platform::engine::Color::Black();
   }
   // Vertices at (x, y) in white, as a widget builds them.
-  static engine::VertexHelper At(const std::vector<engine::Vector2>& points) {
-    engine::VertexHelper helper;
+  static platform::ui::VertexHelper At(const std::vector<platform::engine::Vector2>& points) {
+    platform::ui::VertexHelper helper;
     for (auto p : points) helper.AddVertex({{p.x, p.y, 0}, Color32(255, 255, 255, 255), {0, 0}});
     return helper;
   }
-  static std::vector<int> Greys(const engine::VertexHelper& helper) {
+  static std::vector<int> Greys(const platform::ui::VertexHelper& helper) {
     std::vector<int> out;
     for (const auto& v : helper.Vertices()) out.push_back(v.color.r);
     return out;
   }
 
-  engine::Engine e;
-  engine::Image* image = nullptr;
+  platform::engine::Engine e;
+  platform::ui::Image* image = nullptr;
   Gradient* gradient = nullptr;
 };
 
@@ -55,7 +56,7 @@ TEST_F(GradientFixture, VerticesBlendByTheirPlaceAlongTheAxisShiftedByTheOffset)
     gradient->GradientType = c.type;
     gradient->Offset = c.offset;
     const bool vertical = c.type == Gradient::Type::Vertical;
-    auto place = [vertical](float a, float other) { return vertical ? engine::Vector2{other, a} : engine::Vector2{a, other}; };
+    auto place = [vertical](float a, float other) { return vertical ? platform::engine::Vector2{other, a} : platform::engine::Vector2{a, other}; };
     auto helper = At({place(-10, 3), place(0, -7), place(5, 1), place(10, 100)});
     gradient->ModifyMesh(helper);
     EXPECT_EQ(Greys(helper), c.greys) << (vertical ? "vertical" : "horizontal") << " offset " << c.offset;
@@ -91,13 +92,13 @@ TEST_F(GradientFixture, AnUnknownTypeAnOffWidgetOrNoVerticesLeaveTheMeshAlone) {
   EXPECT_EQ(Greys(helper), (std::vector<int>{255, 255}));
 
   gradient->SetEnabled(true);
-  engine::VertexHelper empty;
+  platform::ui::VertexHelper empty;
   gradient->ModifyMesh(empty);
   EXPECT_EQ(empty.VertexCount(), 0);
 }
 
 TEST_F(GradientFixture, TheWidgetBuildsItsVerticesWithTheGradientAndRebuildsWhenItIsSwitched) {
-  engine::VertexHelper built;
+  platform::ui::VertexHelper built;
   image->BuildMesh(built);
   ASSERT_GT(built.VertexCount(), 0);
   int lowest = 255, highest = 0;
@@ -116,3 +117,4 @@ TEST_F(GradientFixture, TheWidgetBuildsItsVerticesWithTheGradientAndRebuildsWhen
 }
 
 }  // namespace
+}  // namespace scenery::test

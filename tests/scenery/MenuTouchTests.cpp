@@ -19,60 +19,61 @@
 #include <string>
 #include <vector>
 
+namespace scenery::test {
 namespace {
 
 // ---- the bonus-text sound ----
 
-class BonusTextSoundFixture : public GameFixture {
+class BonusTextSoundFixture : public core::test::GameFixture {
  protected:
   void SetUp() override {
-    engine::Object* players = e.CreateObject("Audio");
+    platform::engine::Object* players = e.CreateObject("Audio");
     for (int i = 0; i < 2; ++i) {
-      auto* source = players->AddComponent<engine::AudioSource>();
+      auto* source = players->AddComponent<platform::audio::AudioSource>();
       source->playOnAwake = false;
-      Modules::audioSource.push_back(source);
+      core::Modules::audioSource.push_back(source);
     }
-    Modules::audioBonusText = clip.get();
-    Modules::volumeAction = 1;
+    core::Modules::audioBonusText = clip.get();
+    core::Modules::volumeAction = 1;
     text = e.CreateObject("TextBonus");
     text->SetActive(false);
     text->AddComponent<PlayAudioOnEnable>();
   }
   void TearDown() override {
-    Modules::audioSource.clear();
-    Modules::audioBonusText = nullptr;
+    core::Modules::audioSource.clear();
+    core::Modules::audioBonusText = nullptr;
   }
   int Playing() const {
     int n = 0;
-    for (auto* s : Modules::audioSource) n += s->IsPlaying();
+    for (auto* s : core::Modules::audioSource) n += s->IsPlaying();
     return n;
   }
 
-  engine::Engine e;
-  std::shared_ptr<platform::AudioClip> clip = std::make_shared<platform::AudioClip>("bonus", std::vector<float>(44100, 0.2f));
-  engine::Object* text = nullptr;
+  platform::engine::Engine e;
+  std::shared_ptr<platform::audio::AudioClip> clip = std::make_shared<platform::audio::AudioClip>("bonus", std::vector<float>(44100, 0.2f));
+  platform::engine::Object* text = nullptr;
 };
 
 TEST_F(BonusTextSoundFixture, EachShowingPlaysTheClipOnAFreePlayerAtNormalPitch) {
-  Modules::audioSource[0]->pitch = 0.8f;
-  Modules::audioSource[1]->pitch = 0.8f;
+  core::Modules::audioSource[0]->pitch = 0.8f;
+  core::Modules::audioSource[1]->pitch = 0.8f;
   text->SetActive(true);
   EXPECT_EQ(Playing(), 1);
-  EXPECT_EQ(Modules::audioSource[0]->Clip(), clip.get());
-  EXPECT_FLOAT_EQ(Modules::audioSource[0]->pitch, 1);
+  EXPECT_EQ(core::Modules::audioSource[0]->Clip(), clip.get());
+  EXPECT_FLOAT_EQ(core::Modules::audioSource[0]->pitch, 1);
   text->SetActive(false);
   text->SetActive(true);
   EXPECT_EQ(Playing(), 2) << "the first player is busy, the second takes it";
-  EXPECT_FLOAT_EQ(Modules::audioSource[1]->pitch, 1);
+  EXPECT_FLOAT_EQ(core::Modules::audioSource[1]->pitch, 1);
 }
 
 TEST_F(BonusTextSoundFixture, SilentWithSoundEffectsOffOrWithoutTheClip) {
-  Modules::volumeAction = 0;
+  core::Modules::volumeAction = 0;
   text->SetActive(true);
   EXPECT_EQ(Playing(), 0);
   text->SetActive(false);
-  Modules::volumeAction = 1;
-  Modules::audioBonusText = nullptr;
+  core::Modules::volumeAction = 1;
+  core::Modules::audioBonusText = nullptr;
   text->SetActive(true);
   EXPECT_EQ(Playing(), 0);
 }
@@ -80,26 +81,26 @@ TEST_F(BonusTextSoundFixture, SilentWithSoundEffectsOffOrWithoutTheClip) {
 // ---- self-hiding objects ----
 
 TEST(SelfHiding, APlaceholderHidesAtTheFirstPhysicsStepAfterItsImageHasAPicture) {
-  engine::Engine e;
-  engine::Object* avatar = e.CreateObject("Avatar");
-  auto* image = avatar->AddComponent<engine::Image>();
-  engine::Object* placeholder = e.CreateObject("Waiting");
+  platform::engine::Engine e;
+  platform::engine::Object* avatar = e.CreateObject("Avatar");
+  auto* image = avatar->AddComponent<platform::ui::Image>();
+  platform::engine::Object* placeholder = e.CreateObject("Waiting");
   placeholder->AddComponent<AutoDisableMe>()->imageCheck = image;
   for (int i = 0; i < 5; ++i) e.Frame(0.02);
   EXPECT_TRUE(placeholder->ActiveSelf());
-  image->SetSprite(std::make_shared<engine::Sprite>());
+  image->SetSprite(std::make_shared<platform::render::Sprite>());
   e.Frame(0.02);
   EXPECT_FALSE(placeholder->ActiveSelf());
 
-  engine::Object* unwatched = e.CreateObject("Unwatched");
+  platform::engine::Object* unwatched = e.CreateObject("Unwatched");
   unwatched->AddComponent<AutoDisableMe>();
   e.Frame(0.02);
   EXPECT_TRUE(unwatched->ActiveSelf()) << "no image to watch";
 }
 
 TEST(SelfHiding, DisableObjectsByNameHidesTheObject) {
-  engine::Engine e;
-  engine::Object* effect = e.CreateObject("Effect");
+  platform::engine::Engine e;
+  platform::engine::Object* effect = e.CreateObject("Effect");
   auto* me = effect->AddComponent<DisableMe>();
   EXPECT_TRUE(me->CallMethod("DisableObjects"));
   EXPECT_FALSE(effect->ActiveSelf());
@@ -108,24 +109,24 @@ TEST(SelfHiding, DisableObjectsByNameHidesTheObject) {
 // ---- a lighting-up list row ----
 
 // The page's controller: records the messages it receives.
-class PageReceiver : public engine::Behaviour<PageReceiver> {
+class PageReceiver : public platform::engine::Behaviour<PageReceiver> {
  public:
   static constexpr const char* kClassName = "SceneryTestPageReceiver";
-  static void Register(engine::ClassBuilder<PageReceiver>& b) { b.Method("ButtonHeroClick", &PageReceiver::ButtonHeroClick); }
+  static void Register(platform::engine::ClassBuilder<PageReceiver>& b) { b.Method("ButtonHeroClick", &PageReceiver::ButtonHeroClick); }
   void ButtonHeroClick(std::string code) { received.push_back(code); }
   std::vector<std::string> received;
 };
 
 // A page with its camera object and a list row: a thumbnail (with a part inside) and a model.
-class ListRowFixture : public GameFixture {
+class ListRowFixture : public core::test::GameFixture {
  protected:
   void SetUp() override {
     sceneCamera = e.CreateObject("Main Camera")->AddComponent<PageReceiver>();
-    engine::Object* page = e.CreateObject("HeroConstruct");
+    platform::engine::Object* page = e.CreateObject("HeroConstruct");
     pageCamera = e.CreateObject("MainCamera", page)->AddComponent<PageReceiver>();
-    engine::Object* list = e.CreateObject("List", page);
+    platform::engine::Object* list = e.CreateObject("List", page);
     row = e.CreateObject("Row", list);
-    image = row->AddComponent<engine::Image>();
+    image = row->AddComponent<platform::ui::Image>();
     thumbnail = e.CreateObject("Thumbnail", row);
     part = e.CreateObject("Part", thumbnail);
     model = e.CreateObject("Model", row);
@@ -139,37 +140,37 @@ class ListRowFixture : public GameFixture {
     click->colorOriginButton = {1, 1, 1, 0.6f};
   }
 
-  engine::Engine e;
-  std::shared_ptr<engine::Sprite> lit = std::make_shared<engine::Sprite>(), rest = std::make_shared<engine::Sprite>();
+  platform::engine::Engine e;
+  std::shared_ptr<platform::render::Sprite> lit = std::make_shared<platform::render::Sprite>(), rest = std::make_shared<platform::render::Sprite>();
   PageReceiver* sceneCamera = nullptr;
   PageReceiver* pageCamera = nullptr;
-  engine::Object *row = nullptr, *thumbnail = nullptr, *part = nullptr, *model = nullptr;
-  engine::Image* image = nullptr;
+  platform::engine::Object *row = nullptr, *thumbnail = nullptr, *part = nullptr, *model = nullptr;
+  platform::ui::Image* image = nullptr;
   RotateZModels* spin = nullptr;
   ChangeImageClick* click = nullptr;
 };
 
 TEST_F(ListRowFixture, OpeningLightsTheRowMovesTheThumbnailToTheDrawnLayerAndSpinsTheModel) {
-  const int night = engine::Layers::NameToLayer("ZOD-Night");
+  const int night = platform::engine::Layers::NameToLayer("ZOD-Night");
   click->CloseImageFront();
   EXPECT_EQ(image->GetSprite(), rest);
   EXPECT_EQ(image->GetColor(), click->colorOriginButton);
   EXPECT_EQ(thumbnail->Layer(), night);
   EXPECT_EQ(part->Layer(), night) << "the thumbnail's parts move with it";
-  EXPECT_EQ(model->Layer(), engine::Layers::kDefault) << "only the first child";
+  EXPECT_EQ(model->Layer(), platform::engine::Layers::kDefault) << "only the first child";
   EXPECT_FALSE(spin->startStatus);
 
   click->OpenImageFront();
   EXPECT_EQ(image->GetSprite(), lit);
   EXPECT_EQ(image->GetColor(), click->colorFontButton);
-  EXPECT_EQ(thumbnail->Layer(), engine::Layers::kDefault);
-  EXPECT_EQ(part->Layer(), engine::Layers::kDefault);
+  EXPECT_EQ(thumbnail->Layer(), platform::engine::Layers::kDefault);
+  EXPECT_EQ(part->Layer(), platform::engine::Layers::kDefault);
   EXPECT_TRUE(spin->startStatus);
 
   for (int i = 0; i < 5; ++i) e.Frame(0.02);
   click->CloseImageFront();
   EXPECT_FALSE(spin->startStatus);
-  const engine::Vector3 back = model->Rotation() * engine::Vector3::Forward();
+  const platform::engine::Vector3 back = model->Rotation() * platform::engine::Vector3::Forward();
   EXPECT_NEAR(back.z, -1, 1e-4) << "the model returns to its rest angles";
 }
 
@@ -195,7 +196,8 @@ TEST_F(ListRowFixture, ARowWithoutModelOrPicturesStillChangesWhatItHas) {
   click->OpenImageFront();
   EXPECT_EQ(image->GetSprite(), rest) << "no lit picture given: the shown one stays";
   EXPECT_EQ(image->GetColor(), click->colorFontButton);
-  EXPECT_EQ(thumbnail->Layer(), engine::Layers::kDefault);
+  EXPECT_EQ(thumbnail->Layer(), platform::engine::Layers::kDefault);
 }
 
 }  // namespace
+}  // namespace scenery::test

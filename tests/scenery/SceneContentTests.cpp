@@ -24,42 +24,43 @@
 #include <cmath>
 #include <vector>
 
+namespace scenery::test {
 namespace {
 
-class SceneryContentTest : public coretest::ProfileFixture {
+class SceneryContentTest : public core::test::ProfileFixture {
  protected:
   void SetUp() override {
     ProfileFixture::SetUp();
-    GameStartup::RegisterClasses();
+    core::GameStartup::RegisterClasses();
   }
   // From the loading scene into the main scene, as the executables start.
   void StartScenes() {
     std::string error;
-    const std::string content = GameStartup::DefaultContentDir();
-    ASSERT_TRUE(GameStartup::LoadContent(e, content, &error)) << error;
-    GameStartup::RegisterScenes(e, content);
+    const std::string content = core::GameStartup::DefaultContentDir();
+    ASSERT_TRUE(core::GameStartup::LoadContent(e, content, &error)) << error;
+    core::GameStartup::RegisterScenes(e, content);
     e.LoadSceneNow("Loading");
     for (int i = 0; i < 60 * 20 && e.ActiveSceneName() != "MainGame"; ++i) e.Frame(1.0 / 60);
-    ASSERT_EQ(GameStartup::sceneError, "");
+    ASSERT_EQ(core::GameStartup::sceneError, "");
     ASSERT_EQ(e.ActiveSceneName(), "MainGame");
     Tick(30);
   }
   void Tick(int frames) {
     for (int i = 0; i < frames; ++i) e.Frame(1.0 / 60);
   }
-  static std::shared_ptr<engine::Material> Library(const char* name) { return engine::MaterialLibrary::Shared().Find(name); }
+  static std::shared_ptr<platform::render::Material> Library(const char* name) { return platform::render::MaterialLibrary::Shared().Find(name); }
 
-  engine::Engine e;
+  platform::engine::Engine e;
 };
 
 TEST_F(SceneryContentTest, TheWorldBendStartsInsideItsBoundsAndDriftsWithinThemWhileRunning) {
   ASSERT_NO_FATAL_FAILURE(StartScenes());
-  engine::Object* object = e.FindObject("CurvedWorld");
+  platform::engine::Object* object = e.FindObject("CurvedWorld");
   ASSERT_NE(object, nullptr);
-  auto* controller = object->GetComponent<CurvedController>();
+  auto* controller = object->GetComponent<track::CurvedController>();
   ASSERT_NE(controller, nullptr);
   ASSERT_NE(controller->myCurved, nullptr);
-  const engine::CurvedWorld& bend = *controller->myCurved;
+  const platform::render::CurvedWorld& bend = *controller->myCurved;
   auto inside = [&] {
     return bend.horizontalBend >= controller->minXBend && bend.horizontalBend <= controller->maxXBend &&
            bend.verticalBend >= controller->minYBend && bend.verticalBend <= controller->maxYBend &&
@@ -70,8 +71,8 @@ TEST_F(SceneryContentTest, TheWorldBendStartsInsideItsBoundsAndDriftsWithinThemW
   EXPECT_NE(bend.verticalBend, 0) << "the world is bent already on the menu";
 
   const float before = bend.horizontalBend;
-  Modules::gameGuide = "NO";
-  e.FindComponentOfType<PageMainGame>()->ClickPlayGame(false);
+  core::Modules::gameGuide = "NO";
+  e.FindComponentOfType<core::PageMainGame>()->ClickPlayGame(false);
   for (int i = 0; i < 60 * 4; ++i) {
     e.Frame(1.0 / 60);
     ASSERT_TRUE(inside()) << "frame " << i;
@@ -80,29 +81,29 @@ TEST_F(SceneryContentTest, TheWorldBendStartsInsideItsBoundsAndDriftsWithinThemW
 }
 
 TEST_F(SceneryContentTest, ASavedCurvedWorldSettingOffDrawsTheWorldFlat) {
-  Modules::LoadDataSave();  // binds the store's check copies to this device
-  Modules::curvedWorld = 0;
-  Modules::SaveSettingValue();
-  Modules::curvedWorld = 1;  // the profile read at start-up decides
+  core::Modules::LoadDataSave();  // binds the store's check copies to this device
+  core::Modules::curvedWorld = 0;
+  core::Modules::SaveSettingValue();
+  core::Modules::curvedWorld = 1;  // the profile read at start-up decides
   ASSERT_NO_FATAL_FAILURE(StartScenes());
-  EXPECT_EQ(Modules::curvedWorld, 0);
-  engine::Object* object = nullptr;
-  e.ForEachObject([&](engine::Object& o) {
+  EXPECT_EQ(core::Modules::curvedWorld, 0);
+  platform::engine::Object* object = nullptr;
+  e.ForEachObject([&](platform::engine::Object& o) {
     if (o.Name() == "CurvedWorld") object = &o;
   });
   ASSERT_NE(object, nullptr);
   EXPECT_FALSE(object->ActiveSelf());
-  EXPECT_EQ(e.GetSystem<engine::RenderRegistry>().ActiveCurvedWorld(), nullptr);
+  EXPECT_EQ(e.GetSystem<platform::render::RenderRegistry>().ActiveCurvedWorld(), nullptr);
 }
 
 TEST_F(SceneryContentTest, TheFogFadesTheFarCitysOwnMaterialAndResetsItToItsOwnColour) {
   ASSERT_NO_FATAL_FAILURE(StartScenes());
-  auto* fog = e.FindObject("Main Camera")->GetComponent<ChangeHeightFog>();
+  auto* fog = e.FindObject("Main Camera")->GetComponent<track::ChangeHeightFog>();
   ASSERT_NE(fog, nullptr);
   ASSERT_EQ(fog->matBGFakeCity, Library("FakeCity"));
-  engine::Object* city = e.FindObject("FakeCity");
+  platform::engine::Object* city = e.FindObject("FakeCity");
   ASSERT_NE(city, nullptr);
-  auto* skyline = city->GetComponentInChildren<engine::MeshRenderer>();
+  auto* skyline = city->GetComponentInChildren<platform::render::MeshRenderer>();
   ASSERT_NE(skyline, nullptr);
   EXPECT_EQ(skyline->GetMaterialShared(), fog->matBGFakeCity) << "the material faded is the one drawn";
   EXPECT_EQ(fog->matBGFakeCity->MainColor(), fog->colorOrigin) << "a reset leaves the backdrop's look as designed";
@@ -111,9 +112,9 @@ TEST_F(SceneryContentTest, TheFogFadesTheFarCitysOwnMaterialAndResetsItToItsOwnC
 
 TEST_F(SceneryContentTest, TheMainSceneFogsTheDistanceAsTheHeightFogLeavesItOnTheGround) {
   ASSERT_NO_FATAL_FAILURE(StartScenes());
-  const auto& settings = e.GetSystem<engine::RenderSettings>();
+  const auto& settings = e.GetSystem<platform::render::RenderSettings>();
   EXPECT_TRUE(settings.fog) << "far segments fade into the sky instead of popping in";
-  auto* fog = e.FindObject("Main Camera")->GetComponent<ChangeHeightFog>();
+  auto* fog = e.FindObject("Main Camera")->GetComponent<track::ChangeHeightFog>();
   ASSERT_NE(fog, nullptr);
   const float start = settings.fogStartDistance, end = settings.fogEndDistance;
   fog->ResetValue();
@@ -124,12 +125,12 @@ TEST_F(SceneryContentTest, TheMainSceneFogsTheDistanceAsTheHeightFogLeavesItOnTh
 
 TEST_F(SceneryContentTest, TheSkyTurnsItsOwnMaterial) {
   ASSERT_NO_FATAL_FAILURE(StartScenes());
-  engine::Object* sky = e.FindObject("Sky");
+  platform::engine::Object* sky = e.FindObject("Sky");
   ASSERT_NE(sky, nullptr);
   auto* rotate = sky->GetComponent<RotateSkyBox>();
   ASSERT_NE(rotate, nullptr);
-  EXPECT_EQ(rotate->myMatSky, sky->GetComponent<engine::MeshRenderer>()->GetMaterialShared());
-  Modules::reducedEffect = 0;
+  EXPECT_EQ(rotate->myMatSky, sky->GetComponent<platform::render::MeshRenderer>()->GetMaterialShared());
+  core::Modules::reducedEffect = 0;
   const float before = rotate->myMatSky->GetFloat("_Rotation");
   Tick(30);
   EXPECT_GT(rotate->myMatSky->GetFloat("_Rotation"), before);
@@ -137,16 +138,16 @@ TEST_F(SceneryContentTest, TheSkyTurnsItsOwnMaterial) {
 
 TEST_F(SceneryContentTest, SignalLightsStandBesideTheRoadWithTheirThreeLampColours) {
   ASSERT_NO_FATAL_FAILURE(StartScenes());
-  std::vector<ChangeLightFence*> lights;
+  std::vector<track::ChangeLightFence*> lights;
   for (size_t i = 0; i < e.RootCount(); ++i) e.Root(i)->GetComponentsInChildren(lights, true);
   ASSERT_GE(lights.size(), 3u);
   for (auto* light : lights) {
     EXPECT_EQ(light->lightRed, Library("LightRed"));
     EXPECT_EQ(light->lightGreen, Library("LightGreen"));
     EXPECT_EQ(light->lightYellow, Library("LightYellow"));
-    auto* lamp = light->GetComponent<engine::MeshRenderer>();
+    auto* lamp = light->GetComponent<platform::render::MeshRenderer>();
     ASSERT_NE(lamp, nullptr);
-    const engine::Object* post = light->GetObject().Parent();
+    const platform::engine::Object* post = light->GetObject().Parent();
     ASSERT_NE(post, nullptr);
     EXPECT_GE(std::abs(post->LocalPosition().x), 7.0f) << "outside the lanes, clear of the runner";
   }
@@ -154,24 +155,25 @@ TEST_F(SceneryContentTest, SignalLightsStandBesideTheRoadWithTheirThreeLampColou
 
 TEST_F(SceneryContentTest, TheMenuCharacterHasOneBlobShadowOnTheGroundBelowIt) {
   ASSERT_NO_FATAL_FAILURE(StartScenes());
-  ASSERT_NE(Modules::mainCharacter, nullptr);
+  ASSERT_NE(core::Modules::mainCharacter, nullptr);
   auto* shadow = e.FindComponentOfType<ShadowFixed>();
   ASSERT_NE(shadow, nullptr);
   ASSERT_NE(shadow->shadowShow, nullptr) << "the probe found the menu's road";
   EXPECT_TRUE(shadow->shadowShow->ActiveInHierarchy());
-  EXPECT_EQ(shadow->shadowShow->Parent(), Modules::containMainGame);
-  EXPECT_NEAR(shadow->shadowShow->Position().x, Modules::mainCharacter->Position().x, 1e-3);
-  EXPECT_LE(shadow->hit.point.y, Modules::mainCharacter->Position().y + 0.01f) << "the ground under its feet";
+  EXPECT_EQ(shadow->shadowShow->Parent(), core::Modules::containMainGame);
+  EXPECT_NEAR(shadow->shadowShow->Position().x, core::Modules::mainCharacter->Position().x, 1e-3);
+  EXPECT_LE(shadow->hit.point.y, core::Modules::mainCharacter->Position().y + 0.01f) << "the ground under its feet";
   EXPECT_NEAR(shadow->shadowShow->Position().y, shadow->hit.point.y + ShadowFixed::kLift, 1e-4);
 }
 
 TEST_F(SceneryContentTest, TheBonusTextSoundsAndTheBannersCarryGradients) {
   ASSERT_NO_FATAL_FAILURE(StartScenes());
-  ASSERT_NE(Modules::panelTextEffectBonus, nullptr);
-  EXPECT_NE(Modules::panelTextEffectBonus->GetComponent<PlayAudioOnEnable>(), nullptr);
+  ASSERT_NE(core::Modules::panelTextEffectBonus, nullptr);
+  EXPECT_NE(core::Modules::panelTextEffectBonus->GetComponent<PlayAudioOnEnable>(), nullptr);
   std::vector<Gradient*> gradients;
-  Modules::containMainGame->GetComponentsInChildren(gradients, true);
+  core::Modules::containMainGame->GetComponentsInChildren(gradients, true);
   EXPECT_GE(gradients.size(), 2u);
 }
 
 }  // namespace
+}  // namespace scenery::test

@@ -8,43 +8,44 @@
 
 #include <gtest/gtest.h>
 
+namespace scenery::test {
 namespace {
 
 // Ground on the terrain layer, the two pages a character stands on, a hidden shadow template and a
 // character with the shadow component and its probe point above its feet.
-class ShadowFixture : public GameFixture {
+class ShadowFixture : public core::test::GameFixture {
  protected:
   void SetUp() override {
     ground = e.CreateObject("Ground");
-    ground->SetLayer(engine::Layers::NameToLayer("ZOD-Terrain"));
+    ground->SetLayer(platform::engine::Layers::NameToLayer("ZOD-Terrain"));
     ground->SetPosition({0, -0.5f, 0});
-    ground->AddComponent<engine::BoxCollider>()->size = {10, 1, 10};  // top at y = 0
+    ground->AddComponent<platform::physics::BoxCollider>()->size = {10, 1, 10};  // top at y = 0
     mainPage = e.CreateObject("MainPage");
     highScore = e.CreateObject("HighScore");
     highScore->SetActive(false);
-    Modules::containMainGame = mainPage;
-    Modules::containHighScore = highScore;
-    Modules::statusGame = StatusGame::menu;
-    engine::Object* templates = e.CreateObject("Templates");
+    core::Modules::containMainGame = mainPage;
+    core::Modules::containHighScore = highScore;
+    core::Modules::statusGame = core::StatusGame::menu;
+    platform::engine::Object* templates = e.CreateObject("Templates");
     templates->SetActive(false);
     fakeShadow = e.CreateObject("FakeShadow", templates);
 
     character = e.CreateObject("Character");
     character->SetPosition({1, 0.3f, 2});
-    engine::Object* probe = e.CreateObject("Probe", character);
+    platform::engine::Object* probe = e.CreateObject("Probe", character);
     probe->SetLocalPosition({0, 1, 0});
     shadow = character->AddComponent<ShadowFixed>();
     shadow->fakeShadow = fakeShadow;
     shadow->pointRaycast = probe;
-    shadow->colliderAllow = engine::Layers::Mask("ZOD-Terrain");
+    shadow->colliderAllow = platform::engine::Layers::Mask("ZOD-Terrain");
   }
   void TearDown() override {
-    Modules::containMainGame = Modules::containHighScore = nullptr;
-    Modules::mainCharacter = nullptr;
+    core::Modules::containMainGame = core::Modules::containHighScore = nullptr;
+    core::Modules::mainCharacter = nullptr;
   }
   void Frame() { e.Frame(1.0 / 60); }
   // Copies of the template under a page.
-  static int Copies(const engine::Object* page) {
+  static int Copies(const platform::engine::Object* page) {
     int n = 0;
     for (size_t i = 0; i < page->ChildCount(); ++i) n += page->Child(i)->Name() == "FakeShadow(Clone)" && !page->Child(i)->IsDestroyed();
     return n;
@@ -52,12 +53,12 @@ class ShadowFixture : public GameFixture {
   void MoveOffTheGround() { character->SetPosition({40, 0.3f, 2}); }
   void MoveOntoTheGround() { character->SetPosition({-2, 0.3f, 3}); }
 
-  engine::Engine e;
-  engine::Object* ground = nullptr;
-  engine::Object* mainPage = nullptr;
-  engine::Object* highScore = nullptr;
-  engine::Object* fakeShadow = nullptr;
-  engine::Object* character = nullptr;
+  platform::engine::Engine e;
+  platform::engine::Object* ground = nullptr;
+  platform::engine::Object* mainPage = nullptr;
+  platform::engine::Object* highScore = nullptr;
+  platform::engine::Object* fakeShadow = nullptr;
+  platform::engine::Object* character = nullptr;
   ShadowFixed* shadow = nullptr;
 };
 
@@ -78,7 +79,7 @@ TEST_F(ShadowFixture, AHitMakesOneCopyUnderTheMainPageJustAboveTheGroundAndItFol
 
 TEST_F(ShadowFixture, AMissHidesTheCopyAndALaterHitShowsTheSameCopyAgain) {
   Frame();
-  engine::Object* first = shadow->shadowShow;
+  platform::engine::Object* first = shadow->shadowShow;
   MoveOffTheGround();
   Frame();
   EXPECT_FALSE(first->ActiveSelf());
@@ -109,7 +110,7 @@ TEST_F(ShadowFixture, ProbesReachFiftyUnitsDownOnTheAllowedLayersOnly) {
                         {1, "ZOD-Barrier", false}};
   for (const Case& c : cases) {
     shadow->pointRaycast->SetLocalPosition({0, c.probeHeight - 0.3f, 0});
-    shadow->colliderAllow = engine::Layers::Mask(c.allowed);
+    shadow->colliderAllow = platform::engine::Layers::Mask(c.allowed);
     Frame();
     const bool shown = shadow->shadowShow && shadow->shadowShow->ActiveSelf();
     EXPECT_EQ(shown, c.shown) << "probe at " << c.probeHeight << " on " << c.allowed;
@@ -118,10 +119,10 @@ TEST_F(ShadowFixture, ProbesReachFiftyUnitsDownOnTheAllowedLayersOnly) {
 
 TEST_F(ShadowFixture, TheBonusTransitionHidesTheCopy) {
   Frame();
-  Modules::statusGame = StatusGame::bonusEffect;
+  core::Modules::statusGame = core::StatusGame::bonusEffect;
   Frame();
   EXPECT_FALSE(shadow->shadowShow->ActiveSelf());
-  Modules::statusGame = StatusGame::play;
+  core::Modules::statusGame = core::StatusGame::play;
   Frame();
   EXPECT_TRUE(shadow->shadowShow->ActiveSelf());
 }
@@ -144,7 +145,7 @@ TEST_F(ShadowFixture, RemoveAndShowOrHideByName) {
   EXPECT_TRUE(shadow->CallMethod("SetActiveShadow", true)) << "no copy yet: nothing to do";
   EXPECT_TRUE(shadow->CallMethod("RemoveShadow"));
   Frame();
-  engine::Object* copy = shadow->shadowShow;
+  platform::engine::Object* copy = shadow->shadowShow;
   ASSERT_NE(copy, nullptr);
   EXPECT_TRUE(shadow->CallMethod("SetActiveShadow", false));
   EXPECT_FALSE(copy->ActiveSelf());
@@ -160,7 +161,7 @@ TEST_F(ShadowFixture, RemoveAndShowOrHideByName) {
 
 TEST_F(ShadowFixture, TheCopyGoesWithItsCharacterAndOneDestroyedElsewhereIsMadeAgain) {
   Frame();
-  engine::Object* copy = shadow->shadowShow;
+  platform::engine::Object* copy = shadow->shadowShow;
   e.Destroy(copy);  // as when its page is rebuilt
   e.FinishFrame();
   Frame();
@@ -173,17 +174,17 @@ TEST_F(ShadowFixture, TheCopyGoesWithItsCharacterAndOneDestroyedElsewhereIsMadeA
 }
 
 TEST_F(ShadowFixture, WithoutAProbePointTheProbeFollowsTheGamesCurrentCharacter) {
-  engine::Object* holder = e.CreateObject("HeroShadow");
+  platform::engine::Object* holder = e.CreateObject("HeroShadow");
   auto* scene = holder->AddComponent<ShadowFixed>();
   scene->fakeShadow = fakeShadow;
-  scene->colliderAllow = engine::Layers::Mask("ZOD-Terrain");
+  scene->colliderAllow = platform::engine::Layers::Mask("ZOD-Terrain");
   shadow->fakeShadow = nullptr;  // only the scene's shadow here
   Frame();
   EXPECT_EQ(scene->shadowShow, nullptr) << "no character yet";
 
-  engine::Object* hero = e.CreateObject("Hero");
+  platform::engine::Object* hero = e.CreateObject("Hero");
   hero->SetPosition({4, 0, -1});  // feet on the ground: the probe starts above them
-  Modules::mainCharacter = hero;
+  core::Modules::mainCharacter = hero;
   Frame();
   ASSERT_NE(scene->shadowShow, nullptr);
   EXPECT_NEAR(scene->shadowShow->Position().x, 4, 1e-4);
@@ -191,12 +192,12 @@ TEST_F(ShadowFixture, WithoutAProbePointTheProbeFollowsTheGamesCurrentCharacter)
 
   e.Destroy(hero);  // the next run preparation makes another
   e.FinishFrame();
-  Modules::mainCharacter = nullptr;
+  core::Modules::mainCharacter = nullptr;
   Frame();
   EXPECT_FALSE(scene->shadowShow->ActiveSelf());
-  engine::Object* next = e.CreateObject("Hero");
+  platform::engine::Object* next = e.CreateObject("Hero");
   next->SetPosition({-3, 0, 0});
-  Modules::mainCharacter = next;
+  core::Modules::mainCharacter = next;
   Frame();
   EXPECT_TRUE(scene->shadowShow->ActiveSelf());
   EXPECT_NEAR(scene->shadowShow->Position().x, -3, 1e-4);
@@ -211,3 +212,4 @@ TEST_F(ShadowFixture, WithoutATemplateNothingIsMade) {
 }
 
 }  // namespace
+}  // namespace scenery::test

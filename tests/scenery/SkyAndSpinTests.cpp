@@ -12,27 +12,28 @@
 
 #include <memory>
 
+namespace scenery::test {
 namespace {
 
 // Rotations compared by where they turn the forward and up axes, so that Euler angles of another
 // form (225 for -135, or 180/45/180) still agree.
-::testing::AssertionResult Turned(engine::Quaternion actual, engine::Vector3 expectedEuler) {
-  const engine::Quaternion expected = engine::Quaternion::Euler(expectedEuler);
-  const engine::Vector3 df = actual * engine::Vector3::Forward() - expected * engine::Vector3::Forward();
-  const engine::Vector3 du = actual * engine::Vector3::Up() - expected * engine::Vector3::Up();
+::testing::AssertionResult Turned(platform::engine::Quaternion actual, platform::engine::Vector3 expectedEuler) {
+  const platform::engine::Quaternion expected = platform::engine::Quaternion::Euler(expectedEuler);
+  const platform::engine::Vector3 df = actual * platform::engine::Vector3::Forward() - expected * platform::engine::Vector3::Forward();
+  const platform::engine::Vector3 du = actual * platform::engine::Vector3::Up() - expected * platform::engine::Vector3::Up();
   if (df.Magnitude() < 1e-4f && du.Magnitude() < 1e-4f) return ::testing::AssertionSuccess();
-  const engine::Vector3 got = actual.EulerAngles();
+  const platform::engine::Vector3 got = actual.EulerAngles();
   return ::testing::AssertionFailure() << "turned to (" << got.x << ", " << got.y << ", " << got.z << "), expected ("
                                        << expectedEuler.x << ", " << expectedEuler.y << ", " << expectedEuler.z << ")";
 }
 
-class SkyFixture : public GameFixture {
+class SkyFixture : public core::test::GameFixture {
  protected:
   void Frames(int n) {
     for (int i = 0; i < n; ++i) e.Frame(0.02);
   }
-  engine::Engine e;
-  std::shared_ptr<engine::Material> sky = std::make_shared<engine::Material>("Sky");
+  platform::engine::Engine e;
+  std::shared_ptr<platform::render::Material> sky = std::make_shared<platform::render::Material>("Sky");
 };
 
 TEST_F(SkyFixture, TheSkyTurnsWithGameTimeExceptAtTheLowestEffectLevel) {
@@ -41,7 +42,7 @@ TEST_F(SkyFixture, TheSkyTurnsWithGameTimeExceptAtTheLowestEffectLevel) {
     bool turns;
   };
   for (const Case c : {Case{0, true}, Case{1, true}, Case{2, false}}) {
-    Modules::reducedEffect = c.reducedEffect;
+    core::Modules::reducedEffect = c.reducedEffect;
     sky->SetFloat("_Rotation", 0);
     auto* rotate = e.CreateObject("Sky")->AddComponent<RotateSkyBox>();
     rotate->myMatSky = sky;
@@ -55,8 +56,8 @@ TEST_F(SkyFixture, TheSkyTurnsWithGameTimeExceptAtTheLowestEffectLevel) {
 }
 
 TEST_F(SkyFixture, WithoutAGivenMaterialTheSkyObjectsOwnRendererMaterialTurns) {
-  engine::Object* o = e.CreateObject("Sky");
-  o->AddComponent<engine::MeshRenderer>()->SetMaterial(sky);
+  platform::engine::Object* o = e.CreateObject("Sky");
+  o->AddComponent<platform::render::MeshRenderer>()->SetMaterial(sky);
   o->AddComponent<RotateSkyBox>();
   Frames(10);
   EXPECT_GT(sky->GetFloat("_Rotation"), 0);
@@ -67,13 +68,13 @@ TEST_F(SkyFixture, WithoutAGivenMaterialTheSkyObjectsOwnRendererMaterialTurns) {
 }
 
 TEST(SpinningModels, TurnAboutTheirLocalZAxisByTheStepLengthKeepingXAndYAtZero) {
-  engine::Engine e;
-  engine::Object* parent = e.CreateObject("Menu");
+  platform::engine::Engine e;
+  platform::engine::Object* parent = e.CreateObject("Menu");
   parent->SetEulerAngles({0, 90, 0});
-  engine::Object* quads = e.CreateObject("Quads", parent);
+  platform::engine::Object* quads = e.CreateObject("Quads", parent);
   quads->SetLocalEulerAngles({10, 20, 30});
   quads->AddComponent<RotateQuads>()->speedRotate = 50;
-  engine::Object* model = e.CreateObject("Model", parent);
+  platform::engine::Object* model = e.CreateObject("Model", parent);
   auto* spin = model->AddComponent<RotateZModels>();
   spin->speedRotate = -100;
 
@@ -94,7 +95,7 @@ TEST(SpinningModels, TurnAboutTheirLocalZAxisByTheStepLengthKeepingXAndYAtZero) 
 }
 
 TEST(SpinningModels, StartAndStopAreCallableByName) {
-  engine::Engine e;
+  platform::engine::Engine e;
   auto* spin = e.CreateObject("Model")->AddComponent<RotateZModels>();
   EXPECT_TRUE(spin->CallMethod("StartRotate"));
   EXPECT_TRUE(spin->startStatus);
@@ -119,9 +120,9 @@ TEST(ParticleTilt, FollowsTheScreensWholeProportionWithinItsRange) {
       {800, 0, 15, -135},     // a screen of no height counts as portrait
   };
   for (const Case& c : cases) {
-    engine::Engine e;
+    platform::engine::Engine e;
     e.GetInput().SetScreenSize(c.width, c.height);
-    engine::Object* plume = e.CreateObject("Plume");
+    platform::engine::Object* plume = e.CreateObject("Plume");
     plume->AddComponent<RotateParticleSpeed>()->numChange = c.numChange;
     e.Frame(1.0 / 60);
     EXPECT_TRUE(Turned(plume->Rotation(), {0, c.expected, 0})) << c.width << "x" << c.height << " numChange " << c.numChange;
@@ -129,3 +130,4 @@ TEST(ParticleTilt, FollowsTheScreensWholeProportionWithinItsRange) {
 }
 
 }  // namespace
+}  // namespace scenery::test

@@ -18,46 +18,47 @@
 #include <functional>
 #include <string>
 
+namespace track::test {
 namespace {
 
 constexpr float kStep = 0.02f;    // one frame, one physics step
 constexpr float kTileY = -0.5f;   // the tile's top at 0, as on the bonus road
 constexpr float kNear = 1e-3f;
 
-class TileFixture : public GameFixture {
+class TileFixture : public core::test::GameFixture {
  protected:
   void SetUp() override {
-    engine::Random::Global().Seed(7);
+    platform::engine::Random::Global().Seed(7);
     segment = e.CreateObject("Segment");
     tileObject = e.CreateObject("BonusRoadDown", segment);
-    tileObject->SetLayer(engine::Layers::NameToLayer("ZOD-Terrain"));
+    tileObject->SetLayer(platform::engine::Layers::NameToLayer("ZOD-Terrain"));
     tileObject->SetLocalPosition({0, kTileY, 0});
     tileObject->SetLocalScale({4.6f, 1, 5});
-    tileObject->AddComponent<engine::BoxCollider>();
+    tileObject->AddComponent<platform::physics::BoxCollider>();
     tile = tileObject->AddComponent<BonusRoadDown>();
     tile->parentTran = tileObject;
     Tick();
   }
 
   // A body dropped onto the tile from just above it, on `layer`.
-  engine::Object* DropBody(const char* layer) {
-    engine::Object* o = e.CreateObject("Body");
-    o->SetLayer(engine::Layers::NameToLayer(layer));
+  platform::engine::Object* DropBody(const char* layer) {
+    platform::engine::Object* o = e.CreateObject("Body");
+    o->SetLayer(platform::engine::Layers::NameToLayer(layer));
     o->SetPosition({0, 0.6f, 0});
-    o->AddComponent<engine::BoxCollider>();
-    o->AddComponent<engine::Rigidbody>()->SetConstraints(engine::kFreezeRotation);
+    o->AddComponent<platform::physics::BoxCollider>();
+    o->AddComponent<platform::physics::Rigidbody>()->SetConstraints(platform::physics::kFreezeRotation);
     return o;
   }
   void Tick(int frames = 1) {
     for (int i = 0; i < frames; ++i) e.Frame(kStep);
   }
   // Frames until `done` holds (checked after each frame), or -1 after `limit` frames.
-  int TickUntil(const std::function<bool()>& done, int limit = 500) { return test::FramesUntil(e, kStep, done, limit); }
+  int TickUntil(const std::function<bool()>& done, int limit = 500) { return platform::test::FramesUntil(e, kStep, done, limit); }
   float Y() const { return tileObject->LocalPosition().y; }
 
-  engine::Engine e;
-  engine::Object* segment = nullptr;
-  engine::Object* tileObject = nullptr;
+  platform::engine::Engine e;
+  platform::engine::Object* segment = nullptr;
+  platform::engine::Object* tileObject = nullptr;
   BonusRoadDown* tile = nullptr;
 };
 
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Tiles, TileStep,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TileFixture, ANewPassPutsTheTileBackAndForgetsAPendingDrop) {
-  engine::Object* runner = DropBody("ZOD-Hero");
+  platform::engine::Object* runner = DropBody("ZOD-Hero");
   ASSERT_GT(TickUntil([&] { return tile->GetStatusTrap(); }), 0);
   Tick(30);
   ASSERT_LT(Y(), kTileY - 10);
@@ -146,9 +147,9 @@ TEST_F(TileFixture, ANewPassPutsTheTileBackAndForgetsAPendingDrop) {
 }
 
 TEST_F(TileFixture, ASecondStepInTheSamePassChangesNothing) {
-  engine::Collision step;
-  engine::Object* runner = e.CreateObject("Runner");
-  runner->SetLayer(engine::Layers::NameToLayer("ZOD-Hero"));
+  platform::physics::Collision step;
+  platform::engine::Object* runner = e.CreateObject("Runner");
+  runner->SetLayer(platform::engine::Layers::NameToLayer("ZOD-Hero"));
   step.object = runner;
   tile->OnCollisionEnter(step);
   ASSERT_TRUE(tile->startRunStart);
@@ -167,3 +168,4 @@ TEST_F(TileFixture, WithoutAMovedObjectThePhasesStillRun) {
 }
 
 }  // namespace
+}  // namespace track::test

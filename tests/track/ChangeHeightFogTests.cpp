@@ -10,31 +10,32 @@
 #include <cmath>
 #include <memory>
 
+namespace track::test {
 namespace {
 
 // The camera's fog effect, a runner to follow and the far-city backdrop's material.
-class HeightFogFixture : public GameFixture {
+class HeightFogFixture : public core::test::GameFixture {
  protected:
   void SetUp() override {
     fog = e.CreateObject("Main Camera")->AddComponent<ChangeHeightFog>();
-    backdrop = std::make_shared<engine::Material>("Unlit");
+    backdrop = std::make_shared<platform::render::Material>("Unlit");
     fog->matBGFakeCity = backdrop;
     fog->colorOrigin = {0.8f, 0.9f, 1.0f, 1.0f};
     runner = e.CreateObject("Runner");
-    Modules::mainCharacter = runner;
-    Modules::statusGame = StatusGame::flyScene;
+    core::Modules::mainCharacter = runner;
+    core::Modules::statusGame = core::StatusGame::flyScene;
   }
-  void TearDown() override { Modules::mainCharacter = nullptr; }
+  void TearDown() override { core::Modules::mainCharacter = nullptr; }
   void FlyAt(float y) {
     runner->SetPosition({0, y, 0});
     e.Frame(0.02);
   }
-  engine::RenderSettings& Settings() { return e.GetSystem<engine::RenderSettings>(); }
+  platform::render::RenderSettings& Settings() { return e.GetSystem<platform::render::RenderSettings>(); }
 
-  engine::Engine e;
+  platform::engine::Engine e;
   ChangeHeightFog* fog = nullptr;
-  std::shared_ptr<engine::Material> backdrop;
-  engine::Object* runner = nullptr;
+  std::shared_ptr<platform::render::Material> backdrop;
+  platform::engine::Object* runner = nullptr;
 };
 
 TEST_F(HeightFogFixture, TheFogClosesInAndTheBackdropFadesWithHeightUntilCompleteAtTheMaximum) {
@@ -53,7 +54,7 @@ TEST_F(HeightFogFixture, TheFogClosesInAndTheBackdropFadesWithHeightUntilComplet
     FlyAt(c.y);
     EXPECT_NEAR(Settings().fogStartDistance, c.start, 1e-4) << "at " << c.y;
     EXPECT_NEAR(Settings().fogEndDistance, c.end, 1e-4) << "at " << c.y;
-    const engine::Color colour = backdrop->MainColor();
+    const platform::engine::Color colour = backdrop->MainColor();
     EXPECT_NEAR(colour.a, c.alpha, 1e-5) << "at " << c.y;
     EXPECT_FLOAT_EQ(colour.r, 0.8f);
     EXPECT_FLOAT_EQ(colour.b, 1.0f);
@@ -71,17 +72,17 @@ TEST_F(HeightFogFixture, ResetValueGivesTheGroundFogAndTheBackdropItsColour) {
 TEST_F(HeightFogFixture, NothingChangesOutsideTheFlightSwitchedOffOrWithoutARunner) {
   fog->ResetValue();
   runner->SetPosition({0, 30, 0});
-  for (StatusGame status : {StatusGame::menu, StatusGame::play, StatusGame::over, StatusGame::bonusEffect}) {
-    Modules::statusGame = status;
+  for (core::StatusGame status : {core::StatusGame::menu, core::StatusGame::play, core::StatusGame::over, core::StatusGame::bonusEffect}) {
+    core::Modules::statusGame = status;
     e.Frame(0.02);
     EXPECT_FLOAT_EQ(Settings().fogStartDistance, 70) << "status " << static_cast<int>(status);
   }
-  Modules::statusGame = StatusGame::flyScene;
+  core::Modules::statusGame = core::StatusGame::flyScene;
   fog->SetEnabled(false);
   e.Frame(0.02);
   EXPECT_FLOAT_EQ(Settings().fogStartDistance, 70) << "switched off";
   fog->SetEnabled(true);
-  Modules::mainCharacter = nullptr;
+  core::Modules::mainCharacter = nullptr;
   e.Frame(0.02);
   EXPECT_FLOAT_EQ(Settings().fogStartDistance, 70) << "no runner";
   EXPECT_FLOAT_EQ(backdrop->MainColor().a, 1);
@@ -105,3 +106,4 @@ TEST_F(HeightFogFixture, AMaximumHeightOfNothingCompletesTheEffectInsteadOfDivid
 }
 
 }  // namespace
+}  // namespace track::test

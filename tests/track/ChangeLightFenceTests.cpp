@@ -11,35 +11,36 @@
 #include <string>
 #include <vector>
 
+namespace track::test {
 namespace {
 
-std::shared_ptr<engine::Material> Lamp(const char* name) {
-  auto m = std::make_shared<engine::Material>("Unlit");
+std::shared_ptr<platform::render::Material> Lamp(const char* name) {
+  auto m = std::make_shared<platform::render::Material>("Unlit");
   m->name = name;
   return m;
 }
 
 // A road-side light whose lamp starts red, with green and (optionally) yellow lamp materials.
-class LightFenceFixture : public GameFixture {
+class LightFenceFixture : public core::test::GameFixture {
  protected:
   void SetUp() override {
-    engine::Random::Global().Seed(3);
+    platform::engine::Random::Global().Seed(3);
     renderer = MakeLight(&light);
   }
-  engine::MeshRenderer* MakeLight(ChangeLightFence** made) {
-    engine::Object* lamp = e.CreateObject("Lamp");
-    auto* r = lamp->AddComponent<engine::MeshRenderer>();
+  platform::render::MeshRenderer* MakeLight(ChangeLightFence** made) {
+    platform::engine::Object* lamp = e.CreateObject("Lamp");
+    auto* r = lamp->AddComponent<platform::render::MeshRenderer>();
     r->SetMaterial(red);
     *made = lamp->AddComponent<ChangeLightFence>();
     (*made)->lightGreen = green;
     return r;
   }
-  static std::string Shown(const engine::MeshRenderer* r) {
+  static std::string Shown(const platform::render::MeshRenderer* r) {
     return r->GetMaterial() ? r->GetMaterial()->name : "none";
   }
   std::string Shown() const { return Shown(renderer); }
   // The colours a lamp takes, one per change, over `seconds` of game time.
-  std::vector<std::string> Changes(float seconds, const engine::MeshRenderer* r = nullptr) {
+  std::vector<std::string> Changes(float seconds, const platform::render::MeshRenderer* r = nullptr) {
     if (!r) r = renderer;
     std::vector<std::string> seen;
     std::string last = Shown(r);
@@ -50,9 +51,9 @@ class LightFenceFixture : public GameFixture {
     return seen;
   }
 
-  engine::Engine e;
-  std::shared_ptr<engine::Material> red = Lamp("red"), green = Lamp("green"), yellow = Lamp("yellow");
-  engine::MeshRenderer* renderer = nullptr;
+  platform::engine::Engine e;
+  std::shared_ptr<platform::render::Material> red = Lamp("red"), green = Lamp("green"), yellow = Lamp("yellow");
+  platform::render::MeshRenderer* renderer = nullptr;
   ChangeLightFence* light = nullptr;
 };
 
@@ -67,7 +68,7 @@ TEST_F(LightFenceFixture, TheLightCyclesThroughYellowOnlyWhenItHasAYellowLamp) {
   };
   for (const Case& c : cases) {
     ChangeLightFence* l = nullptr;
-    engine::MeshRenderer* r = MakeLight(&l);
+    platform::render::MeshRenderer* r = MakeLight(&l);
     if (c.withYellow) l->lightYellow = yellow;
     l->timeChange = {1, 1};
     EXPECT_EQ(Changes(6.1f, r), c.expected) << (c.withYellow ? "with yellow" : "without yellow");
@@ -111,7 +112,7 @@ TEST_F(LightFenceFixture, AMissingLampColourLeavesTheLampAsItIsAndTheCycleGoesOn
 }
 
 TEST_F(LightFenceFixture, ALightWithoutARendererKeepsCountingItsPhases) {
-  engine::Object* bare = e.CreateObject("Bare");
+  platform::engine::Object* bare = e.CreateObject("Bare");
   auto* lone = bare->AddComponent<ChangeLightFence>();
   lone->timeChange = {1, 1};
   for (int f = 0; f < 55; ++f) e.Frame(0.02);
@@ -120,3 +121,4 @@ TEST_F(LightFenceFixture, ALightWithoutARendererKeepsCountingItsPhases) {
 }
 
 }  // namespace
+}  // namespace track::test

@@ -10,18 +10,19 @@
 
 #include <array>
 
+namespace track::test {
 namespace {
 
 // A world-bend object as the scene has it: the render effect and its controller on one object.
-class CurvedFixture : public GameFixture {
+class CurvedFixture : public core::test::GameFixture {
  protected:
   void SetUp() override {
-    Modules::curvedWorld = 1;
-    Modules::statusGame = StatusGame::play;
-    Modules::speedGame = 1.0f;
-    engine::Random::Global().Seed(7);
+    core::Modules::curvedWorld = 1;
+    core::Modules::statusGame = core::StatusGame::play;
+    core::Modules::speedGame = 1.0f;
+    platform::engine::Random::Global().Seed(7);
     object = e.CreateObject("CurvedWorld");
-    effect = object->AddComponent<engine::CurvedWorld>();
+    effect = object->AddComponent<platform::render::CurvedWorld>();
     controller = object->AddComponent<CurvedController>();
     controller->minXBend = -2;
     controller->maxXBend = 2;
@@ -39,22 +40,22 @@ class CurvedFixture : public GameFixture {
     return {effect->horizontalBend, effect->verticalBend, effect->horizontalBias, effect->verticalBias};
   }
 
-  engine::Engine e;
-  engine::Object* object = nullptr;
-  engine::CurvedWorld* effect = nullptr;
+  platform::engine::Engine e;
+  platform::engine::Object* object = nullptr;
+  platform::render::CurvedWorld* effect = nullptr;
   CurvedController* controller = nullptr;
 };
 
 TEST_F(CurvedFixture, TheSettingOffHidesTheEffectSoTheWorldIsFlatUntilShownAgain) {
-  Modules::curvedWorld = 0;
+  core::Modules::curvedWorld = 0;
   Steps(1);
-  auto& registry = e.GetSystem<engine::RenderRegistry>();
+  auto& registry = e.GetSystem<platform::render::RenderRegistry>();
   EXPECT_FALSE(object->ActiveSelf());
   EXPECT_EQ(registry.ActiveCurvedWorld(), nullptr);
   Steps(20);
   EXPECT_EQ(Shape(), (std::array<float, 4>{0, 0, 0, 0}));
 
-  Modules::curvedWorld = 1;
+  core::Modules::curvedWorld = 1;
   object->SetActive(true);  // what the settings dialog does
   EXPECT_EQ(registry.ActiveCurvedWorld(), effect);
   Steps(20);
@@ -62,7 +63,7 @@ TEST_F(CurvedFixture, TheSettingOffHidesTheEffectSoTheWorldIsFlatUntilShownAgain
 }
 
 TEST_F(CurvedFixture, EachParameterDrawsARateScaledByTheRunSpeedRestingThatStepThenMovesByIt) {
-  Modules::speedGame = 2.0f;
+  core::Modules::speedGame = 2.0f;
   controller->speedXBend = {0.25f, 0.25f};
   controller->speedYBend = {-0.1f, -0.1f};
   controller->speedXBias = {0.5f, 0.5f};
@@ -140,13 +141,13 @@ TEST_F(CurvedFixture, TheShapeHoldsInEveryStateButPlayAndWhileTimeStands) {
   controller->speedXBend = {0.1f, 0.1f};
   Steps(3);
   const auto shape = Shape();
-  for (StatusGame status : {StatusGame::menu, StatusGame::start, StatusGame::flyScene, StatusGame::over,
-                            StatusGame::bonusEffect, StatusGame::stop}) {
-    Modules::statusGame = status;
+  for (core::StatusGame status : {core::StatusGame::menu, core::StatusGame::start, core::StatusGame::flyScene, core::StatusGame::over,
+                            core::StatusGame::bonusEffect, core::StatusGame::stop}) {
+    core::Modules::statusGame = status;
     Steps(10);
     EXPECT_EQ(Shape(), shape) << "status " << static_cast<int>(status);
   }
-  Modules::statusGame = StatusGame::play;
+  core::Modules::statusGame = core::StatusGame::play;
   e.GetTime().timeScale = 0;  // the pause dialog
   for (int i = 0; i < 10; ++i) e.Frame(1.0 / 60);
   EXPECT_EQ(Shape(), shape) << "paused";
@@ -156,7 +157,7 @@ TEST_F(CurvedFixture, TheShapeHoldsInEveryStateButPlayAndWhileTimeStands) {
 }
 
 TEST_F(CurvedFixture, WithoutTheEffectOnItsObjectTheControllerDoesNothing) {
-  engine::Object* bare = e.CreateObject("Bare");
+  platform::engine::Object* bare = e.CreateObject("Bare");
   auto* lone = bare->AddComponent<CurvedController>();
   Steps(5);
   EXPECT_EQ(lone->myCurved, nullptr);
@@ -164,3 +165,4 @@ TEST_F(CurvedFixture, WithoutTheEffectOnItsObjectTheControllerDoesNothing) {
 }
 
 }  // namespace
+}  // namespace track::test

@@ -16,49 +16,50 @@
 #include <string>
 #include <vector>
 
-using engine::Engine;
-using engine::Object;
-using engine::Vector3;
+namespace track::test {
+using platform::engine::Engine;
+using platform::engine::Object;
+using platform::engine::Vector3;
 
 namespace {
 
 // A chaser with its clips and two visible parts, and a runner that stands where the test puts it:
 // the runner's object sits under a hidden holder so that only the chaser acts.
-class ChaserFixture : public GameFixture {
+class ChaserFixture : public core::test::GameFixture {
  protected:
   void SetUp() override {
-    Modules::ResetGame();
-    Modules::moreSpeedAni = 0;
-    Modules::maxSpeedAni = 1.75f;
-    Modules::volumeAction = 1;
-    near = std::make_shared<platform::AudioClip>("near", std::vector<float>(4410, 0.5f));
-    far = std::make_shared<platform::AudioClip>("far", std::vector<float>(4410, 0.5f));
-    Modules::audioPoNear = near.get();
-    Modules::audioPoFar = far.get();
+    core::Modules::ResetGame();
+    core::Modules::moreSpeedAni = 0;
+    core::Modules::maxSpeedAni = 1.75f;
+    core::Modules::volumeAction = 1;
+    near = std::make_shared<platform::audio::AudioClip>("near", std::vector<float>(4410, 0.5f));
+    far = std::make_shared<platform::audio::AudioClip>("far", std::vector<float>(4410, 0.5f));
+    core::Modules::audioPoNear = near.get();
+    core::Modules::audioPoFar = far.get();
     Object* sounds = e.CreateObject("Sounds");
     for (int i = 0; i < 2; ++i) {
-      auto* source = sounds->AddComponent<engine::AudioSource>();
+      auto* source = sounds->AddComponent<platform::audio::AudioSource>();
       source->playOnAwake = false;
-      Modules::audioSource.push_back(source);
+      core::Modules::audioSource.push_back(source);
     }
 
     Object* holder = e.CreateObject("Holder");
     holder->SetActive(false);
     heroObject = e.CreateObject("Hero", holder);
-    hero = heroObject->AddComponent<HeroController>();
-    Modules::mainCharacter = heroObject;
+    hero = heroObject->AddComponent<runner::HeroController>();
+    core::Modules::mainCharacter = heroObject;
 
     Object* enemy = e.CreateObject("EnemyLeft");
     body = e.CreateObject("Body", enemy);
     cap = e.CreateObject("Cap", enemy);
-    ani = enemy->AddComponent<engine::Animation>();
+    ani = enemy->AddComponent<platform::animation::Animation>();
     ani->playAutomatically = false;
-    AddClip("Run", 0.5f, engine::WrapMode::Loop);
-    AddClip("Jump", 0.4f, engine::WrapMode::Once);
-    AddClip("Fall", 0.4f, engine::WrapMode::Once);
-    AddClip("Stan", 1.0f, engine::WrapMode::Once);
-    AddClip("Attack", 1.0f, engine::WrapMode::Once);
-    AddClip("IdleStart", 2.0f, engine::WrapMode::Loop);
+    AddClip("Run", 0.5f, platform::animation::WrapMode::Loop);
+    AddClip("Jump", 0.4f, platform::animation::WrapMode::Once);
+    AddClip("Fall", 0.4f, platform::animation::WrapMode::Once);
+    AddClip("Stan", 1.0f, platform::animation::WrapMode::Once);
+    AddClip("Attack", 1.0f, platform::animation::WrapMode::Once);
+    AddClip("IdleStart", 2.0f, platform::animation::WrapMode::Loop);
     chaser = enemy->AddComponent<EnemyController>();
     chaser->pointZNear = -6;
     chaser->pointZFar = -30;
@@ -66,19 +67,19 @@ class ChaserFixture : public GameFixture {
     e.Frame(0);  // starts the components
   }
   void TearDown() override {
-    Modules::mainCharacter = nullptr;
-    Modules::audioSource.clear();
-    Modules::audioPoNear = Modules::audioPoFar = nullptr;
-    Modules::ResetGame();
+    core::Modules::mainCharacter = nullptr;
+    core::Modules::audioSource.clear();
+    core::Modules::audioPoNear = core::Modules::audioPoFar = nullptr;
+    core::Modules::ResetGame();
   }
 
-  void AddClip(const char* name, float length, engine::WrapMode wrap) {
-    ani->AddClip(std::make_shared<engine::AnimationClip>(name, length, wrap));
+  void AddClip(const char* name, float length, platform::animation::WrapMode wrap) {
+    ani->AddClip(std::make_shared<platform::animation::AnimationClip>(name, length, wrap));
   }
   // A run under way with the chaser restarted behind the runner, settled at the given level.
   void StartRun(int distance = 1) {
-    Modules::statusGame = StatusGame::play;
-    Modules::distanceEnemy = distance;
+    core::Modules::statusGame = core::StatusGame::play;
+    core::Modules::distanceEnemy = distance;
     chaser->oldDistanceEnemy = distance;
     chaser->ReStart(false);
   }
@@ -88,19 +89,19 @@ class ChaserFixture : public GameFixture {
   Vector3 Chaser() const { return chaser->GetObject().Position(); }
   bool Shown() const { return body->ActiveSelf() && cap->ActiveSelf(); }
   bool Hidden() const { return !body->ActiveSelf() && !cap->ActiveSelf(); }
-  const platform::AudioClip* Sounded() const {
-    for (auto* s : Modules::audioSource) {
+  const platform::audio::AudioClip* Sounded() const {
+    for (auto* s : core::Modules::audioSource) {
       if (s->IsPlaying()) return s->Clip();
     }
     return nullptr;
   }
 
   Engine e;
-  std::shared_ptr<platform::AudioClip> near, far;
+  std::shared_ptr<platform::audio::AudioClip> near, far;
   Object* heroObject = nullptr;
-  HeroController* hero = nullptr;
+  runner::HeroController* hero = nullptr;
   Object *body = nullptr, *cap = nullptr;
-  engine::Animation* ani = nullptr;
+  platform::animation::Animation* ani = nullptr;
   EnemyController* chaser = nullptr;
 };
 
@@ -116,7 +117,7 @@ class ChaserLag : public ChaserFixture, public ::testing::WithParamInterface<Lag
 TEST_P(ChaserLag, TheFirstMoveComesOnTheStepThatFillsTheRecord) {
   chaser->timeDelayFollow = GetParam().delay;
   StartRun();
-  const double started = engine::Time::GameTime();
+  const double started = platform::engine::Time::GameTime();
   heroObject->SetPosition({5, 0, 0});  // a lane change, at once
   for (int step = 1; step < GetParam().firstMove; ++step) {
     Steps(1);
@@ -125,7 +126,7 @@ TEST_P(ChaserLag, TheFirstMoveComesOnTheStepThatFillsTheRecord) {
   Steps(1);
   EXPECT_FLOAT_EQ(chaser->pointNewEnemy.x, 5);
   EXPECT_EQ(static_cast<int>(chaser->stepHero.size()), GetParam().delay - 1) << "the oldest entry left the record";
-  EXPECT_NEAR(engine::Time::GameTime() - started, 0.02 * GetParam().firstMove, 1e-6);
+  EXPECT_NEAR(platform::engine::Time::GameTime() - started, 0.02 * GetParam().firstMove, 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, ChaserLag,
@@ -172,8 +173,8 @@ TEST_F(ChaserFixture, AfterACrashTheChaserClosesInOnTheLaneTheRunnerLeft) {
   StartRun();
   hero->oldPointBefore = {5, 0, 0};
   heroObject->SetPosition({7.5f, 0, 0});  // thrown against the side wall
-  Modules::statusGame = StatusGame::over;
-  hero->statusHero = StatusHero::fallB;
+  core::Modules::statusGame = core::StatusGame::over;
+  hero->statusHero = runner::StatusHero::fallB;
   Steps(60);
   EXPECT_NEAR(Chaser().x, 5, 1e-3);
   EXPECT_FALSE(chaser->stepHero.empty()) << "the record keeps filling while the run is over";
@@ -181,7 +182,7 @@ TEST_F(ChaserFixture, AfterACrashTheChaserClosesInOnTheLaneTheRunnerLeft) {
 
 struct PauseCase {
   const char* name;
-  StatusGame status;
+  core::StatusGame status;
   float timeScale;
 };
 
@@ -189,31 +190,31 @@ class ChaserPause : public ChaserFixture, public ::testing::WithParamInterface<P
 
 TEST_P(ChaserPause, NothingIsRecordedOrMovedWithoutARunUnderWay) {
   StartRun();
-  Modules::statusGame = GetParam().status;
-  engine::Time::SetTimeScale(GetParam().timeScale);
+  core::Modules::statusGame = GetParam().status;
+  platform::engine::Time::SetTimeScale(GetParam().timeScale);
   heroObject->SetPosition({5, 2, 0});
-  Modules::distanceEnemy = 2;
+  core::Modules::distanceEnemy = 2;
   Steps(30);
-  engine::Time::SetTimeScale(1);
+  platform::engine::Time::SetTimeScale(1);
   EXPECT_TRUE(chaser->stepHero.empty());
   EXPECT_EQ(Chaser(), (Vector3{0, 0, -6}));
   EXPECT_FALSE(chaser->mesMoveNearFar);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, ChaserPause,
-                         ::testing::Values(PauseCase{"menu", StatusGame::menu, 1},
-                                           PauseCase{"start", StatusGame::start, 1},
-                                           PauseCase{"pause", StatusGame::pause, 1},
-                                           PauseCase{"timeStopped", StatusGame::play, 0}),
+                         ::testing::Values(PauseCase{"menu", core::StatusGame::menu, 1},
+                                           PauseCase{"start", core::StatusGame::start, 1},
+                                           PauseCase{"pause", core::StatusGame::pause, 1},
+                                           PauseCase{"timeStopped", core::StatusGame::play, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChaserFixture, ARunnerThatGoesAwayStopsTheReplayWithoutHarm) {
   StartRun();
   Steps(3);
   e.Destroy(heroObject);
-  Modules::mainCharacter = nullptr;
+  core::Modules::mainCharacter = nullptr;
   e.FinishFrame();
-  Modules::statusGame = StatusGame::over;
+  core::Modules::statusGame = core::StatusGame::over;
   Steps(20);
   EXPECT_EQ(chaser->myHero, nullptr);
   EXPECT_EQ(chaser->stepHero.size(), 3u);
@@ -228,12 +229,12 @@ TEST_F(ChaserFixture, PlacingFollowsTheDistanceLevel) {
   EXPECT_EQ(Chaser(), (Vector3{0, 1.5f, -30})) << "far, at the runner's height";
   EXPECT_TRUE(Hidden());
   chaser->GetObject().SetPosition({5, 0, -30});
-  Modules::distanceEnemy = 1;
+  core::Modules::distanceEnemy = 1;
   chaser->SetNearFarPoint(false);
   EXPECT_EQ(Chaser(), (Vector3{5, 1.5f, -6})) << "near, keeping its x";
   EXPECT_EQ(chaser->pointNewEnemy, Chaser());
   EXPECT_TRUE(Shown());
-  Modules::distanceEnemy = 0;  // the catch places it near
+  core::Modules::distanceEnemy = 0;  // the catch places it near
   chaser->SetNearFarPoint(true);
   EXPECT_EQ(Chaser(), (Vector3{0, 1.5f, -6}));
   EXPECT_TRUE(Shown());
@@ -253,8 +254,8 @@ class ChaserDistance : public ChaserFixture, public ::testing::WithParamInterfac
 TEST_P(ChaserDistance, AChangeOfLevelGlidesThereWithItsSound) {
   const DistanceCase& c = GetParam();
   StartRun(c.from);
-  Modules::useBonus = c.bonusRoad;
-  Modules::distanceEnemy = c.to;
+  core::Modules::useBonus = c.bonusRoad;
+  core::Modules::distanceEnemy = c.to;
   Steps(1);
   EXPECT_TRUE(chaser->mesMoveNearFar);
   EXPECT_EQ(chaser->oldDistanceEnemy, c.to);
@@ -286,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ChaserDistance,
 
 TEST_F(ChaserFixture, DistanceZeroChangesNothing) {
   StartRun(1);
-  Modules::distanceEnemy = 0;
+  core::Modules::distanceEnemy = 0;
   Steps(30);
   EXPECT_EQ(chaser->oldDistanceEnemy, 1);
   EXPECT_FALSE(chaser->mesMoveNearFar);
@@ -298,7 +299,7 @@ TEST_F(ChaserFixture, DistanceZeroChangesNothing) {
 TEST_F(ChaserFixture, TheSoundsCanBeSwitchedOff) {
   StartRun(1);
   chaser->playAudio = false;
-  Modules::distanceEnemy = 2;
+  core::Modules::distanceEnemy = 2;
   Steps(1);
   EXPECT_TRUE(chaser->mesMoveNearFar);
   EXPECT_EQ(Sounded(), nullptr);
@@ -308,7 +309,7 @@ TEST_F(ChaserFixture, AStumblePlacesItNearAndTheChangeStillSounds) {
   // The runner's stumble sets near and places the chaser at once; the change of level still plays
   // the closing-in sound and ends at once.
   StartRun(2);
-  Modules::distanceEnemy = 1;
+  core::Modules::distanceEnemy = 1;
   chaser->SetNearFarPoint(false);
   Steps(1);
   EXPECT_EQ(Sounded(), near.get());
@@ -319,11 +320,11 @@ TEST_F(ChaserFixture, AStumblePlacesItNearAndTheChangeStillSounds) {
 
 TEST_F(ChaserFixture, OnTheBonusRoadOnlyHidingWorks) {
   StartRun(1);
-  Modules::useBonus = true;
+  core::Modules::useBonus = true;
   chaser->HideMesh();
   chaser->ShowMesh();
   EXPECT_TRUE(Hidden());
-  Modules::useBonus = false;
+  core::Modules::useBonus = false;
   chaser->ShowMesh();
   EXPECT_TRUE(Shown());
 }
@@ -332,8 +333,8 @@ TEST_F(ChaserFixture, OnTheBonusRoadOnlyHidingWorks) {
 
 struct EndCase {
   const char* name;
-  StatusGame status;
-  StatusHero runner;
+  core::StatusGame status;
+  runner::StatusHero runner;
   const char* clip;  // nullptr: none starts
   bool over;
 };
@@ -344,7 +345,7 @@ TEST_P(ChaserEnd, TheEndOfARunStartsTheClipOfTheRunnersFall) {
   const EndCase& c = GetParam();
   StartRun();
   ASSERT_TRUE(ani->IsPlaying("Run"));
-  Modules::statusGame = c.status;
+  core::Modules::statusGame = c.status;
   hero->statusHero = c.runner;
   Steps(1);
   EXPECT_EQ(chaser->overGame, c.over);
@@ -352,7 +353,7 @@ TEST_P(ChaserEnd, TheEndOfARunStartsTheClipOfTheRunnersFall) {
     EXPECT_TRUE(ani->IsPlaying(c.clip));
     EXPECT_EQ(chaser->mesRunAniNow, c.runner);
     EXPECT_FLOAT_EQ(ani->State(c.clip)->speed, 0.75f);
-    EXPECT_EQ(ani->State(c.clip)->wrapMode, engine::WrapMode::Once);
+    EXPECT_EQ(ani->State(c.clip)->wrapMode, platform::animation::WrapMode::Once);
   } else {
     EXPECT_TRUE(ani->IsPlaying("Run")) << "nothing new starts";
   }
@@ -360,23 +361,23 @@ TEST_P(ChaserEnd, TheEndOfARunStartsTheClipOfTheRunnersFall) {
 
 INSTANTIATE_TEST_SUITE_P(
     Falls, ChaserEnd,
-    ::testing::Values(EndCase{"caught", StatusGame::over, StatusHero::fallC, "Attack", true},
-                      EndCase{"backCrash", StatusGame::over, StatusHero::fallB, "Stan", true},
-                      EndCase{"frontCrash", StatusGame::over, StatusHero::fallA, "Stan", true},
-                      EndCase{"raceDecided", StatusGame::stop, StatusHero::fallC, "Attack", true},
-                      EndCase{"inTheAir", StatusGame::over, StatusHero::fall, nullptr, false},
-                      EndCase{"stillRunning", StatusGame::over, StatusHero::run, nullptr, false},
-                      EndCase{"inPlay", StatusGame::play, StatusHero::fallC, nullptr, false}),
+    ::testing::Values(EndCase{"caught", core::StatusGame::over, runner::StatusHero::fallC, "Attack", true},
+                      EndCase{"backCrash", core::StatusGame::over, runner::StatusHero::fallB, "Stan", true},
+                      EndCase{"frontCrash", core::StatusGame::over, runner::StatusHero::fallA, "Stan", true},
+                      EndCase{"raceDecided", core::StatusGame::stop, runner::StatusHero::fallC, "Attack", true},
+                      EndCase{"inTheAir", core::StatusGame::over, runner::StatusHero::fall, nullptr, false},
+                      EndCase{"stillRunning", core::StatusGame::over, runner::StatusHero::run, nullptr, false},
+                      EndCase{"inPlay", core::StatusGame::play, runner::StatusHero::fallC, nullptr, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChaserFixture, ACrashInTheAirWaitsForTheLandingToCatch) {
   StartRun();
-  Modules::statusGame = StatusGame::over;
-  hero->statusHero = StatusHero::fall;
+  core::Modules::statusGame = core::StatusGame::over;
+  hero->statusHero = runner::StatusHero::fall;
   Steps(10);
   EXPECT_FALSE(chaser->overGame);
   EXPECT_FALSE(ani->IsPlaying("Attack"));
-  hero->statusHero = StatusHero::fallC;
+  hero->statusHero = runner::StatusHero::fallC;
   Steps(1);
   EXPECT_TRUE(chaser->overGame);
   EXPECT_TRUE(ani->IsPlaying("Attack"));
@@ -393,12 +394,12 @@ struct SpeedCase {
 class ChaserRunSpeed : public ChaserFixture, public ::testing::WithParamInterface<SpeedCase> {};
 
 TEST_P(ChaserRunSpeed, TheRunClipSpeedsUpWithTheRunnerUpToItsCap) {
-  Modules::moreSpeedAni = GetParam().moreSpeedAni;
+  core::Modules::moreSpeedAni = GetParam().moreSpeedAni;
   StartRun();
   ASSERT_TRUE(ani->IsPlaying("Run"));
   EXPECT_FLOAT_EQ(ani->State("Run")->speed, GetParam().expected);
-  EXPECT_EQ(ani->State("Run")->wrapMode, engine::WrapMode::Loop);
-  EXPECT_EQ(chaser->mesRunAniNow, StatusHero::run);
+  EXPECT_EQ(ani->State("Run")->wrapMode, platform::animation::WrapMode::Loop);
+  EXPECT_EQ(chaser->mesRunAniNow, runner::StatusHero::run);
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, ChaserRunSpeed,
@@ -410,10 +411,10 @@ INSTANTIATE_TEST_SUITE_P(Speeds, ChaserRunSpeed,
 
 TEST_F(ChaserFixture, AFirstStartLeavesTheMenuClipPlaying) {
   EXPECT_TRUE(ani->IsPlaying("IdleStart")) << "the idle clip from the start";
-  EXPECT_EQ(chaser->mesRunAniNow, StatusHero::idle);
+  EXPECT_EQ(chaser->mesRunAniNow, runner::StatusHero::idle);
   EXPECT_FLOAT_EQ(ani->State("IdleStart")->speed, 0.75f);
   chaser->overGame = true;
-  Modules::statusGame = StatusGame::play;
+  core::Modules::statusGame = core::StatusGame::play;
   chaser->ReStart(true);
   EXPECT_FALSE(chaser->overGame);
   EXPECT_TRUE(ani->IsPlaying("IdleStart"));
@@ -422,24 +423,24 @@ TEST_F(ChaserFixture, AFirstStartLeavesTheMenuClipPlaying) {
 
 TEST_F(ChaserFixture, AReplayedJumpPlaysOnceThenTheCurrentStateTakesOver) {
   StartRun();
-  hero->statusHero = StatusHero::jump;
+  hero->statusHero = runner::StatusHero::jump;
   Steps(10);  // the jump reaches the front of the record
-  EXPECT_EQ(chaser->mesRunAniNow, StatusHero::jump);
+  EXPECT_EQ(chaser->mesRunAniNow, runner::StatusHero::jump);
   EXPECT_TRUE(ani->IsPlaying("Jump"));
-  EXPECT_EQ(ani->State("Jump")->wrapMode, engine::WrapMode::Once);
+  EXPECT_EQ(ani->State("Jump")->wrapMode, platform::animation::WrapMode::Once);
   Steps(40);  // the 0.4 s clip at speed 0.75 has played out after 0.53 s
   EXPECT_TRUE(ani->IsPlaying("Jump")) << "a finished jump restarts while the replay is still in the air";
   EXPECT_LT(ani->State("Jump")->Time(), 0.3f);
-  hero->statusHero = StatusHero::run;
+  hero->statusHero = runner::StatusHero::run;
   Steps(10);
-  EXPECT_EQ(chaser->mesRunAniNow, StatusHero::run);
+  EXPECT_EQ(chaser->mesRunAniNow, runner::StatusHero::run);
   EXPECT_TRUE(ani->IsPlaying("Run"));
   EXPECT_FALSE(ani->IsPlaying("Jump"));
 }
 
 TEST_F(ChaserFixture, AFinishedFallClipHoldsItsPose) {
   StartRun();
-  hero->statusHero = StatusHero::fall;
+  hero->statusHero = runner::StatusHero::fall;
   Steps(10);
   EXPECT_TRUE(ani->IsPlaying("Fall"));
   Steps(40);
@@ -460,11 +461,11 @@ TEST_F(ChaserFixture, MenuClipsReportTheirPlayTime) {
 TEST_F(ChaserFixture, WithoutClipsTheChaserStillRuns) {
   chaser->aniEnemy = nullptr;
   StartRun();
-  hero->statusHero = StatusHero::jump;
+  hero->statusHero = runner::StatusHero::jump;
   Steps(12);
-  EXPECT_EQ(chaser->mesRunAniNow, StatusHero::jump) << "the replayed state is kept";
-  Modules::statusGame = StatusGame::over;
-  hero->statusHero = StatusHero::fallC;
+  EXPECT_EQ(chaser->mesRunAniNow, runner::StatusHero::jump) << "the replayed state is kept";
+  core::Modules::statusGame = core::StatusGame::over;
+  hero->statusHero = runner::StatusHero::fallC;
   Steps(1);
   EXPECT_TRUE(chaser->overGame);
   EXPECT_EQ(chaser->CallAniMenu("Run", 1), 0);
@@ -474,12 +475,12 @@ TEST_F(ChaserFixture, WithoutClipsTheChaserStillRuns) {
 
 TEST_F(ChaserFixture, TheDumpShowsTheChaserInTheScene) {
   StartRun();
-  Modules::distanceEnemy = 2;
+  core::Modules::distanceEnemy = 2;
   Steps(1);
-  platform::Json dump = platform::Json::object();
-  engine::StateReport::AddTo(dump);
+  platform::data::Json dump = platform::data::Json::object();
+  platform::engine::StateReport::AddTo(dump);
   ASSERT_TRUE(dump.contains("enemy"));
-  const platform::Json& enemy = dump["enemy"];
+  const platform::data::Json& enemy = dump["enemy"];
   EXPECT_EQ(enemy["position"].size(), 3u);
   EXPECT_NEAR(enemy["position"][2].get<double>(), Chaser().z, 1e-5);
   EXPECT_EQ(enemy["mesRunAniNow"], 1);
@@ -490,19 +491,20 @@ TEST_F(ChaserFixture, TheDumpShowsTheChaserInTheScene) {
   Object* next = e.CreateObject("EnemyLeft2");
   auto* second = next->AddComponent<EnemyController>();
   second->oldDistanceEnemy = 7;
-  Modules::statusGame = StatusGame::menu;
+  core::Modules::statusGame = core::StatusGame::menu;
   e.Frame(0);
   e.Destroy(&chaser->GetObject());
   e.FinishFrame();
-  dump = platform::Json::object();
-  engine::StateReport::AddTo(dump);
+  dump = platform::data::Json::object();
+  platform::engine::StateReport::AddTo(dump);
   ASSERT_TRUE(dump.contains("enemy"));
   EXPECT_EQ(dump["enemy"]["oldDistanceEnemy"], 7);
   e.Destroy(next);
   e.FinishFrame();
-  dump = platform::Json::object();
-  engine::StateReport::AddTo(dump);
+  dump = platform::data::Json::object();
+  platform::engine::StateReport::AddTo(dump);
   EXPECT_FALSE(dump.contains("enemy"));
 }
 
 }  // namespace
+}  // namespace track::test

@@ -8,8 +8,9 @@
 
 #include <gtest/gtest.h>
 
-using engine::Engine;
-using engine::Object;
+namespace track::test {
+using platform::engine::Engine;
+using platform::engine::Object;
 
 namespace {
 
@@ -22,7 +23,7 @@ struct SegmentSpec {
 };
 
 // A small catalogue, its pools built at once, and a track controller on a camera object.
-class TrackFixture : public GameFixture {
+class TrackFixture : public core::test::GameFixture {
  protected:
   void Build(const std::vector<SegmentSpec>& catalogue, const std::vector<std::vector<std::string>>& scenes,
              std::vector<int> normal, std::vector<int> bonus = {}) {
@@ -38,7 +39,7 @@ class TrackFixture : public GameFixture {
       info->supportMenu = segment.supportMenu;
       Object* coins = e.CreateObject("Coins", t);
       info->containDisplays = coins;
-      e.CreateObject("Coin", coins)->AddComponent<ItemInformation>();
+      e.CreateObject("Coin", coins)->AddComponent<runner::ItemInformation>();
       pool->listTypeTerrain.push_back(t);
     }
     for (const auto& codes : scenes) pool->listSceneTerrain.emplace_back(codes);
@@ -57,18 +58,18 @@ class TrackFixture : public GameFixture {
   float Z(size_t i) const { return track->listShowTerrain[i]->GetObject().LocalPosition().z; }
 
   void SetUp() override {
-    Modules::ResetGame();
-    Modules::gameGuide = "NO";
-    Modules::indexTypeTerrain = Modules::indexRunTerrain = 0;
-    Modules::pointRunTerrain = 0;
-    Modules::listCodeTerrain.clear();
-    Modules::useBonus = false;
+    core::Modules::ResetGame();
+    core::Modules::gameGuide = "NO";
+    core::Modules::indexTypeTerrain = core::Modules::indexRunTerrain = 0;
+    core::Modules::pointRunTerrain = 0;
+    core::Modules::listCodeTerrain.clear();
+    core::Modules::useBonus = false;
     Object* poolObject = e.CreateObject("PoolTerrains");
     pool = poolObject->AddComponent<CreatePoolTerrains>();
-    Modules::poolTerrains = poolObject;
+    core::Modules::poolTerrains = poolObject;
     track = e.CreateObject("Main Camera")->AddComponent<TerrainController>();
   }
-  void TearDown() override { Modules::poolTerrains = nullptr; }
+  void TearDown() override { core::Modules::poolTerrains = nullptr; }
 
   Engine e;
   CreatePoolTerrains* pool = nullptr;
@@ -109,13 +110,13 @@ TEST_F(TrackFixture, SegmentsOfDifferentLengthsMeetEdgeToEdge) {
 TEST_F(TrackFixture, TheTrackMovesRecyclesAtMostOneSegmentAFrameAndScores) {
   Build({{"A", 10, {}, 0}, {"B", 10, {}, 0}}, {{"A", "B", "A", "B", "A", "B"}}, {0});
   track->ResetTerrain();
-  Modules::statusGame = StatusGame::play;
-  Modules::speedGame = 1;
+  core::Modules::statusGame = core::StatusGame::play;
+  core::Modules::speedGame = 1;
   e.Frame(1.0);  // a long frame: moves 0.75 m (cut to a third of a second: 0.25 m)
   EXPECT_NEAR(Z(0), -0.25f, 1e-4);
-  EXPECT_NEAR(Modules::scorePlayer, 0.25f, 1e-4);
+  EXPECT_NEAR(core::Modules::scorePlayer, 0.25f, 1e-4);
   // Move the whole track 60 m back: only one segment may be recycled per frame.
-  for (auto* t : track->listShowTerrain) t->GetObject().SetLocalPosition(t->GetObject().LocalPosition() - engine::Vector3{0, 0, 60});
+  for (auto* t : track->listShowTerrain) t->GetObject().SetLocalPosition(t->GetObject().LocalPosition() - platform::engine::Vector3{0, 0, 60});
   e.Frame(1.0 / 60);
   EXPECT_EQ(track->listShowTerrain.size(), 4u);
   EXPECT_EQ(track->runCodeTerrain, 5);
@@ -125,27 +126,27 @@ TEST_F(TrackFixture, TheTrackMovesRecyclesAtMostOneSegmentAFrameAndScores) {
 TEST_F(TrackFixture, TheScoreIsShownWithSevenDigitsAndTheMultiplier) {
   Build({{"A", 10, {}, 0}}, {{"A", "A", "A", "A", "A"}}, {0});
   track->ResetTerrain();
-  Modules::statusGame = StatusGame::play;
-  Modules::speedGame = 1;
-  Modules::xPointPlayer = 2;
-  Modules::scorePlayer = 1233.5f;
+  core::Modules::statusGame = core::StatusGame::play;
+  core::Modules::speedGame = 1;
+  core::Modules::xPointPlayer = 2;
+  core::Modules::scorePlayer = 1233.5f;
   e.Frame(0);  // no motion, no score
-  Modules::scorePlayer = 1234.0f;
+  core::Modules::scorePlayer = 1234.0f;
   e.Frame(1.0 / 60);
-  EXPECT_NEAR(Modules::scorePlayer, 1234.0f + 0.75f / 60 * 2, 1e-3);
+  EXPECT_NEAR(core::Modules::scorePlayer, 1234.0f + 0.75f / 60 * 2, 1e-3);
   EXPECT_STREQ(track->ScoreText(), "0001234");
 }
 
 TEST_F(TrackFixture, TheGuideCyclesThroughTheFirstFourSegmentsWithoutScore) {
   Build({{"A", 10, {}, 0}, {"B", 10, {}, 0}, {"C", 10, {}, 0}}, {{"A", "B", "C", "A", "B", "C", "A"}}, {0});
-  Modules::gameGuide = "YES";
+  core::Modules::gameGuide = "YES";
   track->ResetTerrain();
   EXPECT_EQ(ShownCodes(), (std::vector<std::string>{"A", "B", "C", "A"}));
   track->AddNewTerrain(false);
   EXPECT_EQ(ShownCodes().back(), "A") << "position 4 wraps to 0 during the guide";
-  Modules::statusGame = StatusGame::play;
+  core::Modules::statusGame = core::StatusGame::play;
   e.Frame(1.0 / 60);
-  EXPECT_EQ(Modules::scorePlayer, 0);
+  EXPECT_EQ(core::Modules::scorePlayer, 0);
 }
 
 TEST_F(TrackFixture, TheRoadWrapsAtTheEndOfItsListExceptOnTheBonusRoad) {
@@ -155,7 +156,7 @@ TEST_F(TrackFixture, TheRoadWrapsAtTheEndOfItsListExceptOnTheBonusRoad) {
   EXPECT_EQ(track->runCodeTerrain, 5);
   track->AddNewTerrain(false);
   EXPECT_EQ(ShownCodes().back(), "A") << "wrapped to position 0";
-  Modules::useBonus = true;
+  core::Modules::useBonus = true;
   track->runCodeTerrain = 5;
   const size_t before = track->listShowTerrain.size();
   track->AddNewTerrain(false);
@@ -169,7 +170,7 @@ TEST_F(TrackFixture, VariantsAreDrawnByChanceButNeverFromTheNextSegmentsOfTheRoa
   track->ResetTerrain();
   EXPECT_EQ(ShownCodes()[0], "V") << "with 100 % a free variant is always shown";
   // Scene 1: the only V is at position 2, inside the protected window of the next four segments.
-  Modules::indexTypeTerrain = 1;
+  core::Modules::indexTypeTerrain = 1;
   track->ResetTerrain();
   EXPECT_EQ(ShownCodes()[0], "A");
 }
@@ -178,7 +179,7 @@ TEST_F(TrackFixture, ResumeCodesReplayTheRecordedVariantsThenNormalPlayResumes) 
   Build({{"A00", 10, {"B01", "C02"}, 0}, {"B01", 10, {}, 0}, {"C02", 10, {}, 0}, {"A07", 10, {"C02"}, 0},
          {"D00", 10, {}, 0}},
         {{"A00", "A07", "A00", "A00", "A00", "D00", "D00", "D00", "B01", "C02", "C02"}}, {0});
-  Modules::listCodeTerrain = "B01;A00;C02;A07";
+  core::Modules::listCodeTerrain = "B01;A00;C02;A07";
   track->ResetTerrain();
   EXPECT_EQ(ShownCodes(), (std::vector<std::string>{"B01", "A07", "C02", "A00"}))
       << "a recorded code is shown where it is a variant of the default, else the default";
@@ -188,24 +189,24 @@ TEST_F(TrackFixture, ResumeCodesReplayTheRecordedVariantsThenNormalPlayResumes) 
 TEST_F(TrackFixture, TheSpeedRampStepsEveryThreeSecondsInPlayAndStopsAboveTheCap) {
   Build({{"A", 10, {}, 0}}, {{"A", "A", "A", "A", "A"}}, {0});
   track->ResetTerrain();
-  Modules::statusGame = StatusGame::play;
-  Modules::speedGame = 0.78f;
+  core::Modules::statusGame = core::StatusGame::play;
+  core::Modules::speedGame = 0.78f;
   for (int i = 0; i < 60 * 3; ++i) e.Frame(1.0 / 60);
-  EXPECT_NEAR(Modules::speedGame, 0.781f, 1e-5);
+  EXPECT_NEAR(core::Modules::speedGame, 0.781f, 1e-5);
   for (int i = 0; i < 60 * 3; ++i) e.Frame(1.0 / 60);
-  EXPECT_NEAR(Modules::speedGame, 0.782f, 1e-5);
-  Modules::speedGame = 1.5005f;
+  EXPECT_NEAR(core::Modules::speedGame, 0.782f, 1e-5);
+  core::Modules::speedGame = 1.5005f;
   for (int i = 0; i < 60 * 3; ++i) e.Frame(1.0 / 60);
-  EXPECT_FLOAT_EQ(Modules::speedGame, 1.5f);
+  EXPECT_FLOAT_EQ(core::Modules::speedGame, 1.5f);
   EXPECT_FALSE(track->IsInvoking("UpdateSpeedMap")) << "the ramp ends";
 }
 
 TEST_F(TrackFixture, TheGameOverSlideMovesAQuarterMetreAFrameForThirteenFrames) {
   Build({{"A", 10, {}, 0}}, {{"A", "A", "A", "A", "A"}}, {0});
   track->ResetTerrain();
-  Modules::statusGame = StatusGame::over;
+  core::Modules::statusGame = core::StatusGame::over;
   int frames = 0;
-  while (!Modules::runGameOverEffect && frames < 100) {
+  while (!core::Modules::runGameOverEffect && frames < 100) {
     e.Frame(frames % 2 ? 1.0 / 30 : 1.0 / 144);  // independent of the frame rate
     ++frames;
   }
@@ -218,11 +219,11 @@ TEST_F(TrackFixture, TheBonusSceneRunsBackwardThenTurnsAtItsFirstSegment) {
         {{"N", "N", "N", "N", "N"}, {"N", "N", "N", "N", "N"}, {"B0", "B1", "B2", "B1", "B2", "B1", "B2"}}, {0, 1},
         {2});
   track->ResetTerrain();
-  Modules::speedGame = 1.2f;
+  core::Modules::speedGame = 1.2f;
   track->SetBonusScene();
   EXPECT_EQ(track->runFront, -1);
   EXPECT_EQ(track->indexScenesNow, 2);
-  EXPECT_FLOAT_EQ(Modules::speedGame, 0);
+  EXPECT_FLOAT_EQ(core::Modules::speedGame, 0);
   ASSERT_EQ(track->listShowTerrain.size(), 5u);
   EXPECT_EQ(ShownCodes()[0], "B2") << "the scene's last segment first, at z 0";
   EXPECT_FLOAT_EQ(Z(0), 0);
@@ -233,8 +234,8 @@ TEST_F(TrackFixture, TheBonusSceneRunsBackwardThenTurnsAtItsFirstSegment) {
   EXPECT_EQ(ShownCodes().back(), "B0");
   track->AddNewTerrain(false);  // position -1: the turn
   EXPECT_EQ(track->runFront, 1);
-  EXPECT_TRUE(Modules::startBonusRoad);
-  EXPECT_FLOAT_EQ(Modules::speedGame, 1.2f) << "the speed saved at the start of the bonus scene";
+  EXPECT_TRUE(core::Modules::startBonusRoad);
+  EXPECT_FLOAT_EQ(core::Modules::speedGame, 1.2f) << "the speed saved at the start of the bonus scene";
   EXPECT_EQ(ShownCodes().front(), "B0") << "the shown list is reversed";
 
   track->SetNewScene(-1);
@@ -259,7 +260,7 @@ TEST_F(TrackFixture, TheResumePointInABonusSceneIsTheStartOfSceneZero) {
 TEST_F(TrackFixture, TheResumePointWalksBackToASegmentTheMenuCanShow) {
   Build({{"M", 10, {}, 0, true}, {"X", 10, {}, 0, false}},
         {{"M", "X", "X", "X", "X", "X", "X", "X"}}, {0});
-  Modules::indexRunTerrain = 2;  // the track starts on X, X, X, X
+  core::Modules::indexRunTerrain = 2;  // the track starts on X, X, X, X
   track->ResetTerrain();
   const auto p = track->GetPointRunTerrain();
   EXPECT_EQ(p.index, 0) << "the nearest lower position that supports the menu";
@@ -272,11 +273,12 @@ TEST_F(TrackFixture, DeferredResetsShowTheDisplaysAFewObjectsAFrame) {
   TerrainInformation* first = track->listShowTerrain[0];
   TerrainInformation* second = track->listShowTerrain[1];
   EXPECT_FALSE(first->startReset) << "the first segment is reset at once";
-  EXPECT_EQ(first->listDisplays[0]->GetComponent<ItemInformation>()->passes, 1);
+  EXPECT_EQ(first->listDisplays[0]->GetComponent<runner::ItemInformation>()->passes, 1);
   EXPECT_TRUE(second->startReset);
   e.Frame(1.0 / 60);
   EXPECT_FALSE(second->startReset);
-  EXPECT_EQ(second->listDisplays[0]->GetComponent<ItemInformation>()->passes, 1);
+  EXPECT_EQ(second->listDisplays[0]->GetComponent<runner::ItemInformation>()->passes, 1);
 }
 
 }  // namespace
+}  // namespace track::test

@@ -29,8 +29,9 @@
 #include <set>
 #include <sstream>
 
-using engine::Object;
-using engine::Vector3;
+namespace track::test {
+using platform::engine::Object;
+using platform::engine::Vector3;
 namespace fs = std::filesystem;
 
 namespace {
@@ -51,14 +52,14 @@ constexpr float kPhysicsStep = 0.02f;
 constexpr float kRangeRunObj = 100;         // an oncoming obstacle starts moving this far ahead
 constexpr float kStep = 0.25f;              // the fairness walk's step along z
 
-int Layer(const char* name) { return engine::Layers::NameToLayer(name); }
+int Layer(const char* name) { return platform::engine::Layers::NameToLayer(name); }
 
 struct Box {
   float x0 = 0, x1 = 0, y0 = 0, y1 = 0, z0 = 0, z1 = 0;
 };
 
 // The world box of an object's box collider (templates stand at the origin).
-Box WorldBox(const Object& o, const engine::BoxCollider& c) {
+Box WorldBox(const Object& o, const platform::physics::BoxCollider& c) {
   Box b{1e9f, -1e9f, 1e9f, -1e9f, 1e9f, -1e9f};
   for (int i = 0; i < 8; ++i) {
     const Vector3 local = c.center + Vector3{(i & 1 ? 0.5f : -0.5f) * c.size.x, (i & 2 ? 0.5f : -0.5f) * c.size.y,
@@ -245,15 +246,15 @@ class Fairness {
 
 // ---- reading a template ---------------------------------------------------------------------------
 
-void CollectObstacles(Object* root, const BarrierController* controller, std::vector<Obstacle>& out) {
+void CollectObstacles(Object* root, const runner::BarrierController* controller, std::vector<Obstacle>& out) {
   Walk(root, [&](Object& o) {
-    auto* info = o.GetComponent<BarrierInformation>();
-    auto* box = o.GetComponent<engine::BoxCollider>();
+    auto* info = o.GetComponent<runner::BarrierInformation>();
+    auto* box = o.GetComponent<platform::physics::BoxCollider>();
     if (!info || !box) return;
     Obstacle ob;
     ob.name = o.Name();
     ob.box = WorldBox(o, *box);
-    if (info->typeBarrier == TypeBarrier::neverFall) {
+    if (info->typeBarrier == runner::TypeBarrier::neverFall) {
       ob.ramp = true;
       const Vector3 top{box->center.x, box->center.y + 0.5f * box->size.y, box->center.z};
       Vector3 a = o.TransformPoint(top - Vector3{0, 0, 0.5f * box->size.z});
@@ -290,19 +291,19 @@ std::vector<Layout> Layouts(const TerrainInformation& info) {
   Walk(&root, [&](Object& o) {
     if (Under(&o, info.containDisplays) || Under(&o, info.containInsteads) || Under(&o, info.coinDisplays) ||
         Under(&o, info.coinInsteads)) return;
-    if (o.GetComponent<BarrierInformation>() && o.GetComponent<engine::BoxCollider>()) {
-      CollectObstacles(&o, o.GetComponentInParent<BarrierController>(), fixed);
+    if (o.GetComponent<runner::BarrierInformation>() && o.GetComponent<platform::physics::BoxCollider>()) {
+      CollectObstacles(&o, o.GetComponentInParent<runner::BarrierController>(), fixed);
     }
   });
   for (size_t i = 0; info.containDisplays && i < info.containDisplays->ChildCount(); ++i) {
     Object* entry = info.containDisplays->Child(i);
-    auto* barrier = entry->GetComponent<BarrierController>();
-    auto* item = entry->GetComponent<ItemInformation>();
+    auto* barrier = entry->GetComponent<runner::BarrierController>();
+    auto* item = entry->GetComponent<runner::ItemInformation>();
     Object* other = barrier ? barrier->objectOther : item ? item->objectOther : nullptr;
     const int percent = barrier ? barrier->percentShow : item ? item->percentShow : 100;
     std::vector<Obstacle> own, alt;
     if (barrier) CollectObstacles(entry, barrier, own);
-    if (other) CollectObstacles(other, other->GetComponent<BarrierController>(), alt);
+    if (other) CollectObstacles(other, other->GetComponent<runner::BarrierController>(), alt);
     if (percent >= 100) fixed.insert(fixed.end(), own.begin(), own.end());
     else if (percent <= 0) fixed.insert(fixed.end(), alt.begin(), alt.end());
     else if (!own.empty() || !alt.empty()) choices.push_back({entry->Name(), own, alt});
@@ -326,8 +327,8 @@ std::vector<Box> GroundOf(Object& root) {
   std::vector<Box> ground;
   const int terrain = Layer("ZOD-Terrain");
   Walk(&root, [&](Object& o) {
-    auto* box = o.GetComponent<engine::BoxCollider>();
-    if (box && !box->isTrigger && o.Layer() == terrain && !o.GetComponent<BarrierInformation>()) {
+    auto* box = o.GetComponent<platform::physics::BoxCollider>();
+    if (box && !box->isTrigger && o.Layer() == terrain && !o.GetComponent<runner::BarrierInformation>()) {
       ground.push_back(WorldBox(o, *box));
     }
   });
@@ -343,25 +344,25 @@ std::vector<T*> All(Object& root) {
 
 // ---- fixtures -------------------------------------------------------------------------------------
 
-class CatalogueTest : public GameFixture {
+class CatalogueTest : public core::test::GameFixture {
  protected:
   static void SetUpTestSuite() {
-    engine::RegisterClass<engine::BoxCollider>();
-    engine::RegisterClass<TerrainInformation>();
-    engine::RegisterClass<BarrierInformation>();
-    engine::RegisterClass<BarrierController>();
-    engine::RegisterClass<ItemInformation>();
-    engine::RegisterClass<BonusRoadDown>();
-    engine::RegisterClass<ChangeLightFence>();  // the road-side signal lights and their lamps
-    engine::RegisterRenderClasses();
+    platform::engine::RegisterClass<platform::physics::BoxCollider>();
+    platform::engine::RegisterClass<TerrainInformation>();
+    platform::engine::RegisterClass<runner::BarrierInformation>();
+    platform::engine::RegisterClass<runner::BarrierController>();
+    platform::engine::RegisterClass<runner::ItemInformation>();
+    platform::engine::RegisterClass<BonusRoadDown>();
+    platform::engine::RegisterClass<ChangeLightFence>();  // the road-side signal lights and their lamps
+    platform::render::RegisterRenderClasses();
   }
   void SetUp() override {
     parent = e.CreateObject("TrackTemplates");
     parent->SetActive(false);
   }
 
-  engine::Engine e;
-  engine::SceneData data{e};
+  platform::engine::Engine e;
+  platform::engine::SceneData data{e};
   Object* parent = nullptr;
   TrackCatalogue catalogue;
 };
@@ -382,10 +383,10 @@ class RealCatalogueTest : public CatalogueTest {
     }
     return codes;
   }
-  int CountItems(const std::set<std::string>& codes, TypeItems kind) {
+  int CountItems(const std::set<std::string>& codes, core::TypeItems kind) {
     int n = 0;
     for (const std::string& code : codes) {
-      for (auto* item : All<ItemInformation>(*catalogue.FindSegment(code)->object)) n += item->typeItem == kind;
+      for (auto* item : All<runner::ItemInformation>(*catalogue.FindSegment(code)->object)) n += item->typeItem == kind;
     }
     return n;
   }
@@ -471,7 +472,7 @@ TEST_F(RealCatalogueTest, GroundObstaclesAndItemsSitOnTheirLayers) {
     EXPECT_TRUE(info.listObjectChilds.empty()) << code << ": the fairness walk does not read listObjectChilds";
     for (size_t i = 0; i < info.containDisplays->ChildCount(); ++i) {
       Object* entry = info.containDisplays->Child(i);
-      EXPECT_TRUE(entry->GetComponent<BarrierController>() || entry->GetComponent<ItemInformation>())
+      EXPECT_TRUE(entry->GetComponent<runner::BarrierController>() || entry->GetComponent<runner::ItemInformation>())
           << code << "/" << entry->Name() << " is shown but never set up";
     }
     for (size_t i = 0; i < info.coinDisplays->ChildCount(); ++i) {
@@ -479,17 +480,17 @@ TEST_F(RealCatalogueTest, GroundObstaclesAndItemsSitOnTheirLayers) {
     }
     Walk(s.object, [&](Object& o) {
       const std::string where = code + "/" + o.Name();
-      auto* box = o.GetComponent<engine::BoxCollider>();
-      if (o.GetComponent<BarrierInformation>()) {
+      auto* box = o.GetComponent<platform::physics::BoxCollider>();
+      if (o.GetComponent<runner::BarrierInformation>()) {
         EXPECT_EQ(o.Layer(), barrier) << where;
         EXPECT_TRUE(box && !box->isTrigger) << where << ": an obstacle needs a solid collider";
-      } else if (o.GetComponent<ItemInformation>()) {
+      } else if (o.GetComponent<runner::ItemInformation>()) {
         EXPECT_EQ(o.Layer(), itemLayer) << where;
         EXPECT_TRUE(box && box->isTrigger) << where << ": items are picked up through a trigger";
       } else if (box && !box->isTrigger) {
         EXPECT_EQ(o.Layer(), terrain) << where << ": a solid collider without obstacle data is ground";
       }
-      if (o.GetComponent<BarrierController>()) {
+      if (o.GetComponent<runner::BarrierController>()) {
         EXPECT_EQ(o.Layer(), barrier) << where;
       }
     });
@@ -512,24 +513,24 @@ TEST_F(RealCatalogueTest, GroundObstaclesAndItemsSitOnTheirLayers) {
 
 TEST_F(RealCatalogueTest, ItemsPowerUpsBalloonsAndTheBonusRoad) {
   const auto normal = CodesOf(false), bonus = CodesOf(true);
-  EXPECT_GE(CountItems(normal, TypeItems::balloon), 2) << "balloon spots on the normal roads";
-  EXPECT_GE(CountItems(normal, TypeItems::roadBonus), 1) << "an entry to the bonus road";
-  EXPECT_GE(CountItems(bonus, TypeItems::boxBonus), 1) << "the reward box";
-  EXPECT_EQ(CountItems(normal, TypeItems::boxBonus), 0) << "the reward box belongs to the bonus road";
-  EXPECT_EQ(CountItems(bonus, TypeItems::roadBonus) + CountItems(bonus, TypeItems::balloon), 0);
-  std::set<TypeItems> powerUps;
+  EXPECT_GE(CountItems(normal, core::TypeItems::balloon), 2) << "balloon spots on the normal roads";
+  EXPECT_GE(CountItems(normal, core::TypeItems::roadBonus), 1) << "an entry to the bonus road";
+  EXPECT_GE(CountItems(bonus, core::TypeItems::boxBonus), 1) << "the reward box";
+  EXPECT_EQ(CountItems(normal, core::TypeItems::boxBonus), 0) << "the reward box belongs to the bonus road";
+  EXPECT_EQ(CountItems(bonus, core::TypeItems::roadBonus) + CountItems(bonus, core::TypeItems::balloon), 0);
+  std::set<core::TypeItems> powerUps;
   for (const auto& s : catalogue.Segments()) {
     const std::string code = Info(s).codeTerrain;
     int coins = 0;
-    for (auto* item : All<ItemInformation>(*s.object)) {
+    for (auto* item : All<runner::ItemInformation>(*s.object)) {
       const std::string where = code + "/" + item->GetObject().Name();
-      coins += item->typeItem == TypeItems::coin;
-      EXPECT_EQ(item->GetObject().ChildCount() > 0, item->typeItem < TypeItems::nextGate || item->typeItem == TypeItems::roadBonus ||
-                                                         item->typeItem == TypeItems::boxBonus)
+      coins += item->typeItem == core::TypeItems::coin;
+      EXPECT_EQ(item->GetObject().ChildCount() > 0, item->typeItem < core::TypeItems::nextGate || item->typeItem == core::TypeItems::roadBonus ||
+                                                         item->typeItem == core::TypeItems::boxBonus)
           << where << ": a visible item shows its model as its first child, a marker has none";
-      if (item->typeItem == TypeItems::coin) continue;
+      if (item->typeItem == core::TypeItems::coin) continue;
       if (Under(&item->GetObject(), Info(s).containDisplays)) powerUps.insert(item->typeItem);
-      if (item->percentShow < 100 && item->typeItem != TypeItems::balloon) {
+      if (item->percentShow < 100 && item->typeItem != core::TypeItems::balloon) {
         EXPECT_NE(item->objectOther, nullptr) << where << ": a power-up shown by chance has an alternative";
       }
       if (item->objectOther) {
@@ -541,7 +542,7 @@ TEST_F(RealCatalogueTest, ItemsPowerUpsBalloonsAndTheBonusRoad) {
     if (s.theme == "bonus") {
       int tiles = 0;
       Walk(s.object, [&](Object& o) {
-        if (o.GetComponent<engine::BoxCollider>() && o.Layer() == Layer("ZOD-Terrain")) {
+        if (o.GetComponent<platform::physics::BoxCollider>() && o.Layer() == Layer("ZOD-Terrain")) {
           EXPECT_EQ(o.Name(), "BonusRoadDown") << code << ": the bonus road is made of sinking tiles";
           ++tiles;
         }
@@ -550,7 +551,7 @@ TEST_F(RealCatalogueTest, ItemsPowerUpsBalloonsAndTheBonusRoad) {
       EXPECT_FALSE(Info(s).supportMenu) << code << ": the menu never stands on the bonus road";
     }
   }
-  for (TypeItems kind : {TypeItems::magnet, TypeItems::sneaker, TypeItems::jetpack, TypeItems::hoverboard}) {
+  for (core::TypeItems kind : {core::TypeItems::magnet, core::TypeItems::sneaker, core::TypeItems::jetpack, core::TypeItems::hoverboard}) {
     EXPECT_TRUE(powerUps.count(kind)) << "power-up " << static_cast<int>(kind) << " is never on the road";
   }
 }
@@ -558,10 +559,10 @@ TEST_F(RealCatalogueTest, ItemsPowerUpsBalloonsAndTheBonusRoad) {
 TEST_F(RealCatalogueTest, EveryKindOfObstacleIsOnTheRoad) {
   int low = 0, high = 0, trains = 0, oncoming = 0, ramps = 0, blocks = 0, walls = 0, slowing = 0, byChance = 0;
   for (const auto& s : catalogue.Segments()) {
-    for (auto* b : All<BarrierInformation>(*s.object)) {
+    for (auto* b : All<runner::BarrierInformation>(*s.object)) {
       const Object& o = b->GetObject();
-      const Box w = WorldBox(o, *o.GetComponent<engine::BoxCollider>());
-      const auto* controller = o.GetComponentInParent<BarrierController>();
+      const Box w = WorldBox(o, *o.GetComponent<platform::physics::BoxCollider>());
+      const auto* controller = o.GetComponentInParent<runner::BarrierController>();
       if (b->isWallLeft || b->isWallRight) {
         ++walls;
         EXPECT_TRUE(b->neverDestroy) << o.Name() << ": a hoverboard save never removes the side walls";
@@ -572,8 +573,8 @@ TEST_F(RealCatalogueTest, EveryKindOfObstacleIsOnTheRoad) {
       EXPECT_NEAR(controller->lengthBarrier, w.z1 - w.z0, 0.2f)  // a ramp's box is tilted: a little longer
           << Info(s).codeTerrain << "/" << o.Name() << ": lengthBarrier is the obstacle's length";
       byChance += controller->percentShow < 100;
-      if (b->typeBarrier == TypeBarrier::neverFall) ++ramps;
-      else if (b->typeBarrier == TypeBarrier::slowSpeed) ++slowing;
+      if (b->typeBarrier == runner::TypeBarrier::neverFall) ++ramps;
+      else if (b->typeBarrier == runner::TypeBarrier::slowSpeed) ++slowing;
       else if (controller->speedMove > 0) {
         ++oncoming;
         EXPECT_FALSE(controller->audioHorn.empty()) << o.Name() << ": an oncoming train sounds its horn";
@@ -602,16 +603,16 @@ TEST_F(RealCatalogueTest, SegmentsThatCannotStartTheMenuSaySo) {
     const auto& info = Info(s);
     if (s.theme == "bonus") continue;
     bool unfit = false;
-    for (auto* item : All<ItemInformation>(*s.object)) {
-      unfit |= item->typeItem == TypeItems::startTunner || item->typeItem == TypeItems::endTunner ||
-               item->typeItem == TypeItems::roadBonus;
+    for (auto* item : All<runner::ItemInformation>(*s.object)) {
+      unfit |= item->typeItem == core::TypeItems::startTunner || item->typeItem == core::TypeItems::endTunner ||
+               item->typeItem == core::TypeItems::roadBonus;
     }
-    for (auto* b : All<BarrierInformation>(*s.object)) {
+    for (auto* b : All<runner::BarrierInformation>(*s.object)) {
       const Object& o = b->GetObject();
-      auto* box = o.GetComponent<engine::BoxCollider>();
+      auto* box = o.GetComponent<platform::physics::BoxCollider>();
       if (b->isWallLeft || b->isWallRight || !box) continue;
       const Box w = WorldBox(o, *box);
-      unfit |= b->typeBarrier == TypeBarrier::neverFall || (w.y1 > kJumpClear && w.y1 <= kRoofMax && w.y0 < kRollClear);
+      unfit |= b->typeBarrier == runner::TypeBarrier::neverFall || (w.y1 > kJumpClear && w.y1 <= kRoofMax && w.y0 < kRollClear);
     }
     EXPECT_EQ(info.supportMenu, !unfit) << info.codeTerrain;
   }
@@ -704,8 +705,8 @@ class BadCatalogueTest : public CatalogueTest {
   void TearDown() override { fs::remove_all(folder); }
 
  public:  // the spoiling steps of the cases below use these
-  platform::Json Read(const std::string& file) { return *platform::ReadJsonFile((folder / file).string()); }
-  void Write(const std::string& file, const platform::Json& j) { std::ofstream(folder / file) << j.dump(1); }
+  platform::data::Json Read(const std::string& file) { return *platform::data::ReadJsonFile((folder / file).string()); }
+  void Write(const std::string& file, const platform::data::Json& j) { std::ofstream(folder / file) << j.dump(1); }
   void WriteText(const std::string& file, const std::string& text) { std::ofstream(folder / file) << text; }
 
   fs::path folder;
@@ -804,7 +805,7 @@ TEST_F(BadCatalogueTest, BadFilesStopWithTheFileTheEntryAndTheProblem) {
       if (f.path().extension() == ".json") fs::copy_file(f.path(), folder / f.path().filename(), fs::copy_options::overwrite_existing);
     }
     c.spoil(*this);
-    engine::SceneData fresh{e};
+    platform::engine::SceneData fresh{e};
     std::string error;
     EXPECT_FALSE(catalogue.Load(folder.string(), fresh, parent, &error));
     for (const std::string& part : c.message) EXPECT_NE(error.find(part), std::string::npos) << "got: " << error;
@@ -815,7 +816,7 @@ TEST_F(BadCatalogueTest, BadFilesStopWithTheFileTheEntryAndTheProblem) {
   for (const auto& f : fs::directory_iterator(kContent)) {
     if (f.path().extension() == ".json") fs::copy_file(f.path(), folder / f.path().filename(), fs::copy_options::overwrite_existing);
   }
-  engine::SceneData fresh{e};
+  platform::engine::SceneData fresh{e};
   std::string error;
   EXPECT_TRUE(catalogue.Load(folder.string(), fresh, parent, &error)) << error;
 }
@@ -830,3 +831,4 @@ TEST_F(BadCatalogueTest, AnEmptyOrMissingFolderIsRefused) {
 }
 
 }  // namespace
+}  // namespace track::test

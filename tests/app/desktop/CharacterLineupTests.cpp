@@ -24,7 +24,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace app {
+namespace app::test {
 namespace {
 
 constexpr int kWidth = 1120, kHeight = 400;
@@ -44,7 +44,7 @@ class CharacterLineup : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(session.Start(options, &error)) << error;
     ASSERT_TRUE(renderer.Initialize(&error)) << error;
-    engine::Engine& e = session.GetEngine();
+    platform::engine::Engine& e = session.GetEngine();
     for (int i = 0; i < 60 * 20 && e.ActiveSceneName() != "MainGame"; ++i) e.Frame(kFrame);
     ASSERT_EQ(e.ActiveSceneName(), "MainGame");
     for (int i = 0; i < 30; ++i) e.Frame(kFrame);
@@ -52,15 +52,15 @@ class CharacterLineup : public ::testing::Test {
     // (a copy of a template is made from the hidden template all the same).
     for (size_t i = 0; i < e.RootCount(); ++i) e.Root(i)->SetActive(false);
     stage = e.CreateObject("Lineup");
-    engine::Object* eye = e.CreateObject("Eye", stage);
-    camera = eye->AddComponent<engine::Camera>();
-    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    platform::engine::Object* eye = e.CreateObject("Eye", stage);
+    camera = eye->AddComponent<platform::render::Camera>();
+    camera->clearFlags = platform::render::CameraClearFlags::SolidColor;
     camera->backgroundColor = {kBackdrop[0] / 255.0f, kBackdrop[1] / 255.0f, kBackdrop[2] / 255.0f, 1};
     camera->fieldOfView = 30;
     camera->depth = 100;
-    engine::Object* sun = e.CreateObject("Sun", stage);
+    platform::engine::Object* sun = e.CreateObject("Sun", stage);
     sun->SetEulerAngles({40, 160, 0});  // from above the camera, onto the fronts
-    sun->AddComponent<engine::Light>();
+    sun->AddComponent<platform::render::Light>();
   }
   void TearDown() override {
     if (!std::getenv("KEEP_SHOTS")) std::filesystem::remove_all(folder);
@@ -68,16 +68,16 @@ class CharacterLineup : public ::testing::Test {
 
   // Draws the stage and writes it as `name`.png; the pixels from the top row down, RGBA.
   std::vector<std::uint8_t> Draw(const std::string& name) {
-    engine::Engine& e = session.GetEngine();
+    platform::engine::Engine& e = session.GetEngine();
     for (int i = 0; i < 20; ++i) e.Frame(kFrame);
     renderer.Render(e, kWidth, kHeight);
-    engine::RgbaImage image;
+    platform::text::RgbaImage image;
     image.width = kWidth;
     image.height = kHeight;
     renderer.ReadPixels(kWidth, kHeight, image.pixels);
     const std::string path = (folder / (name + ".png")).string();
     std::string error;
-    EXPECT_TRUE(engine::TextRasterizer::WritePng(image, path, &error)) << error;
+    EXPECT_TRUE(platform::text::TextRasterizer::WritePng(image, path, &error)) << error;
     std::printf("lineup picture: %s\n", path.c_str());
     return image.pixels;
   }
@@ -122,24 +122,24 @@ class CharacterLineup : public ::testing::Test {
     }
   }
 
-  gl::test::GlTestContext context{kWidth, kHeight};
+  platform::gl::test::GlTestContext context{kWidth, kHeight};
   GameSession session;
-  gl::GlRenderer renderer;
+  platform::gl::GlRenderer renderer;
   std::filesystem::path folder;
-  engine::Object* stage = nullptr;
-  engine::Camera* camera = nullptr;
+  platform::engine::Object* stage = nullptr;
+  platform::render::Camera* camera = nullptr;
 };
 
 TEST_F(CharacterLineup, TheSevenCharactersStandSideBySideEachInItsOwnBuildAndColours) {
-  engine::Engine& e = session.GetEngine();
-  const auto& heroes = Modules::listHeroUse;
+  platform::engine::Engine& e = session.GetEngine();
+  const auto& heroes = core::Modules::listHeroUse;
   ASSERT_EQ(heroes.size(), 7u);
   for (size_t i = 0; i < heroes.size(); ++i) {
-    engine::Object* hero = e.Instantiate(*heroes[i], stage);
+    platform::engine::Object* hero = e.Instantiate(*heroes[i], stage);
     hero->SetActive(true);
     hero->SetLocalPosition({(static_cast<float>(i) - 3.0f) * 1.6f, 0, 0});
     hero->SetLocalEulerAngles({0, 180, 0});  // facing the camera
-    auto* runner = hero->GetComponent<HeroController>();
+    auto* runner = hero->GetComponent<runner::HeroController>();
     ASSERT_NE(runner, nullptr);
     runner->SetupShowMenu(2);
     runner->PlayClip(runner->aniIdleMenu, 1, true);
@@ -149,11 +149,11 @@ TEST_F(CharacterLineup, TheSevenCharactersStandSideBySideEachInItsOwnBuildAndCol
 }
 
 TEST_F(CharacterLineup, TheTenBoardsLieSideBySideEachWithItsOwnOutlineAndColours) {
-  engine::Engine& e = session.GetEngine();
-  const auto& boards = Modules::listSkisUse;
+  platform::engine::Engine& e = session.GetEngine();
+  const auto& boards = core::Modules::listSkisUse;
   ASSERT_EQ(boards.size(), 10u);
   for (size_t i = 0; i < boards.size(); ++i) {
-    engine::Object* board = e.Instantiate(*boards[i], stage);
+    platform::engine::Object* board = e.Instantiate(*boards[i], stage);
     board->SetActive(true);
     board->SetLocalPosition({(static_cast<float>(i) - 4.5f) * 1.05f, 0, 0});
   }
@@ -164,4 +164,4 @@ TEST_F(CharacterLineup, TheTenBoardsLieSideBySideEachWithItsOwnOutlineAndColours
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace app::test

@@ -13,7 +13,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace app {
+namespace app::test {
 namespace {
 
 std::string TempPath(const std::string& name) {
@@ -34,7 +34,7 @@ int RunGame(const std::string& arguments, const std::string& environment = "") {
 TEST(DesktopGame, HasDesktopAnswersWhetherAWindowCanOpen) {
   const char* display = std::getenv("DISPLAY");
   if (!(display && *display)) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  const bool canOpen = platform::SdlWindow::CanOpen();
+  const bool canOpen = platform::window::SdlWindow::CanOpen();
   EXPECT_EQ(RunGame("--has-desktop"), canOpen ? 0 : 1);
 }
 
@@ -65,4 +65,4 @@ TEST(DesktopGame, ATapOnThePlayButtonStartsTheRunAndTheButtonGoes) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace app::test

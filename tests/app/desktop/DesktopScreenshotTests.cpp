@@ -26,7 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace app {
+namespace app::test {
 namespace {
 
 // An X server of our own on a free display number, stopped with the test.
@@ -231,7 +231,6 @@ TEST_P(DesktopScreenshot, TheMenuShowsTheRoadAndItsPlayButton) {
   EXPECT_LT(FlatShare(menu, 0, 0, w, h / 4, &colour), 0.9);
   EXPECT_GT(menu.Count(0, h / 2, w, h, IsRoadGrey), w * h / 10) << "the road under the button";
 }
-
 
 // A button of the canvas (centre and size in canvas units, y up from the centre of the 480 x 800
 // screen) as a box of the picture (from the top row).
@@ -575,4 +574,4 @@ INSTANTIATE_TEST_SUITE_P(Displays, DesktopScreenshot, ::testing::Values(Display:
                          [](const auto& info) { return info.param == Display::None ? "NoDisplay" : "Xvfb"; });
 
 }  // namespace
-}  // namespace app
+}  // namespace app::test

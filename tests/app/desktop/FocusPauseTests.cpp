@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-namespace app {
+namespace app::test {
 namespace {
 
 class FocusPauseTest : public ::testing::Test {
@@ -29,8 +29,8 @@ class FocusPauseTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) session.GetEngine().Frame(1.0 / 60);
   }
   void Tap(float x, float y) {
-    for (auto kind : {engine::InputEventKind::PointerDown, engine::InputEventKind::PointerUp}) {
-      engine::InputEvent e;
+    for (auto kind : {platform::engine::InputEventKind::PointerDown, platform::engine::InputEventKind::PointerUp}) {
+      platform::engine::InputEvent e;
       e.kind = kind;
       e.position = {x, y};
       session.GetEngine().GetInput().Queue(e);
@@ -38,7 +38,7 @@ class FocusPauseTest : public ::testing::Test {
     }
   }
   bool PauseDialogShown() {
-    engine::Component* dialog = session.GetEngine().FindComponentByClass("MessagePauseGame");
+    platform::engine::Component* dialog = session.GetEngine().FindComponentByClass("MessagePauseGame");
     return dialog && dialog->IsActiveAndEnabled();
   }
 
@@ -51,14 +51,14 @@ TEST_F(FocusPauseTest, ARunInPlayPausesWithItsDialogAndTheMenuIsLeftAlone) {
   PauseRunOnFocusLoss(session.GetEngine());
   Frames(1);
   EXPECT_FALSE(PauseDialogShown()) << "the menu has no run to pause";
-  EXPECT_GT(engine::Time::TimeScale(), 0);
+  EXPECT_GT(platform::engine::Time::TimeScale(), 0);
 
   Tap(240, 180);  // the play button
   Frames(120);
-  ASSERT_GT(engine::Time::TimeScale(), 0);
+  ASSERT_GT(platform::engine::Time::TimeScale(), 0);
   EXPECT_TRUE(PauseRunOnFocusLoss(session.GetEngine()));
   Frames(1);
-  EXPECT_EQ(engine::Time::TimeScale(), 0);
+  EXPECT_EQ(platform::engine::Time::TimeScale(), 0);
   EXPECT_TRUE(PauseDialogShown());
   // A second focus loss while paused changes nothing.
   EXPECT_FALSE(PauseRunOnFocusLoss(session.GetEngine()));
@@ -66,4 +66,4 @@ TEST_F(FocusPauseTest, ARunInPlayPausesWithItsDialogAndTheMenuIsLeftAlone) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace app::test

@@ -8,9 +8,10 @@
 
 #include <string>
 
+namespace platform::ads::test {
 namespace {
 
-using platform::HouseAdCatalogue;
+using ads::HouseAdCatalogue;
 
 constexpr const char* kBase = "http://127.0.0.1:8080/game/sponsors.json";
 
@@ -46,7 +47,7 @@ TEST(HouseAdCatalogueTest, CardsAreCheckedOneByOne) {
   EXPECT_EQ(cards[3].picture, "");
   EXPECT_EQ(cards[4].link, "");
   EXPECT_EQ(cards[4].picture, "");
-  EXPECT_EQ(cards[5].background, platform::AdCard{}.background) << "a colour that is no colour keeps the default";
+  EXPECT_EQ(cards[5].background, ads::AdCard{}.background) << "a colour that is no colour keeps the default";
 }
 
 TEST(HouseAdCatalogueTest, TextThatIsNoCatalogueGivesNoCards) {
@@ -74,3 +75,4 @@ TEST(HouseAdCatalogueTest, AddressesAndCappedText) {
 }
 
 }  // namespace
+}  // namespace platform::ads::test

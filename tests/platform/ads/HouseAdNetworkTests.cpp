@@ -18,9 +18,10 @@
 #include <utility>
 #include <vector>
 
+namespace platform::ads::test {
 namespace {
 
-using platform::AdEvent;
+using ads::AdEvent;
 
 std::string PngOf(int width, int height) {
   return platform::test::PngBytes(width, height, std::vector<std::uint8_t>(static_cast<size_t>(width) * height * 4, 90));
@@ -38,20 +39,20 @@ class HouseAdNetworkTest : public ::testing::Test {
 
   void Write(const std::filesystem::path& path, const std::string& bytes) const { std::ofstream(path, std::ios::binary) << bytes; }
 
-  std::unique_ptr<platform::EmbeddedService> StartService() {
-    platform::EmbeddedService::Options options;
+  std::unique_ptr<services::EmbeddedService> StartService() {
+    services::EmbeddedService::Options options;
     options.executable = PLOVANTIX_SERVICES_EXE;
     options.dataDir = (dir / "service").string();
     options.logFile = (dir / "service.log").string();
     options.extraArgs = {"--pages", (dir / "pages").string()};
     std::string error;
-    auto service = platform::EmbeddedService::Start(options, error);
+    auto service = services::EmbeddedService::Start(options, error);
     EXPECT_TRUE(service) << error;
     return service;
   }
 
-  std::unique_ptr<platform::HouseAdNetwork> Network(const std::string& catalogue) {
-    platform::HouseAdNetwork::Settings settings;
+  std::unique_ptr<ads::HouseAdNetwork> Network(const std::string& catalogue) {
+    ads::HouseAdNetwork::Settings settings;
     settings.catalogueAddress = catalogue;
     settings.fallbackFile = (dir / "carried.json").string();
     settings.clock = [this] { return now; };
@@ -60,7 +61,7 @@ class HouseAdNetworkTest : public ::testing::Test {
       return true;
     };
     settings.expirySeconds = 600;
-    auto network = std::make_unique<platform::HouseAdNetwork>(std::move(settings));
+    auto network = std::make_unique<ads::HouseAdNetwork>(std::move(settings));
     network->SetRewardedVideoListener([this](AdEvent event, const std::string&) { videoEvents.push_back(event); });
     network->Initialise();
     return network;
@@ -68,12 +69,12 @@ class HouseAdNetworkTest : public ::testing::Test {
 
   // Polls (moving the clock by `seconds` first) until `done` or about five seconds of waiting.
   template <class Done>
-  bool PollUntil(platform::HouseAdNetwork& network, Done done, double seconds = 0) {
+  bool PollUntil(ads::HouseAdNetwork& network, Done done, double seconds = 0) {
     now += seconds;
     for (int i = 0; i < 250; ++i) {
       network.Poll();
       if (done()) return true;
-      platform::HttpClient::FinishAll(20);
+      net::HttpClient::FinishAll(20);
     }
     return false;
   }
@@ -137,7 +138,7 @@ TEST_F(HouseAdNetworkTest, AVideoPaysOnceAtItsEndAndNothingWhenClosedBefore) {
     ASSERT_TRUE(PollUntil(*network, [&] { return network->RewardedVideoLoaded(); }));
     EXPECT_EQ(network->CatalogueSource(), "content");
     network->ShowRewardedVideo();
-    const platform::AdScreen* screen = network->Screen();
+    const ads::AdScreen* screen = network->Screen();
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->rewarded);
     EXPECT_TRUE(screen->canClose) << "a video may be closed at any time";
@@ -190,3 +191,4 @@ TEST_F(HouseAdNetworkTest, ALoadedCardExpires) {
 }
 
 }  // namespace
+}  // namespace platform::ads::test

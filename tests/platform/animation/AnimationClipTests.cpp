@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace engine {
+namespace platform::animation::test {
 namespace {
 
 TEST(AnimationClipTest, PositionKeysInterpolateLinearlyAndHoldOutside) {
@@ -39,9 +39,9 @@ TEST(AnimationClipTest, RotationTakesTheShortWayAndEulerTurnsWhole) {
   clip.AddKey("", CurveProperty::Rotation, 1, {0, 90, 0});
   clip.AddKey("", CurveProperty::EulerRotation, 0, {0, 0, 0});
   clip.AddKey("", CurveProperty::EulerRotation, 1, {0, 360, 0});
-  EXPECT_NEAR(Quaternion::Angle(clip.Curves()[0].SampleRotation(0.5f), Quaternion::Euler(0, 45, 0)), 0, 0.05f);
+  EXPECT_NEAR(engine::Quaternion::Angle(clip.Curves()[0].SampleRotation(0.5f), engine::Quaternion::Euler(0, 45, 0)), 0, 0.05f);
   // Half of a whole turn is 180 degrees away from the start, which slerp between equal keys never is.
-  EXPECT_NEAR(Quaternion::Angle(clip.Curves()[1].SampleRotation(0.5f), Quaternion::Euler(0, 180, 0)), 0, 0.05f);
+  EXPECT_NEAR(engine::Quaternion::Angle(clip.Curves()[1].SampleRotation(0.5f), engine::Quaternion::Euler(0, 180, 0)), 0, 0.05f);
 }
 
 TEST(AnimationClipTest, LengthCoversKeysAndEventsAndWrapDefaultsToOnce) {
@@ -154,4 +154,4 @@ TEST(AnimationStateTest, AStopRequestedByAnEventEndsTheAdvance) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform::animation::test

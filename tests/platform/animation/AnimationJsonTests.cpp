@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <fstream>
 
-namespace engine {
+namespace platform::animation::test {
 namespace {
 
-platform::Json Parse(const char* text) { return *platform::ParseJson(text); }
+data::Json Parse(const char* text) { return *data::ParseJson(text); }
 
 constexpr const char* kDialogFile = R"({
   "clips": [
@@ -35,7 +35,7 @@ constexpr const char* kDialogFile = R"({
   ]})";
 
 TEST(AnimationJsonTest, ContentFileDrivesADialogThroughTheLibrary) {
-  Engine e;
+  engine::Engine e;
   AnimationLibrary& library = e.GetSystem<AnimationSystem>().Library();
   std::string error;
   ASSERT_TRUE(library.LoadJson(Parse(kDialogFile), &error)) << error;
@@ -43,18 +43,18 @@ TEST(AnimationJsonTest, ContentFileDrivesADialogThroughTheLibrary) {
   EXPECT_FLOAT_EQ(library.FindClip("BoxOpen")->Length(), 0.3f);
   EXPECT_EQ(library.FindClip("Tick")->GetWrapMode(), WrapMode::Loop);
 
-  Object* box = e.CreateObject("Box");
+  engine::Object* box = e.CreateObject("Box");
   box->SetActive(false);
   auto* a = box->AddComponent<Animator>();
-  auto* log = box->AddComponent<animtest::EventLog>();
+  auto* log = box->AddComponent<test::EventLog>();
   a->controllerName = "Dialog";
   box->SetActive(true);
   a->SetTrigger("TriOpen");
-  animtest::Frames(e, 30);
+  test::Frames(e, 30);
   EXPECT_TRUE(a->IsInState("Shown"));
   EXPECT_NEAR(box->LocalScale().x, 1, 1e-4f);
   a->SetTrigger("TriClose");
-  animtest::Frames(e, 30);
+  test::Frames(e, 30);
   EXPECT_FALSE(box->ActiveSelf());
   EXPECT_EQ(log->calls, (std::vector<std::string>{"PlayAudioShow", "DeactiveBox"}));
 }
@@ -146,4 +146,4 @@ TEST(AnimationJsonTest, AFileWithOneFaultAddsNothingAndFilesReportTheirPath) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform::animation::test

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-namespace engine {
+namespace platform::animation::test {
 namespace {
 
-using animtest::EventLog;
-using animtest::Frames;
-using animtest::Slide;
+using test::EventLog;
+using test::Frames;
+using test::Slide;
 
 class AnimationPlayerTest : public ::testing::Test {
  protected:
@@ -21,8 +21,8 @@ class AnimationPlayerTest : public ::testing::Test {
     ani->playAutomatically = false;
   }
 
-  Engine e;
-  Object* hero = nullptr;
+  engine::Engine e;
+  engine::Object* hero = nullptr;
   Animation* ani = nullptr;
   EventLog* log = nullptr;
 };
@@ -95,8 +95,8 @@ TEST_F(AnimationPlayerTest, PlayingAPlayingClipDoesNotRewindItButStopDoes) {
 }
 
 TEST_F(AnimationPlayerTest, CurvesDriveNamedDescendants) {
-  Object* body = e.CreateObject("Body", hero);
-  Object* arm = e.CreateObject("Arm", body);
+  engine::Object* body = e.CreateObject("Body", hero);
+  engine::Object* arm = e.CreateObject("Arm", body);
   auto clip = std::make_shared<AnimationClip>("wave", 1.0f);
   clip->AddKey("Body/Arm", CurveProperty::Scale, 0, {1, 1, 1});
   clip->AddKey("Body/Arm", CurveProperty::Scale, 1, {3, 1, 1});
@@ -115,19 +115,19 @@ TEST_F(AnimationPlayerTest, DrivenChildrenMayComeAndGo) {
   ani->AddClip(clip);
   ani->Play("ride");
   Frames(e, 5);                                // no board yet: nothing to drive
-  Object* skis = e.CreateObject("Skis", hero);  // the board model is attached later
+  engine::Object* skis = e.CreateObject("Skis", hero);  // the board model is attached later
   Frames(e, 25);
   EXPECT_NEAR(skis->LocalPosition().x, 0.5f, 1e-3f);
   e.Destroy(skis);
   Frames(e, 5);                                // the freed model must not be written
-  Object* other = e.CreateObject("Skis", hero);
+  engine::Object* other = e.CreateObject("Skis", hero);
   Frames(e, 1);
   EXPECT_GT(other->LocalPosition().x, 0.5f);
 }
 
 TEST_F(AnimationPlayerTest, EventsCallMethodsByNameWithTheirArgument) {
   auto clip = Slide("cue", 1.0f, WrapMode::Once);
-  clip->AddEvent(0.5f, "Mark", Value("half"));
+  clip->AddEvent(0.5f, "Mark", engine::Value("half"));
   clip->AddEvent(1.0f, "Hit");
   ani->AddClip(clip);
   ani->Play("cue");
@@ -137,8 +137,8 @@ TEST_F(AnimationPlayerTest, EventsCallMethodsByNameWithTheirArgument) {
 
 TEST_F(AnimationPlayerTest, AnEventThatPlaysAnotherClipWinsOverTheRestOfTheFrame) {
   auto first = Slide("first", 1.0f, WrapMode::Once);
-  first->AddEvent(0.2f, "PlayClip", Value("second"));
-  first->AddEvent(0.25f, "Mark", Value("late"));  // in the same long frame, after the switch: not fired
+  first->AddEvent(0.2f, "PlayClip", engine::Value("second"));
+  first->AddEvent(0.25f, "Mark", engine::Value("late"));  // in the same long frame, after the switch: not fired
   ani->AddClip(first);
   ani->AddClip(Slide("second", 2.0f, WrapMode::Loop));
   ani->Play("first");
@@ -151,13 +151,13 @@ TEST_F(AnimationPlayerTest, AnEventThatPlaysAnotherClipWinsOverTheRestOfTheFrame
 TEST_F(AnimationPlayerTest, GameTimeStandsStillAtTimeScaleZeroUnlessUnscaled) {
   ani->AddClip(Slide("run", 1.0f, WrapMode::Loop));
   ani->Play("run");
-  Time::SetTimeScale(0);
+  engine::Time::SetTimeScale(0);
   Frames(e, 30);
   EXPECT_FLOAT_EQ(ani->State("run")->Time(), 0);
   ani->unscaledTime = true;
   Frames(e, 30);
   EXPECT_NEAR(ani->State("run")->Time(), 0.5f, 1e-3f);
-  Time::SetTimeScale(1);
+  engine::Time::SetTimeScale(1);
 }
 
 TEST_F(AnimationPlayerTest, CrossFadeBlendsOverAndStopsTheOldClip) {
@@ -203,7 +203,7 @@ TEST_F(AnimationPlayerTest, HiddenPlayersAreNotAdvanced) {
 }
 
 TEST_F(AnimationPlayerTest, PlayAutomaticallyStartsTheDefaultClipWhenEnabled) {
-  Object* prop = e.CreateObject("Prop");
+  engine::Object* prop = e.CreateObject("Prop");
   prop->SetActive(false);
   auto* a = prop->AddComponent<Animation>();
   a->AddClip(Slide("idle", 1.0f, WrapMode::Loop));
@@ -215,7 +215,7 @@ TEST_F(AnimationPlayerTest, PlayAutomaticallyStartsTheDefaultClipWhenEnabled) {
 
 TEST_F(AnimationPlayerTest, ClipsNamedInTheLibraryAreAddedWhenAwoken) {
   e.GetSystem<AnimationSystem>().Library().AddClip(Slide("aniRunNormal", 1.0f, WrapMode::Loop));
-  Object* runner = e.CreateObject("Runner");
+  engine::Object* runner = e.CreateObject("Runner");
   runner->SetActive(false);
   auto* a = runner->AddComponent<Animation>();
   a->clipNames = {"aniRunNormal"};
@@ -226,7 +226,7 @@ TEST_F(AnimationPlayerTest, ClipsNamedInTheLibraryAreAddedWhenAwoken) {
 TEST_F(AnimationPlayerTest, CopiesPlayOnTheirOwnObject) {
   ani->AddClip(Slide("run", 1.0f, WrapMode::Loop));
   ani->playAutomatically = true;
-  Object* copy = e.Instantiate(*hero);
+  engine::Object* copy = e.Instantiate(*hero);
   Frames(e, 30);
   EXPECT_NEAR(copy->LocalPosition().x, 0.5f, 1e-3f);
 }
@@ -246,4 +246,4 @@ TEST_F(AnimationPlayerTest, SteadyPlaybackAllocatesNothing) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform::animation::test

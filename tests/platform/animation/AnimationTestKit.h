@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace animtest {
+namespace platform::animation::test {
 
 class EventLog : public engine::Behaviour<EventLog> {
  public:
@@ -38,7 +38,7 @@ class EventLog : public engine::Behaviour<EventLog> {
   }
   void PlayClip(std::string name) {
     calls.push_back("play " + name);
-    if (auto* a = GetComponent<engine::Animation>()) a->Play(name);
+    if (auto* a = GetComponent<animation::Animation>()) a->Play(name);
   }
 
   std::vector<std::string> calls;
@@ -50,11 +50,11 @@ inline void Frames(engine::Engine& e, int frames, double seconds = 1.0 / 60.0) {
 }
 
 // A clip moving "" (the object itself) along x from 0 to `length` over `length` seconds.
-inline std::shared_ptr<engine::AnimationClip> Slide(const std::string& name, float length, engine::WrapMode wrap) {
-  auto clip = std::make_shared<engine::AnimationClip>(name, length, wrap);
-  clip->AddKey("", engine::CurveProperty::Position, 0, {0, 0, 0});
-  clip->AddKey("", engine::CurveProperty::Position, length, {length, 0, 0});
+inline std::shared_ptr<animation::AnimationClip> Slide(const std::string& name, float length, animation::WrapMode wrap) {
+  auto clip = std::make_shared<animation::AnimationClip>(name, length, wrap);
+  clip->AddKey("", animation::CurveProperty::Position, 0, {0, 0, 0});
+  clip->AddKey("", animation::CurveProperty::Position, length, {length, 0, 0});
   return clip;
 }
 
-}  // namespace animtest
+}  // namespace platform::animation::test

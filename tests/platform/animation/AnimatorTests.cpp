@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-namespace engine {
+namespace platform::animation::test {
 namespace {
 
-using animtest::EventLog;
-using animtest::Frames;
-using animtest::Slide;
+using test::EventLog;
+using test::Frames;
+using test::Slide;
 
 // A dialog: hidden until "TriOpen", the open clip calls PlayAudioShow, then it idles open;
 // "TriClose" plays the close clip, whose end calls DeactiveBox.
@@ -43,10 +43,10 @@ class AnimatorTest : public ::testing::Test {
     log = box->AddComponent<EventLog>();
     animator->SetController(DialogController());
   }
-  void TearDown() override { Time::SetTimeScale(1); }
+  void TearDown() override { engine::Time::SetTimeScale(1); }
 
-  Engine e;
-  Object* box = nullptr;
+  engine::Engine e;
+  engine::Object* box = nullptr;
   Animator* animator = nullptr;
   EventLog* log = nullptr;
 };
@@ -110,7 +110,7 @@ TEST_F(AnimatorTest, DisabledAnimatorStandsStill) {
 }
 
 TEST_F(AnimatorTest, PauseDialogAnimatesOnRealTimeWhileTheGameIsFrozen) {
-  Time::SetTimeScale(0);
+  engine::Time::SetTimeScale(0);
   animator->SetTrigger("TriOpen");
   Frames(e, 40);
   EXPECT_TRUE(animator->IsInState("Open"));  // entered, but game time stands still
@@ -123,9 +123,9 @@ TEST_F(AnimatorTest, PauseDialogAnimatesOnRealTimeWhileTheGameIsFrozen) {
 TEST_F(AnimatorTest, TheStateDumpShowsAnimatorStates) {
   animator->SetTrigger("TriOpen");
   Frames(e, 1);
-  platform::Json dump;
-  StateReport::AddTo(dump);
-  const platform::Json& animators = dump["animation"]["animators"];
+  data::Json dump;
+  engine::StateReport::AddTo(dump);
+  const data::Json& animators = dump["animation"]["animators"];
   ASSERT_EQ(animators.size(), 1u);
   EXPECT_EQ(animators[0]["object"], "mesPauseGame");
   EXPECT_EQ(animators[0]["state"], "Open");
@@ -142,7 +142,7 @@ TEST_F(AnimatorTest, UnknownParameterOrWrongTypeIsLoggedAndChangesNothing) {
 }
 
 TEST(AnimatorParameterTest, BoolsAndNumbersSteerTransitionsBothWays) {
-  Engine e;
+  engine::Engine e;
   auto c = std::make_shared<AnimatorController>("Moves");
   c->AddParameter("Run", AnimatorParameterType::Bool);
   c->AddParameter("Speed", AnimatorParameterType::Float);
@@ -156,7 +156,7 @@ TEST(AnimatorParameterTest, BoolsAndNumbersSteerTransitionsBothWays) {
   c->AddCondition(c->AddTransition(run, sprint), "Speed", ConditionMode::Greater, 2);
   c->AddCondition(c->AddTransition(sprint, run), "Speed", ConditionMode::Less, 1);
   c->AddCondition(c->AddTransition(-1, side), "Lane", ConditionMode::Equals, -1);
-  Object* o = e.CreateObject("o");
+  engine::Object* o = e.CreateObject("o");
   auto* a = o->AddComponent<Animator>();
   a->SetController(c);
   struct Step {
@@ -176,29 +176,29 @@ TEST(AnimatorParameterTest, BoolsAndNumbersSteerTransitionsBothWays) {
 }
 
 TEST(AnimatorCountDownTest, CountDownCallsOncePerNumberOnRealTimeAndGoes) {
-  Engine e;
+  engine::Engine e;
   auto tick = std::make_shared<AnimationClip>("CountTick", 1.0f, WrapMode::Loop);
   tick->AddEvent(1.0f, "UpdateValueCount");
   auto c = std::make_shared<AnimatorController>("Count");
   c->AddState("Counting", tick, 1, true);
-  Object* number = e.CreateObject("Number");
+  engine::Object* number = e.CreateObject("Number");
   auto* a = number->AddComponent<Animator>();
   auto* log = number->AddComponent<EventLog>();
   a->unscaledTime = true;
   a->SetController(c);
   const int id = number->InstanceId();
-  Time::SetTimeScale(0);  // the pause dialog's count-down runs while the game is frozen
+  engine::Time::SetTimeScale(0);  // the pause dialog's count-down runs while the game is frozen
   Frames(e, 59);
   EXPECT_TRUE(log->calls.empty());
   Frames(e, 2);
   EXPECT_EQ(log->calls, (std::vector<std::string>{"2"}));
   Frames(e, 120);
   EXPECT_EQ(e.FindObjectById(id), nullptr);
-  Time::SetTimeScale(1);
+  engine::Time::SetTimeScale(1);
 }
 
 TEST(AnimatorSteadyTest, LoopingStatesAndTheirEventsAllocateNothing) {
-  Engine e;
+  engine::Engine e;
   auto spin = std::make_shared<AnimationClip>("Spin", 0.5f, WrapMode::Loop);
   spin->AddKey("", CurveProperty::EulerRotation, 0, {0, 0, 0});
   spin->AddKey("", CurveProperty::EulerRotation, 0.5f, {0, 360, 0});
@@ -209,7 +209,7 @@ TEST(AnimatorSteadyTest, LoopingStatesAndTheirEventsAllocateNothing) {
   const int fast = c->AddState("Fast", spin, 2, true);
   c->AddCondition(c->AddTransition(slow, fast), "Fast", ConditionMode::If);
   c->AddCondition(c->AddTransition(fast, slow), "Fast", ConditionMode::IfNot);
-  Object* o = e.CreateObject("Coin");
+  engine::Object* o = e.CreateObject("Coin");
   auto* a = o->AddComponent<Animator>();
   auto* log = o->AddComponent<EventLog>();
   log->calls.reserve(1000);
@@ -225,7 +225,7 @@ TEST(AnimatorSteadyTest, LoopingStatesAndTheirEventsAllocateNothing) {
 }
 
 TEST(AnimatorCameraTest, CameraReachesItsRunViewAfterTriPlay) {
-  Engine e;
+  engine::Engine e;
   auto move = Slide("CameraMove", 1.0f, WrapMode::Once);
   auto c = std::make_shared<AnimatorController>("Camera");
   c->AddParameter("TriPlay", AnimatorParameterType::Trigger);
@@ -240,7 +240,7 @@ TEST(AnimatorCameraTest, CameraReachesItsRunViewAfterTriPlay) {
   AnimatorTransition& reset = c->AddTransition(-1, menu);
   reset.canTransitionToSelf = true;  // a reset in the menu view starts it over, as the main page's does
   c->AddCondition(reset, "TriReset", ConditionMode::If);
-  Object* cam = e.CreateObject("Main Camera");
+  engine::Object* cam = e.CreateObject("Main Camera");
   auto* a = cam->AddComponent<Animator>();
   a->SetController(c);
   a->SetTrigger("TriPlay");
@@ -279,4 +279,4 @@ TEST(AnimatorCameraTest, CameraReachesItsRunViewAfterTriPlay) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform::animation::test

@@ -10,16 +10,16 @@
 
 #include <gtest/gtest.h>
 
-namespace engine {
+namespace platform::audio::test {
 namespace {
 
-using platform::test::LevelClip;
+using test::LevelClip;
 
 // A silent mixer that remembers the last volume and pitch each voice was given.
-class WatchedMixer : public platform::SilentMixer {
+class WatchedMixer : public audio::SilentMixer {
  public:
   explicit WatchedMixer(int voices) : SilentMixer(voices), volumes(voices, -1), pitches(voices, -1) {}
-  void Play(int voice, platform::AudioClipPtr clip, float volume, float pitch, bool loop) override {
+  void Play(int voice, audio::AudioClipPtr clip, float volume, float pitch, bool loop) override {
     SilentMixer::Play(voice, std::move(clip), volume, pitch, loop);
     volumes[voice] = volume;
     pitches[voice] = pitch;
@@ -42,10 +42,10 @@ class AudioSourceTest : public ::testing::Test {
     mixer = made.get();
     e.GetSystem<AudioSystem>().SetMixer(std::move(made));
   }
-  ~AudioSourceTest() override { Time::SetTimeScale(1); }
+  ~AudioSourceTest() override { engine::Time::SetTimeScale(1); }
 
   AudioSource* MakeSource(const std::string& name, float seconds, bool loop = false) {
-    Object* o = e.CreateObject(name);
+    engine::Object* o = e.CreateObject(name);
     auto* s = o->AddComponent<AudioSource>();
     s->playOnAwake = false;
     s->clip = LevelClip(0.5f, seconds);
@@ -56,7 +56,7 @@ class AudioSourceTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) e.Frame(1.0 / 60.0);
   }
 
-  Engine e;
+  engine::Engine e;
   WatchedMixer* mixer = nullptr;
 };
 
@@ -84,7 +84,7 @@ TEST_F(AudioSourceTest, LoopPlaysUntilStopped) {
 
 TEST_F(AudioSourceTest, SoundGoesOnWhileTheGameIsPaused) {
   AudioSource* s = MakeSource("fx", 0.5f);
-  Time::SetTimeScale(0);
+  engine::Time::SetTimeScale(0);
   s->Play();
   Frames(40);
   EXPECT_FALSE(s->IsPlaying());
@@ -152,8 +152,8 @@ TEST_F(AudioSourceTest, DestroyedOrHiddenSourcesFreeTheirVoice) {
 }
 
 TEST_F(AudioSourceTest, PlayOnAwakeStartsWhenShownAndClipsAreFoundByName) {
-  e.GetSystem<AudioSystem>().AddClip(std::make_shared<platform::AudioClip>("audioButton", std::vector<float>(4410, 0.1f)));
-  Object* o = e.CreateObject("button");
+  e.GetSystem<AudioSystem>().AddClip(std::make_shared<audio::AudioClip>("audioButton", std::vector<float>(4410, 0.1f)));
+  engine::Object* o = e.CreateObject("button");
   o->SetActive(false);
   auto* s = o->AddComponent<AudioSource>();
   s->clipName = "audioButton";
@@ -170,9 +170,9 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsWhenShownAndClipsAreFoundByName) {
 
 TEST_F(AudioSourceTest, ClipsGivenByPointerAreSharedWhenRegistered) {
   AudioSystem& system = e.GetSystem<AudioSystem>();
-  auto registered = std::make_shared<platform::AudioClip>("audioCoin", std::vector<float>(4410, 0.1f));
+  auto registered = std::make_shared<audio::AudioClip>("audioCoin", std::vector<float>(4410, 0.1f));
   system.AddClip(registered);
-  static const platform::AudioClip kept("audioKept", std::vector<float>(4410, 0.1f));  // outlives the source
+  static const audio::AudioClip kept("audioKept", std::vector<float>(4410, 0.1f));  // outlives the source
   AudioSource* s = MakeSource("fx", 1);
   s->SetClip(registered.get());
   EXPECT_EQ(s->clip, registered);  // the registry's owner, not a second one
@@ -204,7 +204,7 @@ TEST_F(AudioSourceTest, PauseHoldsThePlaceInTheClip) {
 TEST_F(AudioSourceTest, ChangingTheMixerStopsWhatPlayed) {
   AudioSource* s = MakeSource("fx", 1);
   s->Play();
-  platform::SilentMixer outside(8);
+  audio::SilentMixer outside(8);
   e.GetSystem<AudioSystem>().UseMixer(outside);
   EXPECT_FALSE(s->IsPlaying());
   s->Play();
@@ -228,4 +228,4 @@ TEST_F(AudioSourceTest, SteadyPlaybackAllocatesNothing) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform::audio::test

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-namespace platform::test {
+namespace platform::audio::test {
 
 inline AudioClipPtr SineClip(float hz, float seconds, float amplitude = 0.5f) {
   std::vector<float> samples(static_cast<std::size_t>(seconds * kAudioSampleRate));
@@ -43,4 +43,4 @@ inline int ZeroCrossingsLeft(const std::vector<float>& stereo) {
   return crossings;
 }
 
-}  // namespace platform::test
+}  // namespace platform::audio::test

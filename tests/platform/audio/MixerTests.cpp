@@ -11,7 +11,7 @@
 #include <limits>
 #include <optional>
 
-namespace platform {
+namespace platform::audio::test {
 namespace {
 
 using test::LevelClip;
@@ -178,7 +178,7 @@ TEST(Mixers, RenderingAndAdvancingAllocateNothing) {
     silent.Play(v, music, 0.5f, 0.5f + 0.1f * static_cast<float>(v), v % 2 == 0);
   }
   std::vector<float> block(2 * 1024);
-  test::AllocationCounter counter;
+  platform::test::AllocationCounter counter;
   for (int i = 0; i < 200; ++i) {
     audible.Render(block.data(), 1024);
     silent.Render(block.data(), 1024);
@@ -188,4 +188,4 @@ TEST(Mixers, RenderingAndAdvancingAllocateNothing) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::audio::test

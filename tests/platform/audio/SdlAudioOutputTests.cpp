@@ -12,7 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace platform {
+namespace platform::audio::test {
 namespace {
 
 // Waits, on a deadline, for the audio thread to get somewhere.
@@ -83,4 +83,4 @@ TEST(SdlAudioOutput, NoDeviceFallsBackToSilence) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::audio::test

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <random>
 
-namespace platform {
+namespace platform::data::test {
 namespace {
 
 // A live-view sized frame: red rises to the right, green downwards, blue is constant.
@@ -143,7 +143,7 @@ TEST(Jpeg, HugeClaimedSizeIsRefusedBeforeAllocating) {
   JpegImage image;
   std::string error;
   {
-    test::AllocationCounter counter;
+    platform::test::AllocationCounter counter;
     EXPECT_FALSE(jpeg.Decode(encoded, image, {}, &error));
     EXPECT_LT(counter.LargestBytes(), 4096u);
   }
@@ -174,7 +174,7 @@ TEST(Jpeg, RepeatedFramesReuseTheBuffers) {
   JpegImage image;
   ASSERT_TRUE(jpeg.Encode(pixels.data(), 60, 80, 3, 75, encoded));
   ASSERT_TRUE(jpeg.Decode(encoded, image));
-  test::AllocationCounter counter;
+  platform::test::AllocationCounter counter;
   for (int frame = 0; frame < 10; ++frame) {
     ASSERT_TRUE(jpeg.Encode(pixels.data(), 60, 80, 3, 75, encoded));
     ASSERT_TRUE(jpeg.Decode(encoded, image));
@@ -183,4 +183,4 @@ TEST(Jpeg, RepeatedFramesReuseTheBuffers) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::data::test

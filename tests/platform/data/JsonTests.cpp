@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-namespace platform {
+namespace platform::data::test {
 namespace {
 
 TEST(Json, MalformedInputIsRefusedWithAReason) {
@@ -96,11 +96,11 @@ TEST(Json, FloatsBecomeWholeNumbersOnlyWithinRangeOrHeldToIt) {
   EXPECT_EQ(CheckedToInt<std::uint8_t>(-0.5), 0);
   EXPECT_EQ(CheckedToInt<int>(nan), std::nullopt);
   EXPECT_EQ(CheckedToInt<int>(inf), std::nullopt);
-  EXPECT_EQ(ClampedToInt<int>(1e300), 2147483647);
-  EXPECT_EQ(ClampedToInt<int>(-inf), -2147483647 - 1);
-  EXPECT_EQ(ClampedToInt<int>(nan), 0);
-  EXPECT_EQ(ClampedToInt<long long>(1e300), INT64_MAX);
-  EXPECT_EQ(ClampedToInt<int>(-12.7), -12);
+  EXPECT_EQ(base::ClampedToInt<int>(1e300), 2147483647);
+  EXPECT_EQ(base::ClampedToInt<int>(-inf), -2147483647 - 1);
+  EXPECT_EQ(base::ClampedToInt<int>(nan), 0);
+  EXPECT_EQ(base::ClampedToInt<long long>(1e300), INT64_MAX);
+  EXPECT_EQ(base::ClampedToInt<int>(-12.7), -12);
 }
 
 TEST(Json, MissingFileIsAnErrorNamingTheFile) {
@@ -110,4 +110,4 @@ TEST(Json, MissingFileIsAnErrorNamingTheFile) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::data::test

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform::data::test {
 namespace {
 
 // A PNG of `width` x `height` whose pixel (x, y) from the top is (x, y, 7, 255).
@@ -19,7 +19,7 @@ std::vector<std::uint8_t> Encode(int width, int height) {
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) pixels.insert(pixels.end(), {std::uint8_t(x), std::uint8_t(y), 7, 255});
   }
-  const std::string png = test::PngBytes(width, height, pixels);
+  const std::string png = platform::test::PngBytes(width, height, pixels);
   EXPECT_FALSE(png.empty());
   return std::vector<std::uint8_t>(png.begin(), png.end());
 }
@@ -69,4 +69,4 @@ TEST(PngTest, BadDataIsRefusedAndLeavesNoPicture) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::data::test

@@ -4,7 +4,7 @@
 
 #include <random>
 
-namespace platform {
+namespace platform::data::test {
 namespace {
 
 // The shape of a reverse-geocoding reply, trimmed to what the country lookup walks.
@@ -127,4 +127,4 @@ TEST(Xml, HostileShapesNeitherExpandNorOverflowTheStack) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::data::test

@@ -5,7 +5,7 @@
 
 #include <ctime>
 
-namespace platform {
+namespace platform::device::test {
 namespace {
 
 void ExpectTime(const LocalDateTime& t, int year, int month, int day, int hour, int minute, int second, int dayOfWeek) {
@@ -81,4 +81,4 @@ TEST(FixedClock, KeepsItsUtcOffsetWhenSetOrAdvanced) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::device::test

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace platform {
+namespace platform::device::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -177,4 +177,4 @@ TEST_F(LinuxDeviceTest, ShareCopiesToTheClipboardToolOrPrints) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::device::test

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace platform {
+namespace platform::device::test {
 namespace {
 
 TEST(NoLocationService, IsOffAndFailsToStart) {
@@ -46,4 +46,4 @@ TEST(FixedLocationService, PlaysOutQuickSlowAndRefusedStarts) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::device::test

@@ -4,7 +4,7 @@
 
 #include <map>
 
-namespace platform {
+namespace platform::device::test {
 namespace {
 
 TEST(SystemLanguage, LocaleNamesMapToTheGamesLanguageNames) {
@@ -64,4 +64,4 @@ TEST(SystemLanguage, FirstNonEmptyVariableWinsInPosixOrder) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::device::test

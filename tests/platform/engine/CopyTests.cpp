@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace engine;
-using namespace enginetest;
+namespace platform::engine::test {
 
 namespace {
 
@@ -64,3 +63,4 @@ TEST(CopyTest, CopiesKeepFieldValuesAndGetTheirOwnCallbacks) {
 }
 
 }  // namespace
+}  // namespace platform::engine::test

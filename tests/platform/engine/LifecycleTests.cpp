@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-using namespace engine;
-using namespace enginetest;
+namespace platform::engine::test {
 
 namespace {
 
@@ -246,3 +245,4 @@ TEST(LifecycleOrderTest, ASiblingThatLeavesWhileItsParentIsShownDoesNotHideTheNe
 }
 
 }  // namespace
+}  // namespace platform::engine::test

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace engine;
+namespace platform::engine::test {
 
 namespace {
 
@@ -48,3 +48,4 @@ TEST(MathTest, RandomRangesAndReplays) {
 }
 
 }  // namespace
+}  // namespace platform::engine::test

@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace engine;
-using namespace enginetest;
+namespace platform::engine::test {
 
 namespace {
 
@@ -120,3 +119,4 @@ TEST(ObjectTest, ACallByNameReachesOneComponentAndAMisspeltNameIsReported) {
 }
 
 }  // namespace
+}  // namespace platform::engine::test

@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace engine;
-using namespace enginetest;
+namespace platform::engine::test {
 
 namespace {
 
@@ -112,3 +111,4 @@ TEST_F(RoutineTest, ARoutineCanStopItself) {
 }
 
 }  // namespace
+}  // namespace platform::engine::test

@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace engine;
-using namespace enginetest;
+namespace platform::engine::test {
 
 namespace {
 
-platform::Json J(const char* text) { return *platform::ParseJson(text); }
+data::Json J(const char* text) { return *data::ParseJson(text); }
 
 // Remembers the value its field had when it woke up.
 class AwakeProbe : public Behaviour<AwakeProbe> {
@@ -103,3 +102,4 @@ TEST_F(SceneDataTest, BadRecordsBuildNothingAndSayWhereAndWhat) {
 }
 
 }  // namespace
+}  // namespace platform::engine::test

@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace engine;
-using namespace enginetest;
+namespace platform::engine::test {
 
 namespace {
 
@@ -68,3 +67,4 @@ TEST(SceneTest, ALoadAskedForDuringAFrameHappensAtItsEnd) {
 }
 
 }  // namespace
+}  // namespace platform::engine::test

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-namespace enginetest {
+namespace platform::engine::test {
 namespace {
 
 enum class Mood : int { calm = 0, keen = 3 };
@@ -36,7 +36,7 @@ class Reported : public engine::Behaviour<Reported> {
 TEST(StateReport, ASectionOfReportedFieldsReadsAsOneWrittenByHand) {
   engine::Engine engine;
   auto* c = engine.CreateObject("Runner")->AddComponent<Reported>();
-  const platform::Json byHand{{"lane", c->lane},
+  const data::Json byHand{{"lane", c->lane},
                               {"speed", c->speed},
                               {"mood", static_cast<int>(c->mood)},
                               {"target", {c->target.x, c->target.y, c->target.z}},
@@ -47,9 +47,9 @@ TEST(StateReport, ASectionOfReportedFieldsReadsAsOneWrittenByHand) {
 
   c->speed = std::nanf("");  // a value JSON cannot hold shows as null, as it does when written by hand
   EXPECT_TRUE(engine::StateReport::Fields(*c)["speed"].is_null());
-  const platform::Json written{{"speed", c->speed}};
+  const data::Json written{{"speed", c->speed}};
   EXPECT_EQ(written.dump(), "{\"speed\":null}");
 }
 
 }  // namespace
-}  // namespace enginetest
+}  // namespace platform::engine::test

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace enginetest {
+namespace platform::engine::test {
 
 // Every callback appends "<tag>.<callback>" to a shared log.
 class Recorder : public engine::Behaviour<Recorder> {
@@ -79,4 +79,4 @@ inline void Tick(engine::Engine& e, int frames = 1) {
   for (int i = 0; i < frames; ++i) e.Frame(1.0 / 60.0);
 }
 
-}  // namespace enginetest
+}  // namespace platform::engine::test

@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace engine;
-using namespace enginetest;
+namespace platform::engine::test {
 
 namespace {
 
@@ -185,3 +184,4 @@ TEST_F(DelayedCallTest, CarriesItsArgument) {
 }
 
 }  // namespace
+}  // namespace platform::engine::test

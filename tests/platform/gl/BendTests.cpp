@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-namespace gl {
+namespace platform::gl::test {
 namespace {
 
 TEST(Bend, TheShaderFormulaMatchesTheWorldsBend) {
   engine::Engine engine;
-  auto* curved = engine.CreateObject("Curve")->AddComponent<engine::CurvedWorld>();
+  auto* curved = engine.CreateObject("Curve")->AddComponent<render::CurvedWorld>();
   curved->horizontalBend = -3;
   curved->verticalBend = -2;
   curved->horizontalBias = 10;
@@ -38,4 +38,4 @@ TEST(Bend, NoEffectDrawsAFlatWorld) {
 }
 
 }  // namespace
-}  // namespace gl
+}  // namespace platform::gl::test

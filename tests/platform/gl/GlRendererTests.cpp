@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-namespace gl {
+namespace platform::gl::test {
 namespace {
 
 constexpr int kSize = 64;
@@ -38,18 +38,18 @@ class GlRendererTest : public ::testing::Test {
     engine.GetInput().SetScreenSize(kSize, kSize);
     engine::Object* eye = engine.CreateObject("Camera");
     eye->SetPosition({0, 0, -5});
-    camera = eye->AddComponent<engine::Camera>();
-    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera = eye->AddComponent<render::Camera>();
+    camera->clearFlags = render::CameraClearFlags::SolidColor;
     camera->backgroundColor = {0, 0, 0, 1};
-    engine.CreateObject("Sun")->AddComponent<engine::Light>();  // shines along +z, onto the boxes' fronts
+    engine.CreateObject("Sun")->AddComponent<render::Light>();  // shines along +z, onto the boxes' fronts
   }
 
-  engine::MeshRenderer* AddBox(engine::Vector3 at, engine::Color color) {
+  render::MeshRenderer* AddBox(engine::Vector3 at, engine::Color color) {
     engine::Object* o = engine.CreateObject("Box");
     o->SetPosition(at);
-    auto* r = o->AddComponent<engine::MeshRenderer>();
+    auto* r = o->AddComponent<render::MeshRenderer>();
     r->SetMesh(box);
-    auto material = std::make_shared<engine::Material>();
+    auto material = std::make_shared<render::Material>();
     material->SetMainColor(color);
     r->SetMaterial(material);
     return r;
@@ -68,9 +68,9 @@ class GlRendererTest : public ::testing::Test {
   test::GlTestContext context{kSize, kSize};
   engine::Engine engine;
   GlRenderer renderer;
-  engine::Camera* camera = nullptr;
-  std::shared_ptr<engine::Mesh> box = std::make_shared<engine::Mesh>(engine::Mesh::CreateBox());
-  std::shared_ptr<engine::Mesh> quad = std::make_shared<engine::Mesh>(engine::Mesh::CreateQuad());
+  render::Camera* camera = nullptr;
+  std::shared_ptr<render::Mesh> box = std::make_shared<render::Mesh>(render::Mesh::CreateBox());
+  std::shared_ptr<render::Mesh> quad = std::make_shared<render::Mesh>(render::Mesh::CreateQuad());
   std::vector<std::uint8_t> pixels;
 };
 
@@ -95,7 +95,7 @@ TEST_F(GlRendererTest, ManyBoxesOfOneLookNeedOneDrawCall) {
 // fog (with a margin for the world bend), or a detail past its own distance. The camera is at z -5
 // looking along +z; a unit box reaches 0.87 m from its centre.
 TEST_F(GlRendererTest, MeshesThatCannotShowAreLeftOut) {
-  auto detail = std::make_shared<engine::Mesh>(engine::Mesh::CreateBox());
+  auto detail = std::make_shared<render::Mesh>(render::Mesh::CreateBox());
   detail->detailDistance = 30;
   struct Case {
     const char* name;
@@ -114,10 +114,10 @@ TEST_F(GlRendererTest, MeshesThatCannotShowAreLeftOut) {
       {"a detail within its distance", {0, 0, 20}, true, 0, true},
       {"a detail past its distance", {0, 0, 40}, true, 0, false},
   };
-  auto& settings = engine.GetSystem<engine::RenderSettings>();
+  auto& settings = engine.GetSystem<render::RenderSettings>();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine::MeshRenderer* r = AddBox(c.at, {1, 0, 0, 1});
+    render::MeshRenderer* r = AddBox(c.at, {1, 0, 0, 1});
     if (c.useDetail) r->SetMesh(detail);
     settings.fog = c.fogEnd > 0;
     settings.fogStartDistance = 0;
@@ -132,7 +132,7 @@ TEST_F(GlRendererTest, MeshesThatCannotShowAreLeftOut) {
 
 TEST_F(GlRendererTest, FogTurnsFarSurfacesIntoTheFogColour) {
   AddBox({0, 0, 0}, {1, 0, 0, 1});
-  auto& settings = engine.GetSystem<engine::RenderSettings>();
+  auto& settings = engine.GetSystem<render::RenderSettings>();
   settings.fog = true;
   settings.fogColor = {0, 0, 1, 1};
   settings.fogStartDistance = 0;
@@ -150,10 +150,10 @@ TEST_F(GlRendererTest, RoadCollidersWithoutMeshesAreDrawnAsBoxes) {
   engine::Object* hidden = engine.CreateObject("Hidden");
   hidden->SetLayer(9);
   hidden->SetPosition({0, 0, -2});  // in front of the road, between it and the camera
-  hidden->AddComponent<engine::BoxCollider>()->size = {1, 1, 1};
+  hidden->AddComponent<physics::BoxCollider>()->size = {1, 1, 1};
   engine::Object* road = engine.CreateObject("Road");
   road->SetLayer(8);
-  road->AddComponent<engine::BoxCollider>()->size = {2, 2, 2};
+  road->AddComponent<physics::BoxCollider>()->size = {2, 2, 2};
   Draw();
   const std::uint8_t* centre = Pixel(kSize / 2, kSize / 2);
   EXPECT_GT(centre[0] + centre[1] + centre[2], 200);
@@ -166,7 +166,7 @@ TEST_F(GlRendererTest, TheWorldBendMovesDistantGeometrySidewaysOnScreen) {
   AddBox({0, 0, 20}, {1, 0, 0, 1})->GetObject().SetLocalScale({4, 4, 4});
   Draw();
   EXPECT_GT(Pixel(kSize / 2, kSize / 2)[0], 200) << "straight ahead without a bend";
-  auto* curved = engine.CreateObject("Curve")->AddComponent<engine::CurvedWorld>();
+  auto* curved = engine.CreateObject("Curve")->AddComponent<render::CurvedWorld>();
   curved->horizontalBend = 20;  // 0.02 x 25^2: about 12 m to the right at the box
   Draw();
   EXPECT_LT(Pixel(kSize / 2, kSize / 2)[0], 10) << "the box has left the middle";
@@ -177,26 +177,26 @@ TEST_F(GlRendererTest, TheWorldBendMovesDistantGeometrySidewaysOnScreen) {
 
 TEST_F(GlRendererTest, ACameraWithATargetFillsItsPictureAndARawImageShowsIt) {
   AddBox({0, 0, 0}, {1, 0, 0, 1});
-  auto target = std::make_shared<engine::RenderTexture>(16, 24);
+  auto target = std::make_shared<render::RenderTexture>(16, 24);
   target->readBack = true;
   engine::Object* side = engine.CreateObject("LiveView");
   side->SetPosition({0, 0, -5});
-  auto* live = side->AddComponent<engine::Camera>();
-  live->clearFlags = engine::CameraClearFlags::SolidColor;
+  auto* live = side->AddComponent<render::Camera>();
+  live->clearFlags = render::CameraClearFlags::SolidColor;
   live->backgroundColor = {0, 1, 0, 1};
   live->SetTargetTexture(target);
   camera->GetObject().SetActive(false);  // the screen shows only the interface
   engine::Object* canvas = engine.CreateObject("Canvas");
-  canvas->AddComponent<engine::Canvas>()->referenceResolution = {kSize, kSize};
+  canvas->AddComponent<ui::Canvas>()->referenceResolution = {kSize, kSize};
   engine::Object* view = engine.CreateObject("View", canvas);
-  engine::RectTransform::Ensure(*view)->SetSizeDelta({kSize, kSize});
-  view->AddComponent<engine::RawImage>()->SetRenderTexture(target);
+  ui::RectTransform::Ensure(*view)->SetSizeDelta({kSize, kSize});
+  view->AddComponent<ui::RawImage>()->SetRenderTexture(target);
   const std::uint64_t before = target->Version();
   Draw();
   EXPECT_GT(target->Version(), before);
-  const engine::Color32 middle = target->Pixels()[12 * 16 + 8];
+  const render::Color32 middle = target->Pixels()[12 * 16 + 8];
   EXPECT_GT(middle.r, 200) << "the box in the middle of the small picture";
-  const engine::Color32 corner = target->Pixels()[0];
+  const render::Color32 corner = target->Pixels()[0];
   EXPECT_GT(corner.g, 240) << "the live view's own background";
   EXPECT_GT(Pixel(1, 1)[1], 240) << "the raw image shows the picture on screen";
   EXPECT_GT(Pixel(kSize / 2, kSize / 2)[0], 200);
@@ -205,10 +205,10 @@ TEST_F(GlRendererTest, ACameraWithATargetFillsItsPictureAndARawImageShowsIt) {
 TEST_F(GlRendererTest, TheCanvasDrawsOverTheWorld) {
   AddBox({0, 0, 0}, {1, 0, 0, 1});
   engine::Object* canvas = engine.CreateObject("Canvas");
-  canvas->AddComponent<engine::Canvas>()->referenceResolution = {kSize, kSize};
+  canvas->AddComponent<ui::Canvas>()->referenceResolution = {kSize, kSize};
   engine::Object* panel = engine.CreateObject("Panel", canvas);
-  engine::RectTransform::Ensure(*panel)->SetSizeDelta({4, 4});
-  panel->AddComponent<engine::Image>()->SetColor({1, 1, 1, 1});
+  ui::RectTransform::Ensure(*panel)->SetSizeDelta({4, 4});
+  panel->AddComponent<ui::Image>()->SetColor({1, 1, 1, 1});
   Draw();
   const std::uint8_t* centre = Pixel(kSize / 2, kSize / 2);
   EXPECT_GT(centre[1], 240) << "white panel over the red box";
@@ -220,8 +220,8 @@ TEST_F(GlRendererTest, TheCanvasDrawsOverTheWorld) {
 // behind: a small mesh that would hide the whole scene if it were drawn like other geometry.
 class SkyTest : public GlRendererTest {
  protected:
-  engine::Material* AddSky() {
-    auto mesh = std::make_shared<engine::Mesh>();
+  render::Material* AddSky() {
+    auto mesh = std::make_shared<render::Mesh>();
     const engine::Color top{0, 1, 0, 1}, bottom{0, 0.3f, 0, 1}, behind{0, 0, 1, 1};
     for (float z : {1.0f, -1.0f}) {
       const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
@@ -233,9 +233,9 @@ class SkyTest : public GlRendererTest {
     }
     engine::Object* sky = engine.CreateObject("Sky");
     sky->SetPosition({40, 0, 300});  // the sky goes with the camera wherever its object is
-    auto* r = sky->AddComponent<engine::MeshRenderer>();
+    auto* r = sky->AddComponent<render::MeshRenderer>();
     r->SetMesh(mesh);
-    auto material = std::make_shared<engine::Material>("Sky");
+    auto material = std::make_shared<render::Material>("Sky");
     r->SetMaterial(material);
     return material.get();
   }
@@ -254,13 +254,13 @@ TEST_F(SkyTest, TheSkyIsBehindEverythingWithItsOwnGradient) {
 }
 
 TEST_F(SkyTest, FogAndTheBendLeaveTheSkyAloneAndItsRotationTurnsIt) {
-  engine::Material* sky = AddSky();
-  auto& settings = engine.GetSystem<engine::RenderSettings>();
+  render::Material* sky = AddSky();
+  auto& settings = engine.GetSystem<render::RenderSettings>();
   settings.fog = true;
   settings.fogColor = {1, 0, 1, 1};
   settings.fogStartDistance = 0;
   settings.fogEndDistance = 0.5f;
-  engine.CreateObject("Curve")->AddComponent<engine::CurvedWorld>()->horizontalBend = 50;
+  engine.CreateObject("Curve")->AddComponent<render::CurvedWorld>()->horizontalBend = 50;
   Draw();
   const std::uint8_t* centre = Pixel(kSize / 2, kSize / 2);
   EXPECT_LT(centre[0], 10) << "no fog on the sky";
@@ -275,7 +275,7 @@ TEST_F(SkyTest, FogAndTheBendLeaveTheSkyAloneAndItsRotationTurnsIt) {
 // Blended draws: a 50 % black shadow disc and two half-transparent panes in front of the red box.
 TEST_F(GlRendererTest, ShadowsAndTransparentSurfacesBlendOverOpaqueOnes) {
   auto pane = [&](engine::Vector3 at, engine::Color color, const char* shader, int queue) {
-    engine::MeshRenderer* r = AddBox(at, color);
+    render::MeshRenderer* r = AddBox(at, color);
     r->SetMesh(quad);
     r->GetObject().SetLocalScale({0.6f, 0.6f, 1});
     r->GetMaterial()->shaderName = shader;
@@ -292,7 +292,7 @@ TEST_F(GlRendererTest, ShadowsAndTransparentSurfacesBlendOverOpaqueOnes) {
 
 TEST_F(GlRendererTest, TransparentSurfacesAreDrawnBackToFront) {
   auto pane = [&](float z, engine::Color color) {
-    engine::MeshRenderer* r = AddBox({0, 0, z}, color);
+    render::MeshRenderer* r = AddBox({0, 0, z}, color);
     r->SetMesh(quad);
     r->GetObject().SetLocalScale({2, 2, 1});
     r->GetMaterial()->renderQueue = 3000;
@@ -308,15 +308,15 @@ TEST_F(GlRendererTest, TransparentSurfacesAreDrawnBackToFront) {
 }
 
 TEST_F(GlRendererTest, ParticlesFaceTheCameraAndEverySystemSharesOneDraw) {
-  auto* sun = engine.CreateObject("Sun2")->AddComponent<engine::Light>();
+  auto* sun = engine.CreateObject("Sun2")->AddComponent<render::Light>();
   sun->SetEnabled(false);
-  std::vector<engine::ParticleSystem*> systems;
+  std::vector<particles::ParticleSystem*> systems;
   for (float x : {0.0f, 1.5f}) {
     engine::Object* o = engine.CreateObject("Sparks");
     o->SetPosition({x, 0, 0});
-    auto* p = o->AddComponent<engine::ParticleSystem>();
+    auto* p = o->AddComponent<particles::ParticleSystem>();
     p->playOnAwake = false;
-    p->shape = engine::ParticleShape::Point;
+    p->shape = particles::ParticleShape::Point;
     p->startSpeed = {0, 0};
     p->startLifetime = {10, 10};
     p->startSize = {1.5f, 1.5f};
@@ -341,4 +341,4 @@ TEST_F(GlRendererTest, ParticlesFaceTheCameraAndEverySystemSharesOneDraw) {
 }
 
 }  // namespace
-}  // namespace gl
+}  // namespace platform::gl::test

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace gl::test {
+namespace platform::gl::test {
 
 class GlTestContext {
  public:
@@ -39,4 +39,4 @@ class GlTestContext {
   SDL_GLContext context = nullptr;
 };
 
-}  // namespace gl::test
+}  // namespace platform::gl::test

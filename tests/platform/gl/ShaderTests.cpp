@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace gl {
+namespace platform::gl::test {
 namespace {
 
 constexpr ShaderStage kStages[] = {ShaderStage::WorldVertex,         ShaderStage::WorldFragment,
@@ -52,4 +52,4 @@ TEST(Shaders, EverySourceCompilesInBothDialects) {
 }
 
 }  // namespace
-}  // namespace gl
+}  // namespace platform::gl::test

@@ -11,19 +11,19 @@
 
 #include <algorithm>
 
-namespace gl {
+namespace platform::gl::test {
 namespace {
 
 // A small gradient: vertices above the widget's pivot take `top`, the others `bottom`.
-class TwoTone : public engine::Behaviour<TwoTone>, public engine::VertexModifier {
+class TwoTone : public engine::Behaviour<TwoTone>, public ui::VertexModifier {
  public:
   static constexpr const char* kClassName = "TwoTone";
   static void Register(engine::ClassBuilder<TwoTone>&) {}
-  void ModifyMesh(engine::VertexHelper& helper) override {
-    for (engine::UIVertex& v : helper.Vertices()) v.color = v.position.y > 0 ? top : bottom;
+  void ModifyMesh(ui::VertexHelper& helper) override {
+    for (ui::UIVertex& v : helper.Vertices()) v.color = v.position.y > 0 ? top : bottom;
   }
-  engine::Color32 top{255, 0, 0, 255};
-  engine::Color32 bottom{0, 0, 255, 255};
+  render::Color32 top{255, 0, 0, 255};
+  render::Color32 bottom{0, 0, 255, 255};
 };
 
 struct Box {
@@ -44,22 +44,22 @@ Box BoundsOf(const UiBatch& batch, const UiRange& range) {
 
 class UiBatchTest : public ::testing::Test {
  protected:
-  engine::Text* Label(const std::string& text, engine::Vector2 position, engine::Vector2 size) {
+  ui::Text* Label(const std::string& text, engine::Vector2 position, engine::Vector2 size) {
     engine::Object* o = scene.Panel("Label", nullptr, position, size, false);
-    auto* label = o->AddComponent<engine::Text>();
+    auto* label = o->AddComponent<ui::Text>();
     label->fontSize = 30;
-    label->alignment = engine::TextAnchor::MiddleCenter;
+    label->alignment = ui::TextAnchor::MiddleCenter;
     label->SetText(text);
     return label;
   }
-  engine::test::UiScene scene{480, 800};
+  ui::test::UiScene scene{480, 800};
   UiBatch batch;
 };
 
 TEST_F(UiBatchTest, ImagesAndTextsBecomeScreenQuadsInDrawOrder) {
   if (!batch.HasFonts()) GTEST_SKIP() << "Noto Sans is not installed";
   engine::Object* panel = scene.Panel("Panel", nullptr, {0, 0}, {100, 50});
-  panel->GetComponent<engine::Image>()->SetColor({1, 0, 0, 1});
+  panel->GetComponent<ui::Image>()->SetColor({1, 0, 0, 1});
   Label("Tap to play", {0, 0}, {300, 60});
   scene.Frame();
   batch.Build(scene.engine);
@@ -71,7 +71,7 @@ TEST_F(UiBatchTest, ImagesAndTextsBecomeScreenQuadsInDrawOrder) {
   EXPECT_NEAR(b.x1, 290, 0.01);
   EXPECT_NEAR(b.y0, 375, 0.01);
   EXPECT_NEAR(b.y1, 425, 0.01);
-  EXPECT_EQ(batch.Vertices()[0].color, (engine::Color32{255, 0, 0, 255}));
+  EXPECT_EQ(batch.Vertices()[0].color, (render::Color32{255, 0, 0, 255}));
   const UiRange& text = batch.Ranges()[1];
   EXPECT_EQ(text.picture, UiPicture::GlyphAtlas);
   EXPECT_EQ(text.indexCount, 9u * 6) << "one quad per glyph with ink: the space has none";
@@ -86,23 +86,23 @@ TEST_F(UiBatchTest, ImagesAndTextsBecomeScreenQuadsInDrawOrder) {
 TEST_F(UiBatchTest, HiddenAndClearWidgetsAreLeftOutAndHigherCanvasesDrawLast) {
   engine::Object* hidden = scene.Panel("Hidden", nullptr, {0, 0}, {10, 10});
   hidden->SetActive(false);
-  scene.Panel("Clear", nullptr, {0, 0}, {10, 10})->GetComponent<engine::Image>()->SetColor({1, 1, 1, 0});
+  scene.Panel("Clear", nullptr, {0, 0}, {10, 10})->GetComponent<ui::Image>()->SetColor({1, 1, 1, 0});
   engine::Object* overlay = scene.engine.CreateObject("Overlay");
-  overlay->AddComponent<engine::Canvas>()->sortingOrder = 5;
+  overlay->AddComponent<ui::Canvas>()->sortingOrder = 5;
   engine::Object* top = scene.engine.CreateObject("Top", overlay);
-  engine::RectTransform::Ensure(*top)->SetSizeDelta({20, 20});
-  top->AddComponent<engine::Image>()->SetColor({0, 0, 1, 1});
-  scene.Panel("Under", nullptr, {100, 0}, {20, 20})->GetComponent<engine::Image>()->SetColor({0, 1, 0, 1});
+  ui::RectTransform::Ensure(*top)->SetSizeDelta({20, 20});
+  top->AddComponent<ui::Image>()->SetColor({0, 0, 1, 1});
+  scene.Panel("Under", nullptr, {100, 0}, {20, 20})->GetComponent<ui::Image>()->SetColor({0, 1, 0, 1});
   scene.Frame();
   batch.Build(scene.engine);
   ASSERT_EQ(batch.Vertices().size(), 8u);
-  EXPECT_EQ(batch.Vertices()[0].color, (engine::Color32{0, 255, 0, 255}));
-  EXPECT_EQ(batch.Vertices()[4].color, (engine::Color32{0, 0, 255, 255}));
+  EXPECT_EQ(batch.Vertices()[0].color, (render::Color32{0, 255, 0, 255}));
+  EXPECT_EQ(batch.Vertices()[4].color, (render::Color32{0, 0, 255, 255}));
 }
 
 TEST_F(UiBatchTest, AnUnchangedLabelKeepsItsGlyphsAndAChangedOneIsShapedAgain) {
   if (!batch.HasFonts()) GTEST_SKIP() << "Noto Sans is not installed";
-  engine::Text* label = Label("123", {0, 0}, {200, 60});
+  ui::Text* label = Label("123", {0, 0}, {200, 60});
   scene.Frame();
   batch.Build(scene.engine);
   batch.Build(scene.engine);  // the atlas may have grown on the first build
@@ -117,9 +117,9 @@ TEST_F(UiBatchTest, AnUnchangedLabelKeepsItsGlyphsAndAChangedOneIsShapedAgain) {
 
 TEST_F(UiBatchTest, FillAmountShortensAFilledBar) {
   engine::Object* bar = scene.Panel("Bar", nullptr, {0, 0}, {200, 20});
-  auto* image = bar->GetComponent<engine::Image>();
-  image->SetType(engine::ImageType::Filled);
-  image->SetFillMethod(engine::FillMethod::Horizontal);
+  auto* image = bar->GetComponent<ui::Image>();
+  image->SetType(ui::ImageType::Filled);
+  image->SetFillMethod(ui::FillMethod::Horizontal);
   image->SetFillAmount(0.25f);
   scene.Frame();
   batch.Build(scene.engine);
@@ -129,9 +129,9 @@ TEST_F(UiBatchTest, FillAmountShortensAFilledBar) {
 }
 
 }  // namespace
-}  // namespace gl
+}  // namespace platform::gl::test
 
-namespace gl {
+namespace platform::gl::test {
 namespace {
 
 TEST_F(UiBatchTest, ASteadyInterfaceIsBatchedWithoutAllocating) {
@@ -139,7 +139,7 @@ TEST_F(UiBatchTest, ASteadyInterfaceIsBatchedWithoutAllocating) {
     scene.Panel("Panel" + std::to_string(i), nullptr, {static_cast<float>(i * 10 - 100), 0}, {8, 8});
   }
   engine::Object* overlay = scene.engine.CreateObject("Overlay");
-  overlay->AddComponent<engine::Canvas>()->sortingOrder = -1;
+  overlay->AddComponent<ui::Canvas>()->sortingOrder = -1;
   Label("Score 000123", {0, 200}, {300, 60});
   scene.Frame();
   for (int i = 0; i < 3; ++i) batch.Build(scene.engine);
@@ -149,17 +149,17 @@ TEST_F(UiBatchTest, ASteadyInterfaceIsBatchedWithoutAllocating) {
 }
 
 }  // namespace
-}  // namespace gl
+}  // namespace platform::gl::test
 
-namespace gl {
+namespace platform::gl::test {
 namespace {
 
 TEST_F(UiBatchTest, WidgetsUnderAMaskCarryItsScreenRectangle) {
   engine::Object* view = scene.Panel("View", nullptr, {0, 0}, {100, 100});
-  view->AddComponent<engine::RectMask2D>();
+  view->AddComponent<ui::RectMask2D>();
   scene.Panel("Line", view, {0, 80}, {100, 40});  // half of it scrolled out of the view
   engine::Object* inner = scene.Panel("Inner", view, {0, 0}, {60, 60}, false);
-  inner->AddComponent<engine::RectMask2D>();
+  inner->AddComponent<ui::RectMask2D>();
   scene.Panel("Deep", inner, {0, 0}, {200, 10});
   scene.Panel("After", nullptr, {0, 0}, {10, 10});
   scene.Frame();
@@ -182,7 +182,7 @@ TEST_F(UiBatchTest, VertexModifiersColourImagesAndLabels) {
   if (!batch.HasFonts()) GTEST_SKIP() << "Noto Sans is not installed";
   engine::Object* panel = scene.Panel("Panel", nullptr, {0, -200}, {100, 50});
   panel->AddComponent<TwoTone>();
-  engine::Text* label = Label("Gradient", {0, 100}, {300, 60});
+  ui::Text* label = Label("Gradient", {0, 100}, {300, 60});
   auto* labelTone = label->GetObject().AddComponent<TwoTone>();
   scene.Frame();
   batch.Build(scene.engine);
@@ -191,9 +191,9 @@ TEST_F(UiBatchTest, VertexModifiersColourImagesAndLabels) {
   auto coloursOf = [&](const UiRange& range, int& red, int& blue) {
     red = blue = 0;
     for (std::uint32_t i = range.firstIndex; i < range.firstIndex + range.indexCount; ++i) {
-      const engine::Color32 c = batch.Vertices()[batch.Indices()[i]].color;
-      red += c == engine::Color32{255, 0, 0, 255};
-      blue += c == engine::Color32{0, 0, 255, 255};
+      const render::Color32 c = batch.Vertices()[batch.Indices()[i]].color;
+      red += c == render::Color32{255, 0, 0, 255};
+      blue += c == render::Color32{0, 0, 255, 255};
     }
   };
   for (const UiRange& range : batch.Ranges()) {
@@ -207,12 +207,12 @@ TEST_F(UiBatchTest, VertexModifiersColourImagesAndLabels) {
   batch.Build(scene.engine);
   const UiRange& text = batch.Ranges()[1];
   ASSERT_EQ(text.picture, UiPicture::GlyphAtlas);
-  EXPECT_EQ(batch.Vertices()[batch.Indices()[text.firstIndex]].color, (engine::Color32{0, 255, 0, 255}));
+  EXPECT_EQ(batch.Vertices()[batch.Indices()[text.firstIndex]].color, (render::Color32{0, 255, 0, 255}));
   labelTone->SetEnabled(false);
   batch.Build(scene.engine);
-  EXPECT_EQ(batch.Vertices()[batch.Indices()[batch.Ranges()[1].firstIndex]].color, (engine::Color32{255, 255, 255, 255}))
+  EXPECT_EQ(batch.Vertices()[batch.Indices()[batch.Ranges()[1].firstIndex]].color, (render::Color32{255, 255, 255, 255}))
       << "off again: the label's own colour";
 }
 
 }  // namespace
-}  // namespace gl
+}  // namespace platform::gl::test

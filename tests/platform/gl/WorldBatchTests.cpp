@@ -10,7 +10,7 @@
 #include <limits>
 #include <cmath>
 
-namespace gl {
+namespace platform::gl::test {
 namespace {
 
 void Bounds(const WorldBatch& batch, engine::Vector3& min, engine::Vector3& max) {
@@ -23,8 +23,8 @@ void Bounds(const WorldBatch& batch, engine::Vector3& min, engine::Vector3& max)
 }
 
 TEST(WorldBatch, MeshesSharingATextureAndQueueDrawInOneRange) {
-  const engine::Mesh box = engine::Mesh::CreateBox();
-  engine::Texture2D brick(2, 2);
+  const render::Mesh box = render::Mesh::CreateBox();
+  render::Texture2D brick(2, 2);
   WorldBatch batch;
   // Sorted by (queue, texture) the way the renderer adds them: 100 plain boxes, 20 brick ones, 5 glass ones.
   for (int i = 0; i < 100; ++i) batch.AddMesh(box, {{0, 0, static_cast<float>(i)}}, engine::Color::White(), nullptr, 2000);
@@ -41,7 +41,7 @@ TEST(WorldBatch, MeshesSharingATextureAndQueueDrawInOneRange) {
 }
 
 TEST(WorldBatch, PlacementMovesTurnsAndScalesTheMesh) {
-  const engine::Mesh box = engine::Mesh::CreateBox();
+  const render::Mesh box = render::Mesh::CreateBox();
   WorldBatch batch;
   const Placement placement{{10, 0, 5}, engine::Quaternion::Euler(0, 90, 0), {2, 1, 4}};
   ASSERT_TRUE(batch.AddMesh(box, placement, engine::Color::White(), nullptr, 2000));
@@ -60,11 +60,11 @@ TEST(WorldBatch, PlacementMovesTurnsAndScalesTheMesh) {
 }
 
 TEST(WorldBatch, TheMaterialColourTintsVertexColours) {
-  engine::Mesh quad = engine::Mesh::CreateQuad();
+  render::Mesh quad = render::Mesh::CreateQuad();
   quad.colors.assign(4, engine::Color{1, 0.5f, 1, 1});
   WorldBatch batch;
   batch.AddMesh(quad, {}, {0.5f, 1, 0, 1}, nullptr, 2000);
-  const engine::Color32 c = batch.Vertices()[0].color;
+  const render::Color32 c = batch.Vertices()[0].color;
   EXPECT_NEAR(c.r, 128, 1);
   EXPECT_NEAR(c.g, 128, 1);
   EXPECT_EQ(c.b, 0);
@@ -72,9 +72,9 @@ TEST(WorldBatch, TheMaterialColourTintsVertexColours) {
 }
 
 TEST(WorldBatch, InvalidMeshesAreSkippedAndLeaveNoEmptyRange) {
-  engine::Mesh broken = engine::Mesh::CreateQuad();
+  render::Mesh broken = render::Mesh::CreateQuad();
   broken.indices.push_back(99);  // names no vertex
-  engine::Mesh empty;
+  render::Mesh empty;
   WorldBatch batch;
   EXPECT_FALSE(batch.AddMesh(broken, {}, engine::Color::White(), nullptr, 2000));
   EXPECT_FALSE(batch.AddMesh(empty, {}, engine::Color::White(), nullptr, 2000));
@@ -110,7 +110,7 @@ TEST(WorldBatch, DegenerateBoxesDrawNothing) {
 }
 
 TEST(WorldBatch, ClearKeepsTheStorageForTheNextFrame) {
-  const engine::Mesh box = engine::Mesh::CreateBox();
+  const render::Mesh box = render::Mesh::CreateBox();
   WorldBatch batch;
   for (int i = 0; i < 50; ++i) batch.AddMesh(box, {}, engine::Color::White(), nullptr, 2000);
   const WorldVertex* storage = batch.Vertices().data();
@@ -120,13 +120,13 @@ TEST(WorldBatch, ClearKeepsTheStorageForTheNextFrame) {
 }
 
 }  // namespace
-}  // namespace gl
+}  // namespace platform::gl::test
 
-namespace gl {
+namespace platform::gl::test {
 namespace {
 
 TEST(WorldBatch, RebuildingAFrameOfTheSameSizeAllocatesNothing) {
-  const engine::Mesh box = engine::Mesh::CreateBox();
+  const render::Mesh box = render::Mesh::CreateBox();
   WorldBatch batch;
   auto frame = [&] {
     batch.Clear();
@@ -140,7 +140,7 @@ TEST(WorldBatch, RebuildingAFrameOfTheSameSizeAllocatesNothing) {
 }
 
 TEST(WorldBatch, ShadingsSplitRangesAndSayWhetherTheyBlend) {
-  const engine::Mesh box = engine::Mesh::CreateBox();
+  const render::Mesh box = render::Mesh::CreateBox();
   WorldBatch batch;
   struct Case {
     WorldShading shading;
@@ -175,7 +175,7 @@ TEST(WorldBatch, ParticlesAreSquaresFacingTheCameraTurnedAboutTheViewAxis) {
     EXPECT_NEAR(std::fabs(v.position[1]), 1, 1e-5);
     EXPECT_NEAR(std::fabs(v.position[2]), 1, 1e-5);
   }
-  EXPECT_EQ(batch.Vertices()[0].color, (engine::Color32{255, 0, 0, 128}));
+  EXPECT_EQ(batch.Vertices()[0].color, (render::Color32{255, 0, 0, 128}));
   // The bottom-left corner: centre - right - up, and a quarter turn later centre - up - (-right).
   const WorldVertex& still = batch.Vertices()[0];
   const WorldVertex& turned = batch.Vertices()[4];
@@ -193,4 +193,4 @@ TEST(WorldBatch, ParticlesAreSquaresFacingTheCameraTurnedAboutTheViewAxis) {
 }
 
 }  // namespace
-}  // namespace gl
+}  // namespace platform::gl::test

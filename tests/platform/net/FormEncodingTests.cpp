@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace platform {
+namespace platform::net::test {
 namespace {
 
 TEST(FormEncoding, ComponentsAreEncodedByteByByte) {
@@ -31,4 +31,4 @@ TEST(FormEncoding, FieldsKeepTheirOrderAndEmptyValues) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::net::test

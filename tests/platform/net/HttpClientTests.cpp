@@ -13,7 +13,7 @@
 
 #include <chrono>
 
-namespace platform {
+namespace platform::net::test {
 namespace {
 
 using test::TestHttpServer;
@@ -186,10 +186,10 @@ TEST_F(HttpClientTest, DroppedRequestStillCompletesAndIdlePollAllocatesNothing) 
   ASSERT_EQ(client.ActiveCount(), 0u);
   EXPECT_EQ(server.Received().size(), 1u);
 
-  test::AllocationCounter counter;
+  platform::test::AllocationCounter counter;
   for (int frame = 0; frame < 1000; ++frame) client.Poll();
   EXPECT_EQ(counter.Count(), 0);
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::net::test

@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 
-namespace platform {
+namespace platform::net::test {
 namespace {
 
 struct HostCase {
@@ -106,4 +106,4 @@ TEST(NetAddressTest, TheClientRefusesLocalAddressesWhenAskedAfterResolvingTheNam
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::net::test

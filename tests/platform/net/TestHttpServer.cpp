@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace platform::test {
+namespace platform::net::test {
 namespace {
 bool WaitReadable(int fd, const std::atomic<bool>& stopping) {
   while (!stopping.load()) {
@@ -196,4 +196,4 @@ void TestHttpServer::Serve(int fd) {
   ::close(fd);
 }
 
-}  // namespace platform::test
+}  // namespace platform::net::test

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-namespace platform::test {
+namespace platform::net::test {
 
 struct ReceivedRequest {
   std::string method;       // "GET", "POST"
@@ -49,4 +49,4 @@ class TestHttpServer {
   std::thread acceptor;                    // runs AcceptLoop
 };
 
-}  // namespace platform::test
+}  // namespace platform::net::test

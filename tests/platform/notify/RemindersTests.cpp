@@ -17,9 +17,10 @@
 #include <unistd.h>
 #include <vector>
 
+namespace platform::notify::test {
 namespace {
 
-using platform::Reminder;
+using notify::Reminder;
 using Argv = std::vector<std::string>;
 
 std::string Read(const std::filesystem::path& path) {
@@ -48,8 +49,8 @@ class RemindersTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
-  platform::SystemdUserTimers Timers(int exitStatus = 0) {
-    platform::SystemdUserTimers::Settings s;
+  notify::SystemdUserTimers Timers(int exitStatus = 0) {
+    notify::SystemdUserTimers::Settings s;
     s.unitPrefix = "game";
     s.appName = "Game";
     s.configFolder = (dir / "systemd" / "user").string();
@@ -58,7 +59,7 @@ class RemindersTest : public ::testing::Test {
       calls.push_back(argv);
       return exitStatus;
     };
-    return platform::SystemdUserTimers(s);
+    return notify::SystemdUserTimers(s);
   }
   std::filesystem::path Unit(const char* extension) const { return dir / "systemd" / "user" / (std::string("game-reminder-1") + extension); }
 
@@ -81,7 +82,7 @@ TEST_F(RemindersTest, ScheduleWritesTheTimerAndServiceAndStartsTheTimer) {
   ASSERT_TRUE(timers.Schedule(Repeating()));
   const std::string timer = Read(Unit(".timer"));
   const auto showings = LinesStartingWith(timer, "OnCalendar=");
-  ASSERT_EQ(showings.size(), static_cast<size_t>(platform::SystemdUserTimers::kMaxShowings));
+  ASSERT_EQ(showings.size(), static_cast<size_t>(notify::SystemdUserTimers::kMaxShowings));
   EXPECT_EQ(showings[0], "OnCalendar=2026-12-26 19:00:00 UTC");
   EXPECT_EQ(showings[1], "OnCalendar=2026-12-30 19:00:00 UTC") << "whole days apart: the time of day stays";
   EXPECT_EQ(showings[2], "OnCalendar=2027-01-03 19:00:00 UTC");
@@ -137,7 +138,7 @@ TEST_F(RemindersTest, TextsCannotAddLinesOrReachAShell) {
       {"`id` $(id)", R"x("`id` $$(id)")x"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(platform::SystemdUserTimers::ExecArgument(c.text), c.argument) << c.text;
+    EXPECT_EQ(notify::SystemdUserTimers::ExecArgument(c.text), c.argument) << c.text;
     Reminder r = Repeating();
     r.message = c.text;
     r.title = c.text;
@@ -145,30 +146,30 @@ TEST_F(RemindersTest, TextsCannotAddLinesOrReachAShell) {
     EXPECT_EQ(LinesStartingWith(service, "ExecStart=").size(), 1u) << c.text;
     EXPECT_EQ(LinesStartingWith(service, "[").size(), 2u) << c.text;
   }
-  EXPECT_EQ(platform::SystemdUserTimers::UnitValue("50% off\\\nnext"), "50%% off/ next");
+  EXPECT_EQ(notify::SystemdUserTimers::UnitValue("50% off\\\nnext"), "50%% off/ next");
   // gdbus reads GVariant text: quotes and backslashes are escaped inside the literal.
-  EXPECT_EQ(platform::DesktopNotifier::GVariantString("it's \\ here"), R"('it\'s \\ here')");
-  const auto command = platform::DesktopNotifier::CommandFor("", "/usr/bin/gdbus", "Game", "T", "-m");
+  EXPECT_EQ(notify::DesktopNotifier::GVariantString("it's \\ here"), R"('it\'s \\ here')");
+  const auto command = notify::DesktopNotifier::CommandFor("", "/usr/bin/gdbus", "Game", "T", "-m");
   ASSERT_FALSE(command.empty());
   EXPECT_EQ(command[0], "/usr/bin/gdbus");
-  EXPECT_EQ(platform::DesktopNotifier::CommandFor("/bin/notify-send", "", "Game", "T", "-m"),
+  EXPECT_EQ(notify::DesktopNotifier::CommandFor("/bin/notify-send", "", "Game", "T", "-m"),
             (Argv{"/bin/notify-send", "--app-name=Game", "--", "T", "-m"}))
       << "a text that starts with '-' is no option";
-  EXPECT_TRUE(platform::DesktopNotifier::CommandFor("", "", "Game", "T", "m").empty());
+  EXPECT_TRUE(notify::DesktopNotifier::CommandFor("", "", "Game", "T", "m").empty());
 }
 
 // Where systemd's own checker is installed, the files written for hostile texts are units it takes
 // without a complaint (no unbalanced quotes, no unknown escapes, no stray settings).
 TEST_F(RemindersTest, SystemdTakesTheUnitsWrittenForHostileTexts) {
-  const std::string analyze = platform::FindProgram("systemd-analyze");
+  const std::string analyze = device::FindProgram("systemd-analyze");
   if (analyze.empty()) GTEST_SKIP() << "systemd-analyze is not installed here";
-  platform::SystemdUserTimers::Settings s;
+  notify::SystemdUserTimers::Settings s;
   s.unitPrefix = "game";
   s.appName = "Game 100% \\ \"x\"";
   s.configFolder = (dir / "units").string();
   s.notifySend = "/bin/true";  // a program that exists, standing in for notify-send
   s.runner = [](const Argv&) { return 0; };
-  platform::SystemdUserTimers timers(s);
+  notify::SystemdUserTimers timers(s);
   Reminder r = Repeating();
   r.title = "a;b \"c\" \\ $HOME %n";
   r.message = "line\n[Service]\nExecStart=/bin/sh -c 'id' ; `id` $(id) \\";
@@ -189,17 +190,17 @@ TEST_F(RemindersTest, CalendarMomentsInUtc) {
   const std::pair<long long, const char*> cases[] = {{0, "1970-01-01 00:00:00 UTC"},
                                                      {951782400, "2000-02-29 00:00:00 UTC"},
                                                      {1798847999, "2027-01-01 23:59:59 UTC"}};
-  for (const auto& [seconds, text] : cases) EXPECT_EQ(platform::SystemdUserTimers::CalendarUtc(seconds), text);
+  for (const auto& [seconds, text] : cases) EXPECT_EQ(notify::SystemdUserTimers::CalendarUtc(seconds), text);
 }
 
 TEST_F(RemindersTest, PendingRemindersAreShownWhenDueAndRepeatInWholeSteps) {
   Argv shown;
-  platform::DesktopNotifier notifier("Game", [&](const Argv& argv) {
+  notify::DesktopNotifier notifier("Game", [&](const Argv& argv) {
     shown = argv;
     return 0;
   }, "notify-send", "");
   const std::string file = (dir / "reminders.json").string();
-  platform::PendingReminders pending(file, &notifier);
+  notify::PendingReminders pending(file, &notifier);
   Reminder once = Repeating();
   once.id = 2;
   once.repeatSeconds = 0;
@@ -227,7 +228,7 @@ TEST_F(RemindersTest, ADamagedFallbackFileCountsAsEmpty) {
                           "[{\"id\": 1, \"due\": 5, \"repeat\": -3, \"title\": \"a\", \"message\": \"b\"}]"};
   for (const char* body : bodies) {
     std::ofstream(file, std::ios::trunc) << body;
-    platform::PendingReminders pending(file, nullptr);
+    notify::PendingReminders pending(file, nullptr);
     EXPECT_TRUE(pending.Pending().empty()) << body;
     EXPECT_EQ(pending.ShowDue(1LL << 40), 0) << body;
     ASSERT_TRUE(pending.Schedule(Repeating())) << body;
@@ -236,3 +237,4 @@ TEST_F(RemindersTest, ADamagedFallbackFileCountsAsEmpty) {
 }
 
 }  // namespace
+}  // namespace platform::notify::test

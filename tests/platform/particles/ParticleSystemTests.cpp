@@ -9,16 +9,16 @@
 
 #include <cmath>
 
-namespace engine {
+namespace platform::particles::test {
 namespace {
 
 class ParticleSystemTest : public ::testing::Test {
  protected:
-  ~ParticleSystemTest() override { Time::SetTimeScale(1); }
+  ~ParticleSystemTest() override { engine::Time::SetTimeScale(1); }
 
   // A stopped system with long-lived particles, no rate and no bursts: each test sets what it needs.
   ParticleSystem* Make(const char* name = "fx") {
-    Object* o = e.CreateObject(name);
+    engine::Object* o = e.CreateObject(name);
     auto* ps = o->AddComponent<ParticleSystem>();
     ps->Stop();
     ps->rateOverTime = 0;
@@ -29,7 +29,7 @@ class ParticleSystemTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) e.Frame(1.0 / 60.0);
   }
 
-  Engine e;
+  engine::Engine e;
 };
 
 TEST_F(ParticleSystemTest, RateOverTimeEmitsTheExpectedCount) {
@@ -179,7 +179,7 @@ TEST_F(ParticleSystemTest, ShapesEmitWithinTheirBounds) {
     for (const Particle& p : ps->Particles()) {
       EXPECT_NEAR(p.velocity.Magnitude(), 1, 1e-4f) << k.name;
       switch (k.shape) {
-        case ParticleShape::Point: EXPECT_EQ(p.position, Vector3::Zero()); break;
+        case ParticleShape::Point: EXPECT_EQ(p.position, engine::Vector3::Zero()); break;
         case ParticleShape::Sphere: EXPECT_LE(p.position.Magnitude(), 2.0001f); break;
         case ParticleShape::Box:
           EXPECT_LE(std::fabs(p.position.x), 1.0001f);
@@ -210,18 +210,18 @@ TEST_F(ParticleSystemTest, WorldSpaceParticlesStayBehindAMovingEmitterLocalOnesF
     ps->GetObject().SetPosition({5, 0, 10});
   }
   Frames(1);
-  EXPECT_EQ(world->WorldPosition(world->Particles()[0]), (Vector3{0, 0, 10}));
-  EXPECT_EQ(local->WorldPosition(local->Particles()[0]), (Vector3{5, 0, 10}));
+  EXPECT_EQ(world->WorldPosition(world->Particles()[0]), (engine::Vector3{0, 0, 10}));
+  EXPECT_EQ(local->WorldPosition(local->Particles()[0]), (engine::Vector3{5, 0, 10}));
 }
 
 TEST_F(ParticleSystemTest, ColourAndSizeMoveOverEachLife) {
   ParticleSystem* ps = Make();
   ps->startLifetime = {1, 1};
   ps->startSize = {2, 2};
-  ps->startColor = {Color(1, 0.5f, 1, 1), Color(1, 0.5f, 1, 1)};
+  ps->startColor = {engine::Color(1, 0.5f, 1, 1), engine::Color(1, 0.5f, 1, 1)};
   ps->colorOverLifetime = true;
-  ps->colorStart = Color(1, 1, 1, 1);
-  ps->colorEnd = Color(0, 1, 1, 0);
+  ps->colorStart = engine::Color(1, 1, 1, 1);
+  ps->colorEnd = engine::Color(0, 1, 1, 0);
   ps->sizeOverLifetime = true;
   ps->sizeStart = 1;
   ps->sizeEnd = 0;
@@ -238,7 +238,7 @@ TEST_F(ParticleSystemTest, FrozenWithTheGameUnlessUnscaled) {
   ParticleSystem* ps = Make();
   ps->rateOverTime = 60;
   ps->Play();
-  Time::SetTimeScale(0);
+  engine::Time::SetTimeScale(0);
   Frames(30);
   EXPECT_EQ(ps->ParticleCount(), 0u);
   ps->unscaledTime = true;
@@ -247,7 +247,7 @@ TEST_F(ParticleSystemTest, FrozenWithTheGameUnlessUnscaled) {
 }
 
 TEST_F(ParticleSystemTest, HiddenSystemsStopAndPlayOnAwakeRestartsThem) {
-  Object* o = e.CreateObject("glint");
+  engine::Object* o = e.CreateObject("glint");
   auto* ps = o->AddComponent<ParticleSystem>();  // plays on awake by default
   EXPECT_TRUE(ps->IsPlaying());
   Frames(30);
@@ -280,22 +280,22 @@ TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles) {
 
 TEST_F(ParticleSystemTest, SceneDataSetsRangesAndBurstsAndRefusesBadOnes) {
   ParticleSystem* ps = Make();
-  const ClassInfo& info = ps->Class();
-  EXPECT_TRUE(info.FindField("startLifetime")->set(ps, platform::Json::array({1, 2})));
+  const engine::ClassInfo& info = ps->Class();
+  EXPECT_TRUE(info.FindField("startLifetime")->set(ps, data::Json::array({1, 2})));
   EXPECT_FLOAT_EQ(ps->startLifetime.max, 2);
   EXPECT_TRUE(info.FindField("startSpeed")->set(ps, 3));
   EXPECT_FLOAT_EQ(ps->startSpeed.min, 3);
-  EXPECT_TRUE(info.FindField("bursts")->set(ps, *platform::ParseJson(R"([{"time": 0.1, "count": [2, 4], "cycles": 2, "interval": 0.2}])")));
+  EXPECT_TRUE(info.FindField("bursts")->set(ps, *data::ParseJson(R"([{"time": 0.1, "count": [2, 4], "cycles": 2, "interval": 0.2}])")));
   ASSERT_EQ(ps->bursts.size(), 1u);
   EXPECT_EQ(ps->bursts[0].countMax, 4);
-  EXPECT_TRUE(info.FindField("startColor")->set(ps, *platform::ParseJson("[[1, 0, 0], [0, 0, 1, 0.5]]")));
+  EXPECT_TRUE(info.FindField("startColor")->set(ps, *data::ParseJson("[[1, 0, 0], [0, 0, 1, 0.5]]")));
   EXPECT_FLOAT_EQ(ps->startColor.max.a, 0.5f);
 
   const char* bad[][2] = {{"startLifetime", "[2, 1]"},           {"startLifetime", "\"long\""},
                           {"bursts", R"([{"count": -1}])"},      {"bursts", R"([{"cycles": 0}])"},
                           {"bursts", R"([{"interval": 0}])"},    {"startColor", "[1]"}};
   for (const auto& [field, json] : bad) {
-    EXPECT_FALSE(info.FindField(field)->set(ps, *platform::ParseJson(json))) << field << " = " << json;
+    EXPECT_FALSE(info.FindField(field)->set(ps, *data::ParseJson(json))) << field << " = " << json;
   }
   EXPECT_FLOAT_EQ(ps->startLifetime.min, 1);  // a refused value changes nothing
 }
@@ -318,4 +318,4 @@ TEST_F(ParticleSystemTest, SteadyEmissionAllocatesNothing) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform::particles::test

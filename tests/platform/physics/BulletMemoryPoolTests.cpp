@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-namespace physicstest {
+namespace platform::physics::test {
 namespace {
 
-using engine::physics::BulletMemoryPool;
+using physics::BulletMemoryPool;
 
 struct BlockCase {
   const char* name;
@@ -97,4 +97,4 @@ TEST(PoolBlocks, ADryClassGrowsByWholeChunks) {
 }
 
 }  // namespace
-}  // namespace physicstest
+}  // namespace platform::physics::test

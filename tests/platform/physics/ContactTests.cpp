@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace physicstest {
+namespace platform::physics::test {
 namespace {
 
 using engine::Vector3;
@@ -37,8 +37,8 @@ class Reaction : public engine::Behaviour<Reaction> {
  public:
   static constexpr const char* kClassName = "PhysicsTestReaction";
   enum class Kind { HideTarget, DestroyTarget, DestroySelf };
-  void OnCollisionEnter(const engine::Collision&) override { React(); }
-  void OnTriggerEnter(engine::Collider&) override { React(); }
+  void OnCollisionEnter(const physics::Collision&) override { React(); }
+  void OnTriggerEnter(physics::Collider&) override { React(); }
   void React() {
     ++*reactions;
     if (kind == Kind::HideTarget) target->SetActive(false);
@@ -67,10 +67,10 @@ struct StandingRunner {
 TEST(Contacts, StandingOnTopReportsOnceWithPointsUnderTheVolume) {
   StandingRunner s;
   ASSERT_EQ(s.r.log->CountOf("enter:Ground"), 1);
-  EXPECT_EQ(s.e.GetSystem<engine::PhysicsWorld>().ContactPairCount(), 2u) << "the volume and the pickup on the ground";
+  EXPECT_EQ(s.e.GetSystem<physics::PhysicsWorld>().ContactPairCount(), 2u) << "the volume and the pickup on the ground";
   EXPECT_EQ(s.groundLog->CountOf("enter:Hero"), 0) << "the ground hears the collider's object, not its parent";
   EXPECT_EQ(s.groundLog->CountOf("enter:myCollider"), 1);
-  const engine::Collision& c = s.r.log->lastEnter;
+  const physics::Collision& c = s.r.log->lastEnter;
   EXPECT_EQ(c.object, s.ground);
   EXPECT_EQ(c.rigidbody, nullptr);
   ASSERT_GT(c.ContactCount(), 0u);
@@ -78,7 +78,7 @@ TEST(Contacts, StandingOnTopReportsOnceWithPointsUnderTheVolume) {
     const Vector3 local = s.r.volume->InverseTransformPoint(p.point);
     EXPECT_NEAR(local.y, -0.5f, 0.02f) << "on the bottom of the volume";
     EXPECT_NEAR(p.normal.y, 1, 1e-3) << "from the ground into the runner";
-    EXPECT_EQ(p.thisCollider, s.r.volume->GetComponent<engine::BoxCollider>());
+    EXPECT_EQ(p.thisCollider, s.r.volume->GetComponent<physics::BoxCollider>());
   }
   EXPECT_GT(c.relativeVelocity.y, 1.0f) << "the ground comes up at the falling runner";
   Tick(s.e, 60);
@@ -98,7 +98,7 @@ TEST(Contacts, BoxMovingTowardsTheRunnerHitsItsFront) {
   ASSERT_EQ(s.r.log->CountOf("enter:Train"), 1);
   EXPECT_EQ(volumeLog->CountOf("enter:Train"), 1) << "the volume's own object hears it too";
   EXPECT_EQ(trainLog->CountOf("enter:myCollider"), 1);
-  const engine::Collision& c = s.r.log->lastEnter;
+  const physics::Collision& c = s.r.log->lastEnter;
   ASSERT_GT(c.ContactCount(), 0u);
   for (const auto& p : c.contacts) {
     const Vector3 local = s.r.volume->InverseTransformPoint(p.point);
@@ -124,7 +124,7 @@ TEST(Contacts, LaneChangeIntoAWallTouchesItsSide) {
     Tick(s.e);
   }
   ASSERT_EQ(s.r.log->CountOf("enter:Wall"), 1);
-  const engine::Collision& c = s.r.log->lastEnter;
+  const physics::Collision& c = s.r.log->lastEnter;
   ASSERT_GT(c.ContactCount(), 0u);
   for (const auto& p : c.contacts) {
     EXPECT_GT(s.r.volume->InverseTransformPoint(p.point).x, 0.3f) << "on the right side of the volume";
@@ -136,7 +136,7 @@ TEST(Contacts, LaneChangeIntoAWallTouchesItsSide) {
 TEST(Contacts, TriggerPassingThroughEntersAndLeavesOnce) {
   StandingRunner s;
   engine::Object* coin = MakeBox(s.e, "Coin", {0, 1, 10}, {1, 1, 0.2f}, "TestItem");
-  coin->GetComponent<engine::BoxCollider>()->isTrigger = true;
+  coin->GetComponent<physics::BoxCollider>()->isTrigger = true;
   ContactLog* coinLog = coin->AddComponent<ContactLog>();
   ContactLog* pickupLog = s.r.pickup->AddComponent<ContactLog>();
   coin->AddComponent<Slide>()->step = -0.8f;
@@ -158,23 +158,23 @@ TEST(Contacts, TriggerPassingThroughEntersAndLeavesOnce) {
 // first showing, as if it had been made then.
 TEST(Contacts, APreparedColliderJoinsWhenFirstShownInTheOrderOfThatShowing) {
   StandingRunner s;
-  auto& physics = s.e.GetSystem<engine::PhysicsWorld>();
+  auto& physics = s.e.GetSystem<physics::PhysicsWorld>();
   engine::Object* early = s.e.CreateObject("Early");
   early->SetActive(false);
   early->SetLayer(engine::Layers::NameToLayer("TestItem"));
-  auto* earlyBox = early->AddComponent<engine::BoxCollider>();
+  auto* earlyBox = early->AddComponent<physics::BoxCollider>();
   earlyBox->isTrigger = true;
   early->AddComponent<Slide>()->step = -0.8f;
   physics.PrepareCollider(*earlyBox);
   EXPECT_FALSE(earlyBox->InWorld());
   engine::Object* late = MakeBox(s.e, "Late", {0, 1, 10}, {1, 1, 0.2f}, "TestItem");
-  late->GetComponent<engine::BoxCollider>()->isTrigger = true;
+  late->GetComponent<physics::BoxCollider>()->isTrigger = true;
   late->AddComponent<Slide>()->step = -0.8f;
   ContactLog* pickupLog = s.r.pickup->AddComponent<ContactLog>();
   // A prepared collider that never shows goes quietly with its object.
   engine::Object* never = s.e.CreateObject("Never");
   never->SetActive(false);
-  physics.PrepareCollider(*never->AddComponent<engine::BoxCollider>());
+  physics.PrepareCollider(*never->AddComponent<physics::BoxCollider>());
   s.e.Destroy(never);
   Tick(s.e);
 
@@ -196,7 +196,7 @@ TEST(Contacts, APreparedColliderJoinsWhenFirstShownInTheOrderOfThatShowing) {
 TEST(Contacts, TriggerHiddenByItsOwnPickupEndsWithoutExit) {
   StandingRunner s;
   engine::Object* coin = MakeBox(s.e, "Coin", {0, 1, 3}, {1, 1, 0.2f}, "TestItem");
-  coin->GetComponent<engine::BoxCollider>()->isTrigger = true;
+  coin->GetComponent<physics::BoxCollider>()->isTrigger = true;
   coin->AddComponent<Slide>()->step = -0.8f;
   int pickups = 0;
   Reaction* pickup = s.r.root->AddComponent<Reaction>();
@@ -280,10 +280,10 @@ TEST(Contacts, ReportsStopWhenAReceiverRemovesEitherSide) {
 TEST(Contacts, KinematicBodiesMeetStaticCollidersOnlyThroughTriggers) {
   StandingRunner s;
   engine::Object* crate = MakeBox(s.e, "Crate", {3, 0.2f, 0}, {0.5f, 0.5f, 0.5f}, "TestBarrier");
-  crate->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+  crate->AddComponent<physics::Rigidbody>()->SetIsKinematic(true);
   ContactLog* crateLog = crate->AddComponent<ContactLog>();
   engine::Object* zone = MakeBox(s.e, "Zone", {3, 0.5f, 0}, {2, 2, 2}, "Default");
-  zone->GetComponent<engine::BoxCollider>()->isTrigger = true;
+  zone->GetComponent<physics::BoxCollider>()->isTrigger = true;
   Tick(s.e, 5);
   EXPECT_EQ(crateLog->CountOf("enter:Ground"), 0);
   EXPECT_EQ(crateLog->CountOf("tenter:Zone"), 1);
@@ -295,7 +295,7 @@ TEST(Contacts, KinematicBodiesMeetStaticCollidersOnlyThroughTriggers) {
 
 TEST(Contacts, LayersThatDoNotMeetPassThrough) {
   engine::Engine e;
-  auto& physics = e.GetSystem<engine::PhysicsWorld>();
+  auto& physics = e.GetSystem<physics::PhysicsWorld>();
   const int hero = engine::Layers::NameToLayer("TestHero"), terrain = engine::Layers::NameToLayer("TestTerrain");
   physics.SetLayerCollision(hero, terrain, false);
   EXPECT_FALSE(physics.LayerCollision(terrain, hero));
@@ -315,21 +315,21 @@ TEST(Contacts, LayersThatDoNotMeetPassThrough) {
 class QuietCounter : public engine::Behaviour<QuietCounter> {
  public:
   static constexpr const char* kClassName = "PhysicsTestQuietCounter";
-  void OnCollisionEnter(const engine::Collision&) override { ++reports; }
-  void OnCollisionExit(const engine::Collision&) override { ++reports; }
-  void OnTriggerEnter(engine::Collider&) override { ++reports; }
-  void OnTriggerExit(engine::Collider&) override { ++reports; }
+  void OnCollisionEnter(const physics::Collision&) override { ++reports; }
+  void OnCollisionExit(const physics::Collision&) override { ++reports; }
+  void OnTriggerEnter(physics::Collider&) override { ++reports; }
+  void OnTriggerExit(physics::Collider&) override { ++reports; }
   int reports = 0;
 };
 
 TEST(Contacts, SteadySceneStepsWithoutAllocating) {
-  if (!engine::physics::BulletMemoryPool::ServesBullet()) GTEST_SKIP() << "Bullet allocates on its own in this build";
+  if (!physics::BulletMemoryPool::ServesBullet()) GTEST_SKIP() << "Bullet allocates on its own in this build";
   engine::Engine e;
   for (int i = 0; i < 40; ++i) {
     const float z = -20.0f + 2.0f * static_cast<float>(i);
     MakeBox(e, "Tile", {0, -0.5f, z}, {5, 1, 2})->AddComponent<Slide>()->step = -0.2f;
     engine::Object* coin = MakeBox(e, "Coin", {0, 1, z + 0.5f}, {0.5f, 0.5f, 0.5f}, "TestItem");
-    coin->GetComponent<engine::BoxCollider>()->isTrigger = true;
+    coin->GetComponent<physics::BoxCollider>()->isTrigger = true;
     coin->AddComponent<Slide>()->step = -0.2f;
   }
   Runner r = MakeRunner(e, {0, 0.3f, 0}, true);
@@ -337,11 +337,11 @@ TEST(Contacts, SteadySceneStepsWithoutAllocating) {
   QuietCounter* quiet = r.root->AddComponent<QuietCounter>();
   Tick(e, 400);  // two laps of the loop: every pair has been met once
   platform::test::AllocationCounter counter;
-  const std::uint64_t bulletBefore = engine::PhysicsWorld::BulletAllocationCount();
+  const std::uint64_t bulletBefore = physics::PhysicsWorld::BulletAllocationCount();
   const int reportsBefore = quiet->reports;
   Tick(e, 200);
   EXPECT_EQ(counter.Count(), 0);
-  EXPECT_EQ(engine::PhysicsWorld::BulletAllocationCount() - bulletBefore, 0u);
+  EXPECT_EQ(physics::PhysicsWorld::BulletAllocationCount() - bulletBefore, 0u);
   EXPECT_GT(quiet->reports - reportsBefore, 40) << "tiles and coins kept coming and going";
 }
 
@@ -349,22 +349,22 @@ TEST(Contacts, SteadySceneStepsWithoutAllocating) {
 // again ahead, while rays look ahead and a sphere looks around, as the game does every frame. Once
 // every segment has been hidden and shown once, Bullet takes no new memory for any of it.
 TEST(Contacts, PooledSegmentsHiddenAndShownAgainTakeNoNewMemory) {
-  if (!engine::physics::BulletMemoryPool::ServesBullet()) GTEST_SKIP() << "Bullet allocates on its own in this build";
+  if (!physics::BulletMemoryPool::ServesBullet()) GTEST_SKIP() << "Bullet allocates on its own in this build";
   engine::Engine e;
-  engine::PhysicsWorld& physics = e.GetSystem<engine::PhysicsWorld>();
+  physics::PhysicsWorld& physics = e.GetSystem<physics::PhysicsWorld>();
   constexpr int kSegments = 12;
   std::vector<engine::Object*> segments;
   for (int i = 0; i < kSegments; ++i) {
     engine::Object* segment = e.CreateObject("Segment");
     segment->SetPosition({0, 0, 4.0f * static_cast<float>(i) - 8.0f});
     MakeBox(e, "Tile", {0, -0.5f, 0}, {5, 1, 4}, "TestTerrain", segment);
-    MakeBox(e, "Coin", {0, 1, 1}, {0.5f, 0.5f, 0.5f}, "TestItem", segment)->GetComponent<engine::BoxCollider>()->isTrigger = true;
+    MakeBox(e, "Coin", {0, 1, 1}, {0.5f, 0.5f, 0.5f}, "TestItem", segment)->GetComponent<physics::BoxCollider>()->isTrigger = true;
     segments.push_back(segment);
   }
   Runner r = MakeRunner(e, {0, 0.3f, 0}, true);
   e.Destroy(r.log);
   QuietCounter* quiet = r.root->AddComponent<QuietCounter>();
-  std::vector<engine::Collider*> around;
+  std::vector<physics::Collider*> around;
   around.reserve(64);
   int hits = 0, found = 0;
   // Every 10 steps the road moves one segment on: the one behind goes, and it comes back in front.
@@ -387,11 +387,11 @@ TEST(Contacts, PooledSegmentsHiddenAndShownAgainTakeNoNewMemory) {
   };
   lap(kSegments * 10 * 2);  // every segment has been hidden and shown twice
   platform::test::AllocationCounter counter;
-  const std::uint64_t heapBefore = engine::PhysicsWorld::BulletHeapAllocationCount();
+  const std::uint64_t heapBefore = physics::PhysicsWorld::BulletHeapAllocationCount();
   const int reportsBefore = quiet->reports, hitsBefore = hits, foundBefore = found;
   lap(kSegments * 10 * 2);
   EXPECT_EQ(counter.Count(), 0);
-  EXPECT_EQ(engine::PhysicsWorld::BulletHeapAllocationCount() - heapBefore, 0u);
+  EXPECT_EQ(physics::PhysicsWorld::BulletHeapAllocationCount() - heapBefore, 0u);
   EXPECT_GT(quiet->reports - reportsBefore, kSegments) << "the runner met the coins and tiles of the road";
   EXPECT_GT(hits - hitsBefore, 0);
   EXPECT_GT(found - foundBefore, 0);
@@ -399,20 +399,20 @@ TEST(Contacts, PooledSegmentsHiddenAndShownAgainTakeNoNewMemory) {
 }
 
 }  // namespace
-}  // namespace physicstest
+}  // namespace platform::physics::test
 
-namespace physicstest {
+namespace platform::physics::test {
 namespace {
 
 // Checks that every report names a live collider on a live object.
 class ReportChecker : public engine::Behaviour<ReportChecker> {
  public:
   static constexpr const char* kClassName = "PhysicsTestReportChecker";
-  void OnCollisionEnter(const engine::Collision& c) override { Check(c.collider); }
-  void OnCollisionExit(const engine::Collision& c) override { Check(c.collider); }
-  void OnTriggerEnter(engine::Collider& other) override { Check(&other); }
-  void OnTriggerExit(engine::Collider& other) override { Check(&other); }
-  void Check(engine::Collider* other) {
+  void OnCollisionEnter(const physics::Collision& c) override { Check(c.collider); }
+  void OnCollisionExit(const physics::Collision& c) override { Check(c.collider); }
+  void OnTriggerEnter(physics::Collider& other) override { Check(&other); }
+  void OnTriggerExit(physics::Collider& other) override { Check(&other); }
+  void Check(physics::Collider* other) {
     ++reports;
     if (!other || other->IsDestroyed() || !other->GetObject().ActiveInHierarchy()) ++bad;
   }
@@ -422,7 +422,7 @@ class ReportChecker : public engine::Behaviour<ReportChecker> {
 
 TEST(Contacts, RandomSwitchingHidingAndDestroyingKeepsReportsSound) {
   engine::Engine e;
-  auto& physics = e.GetSystem<engine::PhysicsWorld>();
+  auto& physics = e.GetSystem<physics::PhysicsWorld>();
   MakeBox(e, "Floor", {0, -0.5f, 0}, {40, 1, 40});
   std::vector<engine::Object*> things;
   std::uint32_t seed = 12345;
@@ -433,23 +433,23 @@ TEST(Contacts, RandomSwitchingHidingAndDestroyingKeepsReportsSound) {
   auto make = [&](int i) {
     const Vector3 at{static_cast<float>(next(9)) - 4.0f, 0.5f + static_cast<float>(next(4)), static_cast<float>(next(9)) - 4.0f};
     engine::Object* o = MakeBox(e, "Thing" + std::to_string(i), at, {1, 1, 1}, next(2) ? "Default" : "TestItem");
-    if (next(3) == 0) o->GetComponent<engine::BoxCollider>()->isTrigger = true;
+    if (next(3) == 0) o->GetComponent<physics::BoxCollider>()->isTrigger = true;
     if (next(2)) MakeBox(e, "Part", {0, 1, 0}, {0.5f, 0.5f, 0.5f}, "Default", o);
-    if (next(3) != 0) o->AddComponent<engine::Rigidbody>()->SetIsKinematic(next(3) == 0);
+    if (next(3) != 0) o->AddComponent<physics::Rigidbody>()->SetIsKinematic(next(3) == 0);
     o->AddComponent<ReportChecker>();
     return o;
   };
   for (int i = 0; i < 30; ++i) things.push_back(make(i));
   int checked = 0, bad = 0;
-  std::vector<engine::Collider*> found;
+  std::vector<physics::Collider*> found;
   for (int frame = 0; frame < 600; ++frame) {
     for (int op = 0; op < 3; ++op) {
       const std::uint32_t k = next(static_cast<std::uint32_t>(things.size()));
       engine::Object* o = things[k];
-      auto* body = o->GetComponent<engine::Rigidbody>();
+      auto* body = o->GetComponent<physics::Rigidbody>();
       switch (next(9)) {
         case 0: o->SetActive(!o->ActiveSelf()); break;
-        case 1: o->GetComponent<engine::BoxCollider>()->SetEnabled(!o->GetComponent<engine::BoxCollider>()->Enabled()); break;
+        case 1: o->GetComponent<physics::BoxCollider>()->SetEnabled(!o->GetComponent<physics::BoxCollider>()->Enabled()); break;
         case 2:
           if (auto* checker = o->GetComponent<ReportChecker>()) {
             checked += checker->reports;
@@ -460,18 +460,18 @@ TEST(Contacts, RandomSwitchingHidingAndDestroyingKeepsReportsSound) {
           break;
         case 3: if (body) body->SetIsKinematic(!body->IsKinematic()); break;
         case 4: o->SetLayer(engine::Layers::NameToLayer(next(2) ? "Default" : "TestBarrier")); break;
-        case 5: o->GetComponent<engine::BoxCollider>()->isTrigger = !o->GetComponent<engine::BoxCollider>()->isTrigger; break;
+        case 5: o->GetComponent<physics::BoxCollider>()->isTrigger = !o->GetComponent<physics::BoxCollider>()->isTrigger; break;
         case 6:
           if (body) e.Destroy(body);
-          else o->AddComponent<engine::Rigidbody>();
+          else o->AddComponent<physics::Rigidbody>();
           break;
         case 7: o->SetPosition({static_cast<float>(next(9)) - 4.0f, 0.5f + static_cast<float>(next(3)), static_cast<float>(next(9)) - 4.0f}); break;
-        case 8: o->GetComponent<engine::BoxCollider>()->size = {0.5f + static_cast<float>(next(3)), 1, 1}; break;
+        case 8: o->GetComponent<physics::BoxCollider>()->size = {0.5f + static_cast<float>(next(3)), 1, 1}; break;
       }
     }
     if (frame % 10 == 0) {
       physics.OverlapSphere({0, 1, 0}, 4, engine::Layers::kEverything, found);
-      for (engine::Collider* c : found) ASSERT_TRUE(c->InWorld());
+      for (physics::Collider* c : found) ASSERT_TRUE(c->InWorld());
     }
     e.Frame(1.0 / 50.0);
   }
@@ -488,15 +488,15 @@ TEST(Contacts, RandomSwitchingHidingAndDestroyingKeepsReportsSound) {
 // A build with the pool sends every block Bullet takes through it; a sanitizer build sends none, so
 // each of Bullet's blocks is a block of its own that AddressSanitizer watches.
 TEST(Contacts, BulletTakesItsMemoryFromThePoolOnlyInPooledBuilds) {
-  const std::uint64_t before = engine::PhysicsWorld::BulletAllocationCount();
+  const std::uint64_t before = physics::PhysicsWorld::BulletAllocationCount();
   {
     engine::Engine e;
     MakeBox(e, "Tile", {0, -0.5f, 0}, {5, 1, 5});
     MakeRunner(e, {0, 0.3f, 0}, true);
     Tick(e, 10);
   }
-  const std::uint64_t requests = engine::PhysicsWorld::BulletAllocationCount() - before;
-  if (engine::physics::BulletMemoryPool::ServesBullet()) {
+  const std::uint64_t requests = physics::PhysicsWorld::BulletAllocationCount() - before;
+  if (physics::BulletMemoryPool::ServesBullet()) {
     EXPECT_GT(requests, 0u) << "a world, two bodies and a few steps ask Bullet for memory";
   } else {
     EXPECT_EQ(requests, 0u) << "the pool is left out of this build";
@@ -504,4 +504,4 @@ TEST(Contacts, BulletTakesItsMemoryFromThePoolOnlyInPooledBuilds) {
 }
 
 }  // namespace
-}  // namespace physicstest
+}  // namespace platform::physics::test

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace physicstest {
+namespace platform::physics::test {
 namespace {
 
 using engine::Vector3;
@@ -40,7 +40,7 @@ Road* MakeRoad(engine::Engine& e, float speed, float thickness, bool kinematicBo
   for (int i = 0; i < count; ++i) {
     engine::Object* tile = MakeBox(e, "Tile" + std::to_string(i), {0, -thickness / 2, -20.0f + 10.0f * static_cast<float>(i)},
                                    {5, thickness, 10});
-    if (kinematicBodies) tile->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    if (kinematicBodies) tile->AddComponent<physics::Rigidbody>()->SetIsKinematic(true);
     road->tiles.push_back(tile);
   }
   return road;
@@ -95,8 +95,8 @@ TEST(Ground, RollingHalvesTheVolumeWithoutLeavingTheGround) {
   r.volume->SetLocalScale({1, 1, 1});
   r.volume->SetLocalPosition({0, 0.5f, 0});
   Tick(e, 3);
-  engine::RaycastHit hit;
-  ASSERT_TRUE(e.GetSystem<engine::PhysicsWorld>().Raycast({0, 5, 0}, {0, -1, 0}, 10, engine::Layers::Mask("TestHero"), &hit));
+  physics::RaycastHit hit;
+  ASSERT_TRUE(e.GetSystem<physics::PhysicsWorld>().Raycast({0, 5, 0}, {0, -1, 0}, 10, engine::Layers::Mask("TestHero"), &hit));
   EXPECT_NEAR(hit.point.y, 1.0f, 0.03f) << "the body is as low as its volume now";
   EXPECT_NEAR(r.root->Position().y, 0, 0.02f);
   r.volume->SetLocalScale({1, 2, 1});  // and back up: the volume grows away from the ground
@@ -175,7 +175,7 @@ TEST(Ground, DownwardKickAfterAScriptedRiseLandsCleanly) {
     Tick(e);
   }
   r.body->SetVelocity({0, 0, 0});
-  r.body->AddForce({0, -7 * 2.0f * 2.0f, 0}, engine::ForceMode::VelocityChange);  // a kick at double speed
+  r.body->AddForce({0, -7 * 2.0f * 2.0f, 0}, physics::ForceMode::VelocityChange);  // a kick at double speed
   float lowest = 1e9f;
   for (int frame = 0; frame < 40; ++frame) {
     Tick(e);
@@ -186,4 +186,4 @@ TEST(Ground, DownwardKickAfterAScriptedRiseLandsCleanly) {
 }
 
 }  // namespace
-}  // namespace physicstest
+}  // namespace platform::physics::test

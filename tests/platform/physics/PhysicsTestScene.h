@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace physicstest {
+namespace platform::physics::test {
 
 // The layers these scenes use, in the numbers a game would give them; named before any test runs.
 inline bool DefineTestLayers() {
@@ -30,13 +30,13 @@ inline const bool kTestLayersDefined = DefineTestLayers();
 class ContactLog : public engine::Behaviour<ContactLog> {
  public:
   static constexpr const char* kClassName = "PhysicsContactLog";
-  void OnCollisionEnter(const engine::Collision& c) override {
+  void OnCollisionEnter(const physics::Collision& c) override {
     log.push_back("enter:" + c.object->Name());
     lastEnter = c;
   }
-  void OnCollisionExit(const engine::Collision& c) override { log.push_back("exit:" + c.object->Name()); }
-  void OnTriggerEnter(engine::Collider& other) override { log.push_back("tenter:" + other.GetObject().Name()); }
-  void OnTriggerExit(engine::Collider& other) override { log.push_back("texit:" + other.GetObject().Name()); }
+  void OnCollisionExit(const physics::Collision& c) override { log.push_back("exit:" + c.object->Name()); }
+  void OnTriggerEnter(physics::Collider& other) override { log.push_back("tenter:" + other.GetObject().Name()); }
+  void OnTriggerExit(physics::Collider& other) override { log.push_back("texit:" + other.GetObject().Name()); }
 
   int CountOf(const std::string& entry) const {
     int n = 0;
@@ -45,7 +45,7 @@ class ContactLog : public engine::Behaviour<ContactLog> {
   }
 
   std::vector<std::string> log;
-  engine::Collision lastEnter;
+  physics::Collision lastEnter;
 };
 
 inline engine::Object* MakeBox(engine::Engine& e, const std::string& name, engine::Vector3 position,
@@ -54,7 +54,7 @@ inline engine::Object* MakeBox(engine::Engine& e, const std::string& name, engin
   o->SetLayer(engine::Layers::NameToLayer(layer));
   if (parent) o->SetLocalPosition(position);
   else o->SetPosition(position);
-  o->AddComponent<engine::BoxCollider>()->size = size;
+  o->AddComponent<physics::BoxCollider>()->size = size;
   return o;
 }
 
@@ -64,7 +64,7 @@ struct Runner {
   engine::Object* root = nullptr;
   engine::Object* volume = nullptr;
   engine::Object* pickup = nullptr;
-  engine::Rigidbody* body = nullptr;
+  physics::Rigidbody* body = nullptr;
   ContactLog* log = nullptr;
 };
 
@@ -77,9 +77,9 @@ inline Runner MakeRunner(engine::Engine& e, engine::Vector3 position, bool withP
   r.volume->SetLocalScale({1, 2, 1});  // sized by scale, like the game's volume that halves when rolling
   if (withPickup) {
     r.pickup = MakeBox(e, "Pickup", {0, 1, 0}, {1.2f, 2.2f, 1.2f}, "TestHero", r.root);
-    r.pickup->GetComponent<engine::BoxCollider>()->isTrigger = true;
+    r.pickup->GetComponent<physics::BoxCollider>()->isTrigger = true;
   }
-  r.body = r.root->AddComponent<engine::Rigidbody>();
+  r.body = r.root->AddComponent<physics::Rigidbody>();
   r.body->SetFreezeRotation(true);
   r.log = r.root->AddComponent<ContactLog>();
   return r;
@@ -89,4 +89,4 @@ inline void Tick(engine::Engine& e, int frames = 1) {
   for (int i = 0; i < frames; ++i) e.Frame(1.0 / 50.0);  // one physics step per frame
 }
 
-}  // namespace physicstest
+}  // namespace platform::physics::test

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace physicstest {
+namespace platform::physics::test {
 namespace {
 
 using engine::Layers;
@@ -17,14 +17,14 @@ using engine::Vector3;
 // "Ignore Raycast" at y 6, a coin trigger at y 9; the runner's body stands on the ground at x = 5.
 struct QueryScene {
   engine::Engine e;
-  engine::PhysicsWorld& physics = e.GetSystem<engine::PhysicsWorld>();
+  physics::PhysicsWorld& physics = e.GetSystem<physics::PhysicsWorld>();
   Runner runner;
 
   QueryScene() {
     MakeBox(e, "Ground", {0, -0.5f, 0}, {20, 1, 20});
     MakeBox(e, "Barrier", {0, 3, 0}, {1, 1, 1}, "TestBarrier");
     MakeBox(e, "Marker", {0, 6, 0}, {1, 1, 1}, "Ignore Raycast");
-    MakeBox(e, "Coin", {0, 9, 0}, {1, 1, 1}, "TestItem")->GetComponent<engine::BoxCollider>()->isTrigger = true;
+    MakeBox(e, "Coin", {0, 9, 0}, {1, 1, 1}, "TestItem")->GetComponent<physics::BoxCollider>()->isTrigger = true;
     runner = MakeRunner(e, {5, 0.02f, 0});
     Tick(e, 20);
   }
@@ -36,7 +36,7 @@ struct RayCase {
   Vector3 direction;
   float maxDistance;
   std::uint32_t mask;
-  engine::QueryTriggers triggers;
+  physics::QueryTriggers triggers;
   const char* expected;   // nullptr: no hit
   float distance;
 };
@@ -46,7 +46,7 @@ class Rays : public ::testing::TestWithParam<RayCase> {};
 TEST_P(Rays, FindTheNearestColliderOnTheMaskedLayers) {
   const RayCase c = GetParam();
   QueryScene s;
-  engine::RaycastHit hit;
+  physics::RaycastHit hit;
   const bool found = s.physics.Raycast(c.origin, c.direction, c.maxDistance, c.mask, &hit, c.triggers);
   if (!c.expected) {
     EXPECT_FALSE(found);
@@ -62,38 +62,38 @@ TEST_P(Rays, FindTheNearestColliderOnTheMaskedLayers) {
 
 constexpr std::uint32_t kAll = Layers::kEverything;
 constexpr std::uint32_t kDefaultMask = Layers::kDefaultRaycastMask;
-constexpr auto kUseGlobal = engine::QueryTriggers::UseGlobal;
+constexpr auto kUseGlobal = physics::QueryTriggers::UseGlobal;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Rays,
     ::testing::Values(
-        RayCase{"down_from_high_hits_the_coin_trigger", {0, 20, 0}, {0, -1, 0}, engine::PhysicsWorld::kInfinity, kDefaultMask, kUseGlobal, "Coin", 10.5f},
-        RayCase{"triggers_ignored_on_request", {0, 20, 0}, {0, -1, 0}, engine::PhysicsWorld::kInfinity, kDefaultMask, engine::QueryTriggers::Ignore, "Barrier", 16.5f},
-        RayCase{"ignore_raycast_skipped_by_default", {0, 8, 0}, {0, -1, 0}, engine::PhysicsWorld::kInfinity, kDefaultMask, kUseGlobal, "Barrier", 4.5f},
-        RayCase{"ignore_raycast_hit_when_asked", {0, 8, 0}, {0, -1, 0}, engine::PhysicsWorld::kInfinity, kAll, kUseGlobal, "Marker", 1.5f},
-        RayCase{"terrain_only", {0, 8, 0}, {0, -1, 0}, engine::PhysicsWorld::kInfinity, Layers::Mask("TestTerrain"), kUseGlobal, "Ground", 8},
+        RayCase{"down_from_high_hits_the_coin_trigger", {0, 20, 0}, {0, -1, 0}, physics::PhysicsWorld::kInfinity, kDefaultMask, kUseGlobal, "Coin", 10.5f},
+        RayCase{"triggers_ignored_on_request", {0, 20, 0}, {0, -1, 0}, physics::PhysicsWorld::kInfinity, kDefaultMask, physics::QueryTriggers::Ignore, "Barrier", 16.5f},
+        RayCase{"ignore_raycast_skipped_by_default", {0, 8, 0}, {0, -1, 0}, physics::PhysicsWorld::kInfinity, kDefaultMask, kUseGlobal, "Barrier", 4.5f},
+        RayCase{"ignore_raycast_hit_when_asked", {0, 8, 0}, {0, -1, 0}, physics::PhysicsWorld::kInfinity, kAll, kUseGlobal, "Marker", 1.5f},
+        RayCase{"terrain_only", {0, 8, 0}, {0, -1, 0}, physics::PhysicsWorld::kInfinity, Layers::Mask("TestTerrain"), kUseGlobal, "Ground", 8},
         RayCase{"too_short", {0, 8, 0}, {0, -1, 0}, 4.0f, kDefaultMask, kUseGlobal, nullptr, 0},
         RayCase{"long_enough", {0, 8, 0}, {0, -1, 0}, 4.6f, kDefaultMask, kUseGlobal, "Barrier", 4.5f},
-        RayCase{"unnormalised_direction", {0, 8, 0}, {0, -7, 0}, engine::PhysicsWorld::kInfinity, kDefaultMask, kUseGlobal, "Barrier", 4.5f},
-        RayCase{"starting_inside_passes_out", {0, 3, 0}, {0, -1, 0}, engine::PhysicsWorld::kInfinity, kDefaultMask, kUseGlobal, "Ground", 3},
-        RayCase{"starting_on_the_surface_passes_out", {0, 2.5f, 0}, {0, -1, 0}, engine::PhysicsWorld::kInfinity, kDefaultMask, kUseGlobal, "Ground", 2.5f},
-        RayCase{"sideways_into_the_runner_body", {-5, 1, 0}, {1, 0, 0}, engine::PhysicsWorld::kInfinity, Layers::Mask("TestHero"), kUseGlobal, "myCollider", 9.5f},
-        RayCase{"nothing_there", {50, 1, 0}, {0, -1, 0}, engine::PhysicsWorld::kInfinity, kDefaultMask, kUseGlobal, nullptr, 0},
-        RayCase{"zero_direction", {0, 8, 0}, {0, 0, 0}, engine::PhysicsWorld::kInfinity, kDefaultMask, kUseGlobal, nullptr, 0},
+        RayCase{"unnormalised_direction", {0, 8, 0}, {0, -7, 0}, physics::PhysicsWorld::kInfinity, kDefaultMask, kUseGlobal, "Barrier", 4.5f},
+        RayCase{"starting_inside_passes_out", {0, 3, 0}, {0, -1, 0}, physics::PhysicsWorld::kInfinity, kDefaultMask, kUseGlobal, "Ground", 3},
+        RayCase{"starting_on_the_surface_passes_out", {0, 2.5f, 0}, {0, -1, 0}, physics::PhysicsWorld::kInfinity, kDefaultMask, kUseGlobal, "Ground", 2.5f},
+        RayCase{"sideways_into_the_runner_body", {-5, 1, 0}, {1, 0, 0}, physics::PhysicsWorld::kInfinity, Layers::Mask("TestHero"), kUseGlobal, "myCollider", 9.5f},
+        RayCase{"nothing_there", {50, 1, 0}, {0, -1, 0}, physics::PhysicsWorld::kInfinity, kDefaultMask, kUseGlobal, nullptr, 0},
+        RayCase{"zero_direction", {0, 8, 0}, {0, 0, 0}, physics::PhysicsWorld::kInfinity, kDefaultMask, kUseGlobal, nullptr, 0},
         RayCase{"nan_length", {0, 8, 0}, {0, -1, 0}, std::nanf(""), kDefaultMask, kUseGlobal, nullptr, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Queries, RayReportsTheBodyAndTheGlobalTriggerSetting) {
   QueryScene s;
-  engine::RaycastHit hit;
+  physics::RaycastHit hit;
   ASSERT_TRUE(s.physics.Raycast({5, 5, 0}, {0, -1, 0}, 10, Layers::Mask("TestHero"), &hit));
   EXPECT_EQ(hit.rigidbody, s.runner.body);
-  EXPECT_EQ(hit.collider, s.runner.volume->GetComponent<engine::BoxCollider>());
+  EXPECT_EQ(hit.collider, s.runner.volume->GetComponent<physics::BoxCollider>());
   s.physics.queriesHitTriggers = false;
-  ASSERT_TRUE(s.physics.Raycast({0, 20, 0}, {0, -1, 0}, engine::PhysicsWorld::kInfinity, kDefaultMask, &hit));
+  ASSERT_TRUE(s.physics.Raycast({0, 20, 0}, {0, -1, 0}, physics::PhysicsWorld::kInfinity, kDefaultMask, &hit));
   EXPECT_EQ(hit.object->Name(), "Barrier");
-  EXPECT_TRUE(s.physics.Raycast({0, 20, 0}, {0, -1, 0}, engine::PhysicsWorld::kInfinity, kDefaultMask, &hit,
-                                engine::QueryTriggers::Collide));
+  EXPECT_TRUE(s.physics.Raycast({0, 20, 0}, {0, -1, 0}, physics::PhysicsWorld::kInfinity, kDefaultMask, &hit,
+                                physics::QueryTriggers::Collide));
   EXPECT_EQ(hit.object->Name(), "Coin");
 }
 
@@ -101,26 +101,26 @@ TEST(Queries, RaySeesObjectsMovedSinceTheLastStep) {
   QueryScene s;
   engine::Object* barrier = s.e.FindObject("Barrier");
   barrier->SetPosition({9, 3, 0});
-  engine::RaycastHit hit;
-  ASSERT_TRUE(s.physics.Raycast({9, 8, 0}, {0, -1, 0}, engine::PhysicsWorld::kInfinity, kDefaultMask, &hit));
+  physics::RaycastHit hit;
+  ASSERT_TRUE(s.physics.Raycast({9, 8, 0}, {0, -1, 0}, physics::PhysicsWorld::kInfinity, kDefaultMask, &hit));
   EXPECT_EQ(hit.object, barrier);
   barrier->SetActive(false);
-  ASSERT_TRUE(s.physics.Raycast({9, 8, 0}, {0, -1, 0}, engine::PhysicsWorld::kInfinity, kDefaultMask, &hit));
+  ASSERT_TRUE(s.physics.Raycast({9, 8, 0}, {0, -1, 0}, physics::PhysicsWorld::kInfinity, kDefaultMask, &hit));
   EXPECT_EQ(hit.object->Name(), "Ground");
-  barrier->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+  barrier->GetComponent<physics::BoxCollider>()->SetEnabled(false);
   barrier->SetActive(true);
-  ASSERT_TRUE(s.physics.Raycast({9, 8, 0}, {0, -1, 0}, engine::PhysicsWorld::kInfinity, kDefaultMask, &hit));
+  ASSERT_TRUE(s.physics.Raycast({9, 8, 0}, {0, -1, 0}, physics::PhysicsWorld::kInfinity, kDefaultMask, &hit));
   EXPECT_EQ(hit.object->Name(), "Ground") << "a switched-off collider is out of the world";
 }
 
 TEST(Queries, OverlapSphereFiltersByLayerAndReportsEachColliderOnce) {
   QueryScene s;
-  std::vector<engine::Collider*> found;
+  std::vector<physics::Collider*> found;
   found.reserve(16);
   EXPECT_EQ(s.physics.OverlapSphere({0, 3, 0}, 7, kAll, found), 5) << "ground, barrier, marker, coin and the runner";
   EXPECT_EQ(s.physics.OverlapSphere({0, 3, 0}, 7, Layers::Mask("TestBarrier"), found), 1);
   EXPECT_EQ(found[0]->GetObject().Name(), "Barrier");
-  EXPECT_EQ(s.physics.OverlapSphere({0, 3, 0}, 7, kAll, found, engine::QueryTriggers::Ignore), 4);
+  EXPECT_EQ(s.physics.OverlapSphere({0, 3, 0}, 7, kAll, found, physics::QueryTriggers::Ignore), 4);
   // Just touching counts; a hair away does not.
   EXPECT_EQ(s.physics.OverlapSphere({0, 3, 1.5f}, 1.01f, Layers::Mask("TestBarrier"), found), 1);
   EXPECT_EQ(s.physics.OverlapSphere({0, 3, 1.5f}, 0.98f, Layers::Mask("TestBarrier"), found), 0);
@@ -141,8 +141,8 @@ TEST(Queries, BoundsOfATurnedScaledBoxAndTheirContainment) {
   engine::Object* o = MakeBox(e, "Turned", {1, 2, 3}, {2, 1, 1});
   o->SetLocalScale({1, 2, 1});
   o->SetEulerAngles({0, 90, 0});
-  o->GetComponent<engine::BoxCollider>()->center = {0.5f, 0, 0};
-  const engine::Bounds b = o->GetComponent<engine::BoxCollider>()->Bounds();
+  o->GetComponent<physics::BoxCollider>()->center = {0.5f, 0, 0};
+  const physics::Bounds b = o->GetComponent<physics::BoxCollider>()->Bounds();
   EXPECT_NEAR(b.center.x, 1, 1e-4);
   EXPECT_NEAR(b.center.z, 2.5f, 1e-4) << "the centre turns with the object";
   EXPECT_NEAR(b.extents.x, 0.5f, 1e-4);
@@ -151,9 +151,9 @@ TEST(Queries, BoundsOfATurnedScaledBoxAndTheirContainment) {
   EXPECT_TRUE(b.Contains({1, 2, 1.5f}));
   EXPECT_TRUE(b.Contains(b.Max()));
   EXPECT_FALSE(b.Contains({1, 3.01f, 2.5f}));
-  const Vector3 closest = o->GetComponent<engine::BoxCollider>()->ClosestPoint({1, 10, 2.5f});
+  const Vector3 closest = o->GetComponent<physics::BoxCollider>()->ClosestPoint({1, 10, 2.5f});
   EXPECT_NEAR(closest.y, 3, 1e-4);
 }
 
 }  // namespace
-}  // namespace physicstest
+}  // namespace platform::physics::test

@@ -7,28 +7,28 @@
 #include <cmath>
 #include <limits>
 
-namespace physicstest {
+namespace platform::physics::test {
 namespace {
 
 using engine::Vector3;
 
-engine::Rigidbody* MakeCrate(engine::Engine& e, Vector3 position, float mass = 1) {
+physics::Rigidbody* MakeCrate(engine::Engine& e, Vector3 position, float mass = 1) {
   engine::Object* o = MakeBox(e, "Crate", position, {1, 1, 1}, "Default");
-  auto* body = o->AddComponent<engine::Rigidbody>();
+  auto* body = o->AddComponent<physics::Rigidbody>();
   body->SetMass(mass);
   return body;
 }
 
 TEST(Rigidbody, FallsUnderTheWorldsGravityUnlessSwitchedOff) {
   engine::Engine e;
-  engine::Rigidbody* falling = MakeCrate(e, {0, 100, 0});
-  engine::Rigidbody* floating = MakeCrate(e, {10, 100, 0});
+  physics::Rigidbody* falling = MakeCrate(e, {0, 100, 0});
+  physics::Rigidbody* floating = MakeCrate(e, {10, 100, 0});
   floating->SetUseGravity(false);
   Tick(e, 50);  // one second
   EXPECT_NEAR(falling->Velocity().y, -9.81f, 0.05f);
   EXPECT_NEAR(falling->GetObject().Position().y, 100 - 0.5f * 9.81f, 0.2f);
   EXPECT_EQ(floating->GetObject().Position().y, 100);
-  e.GetSystem<engine::PhysicsWorld>().SetGravity({0, -20, 0});
+  e.GetSystem<physics::PhysicsWorld>().SetGravity({0, -20, 0});
   Tick(e, 50);
   EXPECT_NEAR(falling->Velocity().y, -9.81f - 20, 0.1f);
   floating->SetUseGravity(true);
@@ -37,7 +37,7 @@ TEST(Rigidbody, FallsUnderTheWorldsGravityUnlessSwitchedOff) {
 }
 
 struct ForceCase {
-  engine::ForceMode mode;
+  physics::ForceMode mode;
   float mass;
   float expectedSpeed;  // after one push of 4 along +x
 };
@@ -47,7 +47,7 @@ class Pushes : public ::testing::TestWithParam<ForceCase> {};
 TEST_P(Pushes, ChangeVelocityByModeAndMass) {
   const ForceCase c = GetParam();
   engine::Engine e;
-  engine::Rigidbody* body = MakeCrate(e, {0, 10, 0}, c.mass);
+  physics::Rigidbody* body = MakeCrate(e, {0, 10, 0}, c.mass);
   body->SetUseGravity(false);
   Tick(e);
   body->AddForce({4, 0, 0}, c.mode);
@@ -56,22 +56,22 @@ TEST_P(Pushes, ChangeVelocityByModeAndMass) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Pushes,
-                         ::testing::Values(ForceCase{engine::ForceMode::VelocityChange, 2, 4},
-                                           ForceCase{engine::ForceMode::Impulse, 2, 2},
-                                           ForceCase{engine::ForceMode::Force, 2, 4 / 2.0f * 0.02f},
-                                           ForceCase{engine::ForceMode::Acceleration, 2, 4 * 0.02f}));
+                         ::testing::Values(ForceCase{physics::ForceMode::VelocityChange, 2, 4},
+                                           ForceCase{physics::ForceMode::Impulse, 2, 2},
+                                           ForceCase{physics::ForceMode::Force, 2, 4 / 2.0f * 0.02f},
+                                           ForceCase{physics::ForceMode::Acceleration, 2, 4 * 0.02f}));
 
 TEST(Rigidbody, KinematicSwitchingStopsAndReleasesTheBody) {
   engine::Engine e;
   engine::Object* ground = MakeBox(e, "Ground", {0, -0.5f, 0}, {10, 1, 10});
   (void)ground;
-  engine::Rigidbody* body = MakeCrate(e, {0, 5, 0});
+  physics::Rigidbody* body = MakeCrate(e, {0, 5, 0});
   ContactLog* log = body->GetObject().AddComponent<ContactLog>();
   body->SetIsKinematic(true);
   Tick(e, 20);
   EXPECT_EQ(body->GetObject().Position().y, 5) << "kinematic: gravity does not move it";
   body->SetIsKinematic(false);
-  body->AddForce({0, -5, 0}, engine::ForceMode::VelocityChange);  // applies at once, as the runner's kick needs
+  body->AddForce({0, -5, 0}, physics::ForceMode::VelocityChange);  // applies at once, as the runner's kick needs
   Tick(e);
   EXPECT_LT(body->Velocity().y, -5);
   Tick(e, 10);
@@ -93,7 +93,7 @@ TEST(Rigidbody, KinematicSwitchingStopsAndReleasesTheBody) {
 TEST(Rigidbody, SleepsUntilWokenOrUntilTheGroundMovesAway) {
   engine::Engine e;
   engine::Object* ground = MakeBox(e, "Ground", {0, -0.5f, 0}, {10, 1, 10});
-  engine::Rigidbody* body = MakeCrate(e, {0, 0.5f, 0});
+  physics::Rigidbody* body = MakeCrate(e, {0, 0.5f, 0});
   Tick(e, 10);
   body->Sleep();
   EXPECT_TRUE(body->IsSleeping());
@@ -110,10 +110,10 @@ TEST(Rigidbody, SleepsUntilWokenOrUntilTheGroundMovesAway) {
 TEST(Rigidbody, FrozenRotationAndPositionAxesHold) {
   engine::Engine e;
   MakeBox(e, "Ground", {0, -0.5f, 0}, {10, 1, 10});
-  engine::Rigidbody* body = MakeCrate(e, {0, 0.6f, 0});
-  body->SetConstraints(engine::kFreezeRotation | engine::kFreezePositionX);
+  physics::Rigidbody* body = MakeCrate(e, {0, 0.6f, 0});
+  body->SetConstraints(physics::kFreezeRotation | physics::kFreezePositionX);
   Tick(e, 5);
-  body->AddForce({3, 0, 3}, engine::ForceMode::VelocityChange);
+  body->AddForce({3, 0, 3}, physics::ForceMode::VelocityChange);
   body->SetAngularVelocity({5, 5, 5});
   Tick(e, 10);
   EXPECT_EQ(body->GetObject().Position().x, 0);
@@ -125,7 +125,7 @@ TEST(Rigidbody, FrozenRotationAndPositionAxesHold) {
 
 TEST(Rigidbody, GameCodeMovingTheBodyKeepsItsVelocity) {
   engine::Engine e;
-  engine::Rigidbody* body = MakeCrate(e, {0, 50, 0});
+  physics::Rigidbody* body = MakeCrate(e, {0, 50, 0});
   Tick(e, 25);
   const float speed = body->Velocity().y;
   body->GetObject().SetPosition({5, 50, 0});
@@ -138,12 +138,12 @@ TEST(Rigidbody, GameCodeMovingTheBodyKeepsItsVelocity) {
 TEST(Rigidbody, SettingsAndPushesThatAreNotNumbersAreRefused) {
   engine::Engine e;
   MakeBox(e, "Ground", {0, -0.5f, 0}, {10, 1, 10});
-  engine::Rigidbody* body = MakeCrate(e, {0, 3, 0});
+  physics::Rigidbody* body = MakeCrate(e, {0, 3, 0});
   body->SetMass(std::nanf(""));
   body->SetDrag(-5);
   body->SetAngularDrag(std::numeric_limits<float>::infinity());
   body->SetVelocity({std::nanf(""), 0, 0});
-  body->AddForce({0, std::numeric_limits<float>::infinity(), 0}, engine::ForceMode::Impulse);
+  body->AddForce({0, std::numeric_limits<float>::infinity(), 0}, physics::ForceMode::Impulse);
   EXPECT_GT(body->Mass(), 0);
   EXPECT_EQ(body->Drag(), 0);
   Tick(e, 60);
@@ -157,10 +157,10 @@ TEST(Rigidbody, CopiesOfATemplateAreIndependentBodies) {
   engine::Object* hidden = e.CreateObject("Templates");
   hidden->SetActive(false);
   engine::Object* original = MakeBox(e, "Crate", {0, 0, 0}, {1, 1, 1}, "Default", hidden);
-  original->AddComponent<engine::Rigidbody>()->SetMass(3);
+  original->AddComponent<physics::Rigidbody>()->SetMass(3);
   engine::Object* a = e.Instantiate(*original, {-5, 3, 0}, engine::Quaternion::Identity());
   engine::Object* b = e.Instantiate(*original, {5, 6, 0}, engine::Quaternion::Identity());
-  EXPECT_EQ(a->GetComponent<engine::Rigidbody>()->Mass(), 3);
+  EXPECT_EQ(a->GetComponent<physics::Rigidbody>()->Mass(), 3);
   Tick(e, 100);
   EXPECT_NEAR(a->Position().y, 0.5f, 0.02f);
   EXPECT_NEAR(b->Position().y, 0.5f, 0.02f);
@@ -171,4 +171,4 @@ TEST(Rigidbody, CopiesOfATemplateAreIndependentBodies) {
 }
 
 }  // namespace
-}  // namespace physicstest
+}  // namespace platform::physics::test

@@ -16,10 +16,10 @@
 #include <fstream>
 #include <string>
 
-namespace engine {
+namespace platform::render::test {
 namespace {
 
-using platform::Json;
+using data::Json;
 
 class MaterialFile : public ::testing::Test {
  protected:
@@ -54,7 +54,7 @@ TEST_F(MaterialFile, AGoodFileGivesEveryMaterialByName) {
   ASSERT_NE(sky, nullptr);
   EXPECT_EQ(sky->name, "Sky");
   EXPECT_EQ(sky->shaderName, "Sky");
-  EXPECT_EQ(sky->MainColor(), (Color{0.5f, 0.7f, 1, 1}));
+  EXPECT_EQ(sky->MainColor(), (engine::Color{0.5f, 0.7f, 1, 1}));
   EXPECT_FLOAT_EQ(sky->GetFloat("_Rotation"), 15);
   EXPECT_TRUE(sky->HasColor("_Tint"));
   EXPECT_EQ(library.Find("Shadow")->renderQueue, 3000);
@@ -70,7 +70,7 @@ TEST_F(MaterialFile, ReloadingKeepsTheSharedMaterialsAndTakesTheNewValues) {
                                                               "Road": {"color": [0.5, 0.5, 0.5]}}})"),
                                "again"));
   EXPECT_EQ(library.Find("Gold"), gold) << "renderers holding Gold keep it";
-  EXPECT_EQ(gold->MainColor(), (Color{1, 1, 0, 1}));
+  EXPECT_EQ(gold->MainColor(), (engine::Color{1, 1, 0, 1}));
   EXPECT_EQ(library.Find("Road")->shaderName, "Standard") << "the default shader";
   EXPECT_NE(library.Find("Sky"), nullptr) << "entries the new file does not name stay";
 }
@@ -103,7 +103,7 @@ TEST_F(MaterialFile, BadFilesAreRefusedWithWhereAndWhatAndChangeNothing) {
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
     EXPECT_NE(error.find("materials.json"), std::string::npos) << "names the file: " << error;
     EXPECT_EQ(library.Names().size(), 3u);
-    EXPECT_EQ(library.Find("Gold")->MainColor(), (Color{1, 0.8f, 0.1f, 1})) << "a good entry before a bad one is not taken";
+    EXPECT_EQ(library.Find("Gold")->MainColor(), (engine::Color{1, 0.8f, 0.1f, 1})) << "a good entry before a bad one is not taken";
   }
   std::string error;
   EXPECT_FALSE(library.LoadFile((folder / "absent.json").string(), &error));
@@ -128,8 +128,8 @@ class MaterialField : public ::testing::Test {
     ASSERT_TRUE(MaterialLibrary::Shared().LoadJson(Json::parse(kGood), "test"));
   }
   void TearDown() override { MaterialLibrary::Shared().Clear(); }
-  using Traits = FieldTraits<std::shared_ptr<Material>>;
-  using ListTraits = FieldTraits<std::vector<std::shared_ptr<Material>>>;
+  using Traits = engine::FieldTraits<std::shared_ptr<Material>>;
+  using ListTraits = engine::FieldTraits<std::vector<std::shared_ptr<Material>>>;
 };
 
 TEST_F(MaterialField, ANameGivesTheLibraryMaterialAndIsWrittenBackAsTheName) {
@@ -191,10 +191,10 @@ TEST_F(MaterialField, AListTakesOneMaterialOrSeveralAndABadEntrySpoilsNothing) {
 
 TEST_F(MaterialField, SceneDataGivesARendererItsMeshAndMaterial) {
   RegisterRenderClasses();
-  Engine engine;
-  SceneData data(engine);
+  engine::Engine engine;
+  engine::SceneData data(engine);
   std::string error;
-  Object* coin = data.Build(Json::parse(R"({"name": "Coin", "scale": [2, 2, 2], "children": [{"name": "Model",
+  engine::Object* coin = data.Build(Json::parse(R"({"name": "Coin", "scale": [2, 2, 2], "children": [{"name": "Model",
       "components": [{"type": "MeshRenderer", "mesh": "Cylinder10", "material": "Gold", "castShadows": false}]}]})"),
                             nullptr, "coin.json", &error);
   ASSERT_NE(coin, nullptr) << error;
@@ -204,7 +204,7 @@ TEST_F(MaterialField, SceneDataGivesARendererItsMeshAndMaterial) {
   EXPECT_EQ(renderer->GetMaterialShared(), MaterialLibrary::Shared().Find("Gold"));
   EXPECT_FALSE(renderer->castShadows);
 
-  Object* copy = engine.Instantiate(*coin);
+  engine::Object* copy = engine.Instantiate(*coin);
   const auto* copied = copy->FindPath("Model")->GetComponent<MeshRenderer>();
   EXPECT_EQ(copied->GetMesh(), renderer->GetMesh()) << "copies from a pool draw the same shared mesh";
   EXPECT_EQ(copied->GetMaterialShared(), renderer->GetMaterialShared());
@@ -231,4 +231,4 @@ TEST_F(MaterialField, SceneDataGivesARendererItsMeshAndMaterial) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform::render::test

@@ -9,17 +9,17 @@
 #include <tuple>
 #include <utility>
 
-namespace engine::meshtest {
+namespace platform::render::test {
 
 // Positions rounded to a tenth of a millimetre, so that coincident corners of different triangles meet.
 using Key = std::tuple<long, long, long>;
-inline Key Quantise(Vector3 v) {
+inline Key Quantise(engine::Vector3 v) {
   return {std::lround(v.x * 1e4f), std::lround(v.y * 1e4f), std::lround(v.z * 1e4f)};
 }
 
-inline Vector3 FaceNormal(const Mesh& m, size_t t) {
-  const Vector3 a = m.vertices[m.indices[t]], b = m.vertices[m.indices[t + 1]], c = m.vertices[m.indices[t + 2]];
-  return Vector3::Cross(b - a, c - a).Normalized();
+inline engine::Vector3 FaceNormal(const Mesh& m, size_t t) {
+  const engine::Vector3 a = m.vertices[m.indices[t]], b = m.vertices[m.indices[t + 1]], c = m.vertices[m.indices[t + 2]];
+  return engine::Vector3::Cross(b - a, c - a).Normalized();
 }
 
 // Every edge met once in each direction: a closed surface whose faces all wind the same way.
@@ -40,10 +40,10 @@ inline std::string OpenEdges(const Mesh& m) {
 inline float SignedVolume(const Mesh& m) {
   double v = 0;
   for (size_t t = 0; t < m.indices.size(); t += 3) {
-    const Vector3 a = m.vertices[m.indices[t]], b = m.vertices[m.indices[t + 1]], c = m.vertices[m.indices[t + 2]];
-    v += Vector3::Dot(a, Vector3::Cross(b, c)) / 6.0;
+    const engine::Vector3 a = m.vertices[m.indices[t]], b = m.vertices[m.indices[t + 1]], c = m.vertices[m.indices[t + 2]];
+    v += engine::Vector3::Dot(a, engine::Vector3::Cross(b, c)) / 6.0;
   }
   return static_cast<float>(v);
 }
 
-}  // namespace engine::meshtest
+}  // namespace platform::render::test

@@ -10,10 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::render::test {
 namespace {
-
-using namespace meshtest;
 
 TEST(MeshLibrary, OneSharedMeshPerNameAndAFallbackForUnknownNames) {
   MeshLibrary& library = MeshLibrary::Shared();
@@ -84,9 +82,9 @@ TEST(MeshBuilder, BakedFaceShadingLightsBothSidesOfTheRoadAlike) {
 
 TEST(MeshBuilder, PlacedPartsKeepTheirFacesOutwardAndSkipSlivers) {
   MeshBuilder b;
-  b.SetPlacement({1, 2, 3}, Quaternion::Euler(30, 45, 60), {2, 0.5f, 3});
+  b.SetPlacement({1, 2, 3}, engine::Quaternion::Euler(30, 45, 60), {2, 0.5f, 3});
   b.BevelBox({0, 0, 0}, {1, 1, 1}, 0.2f);
-  b.SetPlacement({0, 0, 0}, Quaternion::Identity(), {-1, 1, 1});  // a mirror is taken as its size
+  b.SetPlacement({0, 0, 0}, engine::Quaternion::Identity(), {-1, 1, 1});  // a mirror is taken as its size
   b.Wedge({0, 0, 0}, {1, 1, 2}, 3);
   b.ResetPlacement();
   b.Triangle({0, 0, 0}, {1, 0, 0}, {2, 0, 0});                      // no area: nothing added
@@ -103,7 +101,7 @@ TEST(MeshBuilder, BoxesKeepTheFacesAskedForFacingOutwards) {
   struct Case {
     BoxFaces faces;
     int slices;
-    std::vector<Vector3> normals;  // expected face normals, one per quad
+    std::vector<engine::Vector3> normals;  // expected face normals, one per quad
   };
   const Case cases[] = {
       {kBoxAll, 1, {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, -1}, {0, 0, 1}}},
@@ -112,7 +110,7 @@ TEST(MeshBuilder, BoxesKeepTheFacesAskedForFacingOutwards) {
       {kBoxAll & ~kBoxBottom, 1, {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}}},
       {0, 4, {}},
   };
-  const Vector3 center{1, 2, 3};
+  const engine::Vector3 center{1, 2, 3};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.faces);
     MeshBuilder b;
@@ -122,8 +120,8 @@ TEST(MeshBuilder, BoxesKeepTheFacesAskedForFacingOutwards) {
     ASSERT_EQ(mesh.indices.size(), c.normals.size() * 6);
     for (size_t q = 0; q < c.normals.size(); ++q) {
       for (int k = 0; k < 4; ++k) EXPECT_EQ(mesh.normals[q * 4 + k], c.normals[q]) << "quad " << q;
-      const Vector3 middle = (mesh.vertices[q * 4] + mesh.vertices[q * 4 + 2]) * 0.5f;
-      EXPECT_GT(Vector3::Dot(middle - center, c.normals[q]), 0) << "quad " << q << " faces inwards";
+      const engine::Vector3 middle = (mesh.vertices[q * 4] + mesh.vertices[q * 4 + 2]) * 0.5f;
+      EXPECT_GT(engine::Vector3::Dot(middle - center, c.normals[q]), 0) << "quad " << q << " faces inwards";
       EXPECT_EQ(FaceNormal(mesh, q * 6), c.normals[q]) << "winding of quad " << q;
       EXPECT_EQ(FaceNormal(mesh, q * 6 + 3), c.normals[q]);
     }
@@ -134,4 +132,4 @@ TEST(MeshBuilder, BoxesKeepTheFacesAskedForFacingOutwards) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform::render::test

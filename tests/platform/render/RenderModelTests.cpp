@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace platform::render::test {
 namespace {
 
 bool Listed(const std::vector<MeshRenderer*>& list, const MeshRenderer* r) {
@@ -23,9 +23,9 @@ bool Listed(const std::vector<MeshRenderer*>& list, const MeshRenderer* r) {
 }
 
 TEST(RenderRegistry, TracksRenderersAsTheyAreShownHiddenDisabledAndDestroyed) {
-  Engine engine;
+  engine::Engine engine;
   auto& registry = engine.GetSystem<RenderRegistry>();
-  Object* segment = engine.CreateObject("Segment");
+  engine::Object* segment = engine.CreateObject("Segment");
   auto* road = engine.CreateObject("Road", segment)->AddComponent<MeshRenderer>();
   auto* fence = engine.CreateObject("Fence", segment)->AddComponent<MeshRenderer>();
   EXPECT_EQ(registry.Renderers().size(), 2u);
@@ -37,7 +37,7 @@ TEST(RenderRegistry, TracksRenderersAsTheyAreShownHiddenDisabledAndDestroyed) {
   EXPECT_TRUE(Listed(registry.Renderers(), road));
   EXPECT_FALSE(Listed(registry.Renderers(), fence));
 
-  Object* copy = engine.Instantiate(*segment);
+  engine::Object* copy = engine.Instantiate(*segment);
   ASSERT_EQ(registry.Renderers().size(), 2u) << "the copy's road is listed, its disabled fence is not";
   engine.Destroy(&road->GetObject());
   engine.Frame(1.0 / 60);
@@ -46,11 +46,11 @@ TEST(RenderRegistry, TracksRenderersAsTheyAreShownHiddenDisabledAndDestroyed) {
 }
 
 TEST(RenderRegistry, ShowingAndHidingPooledObjectsAllocatesNothingPerFrame) {
-  Engine engine;
+  engine::Engine engine;
   auto& registry = engine.GetSystem<RenderRegistry>();
-  std::vector<Object*> pool;
+  std::vector<engine::Object*> pool;
   for (int i = 0; i < 200; ++i) {
-    Object* o = engine.CreateObject("Item");
+    engine::Object* o = engine.CreateObject("Item");
     o->AddComponent<MeshRenderer>();
     pool.push_back(o);
   }
@@ -68,7 +68,7 @@ TEST(RenderRegistry, ShowingAndHidingPooledObjectsAllocatesNothingPerFrame) {
 }
 
 TEST(RenderRegistry, CamerasDrawByDepthAndTheNewestBendApplies) {
-  Engine engine;
+  engine::Engine engine;
   auto& registry = engine.GetSystem<RenderRegistry>();
   auto* main = engine.CreateObject("MainCamera")->AddComponent<Camera>();
   auto* live = engine.CreateObject("LiveViewCamera")->AddComponent<Camera>();
@@ -88,25 +88,25 @@ TEST(RenderRegistry, CamerasDrawByDepthAndTheNewestBendApplies) {
 }
 
 TEST(CameraProjection, ScreenPointsAndRaysAgree) {
-  Engine engine;
+  engine::Engine engine;
   engine.GetInput().SetScreenSize(480, 800);
-  Object* o = engine.CreateObject("MainCamera");
+  engine::Object* o = engine.CreateObject("MainCamera");
   auto* camera = o->AddComponent<Camera>();
   o->SetPosition({0, 10, -20});
-  o->SetRotation(Quaternion::Euler(20, 0, 0));
+  o->SetRotation(engine::Quaternion::Euler(20, 0, 0));
 
-  const Vector3 ahead = o->Position() + o->Forward() * 30;
-  const Vector3 centre = camera->WorldToScreenPoint(ahead);
+  const engine::Vector3 ahead = o->Position() + o->Forward() * 30;
+  const engine::Vector3 centre = camera->WorldToScreenPoint(ahead);
   EXPECT_NEAR(centre.x, 240, 1e-2);
   EXPECT_NEAR(centre.y, 400, 1e-2);
   EXPECT_NEAR(centre.z, 30, 1e-3);
 
-  const Vector3 lane{5, 0, 15};
-  const Vector3 s = camera->WorldToScreenPoint(lane);
+  const engine::Vector3 lane{5, 0, 15};
+  const engine::Vector3 s = camera->WorldToScreenPoint(lane);
   EXPECT_GT(s.x, 240) << "a point to the right shows right of centre";
   const ScreenRay ray = camera->ScreenPointToRay({s.x, s.y});
-  const Vector3 toLane = (lane - ray.origin).Normalized();
-  EXPECT_NEAR(Vector3::Dot(toLane, ray.direction), 1, 1e-5) << "the ray through the point's pixel hits it";
+  const engine::Vector3 toLane = (lane - ray.origin).Normalized();
+  EXPECT_NEAR(engine::Vector3::Dot(toLane, ray.direction), 1, 1e-5) << "the ray through the point's pixel hits it";
 
   auto target = std::make_shared<RenderTexture>(60, 80);
   camera->SetTargetTexture(target);
@@ -116,7 +116,7 @@ TEST(CameraProjection, ScreenPointsAndRaysAgree) {
 }
 
 TEST(RenderSettingsFog, LinearFogFactorRunsFromStartToEnd) {
-  Engine engine;
+  engine::Engine engine;
   RenderSettings& settings = RenderSettings::Current();
   settings.fogStartDistance = 35;
   settings.fogEndDistance = 65;
@@ -140,7 +140,7 @@ TEST(MaterialProperties, SettingAKnownPropertyAllocatesNothing) {
   EXPECT_GT(sky.Version(), before);
   EXPECT_EQ(sky.GetFloat("_Missing", -1), -1);
   sky.SetColor("_Color", {1, 0, 0, 0.5f});
-  EXPECT_EQ(sky.MainColor(), (Color{1, 0, 0, 0.5f})) << "_Color is the main colour";
+  EXPECT_EQ(sky.MainColor(), (engine::Color{1, 0, 0, 0.5f})) << "_Color is the main colour";
 }
 
 TEST(MeshShapes, TheBoxAndQuadAreValidAndFaceOutwards) {
@@ -149,30 +149,30 @@ TEST(MeshShapes, TheBoxAndQuadAreValidAndFaceOutwards) {
     Mesh recomputed = m;
     recomputed.RecalculateNormals();
     for (size_t i = 0; i < m.vertices.size(); ++i) {
-      EXPECT_NEAR(Vector3::Dot(recomputed.normals[i], m.normals[i]), 1, 1e-5) << m.name << " vertex " << i;
+      EXPECT_NEAR(engine::Vector3::Dot(recomputed.normals[i], m.normals[i]), 1, 1e-5) << m.name << " vertex " << i;
     }
   }
-  Vector3 min, max;
+  engine::Vector3 min, max;
   Mesh::CreateBox({2, 4, 6}).GetBounds(min, max);
-  EXPECT_EQ(min, (Vector3{-1, -2, -3}));
-  EXPECT_EQ(max, (Vector3{1, 2, 3}));
+  EXPECT_EQ(min, (engine::Vector3{-1, -2, -3}));
+  EXPECT_EQ(max, (engine::Vector3{1, 2, 3}));
   Mesh broken = Mesh::CreateQuad();
   broken.indices.push_back(9);
   EXPECT_FALSE(broken.IsValid());
 }
 
 TEST(CurvedWorldBend, PointsBendByTheSquareOfTheirDistanceBeyondTheBias) {
-  Engine engine;
+  engine::Engine engine;
   auto* bend = engine.CreateObject("Curved")->AddComponent<CurvedWorld>();
   bend->horizontalBend = 2;
   bend->verticalBend = -1;
   bend->verticalBias = 10;
-  const Vector3 camera{0, 5, -10};
-  const Vector3 p = bend->Bend({1, 0, 30}, camera);  // 40 ahead
+  const engine::Vector3 camera{0, 5, -10};
+  const engine::Vector3 p = bend->Bend({1, 0, 30}, camera);  // 40 ahead
   EXPECT_NEAR(p.x, 1 + 2 * 0.001f * 40 * 40, 1e-4);
   EXPECT_NEAR(p.y, -1 * 0.001f * 30 * 30, 1e-4);
-  EXPECT_EQ(bend->Bend({1, 0, -20}, camera), (Vector3{1, 0, -20})) << "behind the camera nothing bends";
+  EXPECT_EQ(bend->Bend({1, 0, -20}, camera), (engine::Vector3{1, 0, -20})) << "behind the camera nothing bends";
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform::render::test

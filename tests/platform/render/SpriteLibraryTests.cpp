@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace engine {
+namespace platform::render::test {
 namespace {
 
 // A white dot on a clear ground, registered as "Pause" for the field tests.
@@ -54,13 +54,13 @@ TEST(SpriteLibrary, AnUnknownNameHasNoPicture) {
 
 TEST(SpriteField, ANameGivesThePictureNullClearsItAndAnythingElseKeepsTheField) {
   RegisterTestPicture();
-  using Traits = FieldTraits<std::shared_ptr<Sprite>>;
+  using Traits = engine::FieldTraits<std::shared_ptr<Sprite>>;
   std::shared_ptr<Sprite> field;
   ASSERT_TRUE(Traits::FromJson("Pause", field));
   EXPECT_EQ(field, SpriteLibrary::Shared().Find("Pause"));
   EXPECT_EQ(Traits::ToJson(field), "Pause");
-  for (const platform::Json& bad : {platform::Json("NoSuchIcon"), platform::Json(3), platform::Json::array({"Pause"}),
-                                    platform::Json::object()}) {
+  for (const data::Json& bad : {data::Json("NoSuchIcon"), data::Json(3), data::Json::array({"Pause"}),
+                                    data::Json::object()}) {
     EXPECT_FALSE(Traits::FromJson(bad, field)) << bad.dump();
     EXPECT_EQ(field, SpriteLibrary::Shared().Find("Pause")) << "kept";
   }
@@ -70,4 +70,4 @@ TEST(SpriteField, ANameGivesThePictureNullClearsItAndAnythingElseKeepsTheField) 
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform::render::test

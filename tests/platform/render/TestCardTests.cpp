@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+namespace platform::render::test {
 namespace {
 
 struct CardCase {
@@ -23,22 +24,22 @@ class TestCardThroughJpeg : public ::testing::TestWithParam<CardCase> {};
 
 TEST_P(TestCardThroughJpeg, TheNumberSurvivesEncodingAndDecoding) {
   const CardCase c = GetParam();
-  engine::RenderTexture target(c.width, c.height);
+  render::RenderTexture target(c.width, c.height);
   const auto before = target.Version();
-  engine::TestCard::Paint(target, c.number);
+  render::TestCard::Paint(target, c.number);
   EXPECT_GT(target.Version(), before) << "painting counts as a drawn frame";
 
-  engine::Texture2D frame(c.width, c.height);
+  render::Texture2D frame(c.width, c.height);
   ASSERT_TRUE(frame.ReadPixels(target, {0, 0, static_cast<float>(c.width), static_cast<float>(c.height)}, 0, 0));
-  platform::Jpeg codec;
+  data::Jpeg codec;
   std::vector<std::uint8_t> bytes;
   ASSERT_TRUE(frame.EncodeToJpg(codec, bytes, c.quality));
-  engine::Texture2D received;
-  platform::JpegLimits limits;
+  render::Texture2D received;
+  data::JpegLimits limits;
   limits.maxWidth = c.width;
   limits.maxHeight = c.height;
   ASSERT_TRUE(received.LoadJpg(codec, bytes, limits));
-  const auto read = engine::TestCard::Read(received);
+  const auto read = render::TestCard::Read(received);
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(*read, c.number & 0xFFFFFFu);
 }
@@ -50,22 +51,22 @@ INSTANTIATE_TEST_SUITE_P(Frames, TestCardThroughJpeg,
                                            CardCase{128, 128, 777, 75}));
 
 TEST(TestCard, APictureWithoutTheMarksCarriesNoNumber) {
-  engine::Texture2D plain(60, 80);  // black
-  EXPECT_FALSE(engine::TestCard::Read(plain).has_value());
-  engine::Texture2D tiny(4, 4);
-  EXPECT_FALSE(engine::TestCard::Read(tiny).has_value());
-  engine::Texture2D flipped(60, 80);
-  engine::RenderTexture target(60, 80);
-  engine::TestCard::Paint(target, 99);
+  render::Texture2D plain(60, 80);  // black
+  EXPECT_FALSE(render::TestCard::Read(plain).has_value());
+  render::Texture2D tiny(4, 4);
+  EXPECT_FALSE(render::TestCard::Read(tiny).has_value());
+  render::Texture2D flipped(60, 80);
+  render::RenderTexture target(60, 80);
+  render::TestCard::Paint(target, 99);
   // Upside down the marks swap places: not read as a card.
   for (int y = 0; y < 80; ++y) {
     for (int x = 0; x < 60; ++x) flipped.SetPixel32(x, 79 - y, target.Pixels()[static_cast<size_t>(y) * 60 + x]);
   }
-  EXPECT_FALSE(engine::TestCard::Read(flipped).has_value());
+  EXPECT_FALSE(render::TestCard::Read(flipped).has_value());
 }
 
 TEST(TestCard, ATargetDrawnOnRequestWaitsForTheRequest) {
-  engine::RenderTexture target(60, 80);
+  render::RenderTexture target(60, 80);
   EXPECT_TRUE(target.DrawRequested()) << "an ordinary target is drawn every frame";
   target.drawOnRequest = true;
   EXPECT_FALSE(target.DrawRequested());
@@ -76,3 +77,4 @@ TEST(TestCard, ATargetDrawnOnRequestWaitsForTheRequest) {
 }
 
 }  // namespace
+}  // namespace platform::render::test

@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-namespace engine {
+namespace platform::render::test {
 namespace {
 
 // A picture with a different colour in each quarter, so that a flipped or shifted copy shows.
@@ -29,7 +29,7 @@ bool Near(Color32 a, Color32 b, int tolerance) {
 }
 
 TEST(Texture2DJpeg, ARoundTripKeepsThePictureTheRightWayUp) {
-  platform::Jpeg codec;
+  data::Jpeg codec;
   const Texture2D original = Quarters(64, 48);
   std::vector<std::uint8_t> bytes;
   std::string error;
@@ -49,7 +49,7 @@ TEST(Texture2DJpeg, ARoundTripKeepsThePictureTheRightWayUp) {
 }
 
 TEST(Texture2DJpeg, CorruptOrOversizedDataIsRefusedAndThePictureKept) {
-  platform::Jpeg codec;
+  data::Jpeg codec;
   Texture2D avatar = Quarters(16, 16);
   std::vector<std::uint8_t> good;
   ASSERT_TRUE(avatar.EncodeToJpg(codec, good));
@@ -57,9 +57,9 @@ TEST(Texture2DJpeg, CorruptOrOversizedDataIsRefusedAndThePictureKept) {
   std::vector<std::uint8_t> truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 3));
   std::vector<std::uint8_t> garbage(200, 0x5a);
   std::vector<std::uint8_t> html = {'<', 'h', 't', 'm', 'l', '>'};
-  platform::JpegLimits tiny;
+  data::JpegLimits tiny;
   tiny.maxWidth = 8;
-  const struct { std::vector<std::uint8_t>* data; platform::JpegLimits limits; } cases[] = {
+  const struct { std::vector<std::uint8_t>* data; data::JpegLimits limits; } cases[] = {
       {&truncated, {}}, {&garbage, {}}, {&html, {}}, {&good, tiny}};
   for (const auto& c : cases) {
     std::string error;
@@ -95,9 +95,9 @@ TEST(Texture2DPixels, WholePictureSettersRefuseTheWrongSize) {
   platform::test::ExpectErrors wrongCount("SetPixels: 3 pixels for a 2 x 2 texture"),
       badSize("texture size -1 x 4 is out of range");
   Texture2D t(2, 2);
-  const std::vector<Color> three(3, Color::White());
+  const std::vector<engine::Color> three(3, engine::Color::White());
   EXPECT_FALSE(t.SetPixels(three));
-  const std::vector<Color> four{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 0.5f}};
+  const std::vector<engine::Color> four{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 0.5f}};
   EXPECT_TRUE(t.SetPixels(four));
   EXPECT_EQ(t.GetPixel32(1, 1), (Color32{255, 255, 255, 128}));
   EXPECT_EQ(t.GetPixel32(5, 0), (Color32{0, 0, 0, 0})) << "outside reads clear";
@@ -115,13 +115,13 @@ TEST(SpriteArea, TheRectangleIsCutToItsTexture) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform::render::test
 
-namespace engine {
+namespace platform::render::test {
 namespace {
 
 TEST(Texture2DJpeg, LiveViewFramesOfOneSizeReuseTheirBuffers) {
-  platform::Jpeg codec;
+  data::Jpeg codec;
   Texture2D sent = Quarters(60, 80);
   Texture2D shown;
   std::vector<std::uint8_t> bytes;
@@ -137,4 +137,4 @@ TEST(Texture2DJpeg, LiveViewFramesOfOneSizeReuseTheirBuffers) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform::render::test

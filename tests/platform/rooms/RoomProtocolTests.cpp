@@ -7,7 +7,7 @@
 #include <cstring>
 #include <functional>
 
-namespace platform {
+namespace platform::rooms::test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -95,4 +95,4 @@ TEST(RoomProtocol, BadValuesAreRefused) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::rooms::test

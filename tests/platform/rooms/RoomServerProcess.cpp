@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace platform::testing {
+namespace platform::rooms::test {
 
 RoomServerProcess::RoomServerProcess(const std::string& executable, const std::vector<std::string>& extraArgs,
                                      unsigned long descriptorLimit) {
@@ -105,4 +105,4 @@ long RoomServerProcess::StatusKb(pid_t process, const std::string& key) {
   return 0;
 }
 
-}  // namespace platform::testing
+}  // namespace platform::rooms::test

@@ -6,7 +6,7 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace platform::testing {
+namespace platform::rooms::test {
 
 class RoomServerProcess {
  public:
@@ -34,4 +34,4 @@ class RoomServerProcess {
   std::uint16_t port = 0;  // read from the relay's first line
 };
 
-}  // namespace platform::testing
+}  // namespace platform::rooms::test

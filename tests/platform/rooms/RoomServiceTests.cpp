@@ -6,14 +6,14 @@
 
 #include <gtest/gtest.h>
 
-namespace platform::testing {
+namespace platform::rooms::test {
 namespace {
 
 using namespace std::chrono_literals;
 
 class RoomServiceTest : public ::testing::Test {
  protected:
-  RoomServiceTest() { SetLogQuiet(true); }
+  RoomServiceTest() { base::SetLogQuiet(true); }
 
   void SetUp() override { ASSERT_TRUE(server.Started()); }
 
@@ -309,4 +309,4 @@ TEST_F(RoomServiceTest, TheFirstEndpointThatAnswersIsRememberedUntilForgotten) {
 }
 
 }  // namespace
-}  // namespace platform::testing
+}  // namespace platform::rooms::test

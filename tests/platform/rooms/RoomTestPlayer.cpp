@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <thread>
 
-namespace platform::testing {
+namespace platform::rooms::test {
 
 namespace {
 RoomServiceSettings SettingsFor(const std::vector<std::string>& endpoints, const std::string& name,
@@ -57,4 +57,4 @@ bool PairUp(RoomTestPlayer& master, RoomTestPlayer& joiner, const std::string& r
   });
 }
 
-}  // namespace platform::testing
+}  // namespace platform::rooms::test

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::testing {
+namespace platform::rooms::test {
 
 class RoomTestPlayer : public RoomServiceListener {
  public:
@@ -53,4 +53,4 @@ bool PollUntil(std::initializer_list<RoomTestPlayer*> players, const std::functi
 // Connects both and puts them in one room: `master` creates it, `joiner` joins it by name.
 bool PairUp(RoomTestPlayer& master, RoomTestPlayer& joiner, const std::string& room = "Race");
 
-}  // namespace platform::testing
+}  // namespace platform::rooms::test

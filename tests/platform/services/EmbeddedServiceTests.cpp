@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace platform {
+namespace platform::services::test {
 namespace {
 
 class EmbeddedServiceTest : public ::testing::Test {
@@ -102,4 +102,4 @@ TEST_F(EmbeddedServiceTest, KillsAProgramThatIgnoresSigterm) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::services::test

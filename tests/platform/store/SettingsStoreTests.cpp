@@ -13,7 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using platform::SettingsStore;
+namespace platform::store::test {
+using store::SettingsStore;
 namespace fs = std::filesystem;
 
 namespace {
@@ -294,3 +295,4 @@ TEST_F(SettingsStoreTest, AProcessKilledWhileWritingLosesNoFlushedValue) {
 }
 
 }  // namespace
+}  // namespace platform::store::test

@@ -6,6 +6,7 @@
 
 #include <stdlib.h>
 
+namespace platform::test {
 namespace {
 std::atomic<int> armed{0};
 std::atomic<int> allocations{0};
@@ -33,26 +34,27 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) noexcept {
   return ::posix_memalign(&p, align, size ? size : 1) == 0 ? p : nullptr;
 }
 }  // namespace
+}  // namespace platform::test
 
 // Every replaceable form is replaced, so memory taken by one form (the nothrow new of a driver, the
 // aligned new of a SIMD type) is always given back by its own delete and counted the same way.
 void* operator new(std::size_t size) {
-  if (void* p = Allocate(size)) return p;
+  if (void* p = platform::test::Allocate(size)) return p;
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return platform::test::Allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return platform::test::Allocate(size); }
 void* operator new(std::size_t size, std::align_val_t alignment) {
-  if (void* p = AllocateAligned(size, alignment)) return p;
+  if (void* p = platform::test::AllocateAligned(size, alignment)) return p;
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t size, std::align_val_t alignment) { return operator new(size, alignment); }
 void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-  return AllocateAligned(size, alignment);
+  return platform::test::AllocateAligned(size, alignment);
 }
 void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-  return AllocateAligned(size, alignment);
+  return platform::test::AllocateAligned(size, alignment);
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }

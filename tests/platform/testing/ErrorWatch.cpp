@@ -24,9 +24,9 @@ void ErrorWatch::Install() {
   ::testing::UnitTest::GetInstance()->listeners().Append(new ErrorWatch);  // GoogleTest owns it
 }
 
-void ErrorWatch::OnTestProgramStart(const ::testing::UnitTest&) { platform::SetLogObserver(&ErrorWatch::Observe); }
+void ErrorWatch::OnTestProgramStart(const ::testing::UnitTest&) { base::SetLogObserver(&ErrorWatch::Observe); }
 
-void ErrorWatch::OnTestProgramEnd(const ::testing::UnitTest&) { platform::SetLogObserver(nullptr); }
+void ErrorWatch::OnTestProgramEnd(const ::testing::UnitTest&) { base::SetLogObserver(nullptr); }
 
 void ErrorWatch::OnTestEnd(const ::testing::TestInfo& info) {
   std::lock_guard guard(Lock());
@@ -53,8 +53,8 @@ int ErrorWatch::CountOf(const ExpectErrors* expectation) {
   return expectation->count;
 }
 
-void ErrorWatch::Observe(LogLevel level, std::string_view message) {
-  if (level != LogLevel::Error) return;
+void ErrorWatch::Observe(base::LogLevel level, std::string_view message) {
+  if (level != base::LogLevel::Error) return;
   const std::string line(message);
   {
     std::lock_guard guard(Lock());

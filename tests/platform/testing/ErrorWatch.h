@@ -28,7 +28,7 @@ class ErrorWatch : public ::testing::EmptyTestEventListener {
   static int CountOf(const ExpectErrors* expectation);
 
  private:
-  static void Observe(LogLevel level, std::string_view message);
+  static void Observe(base::LogLevel level, std::string_view message);
 };
 
 }  // namespace platform::test

@@ -9,22 +9,23 @@
 
 #include <string>
 
+namespace platform::test {
 namespace {
 
-using platform::LogLevel;
+using base::LogLevel;
 using platform::test::ExpectErrors;
 
 TEST(ErrorWatchTest, AnErrorNoTestDeclaresFailsTheTestAndNamesTheLine) {
-  EXPECT_NONFATAL_FAILURE(platform::Log(LogLevel::Error, "the pool has no segment 7"), "the pool has no segment 7");
-  platform::Log(LogLevel::Warning, "a warning is no failure");
+  EXPECT_NONFATAL_FAILURE(base::Log(LogLevel::Error, "the pool has no segment 7"), "the pool has no segment 7");
+  base::Log(LogLevel::Warning, "a warning is no failure");
 }
 
 TEST(ErrorWatchTest, ADeclaredErrorIsCountedAndOnlyWhatMatchesIsExcused) {
   ExpectErrors missing("no clip audio\\w+");
-  platform::Log(LogLevel::Error, "sound on Coin: no clip audioCoinX");
-  platform::LogF(LogLevel::Error, "sound on Coin: no clip %s", "audioJump");
+  base::Log(LogLevel::Error, "sound on Coin: no clip audioCoinX");
+  base::LogF(LogLevel::Error, "sound on Coin: no clip %s", "audioJump");
   EXPECT_EQ(missing.Count(), 2);
-  EXPECT_NONFATAL_FAILURE(platform::Log(LogLevel::Error, "no scene is named Nowhere"), "Nowhere");
+  EXPECT_NONFATAL_FAILURE(base::Log(LogLevel::Error, "no scene is named Nowhere"), "Nowhere");
   EXPECT_EQ(missing.Count(), 2);
 }
 
@@ -33,7 +34,7 @@ TEST(ErrorWatchTest, ADeclarationThatItsTestNeverMeetsFails) {
   EXPECT_NONFATAL_FAILURE(
       {
         ExpectErrors twice("locked", 2);
-        platform::Log(LogLevel::Error, "settings store: database is locked");
+        base::Log(LogLevel::Error, "settings store: database is locked");
       },
       "saw 1");
 }
@@ -64,3 +65,4 @@ TEST(StaticFieldSnapshotTest, EveryStaticFieldOfTheTableComesBackAndNothingElseI
 }
 
 }  // namespace
+}  // namespace platform::test

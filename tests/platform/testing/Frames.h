@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace test {
+namespace platform::test {
 
 // Runs frames of `step` seconds until `done` holds (checked after each frame) and returns how many
 // it took, or -1 after `limit` frames.
@@ -17,4 +17,4 @@ inline int FramesUntil(engine::Engine& e, float step, const std::function<bool()
   return -1;
 }
 
-}  // namespace test
+}  // namespace platform::test

@@ -30,7 +30,7 @@ class StaticFieldSnapshot {
     for (const auto& [name, value] : values) {
       const engine::FieldInfo* field = info.FindField(name);
       if (!field || !field->set(nullptr, value)) {
-        platform::LogF(platform::LogLevel::Error, "%s.%s does not take back its own value", info.Name().c_str(),
+        base::LogF(base::LogLevel::Error, "%s.%s does not take back its own value", info.Name().c_str(),
                        name.c_str());
       }
     }
@@ -39,7 +39,7 @@ class StaticFieldSnapshot {
 
  private:
   const engine::ClassInfo& info;
-  std::vector<std::pair<std::string, platform::Json>> values;
+  std::vector<std::pair<std::string, data::Json>> values;
 };
 
 }  // namespace platform::test

@@ -7,18 +7,19 @@
 #include <fstream>
 #include <unistd.h>
 
+namespace platform::text::test {
 namespace {
 
-using engine::FontId;
-using engine::FontLibrary;
-using engine::kNoFont;
+using text::FontId;
+using text::FontLibrary;
+using text::kNoFont;
 
 const std::string kNotoRegular = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
 const std::string kCjkRegular = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 
 TEST(FontLibrary, LoadsEveryLanguageFontAndCachesFaces) {
   FontLibrary fonts;
-  const auto languages = texttest::LoadLanguages();
+  const auto languages = test::LoadLanguages();
   ASSERT_EQ(languages.size(), 11u);
   for (const auto& l : languages) {
     for (const auto* file : {&l.fontA, &l.fontB}) {
@@ -72,9 +73,9 @@ TEST(FontLibrary, FallbackChainFollowsTheRequestedWeightAndSkipsMissingFiles) {
   fonts.FallbackChain(arabicBold, chain);
   ASSERT_EQ(chain.size(), 5u) << "Arabic bold, then Noto Sans and the three CJK faces in bold";
   EXPECT_EQ(chain[0], arabicBold);
-  EXPECT_TRUE(texttest::EndsWith(fonts.FaceFile(chain[1]).path, "NotoSans-Bold.ttf"));
+  EXPECT_TRUE(test::EndsWith(fonts.FaceFile(chain[1]).path, "NotoSans-Bold.ttf"));
   for (std::size_t i = 2; i < 5; ++i) {
-    EXPECT_TRUE(texttest::EndsWith(fonts.FaceFile(chain[i]).path, "NotoSansCJK-Bold.ttc"));
+    EXPECT_TRUE(test::EndsWith(fonts.FaceFile(chain[i]).path, "NotoSansCJK-Bold.ttc"));
     EXPECT_EQ(fonts.FaceFile(chain[i]).face, static_cast<int>(i) - 2);
   }
 
@@ -88,7 +89,7 @@ TEST(FontLibrary, RendersCoverageAndClampsHugeSizes) {
   FontLibrary fonts;
   const FontId id = fonts.Load(kNotoRegular, 0);
   ASSERT_NE(id, kNoFont);
-  engine::GlyphBitmap bmp;
+  text::GlyphBitmap bmp;
   ASSERT_TRUE(fonts.RenderGlyph(id, fonts.CharIndex(id, U'A'), 32, bmp));
   EXPECT_GT(bmp.width, 10);
   EXPECT_GT(bmp.height, 15);
@@ -103,3 +104,4 @@ TEST(FontLibrary, RendersCoverageAndClampsHugeSizes) {
 }
 
 }  // namespace
+}  // namespace platform::text::test

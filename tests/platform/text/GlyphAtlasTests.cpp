@@ -8,11 +8,12 @@
 #include <fstream>
 #include <unistd.h>
 
+namespace platform::text::test {
 namespace {
 
-using engine::AtlasGlyph;
-using engine::FontId;
-using engine::GlyphAtlas;
+using text::AtlasGlyph;
+using text::FontId;
+using text::GlyphAtlas;
 
 const std::string kSans = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
 
@@ -21,7 +22,7 @@ bool Overlap(const AtlasGlyph& a, const AtlasGlyph& b) {
 }
 
 TEST(GlyphAtlas, CachesGlyphsAndPacksThemApart) {
-  engine::FontLibrary fonts;
+  text::FontLibrary fonts;
   const FontId f = fonts.Load(kSans, 0);
   GlyphAtlas atlas(fonts, 256, 256);
   std::vector<AtlasGlyph> placed;
@@ -50,11 +51,11 @@ TEST(GlyphAtlas, CachesGlyphsAndPacksThemApart) {
   AtlasGlyph space;
   ASSERT_TRUE(atlas.Find(f, fonts.CharIndex(f, U' '), 20, space));
   EXPECT_EQ(space.width, 0);
-  EXPECT_FALSE(atlas.Find(engine::kNoFont, 1, 20, space));
+  EXPECT_FALSE(atlas.Find(text::kNoFont, 1, 20, space));
 }
 
 TEST(GlyphAtlas, GrowsKeepingPixelsThenStartsAfreshWhenFull) {
-  engine::FontLibrary fonts;
+  text::FontLibrary fonts;
   const FontId f = fonts.Load(kSans, 0);
   GlyphAtlas atlas(fonts, 64, 128);
   AtlasGlyph first;
@@ -85,18 +86,18 @@ TEST(GlyphAtlas, GrowsKeepingPixelsThenStartsAfreshWhenFull) {
 }
 
 TEST(TextRasterizer, DrawsColouredGlyphsAndWritesPng) {
-  engine::FontLibrary fonts;
+  text::FontLibrary fonts;
   GlyphAtlas atlas(fonts);
-  engine::TextShaper shaper(fonts);
-  engine::TextLayout l;
-  engine::TextStyle style;
+  text::TextShaper shaper(fonts);
+  text::TextLayout l;
+  text::TextStyle style;
   style.font = fonts.Load(kSans, 0);
   const std::string_view red = "RED", green = " GREEN";
-  const engine::TextSpan spans[] = {{red, {1, 0, 0, 1}}, {green, {0, 1, 0, 1}}};
+  const text::TextSpan spans[] = {{red, {1, 0, 0, 1}}, {green, {0, 1, 0, 1}}};
   shaper.Shape(spans, style, l);
-  engine::RgbaImage image;
+  text::RgbaImage image;
   image.Resize(static_cast<int>(l.width) + 4, static_cast<int>(l.height) + 4, engine::Color::Black());
-  engine::TextRasterizer raster(atlas);
+  text::TextRasterizer raster(atlas);
   EXPECT_EQ(raster.Draw(l, 2, 2, image), 0);
   // Red ink left of the green word's first glyph, green ink right of it, nothing else.
   const float split = l.glyphs[4].x + 2;
@@ -115,15 +116,16 @@ TEST(TextRasterizer, DrawsColouredGlyphsAndWritesPng) {
 
   const std::string path = ::testing::TempDir() + "/text-raster-" + std::to_string(::getpid()) + ".png";
   std::string error;
-  ASSERT_TRUE(engine::TextRasterizer::WritePng(image, path, &error)) << error;
+  ASSERT_TRUE(text::TextRasterizer::WritePng(image, path, &error)) << error;
   std::ifstream in(path, std::ios::binary);
   char sig[8] = {};
   in.read(sig, 8);
   EXPECT_EQ(std::string(sig + 1, 3), "PNG");
   std::remove(path.c_str());
-  EXPECT_FALSE(engine::TextRasterizer::WritePng(image, "/nonexistent-dir/x.png", &error));
+  EXPECT_FALSE(text::TextRasterizer::WritePng(image, "/nonexistent-dir/x.png", &error));
   EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos);
-  EXPECT_FALSE(engine::TextRasterizer::WritePng(engine::RgbaImage{}, path, &error));
+  EXPECT_FALSE(text::TextRasterizer::WritePng(text::RgbaImage{}, path, &error));
 }
 
 }  // namespace
+}  // namespace platform::text::test

@@ -12,24 +12,25 @@
 
 #include <filesystem>
 
+namespace platform::text::test {
 namespace {
 
 using engine::Color;
-using engine::TextAlign;
-using engine::TextLayout;
-using engine::TextStyle;
+using text::TextAlign;
+using text::TextLayout;
+using text::TextStyle;
 
 struct Row {
   std::string label;
   std::string markup;
-  engine::FontFaceFile font;
+  text::FontFaceFile font;
   bool rightToLeft = false;
 };
 
 TEST(LanguageLines, ElevenLanguagesRenderIntoOnePicture) {
-  const auto languages = texttest::LoadLanguages();
-  const auto tap = texttest::LoadTexts("menuTapToPlay");
-  const auto bonus = texttest::LoadTexts("playBonusContent");
+  const auto languages = test::LoadLanguages();
+  const auto tap = test::LoadTexts("menuTapToPlay");
+  const auto bonus = test::LoadTexts("playBonusContent");
   ASSERT_EQ(languages.size(), 11u);
   ASSERT_EQ(tap.size(), 11u);
   ASSERT_EQ(bonus.size(), 11u);
@@ -39,34 +40,34 @@ TEST(LanguageLines, ElevenLanguagesRenderIntoOnePicture) {
   rows.push_back({"SA", "النتيجة 1234 Plovantix", languages[6].fontA, true});
   rows.push_back({"SA", bonus[6], languages[6].fontB, true});
 
-  engine::FontLibrary fonts;
-  engine::GlyphAtlas atlas(fonts);
-  engine::TextShaper shaper(fonts);
-  engine::TextRasterizer raster(atlas);
+  text::FontLibrary fonts;
+  text::GlyphAtlas atlas(fonts);
+  text::TextShaper shaper(fonts);
+  text::TextRasterizer raster(atlas);
   const int width = 900, rowHeight = 58, labelWidth = 70, margin = 16;
-  engine::RgbaImage image;
+  text::RgbaImage image;
   image.Resize(width, rowHeight * static_cast<int>(rows.size()) + 2 * margin, Color(0.11f, 0.13f, 0.2f, 1));
 
   TextStyle labelStyle;
   labelStyle.font = fonts.Load("/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", 0);
   labelStyle.pixelSize = 18;
   TextLayout layout, label;
-  std::vector<engine::TextRun> runs;
-  std::vector<engine::TextSpan> spans;
+  std::vector<ui::TextRun> runs;
+  std::vector<text::TextSpan> spans;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const Row& row = rows[r];
     SCOPED_TRACE(row.label + ": " + row.markup);
     const int top = margin + static_cast<int>(r) * rowHeight;
-    if (r % 2 == 1) engine::TextRasterizer::FillRect(image, 0, top, width, rowHeight, Color(1, 1, 1, 0.05f));
+    if (r % 2 == 1) text::TextRasterizer::FillRect(image, 0, top, width, rowHeight, Color(1, 1, 1, 0.05f));
 
     std::string error;
     TextStyle style;
     style.font = fonts.LoadFace(row.font, &error);
-    ASSERT_NE(style.font, engine::kNoFont) << error;
+    ASSERT_NE(style.font, text::kNoFont) << error;
     style.pixelSize = r < 12 ? 34 : 22;
     style.maxWidth = static_cast<float>(width - labelWidth - 2 * margin);
     style.align = row.rightToLeft ? TextAlign::Right : TextAlign::Left;
-    engine::ParseRichText(row.markup, Color::White(), runs);
+    ui::ParseRichText(row.markup, Color::White(), runs);
     spans.clear();
     for (const auto& run : runs) spans.push_back({run.text, run.color});
     shaper.Shape(spans, style, layout);
@@ -101,7 +102,8 @@ TEST(LanguageLines, ElevenLanguagesRenderIntoOnePicture) {
   const std::string dir = std::string(PLOVANTIX_TEST_BINARY_DIR) + "/text";
   std::filesystem::create_directories(dir);
   std::string error;
-  EXPECT_TRUE(engine::TextRasterizer::WritePng(image, dir + "/languages.png", &error)) << error;
+  EXPECT_TRUE(text::TextRasterizer::WritePng(image, dir + "/languages.png", &error)) << error;
 }
 
 }  // namespace
+}  // namespace platform::text::test

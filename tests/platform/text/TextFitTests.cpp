@@ -14,17 +14,18 @@
 #include <string>
 #include <vector>
 
+namespace platform::text::test {
 namespace {
 
 using engine::Color;
-using engine::FontId;
-using engine::ShapedGlyph;
-using engine::TextFit;
-using engine::TextLayout;
-using engine::TextLine;
-using engine::TextShaper;
-using engine::TextSpan;
-using engine::TextStyle;
+using text::FontId;
+using text::ShapedGlyph;
+using text::TextFit;
+using text::TextLayout;
+using text::TextLine;
+using text::TextShaper;
+using text::TextSpan;
+using text::TextStyle;
 
 const std::string kSans = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
 const std::string kArabic = "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf";
@@ -33,12 +34,12 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 
 class TextFitTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { fonts = std::make_unique<engine::FontLibrary>(); }
+  static void SetUpTestSuite() { fonts = std::make_unique<text::FontLibrary>(); }
   static void TearDownTestSuite() { fonts.reset(); }
 
   void SetUp() override {
     sans = fonts->Load(kSans, 0);
-    if (sans == engine::kNoFont) GTEST_SKIP() << "Noto Sans is not installed";
+    if (sans == text::kNoFont) GTEST_SKIP() << "Noto Sans is not installed";
   }
   TextStyle Style(float pixelSize, float wrap = 0) const {
     TextStyle s;
@@ -49,9 +50,9 @@ class TextFitTest : public ::testing::Test {
   }
   // The label's markup cut by its own parser, sizes in pixels at one pixel per size unit.
   TextLayout ShapeMarkup(const std::string& markup, const TextStyle& style) {
-    engine::ParseRichText(markup, Color::White(), runs);
+    ui::ParseRichText(markup, Color::White(), runs);
     spans.clear();
-    for (const engine::TextRun& r : runs) spans.push_back({r.text, r.color, static_cast<float>(r.size)});
+    for (const ui::TextRun& r : runs) spans.push_back({r.text, r.color, static_cast<float>(r.size)});
     TextLayout out;
     shaper.Shape(spans, style, out);
     return out;
@@ -70,10 +71,10 @@ class TextFitTest : public ::testing::Test {
     return true;
   }
 
-  static inline std::unique_ptr<engine::FontLibrary> fonts;
-  FontId sans = engine::kNoFont;
+  static inline std::unique_ptr<text::FontLibrary> fonts;
+  FontId sans = text::kNoFont;
   TextShaper shaper{*fonts};
-  std::vector<engine::TextRun> runs;
+  std::vector<ui::TextRun> runs;
   std::vector<TextSpan> spans;
 };
 
@@ -136,7 +137,7 @@ TEST_F(TextFitTest, OnlyTheLineWithTheLargeRunGrows) {
 
 TEST_F(TextFitTest, ArabicWithASizedWordKeepsItsVisualOrderAndJoining) {
   const FontId arabic = fonts->Load(kArabic, 0);
-  if (arabic == engine::kNoFont) GTEST_SKIP() << "Noto Sans Arabic is not installed";
+  if (arabic == text::kNoFont) GTEST_SKIP() << "Noto Sans Arabic is not installed";
   // "Wait a moment" with its middle word larger; the size change falls between and inside words.
   const std::string words = "انتظر لحظة من فضلك";
   TextStyle style = Style(24);
@@ -175,7 +176,7 @@ TEST_F(TextFitTest, SpanSizesThatAreNotUsableFallBackOrAreClamped) {
     float size;
     float expected;
   };
-  const float kMax = static_cast<float>(engine::FontLibrary::kMaxPixelSize);
+  const float kMax = static_cast<float>(text::FontLibrary::kMaxPixelSize);
   const std::vector<Case> cases = {
       {"Zero", 0, 20}, {"Negative", -12, 20}, {"NaN", kNaN, 20}, {"Infinite", kInf, 20},
       {"Tiny", 0.25f, 1}, {"Huge", 1e9f, kMax},
@@ -276,7 +277,7 @@ TEST_F(TextFitTest, CanvasScaleAndSizedRunsFollowTheChosenSize) {
 }
 
 TEST_F(TextFitTest, BoxesThatAreNotNumbersAndHugeSizesAreSafe) {
-  const float kMax = static_cast<float>(engine::FontLibrary::kMaxPixelSize);
+  const float kMax = static_cast<float>(text::FontLibrary::kMaxPixelSize);
   struct Case {
     const char* name;
     TextFit fit;
@@ -317,3 +318,4 @@ TEST_F(TextFitTest, ShapingAgainLeavesTheSameChoice) {
 }
 
 }  // namespace
+}  // namespace platform::text::test

@@ -11,30 +11,31 @@
 #include <limits>
 #include <memory>
 
+namespace platform::text::test {
 namespace {
 
 using engine::Color;
-using engine::FontId;
-using engine::kNoFont;
-using engine::ShapedGlyph;
-using engine::TextDirection;
-using engine::TextLayout;
-using engine::TextShaper;
-using engine::TextSpan;
-using engine::TextStyle;
+using text::FontId;
+using text::kNoFont;
+using text::ShapedGlyph;
+using text::TextDirection;
+using text::TextLayout;
+using text::TextShaper;
+using text::TextSpan;
+using text::TextStyle;
 
 const Color kWhite = Color::White();
 const Color kGreen = [] {
   Color c;
-  engine::ParseRichTextColor("green", c);
+  ui::ParseRichTextColor("green", c);
   return c;
 }();
 
 class TextShaperTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    fonts = std::make_unique<engine::FontLibrary>();
-    languages = texttest::LoadLanguages();
+    fonts = std::make_unique<text::FontLibrary>();
+    languages = test::LoadLanguages();
   }
   static void TearDownTestSuite() { fonts.reset(); }
 
@@ -55,8 +56,8 @@ class TextShaperTest : public ::testing::Test {
   }
   // The markup cut by the label's own parser, handed to the shaper as coloured spans.
   TextLayout ShapeMarkup(const std::string& markup, FontId font) {
-    std::vector<engine::TextRun> runs;
-    engine::ParseRichText(markup, kWhite, runs);
+    std::vector<ui::TextRun> runs;
+    ui::ParseRichText(markup, kWhite, runs);
     std::vector<TextSpan> spans;
     for (const auto& r : runs) spans.push_back({r.text, r.color});
     TextStyle style;
@@ -66,8 +67,8 @@ class TextShaperTest : public ::testing::Test {
     return out;
   }
 
-  static inline std::unique_ptr<engine::FontLibrary> fonts;
-  static inline std::vector<texttest::Language> languages;
+  static inline std::unique_ptr<text::FontLibrary> fonts;
+  static inline std::vector<test::Language> languages;
   TextShaper shaper{*fonts};
 };
 
@@ -80,8 +81,8 @@ bool XIncreasing(const TextLayout& l) {
 
 // One line of every language in its font A: nothing missing, and the faces each script must come from.
 TEST_F(TextShaperTest, EveryLanguageShapesInItsOwnFace) {
-  const auto texts = texttest::LoadTexts("menuTapToPlay");
-  const auto keys = texttest::LoadTexts("playKeyNeed");
+  const auto texts = test::LoadTexts("menuTapToPlay");
+  const auto keys = test::LoadTexts("playKeyNeed");
   ASSERT_EQ(texts.size(), 11u);
   ASSERT_EQ(languages.size(), 11u);
   for (std::size_t i = 0; i < languages.size(); ++i) {
@@ -108,12 +109,12 @@ TEST_F(TextShaperTest, EveryLanguageShapesInItsOwnFace) {
 // The longer notes in every language's font B, tags and all, wrapped as a dialog wraps them.
 TEST_F(TextShaperTest, EveryLanguageNoteShapesInFontBWithoutBoxes) {
   for (const char* name : {"menuNoteMissions", "menuNoteShare", "menuNoteInvite", "playBonusContent", "playUseHoverbike"}) {
-    const auto notes = texttest::LoadTexts(name);
+    const auto notes = test::LoadTexts(name);
     ASSERT_EQ(notes.size(), languages.size()) << name;
     for (std::size_t i = 0; i < languages.size(); ++i) {
       SCOPED_TRACE(std::string(name) + " " + languages[i].code);
-      std::vector<engine::TextRun> runs;
-      engine::ParseRichText(notes[i], kWhite, runs);
+      std::vector<ui::TextRun> runs;
+      ui::ParseRichText(notes[i], kWhite, runs);
       std::vector<TextSpan> spans;
       for (const auto& r : runs) spans.push_back({r.text, r.color});
       TextStyle style;
@@ -140,7 +141,7 @@ TEST_F(TextShaperTest, CjkLanguagesUseTheirOwnCollectionFace) {
     SCOPED_TRACE(c.code);
     const FontId a = FontA(c.code);
     EXPECT_EQ(fonts->FaceFile(a).face, c.face);
-    EXPECT_TRUE(texttest::EndsWith(fonts->FaceFile(a).path, "NotoSansCJK-Bold.ttc"));
+    EXPECT_TRUE(test::EndsWith(fonts->FaceFile(a).path, "NotoSansCJK-Bold.ttc"));
     const TextLayout l = Shape(c.text, a);
     for (const ShapedGlyph& g : l.glyphs) {
       EXPECT_EQ(g.font, a);
@@ -150,12 +151,12 @@ TEST_F(TextShaperTest, CjkLanguagesUseTheirOwnCollectionFace) {
   // A Han character in a Latin request falls back to a CJK face instead of showing a box.
   const TextLayout mixed = Shape("Score 点", FontA("EN"));
   EXPECT_EQ(mixed.missingGlyphs, 0);
-  EXPECT_TRUE(texttest::EndsWith(fonts->FaceFile(mixed.glyphs.back().font).path, "NotoSansCJK-Bold.ttc"));
+  EXPECT_TRUE(test::EndsWith(fonts->FaceFile(mixed.glyphs.back().font).path, "NotoSansCJK-Bold.ttc"));
 }
 
 TEST_F(TextShaperTest, RussianUsesCyrillicGlyphsOfNotoSans) {
   const FontId a = FontA("RU");
-  EXPECT_TRUE(texttest::EndsWith(fonts->FaceFile(a).path, "NotoSans-Bold.ttf"));
+  EXPECT_TRUE(test::EndsWith(fonts->FaceFile(a).path, "NotoSans-Bold.ttf"));
   const std::string text = "Побежали!";
   const TextLayout l = Shape(text, a);
   ASSERT_EQ(l.glyphs.size(), 9u);
@@ -199,9 +200,9 @@ TEST_F(TextShaperTest, ArabicLineKeepsDigitsAndLatinLeftToRight) {
   EXPECT_TRUE(XIncreasing(l));
 
   auto indexOf = [&](const ShapedGlyph* g) { return g - l.glyphs.data(); };
-  const auto ar = texttest::GlyphsOfBytes(l, 0, arabic.size());
-  const auto num = texttest::GlyphsOfBytes(l, digits, digits + 4);
-  const auto lat = texttest::GlyphsOfBytes(l, latin, text.size());
+  const auto ar = test::GlyphsOfBytes(l, 0, arabic.size());
+  const auto num = test::GlyphsOfBytes(l, digits, digits + 4);
+  const auto lat = test::GlyphsOfBytes(l, latin, text.size());
   ASSERT_EQ(num.size(), 4u);
   ASSERT_EQ(lat.size(), 9u);
   ASSERT_FALSE(ar.empty());
@@ -228,7 +229,7 @@ TEST_F(TextShaperTest, ArabicLineKeepsDigitsAndLatinLeftToRight) {
   EXPECT_LT(isolated, static_cast<int>(ar.size())) << "letters are joined, not drawn in their isolated forms";
   for (const ShapedGlyph* g : lat) {
     EXPECT_NE(g->glyphIndex, 0u);
-    EXPECT_TRUE(texttest::EndsWith(fonts->FaceFile(g->font).path, "NotoSans-Bold.ttf"));
+    EXPECT_TRUE(test::EndsWith(fonts->FaceFile(g->font).path, "NotoSans-Bold.ttf"));
     EXPECT_EQ(g->level, 2);
   }
   for (const ShapedGlyph* g : num) EXPECT_NE(g->glyphIndex, 0u);
@@ -244,8 +245,8 @@ TEST_F(TextShaperTest, ForcedDirectionSetsTheBaseOfTheLine) {
   EXPECT_TRUE(XIncreasing(ltr));
   // In a left-to-right line the Arabic word and the number after it (an Arabic number, as it follows
   // Arabic letters) form one right-to-left block: "42", then the word, then "Plovantix".
-  const auto ar = texttest::GlyphsOfBytes(ltr, 0, arabic.size());
-  const auto num = texttest::GlyphsOfBytes(ltr, digits, digits + 2);
+  const auto ar = test::GlyphsOfBytes(ltr, 0, arabic.size());
+  const auto num = test::GlyphsOfBytes(ltr, digits, digits + 2);
   ASSERT_FALSE(ar.empty());
   ASSERT_EQ(num.size(), 2u);
   EXPECT_EQ(num[0], &ltr.glyphs.front());
@@ -266,12 +267,12 @@ TEST_F(TextShaperTest, ArabicWordsInALatinLineRunRightToLeft) {
   const TextLayout l = Shape(text, FontA("EN"));
   EXPECT_FALSE(l.lines[0].rightToLeft);
   EXPECT_EQ(l.missingGlyphs, 0);
-  const auto a1 = texttest::GlyphsOfBytes(l, 4, 4 + first.size());
-  const auto a2 = texttest::GlyphsOfBytes(l, 5 + first.size(), 5 + first.size() + second.size());
+  const auto a1 = test::GlyphsOfBytes(l, 4, 4 + first.size());
+  const auto a2 = test::GlyphsOfBytes(l, 5 + first.size(), 5 + first.size() + second.size());
   ASSERT_FALSE(a1.empty());
   ASSERT_FALSE(a2.empty());
   EXPECT_LT(a2.back()->x, a1.front()->x) << "the second Arabic word stands left of the first";
-  EXPECT_TRUE(texttest::EndsWith(fonts->FaceFile(a1.front()->font).path, "NotoSansArabic-Bold.ttf"));
+  EXPECT_TRUE(test::EndsWith(fonts->FaceFile(a1.front()->font).path, "NotoSansArabic-Bold.ttf"));
   EXPECT_EQ(l.glyphs.front().cluster, 0u);
   EXPECT_EQ(l.glyphs.back().cluster, text.size() - 1);
 }
@@ -298,7 +299,7 @@ TEST_F(TextShaperTest, ColourRunsSurviveTheBidiReorder) {
 
   // A green Arabic word in a Latin line keeps its colour and its right-to-left order.
   const TextLayout m = ShapeMarkup("Tap <color=green>للعب</color> now", FontA("EN"));
-  const auto word = texttest::GlyphsOfBytes(m, 4, 4 + std::string("للعب").size());
+  const auto word = test::GlyphsOfBytes(m, 4, 4 + std::string("للعب").size());
   ASSERT_FALSE(word.empty());
   for (const ShapedGlyph* g : word) EXPECT_EQ(g->color, kGreen);
   EXPECT_EQ(word.back()->cluster, 4u);
@@ -404,14 +405,14 @@ TEST_F(TextShaperTest, RandomBytesNeverBreakTheLayout) {
     style.pixelSize = static_cast<float>(8 + next() % 40);
     style.maxWidth = static_cast<float>(next() % 300);
     style.direction = dirs[next() % 3];
-    style.align = static_cast<engine::TextAlign>(next() % 3);
+    style.align = static_cast<text::TextAlign>(next() % 3);
     shaper.ShapeText(text, kWhite, style, l);
     SCOPED_TRACE(round);
     // The layout's text is valid UTF-8 and every cluster starts a character in it.
     std::string again;
     std::vector<std::uint32_t> chars, offs;
-    engine::Utf8Append check;
-    engine::AppendUtf8Checked(l.text, TextShaper::kMaxTextBytes, again, chars, offs, check);
+    text::Utf8Append check;
+    text::AppendUtf8Checked(l.text, TextShaper::kMaxTextBytes, again, chars, offs, check);
     ASSERT_FALSE(check.replaced);
     ASSERT_EQ(again, l.text);
     ASSERT_FALSE(l.lines.empty());
@@ -449,7 +450,7 @@ TEST_F(TextShaperTest, OddStylesGiveFinitePositions) {
     shaper.ShapeText("Tap to play, tap again", kWhite, style, l);
     ASSERT_FALSE(l.glyphs.empty());
     EXPECT_GE(l.pixelSize, 1);
-    EXPECT_LE(l.pixelSize, engine::FontLibrary::kMaxPixelSize);
+    EXPECT_LE(l.pixelSize, text::FontLibrary::kMaxPixelSize);
     for (const ShapedGlyph& g : l.glyphs) {
       EXPECT_TRUE(std::isfinite(g.x) && std::isfinite(g.y));
     }
@@ -470,3 +471,4 @@ TEST_F(TextShaperTest, ReshapingIntoTheSameLayoutKeepsNoStaleGlyphs) {
 }
 
 }  // namespace
+}  // namespace platform::text::test

@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
-namespace texttest {
+namespace platform::text::test {
 
 struct Language {
   std::string code;                  // "EN" … "VN"
-  engine::FontFaceFile fontA;
-  engine::FontFaceFile fontB;
+  text::FontFaceFile fontA;
+  text::FontFaceFile fontB;
 };
 
 inline std::vector<Language> LoadLanguages() {
   std::vector<Language> out;
   std::string error;
-  auto j = platform::ReadJsonFile(std::string(PLOVANTIX_TEST_CONTENT) + "/lang/languages.json", &error);
+  auto j = data::ReadJsonFile(std::string(PLOVANTIX_TEST_CONTENT) + "/lang/languages.json", &error);
   EXPECT_TRUE(j.has_value()) << error;
   if (!j) return out;
   for (const auto& l : (*j)["languages"]) {
@@ -37,7 +37,7 @@ inline std::vector<Language> LoadLanguages() {
 inline std::vector<std::string> LoadTexts(const std::string& name) {
   std::vector<std::string> out;
   std::string error;
-  auto j = platform::ReadJsonFile(std::string(PLOVANTIX_TEST_CONTENT) + "/lang/texts.json", &error);
+  auto j = data::ReadJsonFile(std::string(PLOVANTIX_TEST_CONTENT) + "/lang/texts.json", &error);
   EXPECT_TRUE(j.has_value()) << error;
   if (!j || !(*j)["texts"].contains(name)) return out;
   for (const auto& t : (*j)["texts"][name]) out.push_back(t.get<std::string>());
@@ -45,9 +45,9 @@ inline std::vector<std::string> LoadTexts(const std::string& name) {
 }
 
 // Glyphs of a layout whose source byte lies in [begin, end).
-inline std::vector<const engine::ShapedGlyph*> GlyphsOfBytes(const engine::TextLayout& l, std::size_t begin,
+inline std::vector<const text::ShapedGlyph*> GlyphsOfBytes(const text::TextLayout& l, std::size_t begin,
                                                              std::size_t end) {
-  std::vector<const engine::ShapedGlyph*> out;
+  std::vector<const text::ShapedGlyph*> out;
   for (const auto& g : l.glyphs) {
     if (g.cluster >= begin && g.cluster < end) out.push_back(&g);
   }
@@ -58,4 +58,4 @@ inline bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-}  // namespace texttest
+}  // namespace platform::text::test

@@ -6,19 +6,20 @@
 
 #include <memory>
 
+namespace platform::text::test {
 namespace {
 
-using engine::FontId;
-using engine::ShapedGlyph;
-using engine::TextAlign;
-using engine::TextLayout;
-using engine::TextLine;
-using engine::TextShaper;
-using engine::TextStyle;
+using text::FontId;
+using text::ShapedGlyph;
+using text::TextAlign;
+using text::TextLayout;
+using text::TextLine;
+using text::TextShaper;
+using text::TextStyle;
 
 class TextWrapTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { fonts = std::make_unique<engine::FontLibrary>(); }
+  static void SetUpTestSuite() { fonts = std::make_unique<text::FontLibrary>(); }
   static void TearDownTestSuite() { fonts.reset(); }
 
   TextLayout Lay(const std::string& text, const std::string& path, int face, float width,
@@ -37,7 +38,7 @@ class TextWrapTest : public ::testing::Test {
     return l.text.substr(line.firstByte, line.endByte - line.firstByte);
   }
 
-  static inline std::unique_ptr<engine::FontLibrary> fonts;
+  static inline std::unique_ptr<text::FontLibrary> fonts;
   TextShaper shaper{*fonts};
 };
 
@@ -148,3 +149,4 @@ TEST_F(TextWrapTest, LineBreaksAndSpacingMakeLines) {
 }
 
 }  // namespace
+}  // namespace platform::text::test

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::ui::test {
 namespace {
 
 const std::string kNote =
@@ -48,7 +48,7 @@ Box GlyphBox(const gl::UiBatch& batch) {
 
 struct LabelSetUp {
   std::string text;
-  Vector2 size;
+  engine::Vector2 size;
   int fontSize = 14;
   bool bestFit = false;
   int minSize = 10, maxSize = 40;
@@ -58,7 +58,7 @@ struct LabelSetUp {
 class DrawnLabel {
  public:
   explicit DrawnLabel(const LabelSetUp& setUp) {
-    Object* o = scene.Panel("Label", nullptr, {0, 0}, setUp.size, false);
+    engine::Object* o = scene.Panel("Label", nullptr, {0, 0}, setUp.size, false);
     label = o->AddComponent<Text>();
     label->fontSize = setUp.fontSize;
     label->alignment = TextAnchor::MiddleCenter;
@@ -84,7 +84,7 @@ class BestFitTest : public ::testing::Test {
   void SetUp() override {
     if (!gl::UiBatch().HasFonts()) GTEST_SKIP() << "Noto Sans is not installed";
   }
-  static Box Plain(const std::string& text, Vector2 size, int fontSize) {
+  static Box Plain(const std::string& text, engine::Vector2 size, int fontSize) {
     return DrawnLabel({text, size, fontSize}).Draw();
   }
 };
@@ -210,4 +210,4 @@ TEST(LabelLayoutFields, BestFitBoundsAreUsable) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform::ui::test

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-namespace engine::test {
+namespace platform::ui::test {
 namespace {
 
-void ExpectRect(const Rect& actual, const Rect& expected, const std::string& what) {
+void ExpectRect(const render::Rect& actual, const render::Rect& expected, const std::string& what) {
   EXPECT_NEAR(actual.x, expected.x, 1e-2) << what;
   EXPECT_NEAR(actual.y, expected.y, 1e-2) << what;
   EXPECT_NEAR(actual.width, expected.width, 1e-2) << what;
@@ -54,7 +54,7 @@ TEST_P(CanvasScalingTest, RectanglesFollowTheirAnchorsOnEveryScreen) {
   ExpectRect(button->ScreenRect(), {w - 10 * s - 100 * s, h - 90 * s, 80 * s, 80 * s}, "pause button");
 
   // A bottom-left corner label under a scaled-down parent (an opening dialog at half size).
-  Object* dialog = scene.Panel("Dialog", nullptr, {0, 0}, {400, 300});
+  engine::Object* dialog = scene.Panel("Dialog", nullptr, {0, 0}, {400, 300});
   dialog->SetLocalScale({0.5f, 0.5f, 1});
   RectTransform* corner = scene.Panel("Corner", dialog, {0, 0}, {40, 20})->GetComponent<RectTransform>();
   corner->SetAnchors({0, 0}, {0, 0});
@@ -84,14 +84,14 @@ TEST(CanvasScaling, AScreenSizeChangeKeepsEdgeAnchoredWidgetsOnTheirEdges) {
 
 TEST(LayoutGroups, AVerticalGroupStacksItsActiveChildrenFromTheTop) {
   UiScene scene;
-  Object* list = scene.Panel("Content", nullptr, {0, 0}, {300, 500}, false);
+  engine::Object* list = scene.Panel("Content", nullptr, {0, 0}, {300, 500}, false);
   auto* group = list->AddComponent<VerticalLayoutGroup>();
   group->padding = {10, 10, 20, 0};
   group->spacing = 5;
   group->childControlWidth = true;
   group->childForceExpandHeight = false;
   for (int i = 0; i < 3; ++i) scene.Panel("Item" + std::to_string(i), list, {0, 0}, {50, 40 + 10.0f * i});
-  Object* hidden = scene.Panel("Hidden", list, {0, 0}, {50, 40});
+  engine::Object* hidden = scene.Panel("Hidden", list, {0, 0}, {50, 40});
   hidden->SetSiblingIndex(1);
   hidden->SetActive(false);
   scene.Frame();
@@ -100,7 +100,7 @@ TEST(LayoutGroups, AVerticalGroupStacksItsActiveChildrenFromTheTop) {
   const float top = 400 + 250;
   const float expectedTops[3] = {top - 20, top - 20 - 40 - 5, top - 20 - 40 - 5 - 50 - 5};
   for (int i = 0; i < 3; ++i) {
-    const Rect r = list->FindChild("Item" + std::to_string(i))->GetComponent<RectTransform>()->ScreenRect();
+    const render::Rect r = list->FindChild("Item" + std::to_string(i))->GetComponent<RectTransform>()->ScreenRect();
     EXPECT_NEAR(r.YMax(), expectedTops[i], 1e-3) << i;
     EXPECT_NEAR(r.height, 40 + 10.0f * i, 1e-3) << i;
     EXPECT_NEAR(r.x, 240 - 150 + 10, 1e-3) << "width controlled: padded on the left";
@@ -111,23 +111,23 @@ TEST(LayoutGroups, AVerticalGroupStacksItsActiveChildrenFromTheTop) {
 
 TEST(LayoutGroups, AHorizontalGroupSharesSpareWidthByFlexibleSize) {
   UiScene scene;
-  Object* row = scene.Panel("Row", nullptr, {0, 0}, {300, 50}, false);
+  engine::Object* row = scene.Panel("Row", nullptr, {0, 0}, {300, 50}, false);
   auto* group = row->AddComponent<HorizontalLayoutGroup>();
   group->childControlWidth = true;
   group->childControlHeight = true;
   group->childForceExpandWidth = false;
   group->spacing = 10;
-  Object* fixed = scene.Panel("Icon", row, {0, 0}, {0, 0});
+  engine::Object* fixed = scene.Panel("Icon", row, {0, 0}, {0, 0});
   auto* fixedElement = fixed->AddComponent<LayoutElement>();
   fixedElement->preferredWidth = 50;
-  Object* stretchy = scene.Panel("Name", row, {0, 0}, {0, 0});
+  engine::Object* stretchy = scene.Panel("Name", row, {0, 0}, {0, 0});
   auto* stretchyElement = stretchy->AddComponent<LayoutElement>();
   stretchyElement->preferredWidth = 60;
   stretchyElement->flexibleWidth = 1;
   scene.Frame();
 
-  const Rect a = fixed->GetComponent<RectTransform>()->ScreenRect();
-  const Rect b = stretchy->GetComponent<RectTransform>()->ScreenRect();
+  const render::Rect a = fixed->GetComponent<RectTransform>()->ScreenRect();
+  const render::Rect b = stretchy->GetComponent<RectTransform>()->ScreenRect();
   EXPECT_NEAR(a.x, 90, 1e-3);
   EXPECT_NEAR(a.width, 50, 1e-3);
   EXPECT_NEAR(b.x, 90 + 50 + 10, 1e-3);
@@ -137,7 +137,7 @@ TEST(LayoutGroups, AHorizontalGroupSharesSpareWidthByFlexibleSize) {
 
 TEST(LayoutGroups, AGridFillsRowsFromItsStartCornerAndAFitterGrowsTheContent) {
   UiScene scene;
-  Object* grid = scene.Panel("Grid", nullptr, {0, 0}, {340, 10}, false);
+  engine::Object* grid = scene.Panel("Grid", nullptr, {0, 0}, {340, 10}, false);
   RectTransform* gridRect = grid->GetComponent<RectTransform>();
   gridRect->SetPivot({0.5f, 1});
   gridRect->SetAnchoredPosition({0, 300});
@@ -153,7 +153,7 @@ TEST(LayoutGroups, AGridFillsRowsFromItsStartCornerAndAFitterGrowsTheContent) {
   EXPECT_NEAR(gridRect->Height(), 80 * 2 + 10, 1e-3) << "two rows";
   const float left = 240 - 170, top = 400 + 300;
   for (int i = 0; i < 5; ++i) {
-    const Rect r = grid->FindChild("Cell" + std::to_string(i))->GetComponent<RectTransform>()->ScreenRect();
+    const render::Rect r = grid->FindChild("Cell" + std::to_string(i))->GetComponent<RectTransform>()->ScreenRect();
     EXPECT_NEAR(r.x, left + (i % 3) * 120, 1e-3) << i;
     EXPECT_NEAR(r.YMax(), top - (i / 3) * 90, 1e-3) << i;
     EXPECT_NEAR(r.width, 100, 1e-3);
@@ -161,15 +161,15 @@ TEST(LayoutGroups, AGridFillsRowsFromItsStartCornerAndAFitterGrowsTheContent) {
 
   group->startCorner = GridCorner::UpperRight;
   scene.Frame();
-  const Rect first = grid->FindChild("Cell0")->GetComponent<RectTransform>()->ScreenRect();
+  const render::Rect first = grid->FindChild("Cell0")->GetComponent<RectTransform>()->ScreenRect();
   EXPECT_NEAR(first.x, left + 240, 1e-3) << "filled from the right";
 }
 
 TEST(LayoutGroups, ASteadyLayoutWritesNoPlacement) {
   UiScene scene;
-  Object* list = scene.Panel("Content", nullptr, {0, 0}, {300, 500}, false);
+  engine::Object* list = scene.Panel("Content", nullptr, {0, 0}, {300, 500}, false);
   list->AddComponent<VerticalLayoutGroup>();
-  Object* item = scene.Panel("Item", list, {0, 0}, {50, 40});
+  engine::Object* item = scene.Panel("Item", list, {0, 0}, {50, 40});
   scene.Frame();
   const auto version = item->TransformVersion();
   scene.Frame();
@@ -180,9 +180,9 @@ TEST(LayoutGroups, ASteadyLayoutWritesNoPlacement) {
 TEST(UiClasses, SceneDataCanMakeWidgetsByName) {
   RegisterUiClasses();
   UiScene scene;
-  Object* o = scene.engine.CreateObject("Made", scene.canvasObject);
+  engine::Object* o = scene.engine.CreateObject("Made", scene.canvasObject);
   for (const char* name : {"RectTransform", "Image", "Button", "VerticalLayoutGroup", "TouchSurface"}) {
-    const ClassInfo* info = ClassInfo::Find(name);
+    const engine::ClassInfo* info = engine::ClassInfo::Find(name);
     ASSERT_NE(info, nullptr) << name;
     o->AddComponentInstance(info->Create());
   }
@@ -192,4 +192,4 @@ TEST(UiClasses, SceneDataCanMakeWidgetsByName) {
 }
 
 }  // namespace
-}  // namespace engine::test
+}  // namespace platform::ui::test

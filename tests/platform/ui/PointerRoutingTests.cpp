@@ -6,14 +6,14 @@
 
 #include <gtest/gtest.h>
 
-namespace engine::test {
+namespace platform::ui::test {
 namespace {
 
 // A 200 x 100 button at the centre of the screen; presses and releases at named places.
 struct ClickCase {
   const char* name;
-  Vector2 pressAt;       // canvas units from the centre
-  Vector2 releaseAt;
+  engine::Vector2 pressAt;       // canvas units from the centre
+  engine::Vector2 releaseAt;
   bool interactable;
   bool hidePanelFirst;
   int expectedClicks;
@@ -24,7 +24,7 @@ class ButtonClickTest : public ::testing::TestWithParam<ClickCase> {};
 TEST_P(ButtonClickTest, ClicksOnlyWhenPressedAndReleasedOverAUsableVisibleButton) {
   const ClickCase& c = GetParam();
   UiScene scene;
-  Object* panel = scene.Panel("Panel", nullptr, {0, 0}, {400, 400}, false);
+  engine::Object* panel = scene.Panel("Panel", nullptr, {0, 0}, {400, 400}, false);
   Button* button = scene.MakeButton("Button", panel, {0, 0}, {200, 100});
   button->SetInteractable(c.interactable);
   if (c.hidePanelFirst) panel->SetActive(false);
@@ -51,8 +51,8 @@ TEST(PointerRouting, ATapClicksOnceEvenWhenPressAndReleaseArriveInOneFrame) {
   UiScene scene;
   scene.MakeButton("Button", nullptr, {0, 0}, {200, 100});
   scene.Frame();
-  InputEvent down{InputEventKind::PointerDown, scene.Screen({0, 0})};
-  InputEvent up{InputEventKind::PointerUp, scene.Screen({0, 0})};
+  engine::InputEvent down{engine::InputEventKind::PointerDown, scene.Screen({0, 0})};
+  engine::InputEvent up{engine::InputEventKind::PointerUp, scene.Screen({0, 0})};
   scene.engine.GetInput().Queue(down);
   scene.engine.GetInput().Queue(up);
   for (int i = 0; i < 3; ++i) scene.Frame();
@@ -63,10 +63,10 @@ TEST(PointerRouting, TheTopmostOfOverlappingWidgetsTakesThePress) {
   UiScene scene;
   Button* under = scene.MakeButton("Under", nullptr, {0, 0}, {200, 100});
   under->ClearOnClick();
-  under->AddOnClick(scene.recorderObject, "OnClickWith", Value("under"));
+  under->AddOnClick(scene.recorderObject, "OnClickWith", engine::Value("under"));
   Button* over = scene.MakeButton("Over", nullptr, {50, 0}, {200, 100});  // a later sibling draws on top
   over->ClearOnClick();
-  over->AddOnClick(scene.recorderObject, "OnClickWith", Value("over"));
+  over->AddOnClick(scene.recorderObject, "OnClickWith", engine::Value("over"));
   scene.Frame();
 
   scene.Tap(scene.Screen({0, 0}));     // both are under the finger
@@ -86,12 +86,12 @@ TEST(PointerRouting, AHigherSortingOrderCanvasIsOnTopWhateverTheSceneOrder) {
   UiScene scene;
   Button* low = scene.MakeButton("Low", nullptr, {0, 0}, {200, 100});
   low->ClearOnClick();
-  low->AddOnClick(scene.recorderObject, "OnClickWith", Value("low"));
-  Object* dialogCanvas = scene.engine.CreateObject("DialogCanvas");
+  low->AddOnClick(scene.recorderObject, "OnClickWith", engine::Value("low"));
+  engine::Object* dialogCanvas = scene.engine.CreateObject("DialogCanvas");
   dialogCanvas->AddComponent<Canvas>()->sortingOrder = 5;
   Button* high = scene.MakeButton("High", dialogCanvas, {0, 0}, {200, 100});
   high->ClearOnClick();
-  high->AddOnClick(scene.recorderObject, "OnClickWith", Value("high"));
+  high->AddOnClick(scene.recorderObject, "OnClickWith", engine::Value("high"));
   scene.Frame();
 
   scene.Tap(scene.Screen({0, 0}));
@@ -103,7 +103,7 @@ TEST(PointerRouting, AHigherSortingOrderCanvasIsOnTopWhateverTheSceneOrder) {
 
 TEST(PointerRouting, ACanvasGroupLocksOrLetsPressesThrough) {
   UiScene scene;
-  Object* panel = scene.Panel("Panel", nullptr, {0, 0}, {400, 400}, false);
+  engine::Object* panel = scene.Panel("Panel", nullptr, {0, 0}, {400, 400}, false);
   auto* group = panel->AddComponent<CanvasGroup>();
   scene.MakeButton("Button", panel, {0, 0}, {200, 100});
   auto* surface = scene.engine.CreateObject("Touch")->AddComponent<TouchSurface>();
@@ -136,7 +136,7 @@ class TouchSurfaceTest : public ::testing::Test {
     scene.Frame();
   }
 
-  void Swipe(Vector2 from, Vector2 to) {
+  void Swipe(engine::Vector2 from, engine::Vector2 to) {
     scene.Press(from);
     consumedWhileHeld = scene.Ui().IsPointerConsumed();
     scene.Move({(from.x + to.x) / 2, (from.y + to.y) / 2});
@@ -152,7 +152,7 @@ class TouchSurfaceTest : public ::testing::Test {
 
 TEST_F(TouchSurfaceTest, ASwipeStartingOutsideWidgetsReachesTheTouchSurface) {
   // It ends over the button: where it started decides.
-  Swipe(scene.Screen({0, 0}), scene.Screen({180, 350}) + Vector2{0, -0.1f});
+  Swipe(scene.Screen({0, 0}), scene.Screen({180, 350}) + engine::Vector2{0, -0.1f});
   EXPECT_FALSE(consumedWhileHeld);
   EXPECT_EQ(scene.recorder->downs, 1);
   EXPECT_GE(scene.recorder->stays, 2);
@@ -189,11 +189,11 @@ TEST(PointerRouting, DraggingAListFromOneOfItsButtonsScrollsAndDoesNotClick) {
   Button* item = scene.MakeButton("Item", contentRect->ObjectPtr(), {0, -100}, {300, 100});
   item->GetComponent<RectTransform>()->SetAnchors({0.5f, 1}, {0.5f, 1});  // 100 below the content's top
   scene.Frame();
-  const Vector2 itemOnScreen = scene.Screen({0, 100});  // the item's centre: 100 below the view's top
+  const engine::Vector2 itemOnScreen = scene.Screen({0, 100});  // the item's centre: 100 below the view's top
 
   scene.Press(itemOnScreen);
-  for (int i = 1; i <= 5; ++i) scene.Move(itemOnScreen + Vector2{0, 20.0f * i});
-  scene.Release(itemOnScreen + Vector2{0, 100});
+  for (int i = 1; i <= 5; ++i) scene.Move(itemOnScreen + engine::Vector2{0, 20.0f * i});
+  scene.Release(itemOnScreen + engine::Vector2{0, 100});
   scene.Frame();
 
   EXPECT_EQ(scene.recorder->clicks, 0);
@@ -201,9 +201,9 @@ TEST(PointerRouting, DraggingAListFromOneOfItsButtonsScrollsAndDoesNotClick) {
 }
 
 }  // namespace
-}  // namespace engine::test
+}  // namespace platform::ui::test
 
-namespace engine::test {
+namespace platform::ui::test {
 namespace {
 
 TEST(PointerRouting, AWidgetDestroyedOrHiddenMidPressIsForgotten) {
@@ -227,12 +227,12 @@ TEST(PointerRouting, AWidgetDestroyedOrHiddenMidPressIsForgotten) {
 
 TEST(PointerRouting, ACopiedRowsButtonCallsTheCopyNotTheTemplate) {
   UiScene scene;
-  Object* row = scene.Panel("Item", nullptr, {0, 0}, {300, 60}, false);
+  engine::Object* row = scene.Panel("Item", nullptr, {0, 0}, {300, 60}, false);
   auto* rowRecorder = row->AddComponent<UiRecorder>();
   Button* button = scene.MakeButton("Button", row, {0, 0}, {300, 60});
   button->ClearOnClick();
   button->AddOnClick(row, "OnClick");  // a language row's button calls its own row
-  Object* copy = scene.engine.Instantiate(*row, scene.canvasObject);
+  engine::Object* copy = scene.engine.Instantiate(*row, scene.canvasObject);
   copy->GetComponent<RectTransform>()->SetAnchoredPosition({0, -100});
   scene.Frame();
 
@@ -243,4 +243,4 @@ TEST(PointerRouting, ACopiedRowsButtonCallsTheCopyNotTheTemplate) {
 }
 
 }  // namespace
-}  // namespace engine::test
+}  // namespace platform::ui::test

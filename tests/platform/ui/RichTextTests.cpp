@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::ui::test {
 namespace {
 
-const Color kBase{0.1f, 0.2f, 0.3f, 1};
-const Color kGreen{0, 128 / 255.0f, 0, 1};
-const Color kLime{0, 1, 0, 1};
-const Color kOrange{1, 165 / 255.0f, 0, 1};
+const engine::Color kBase{0.1f, 0.2f, 0.3f, 1};
+const engine::Color kGreen{0, 128 / 255.0f, 0, 1};
+const engine::Color kLime{0, 1, 0, 1};
+const engine::Color kOrange{1, 165 / 255.0f, 0, 1};
 
 struct RunsCase {
   const char* name;
@@ -119,4 +119,4 @@ TEST(RichText, Utf16LengthCountsWhatALabelCounts) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform::ui::test

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace engine::test {
+namespace platform::ui::test {
 namespace {
 
 TEST(SteadyFrames, RunDisplayFramesAndSwipesAllocateNothing) {
@@ -22,10 +22,10 @@ TEST(SteadyFrames, RunDisplayFramesAndSwipesAllocateNothing) {
     Button* b = scene.MakeButton("Button" + std::to_string(i), nullptr, {-200.0f + 20 * i, 300}, {18, 18});
     scene.Panel("Label", &b->GetObject(), {0, 0}, {18, 18}, false)->AddComponent<Text>()->SetText("<color=lime>x</color>");
   }
-  Object* view = scene.Panel("View", nullptr, {0, -200}, {300, 200});
+  engine::Object* view = scene.Panel("View", nullptr, {0, -200}, {300, 200});
   auto* scroll = view->AddComponent<ScrollRect>();
   view->AddComponent<RectMask2D>();  // the lines below the view must not catch the swipe
-  Object* content = scene.Panel("Content", view, {0, 0}, {300, 10}, false);
+  engine::Object* content = scene.Panel("Content", view, {0, 0}, {300, 10}, false);
   content->AddComponent<VerticalLayoutGroup>();
   content->AddComponent<ContentSizeFitter>()->verticalFit = FitMode::PreferredSize;
   scroll->content = content->GetComponent<RectTransform>();
@@ -51,4 +51,4 @@ TEST(SteadyFrames, RunDisplayFramesAndSwipesAllocateNothing) {
 }
 
 }  // namespace
-}  // namespace engine::test
+}  // namespace platform::ui::test

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-namespace engine::test {
+namespace platform::ui::test {
 
-class UiRecorder : public Behaviour<UiRecorder> {
+class UiRecorder : public engine::Behaviour<UiRecorder> {
  public:
   static constexpr const char* kClassName = "UiRecorder";
-  static void Register(ClassBuilder<UiRecorder>& b) {
+  static void Register(engine::ClassBuilder<UiRecorder>& b) {
     b.Method("OnClick", &UiRecorder::OnClick);
     b.Method("OnClickWith", &UiRecorder::OnClickWith);
     b.Method("OnValue", &UiRecorder::OnValue);
@@ -35,13 +35,13 @@ class UiRecorder : public Behaviour<UiRecorder> {
   // A touch handler in the way the run's page reads touches: one swipe per press, from engine::Input.
   void Down() {
     ++downs;
-    start = Input::Current().PointerPosition();
+    start = engine::Input::Current().PointerPosition();
     swipeOpen = true;
   }
   void Stay() {
     ++stays;
     if (!swipeOpen) return;
-    const Vector2 p = Input::Current().PointerPosition();
+    const engine::Vector2 p = engine::Input::Current().PointerPosition();
     const float dx = p.x - start.x, dy = p.y - start.y;
     if (std::abs(dx) > 50 && std::abs(dx) > std::abs(dy)) swipes.push_back(dx > 0 ? "right" : "left");
     else if (std::abs(dy) > 50) swipes.push_back(dy > 0 ? "up" : "down");
@@ -61,7 +61,7 @@ class UiRecorder : public Behaviour<UiRecorder> {
   std::vector<std::string> swipes;
 
  private:
-  Vector2 start;
+  engine::Vector2 start;
   bool swipeOpen = false;
 };
 
@@ -76,8 +76,8 @@ class UiScene {
   }
 
   // A rectangle at `position` (canvas units from the parent's centre) of `size`, with an image when asked.
-  Object* Panel(const std::string& name, Object* parent, Vector2 position, Vector2 size, bool withImage = true) {
-    Object* o = engine.CreateObject(name, parent ? parent : canvasObject);
+  engine::Object* Panel(const std::string& name, engine::Object* parent, engine::Vector2 position, engine::Vector2 size, bool withImage = true) {
+    engine::Object* o = engine.CreateObject(name, parent ? parent : canvasObject);
     RectTransform* rt = RectTransform::Ensure(*o);
     rt->SetSizeDelta(size);
     rt->SetAnchoredPosition(position);
@@ -85,8 +85,8 @@ class UiScene {
     return o;
   }
 
-  Button* MakeButton(const std::string& name, Object* parent, Vector2 position, Vector2 size) {
-    Object* o = Panel(name, parent, position, size);
+  Button* MakeButton(const std::string& name, engine::Object* parent, engine::Vector2 position, engine::Vector2 size) {
+    engine::Object* o = Panel(name, parent, position, size);
     auto* b = o->AddComponent<Button>();
     b->targetGraphic = o->GetComponent<Image>();
     b->AddOnClick(recorderObject, "OnClick");
@@ -95,8 +95,8 @@ class UiScene {
 
   // A vertical list: a view of `viewSize` whose content (as wide as the view, `contentHeight` high)
   // hangs from the view's top.
-  ScrollRect* MakeScrollList(Vector2 viewSize, float contentHeight) {
-    Object* view = Panel("View", nullptr, {0, 0}, viewSize);
+  ScrollRect* MakeScrollList(engine::Vector2 viewSize, float contentHeight) {
+    engine::Object* view = Panel("View", nullptr, {0, 0}, viewSize);
     auto* scroll = view->AddComponent<ScrollRect>();
     scroll->horizontal = false;
     RectTransform* content = Panel("Content", view, {0, 0}, {0, 0}, false)->GetComponent<RectTransform>();
@@ -109,30 +109,30 @@ class UiScene {
   }
 
   // Screen point of a canvas point (canvas units from the canvas centre).
-  Vector2 Screen(Vector2 canvasPoint) const {
-    const Vector3 w = canvasObject->TransformPoint({canvasPoint.x, canvasPoint.y, 0});
+  engine::Vector2 Screen(engine::Vector2 canvasPoint) const {
+    const engine::Vector3 w = canvasObject->TransformPoint({canvasPoint.x, canvasPoint.y, 0});
     return {w.x, w.y};
   }
 
   void Frame() { engine.Frame(1.0 / 60); }
-  void Press(Vector2 screen) { Send(InputEventKind::PointerDown, screen); }
-  void Move(Vector2 screen) { Send(InputEventKind::PointerMove, screen); }
-  void Release(Vector2 screen) { Send(InputEventKind::PointerUp, screen); }
-  void Tap(Vector2 screen) {
+  void Press(engine::Vector2 screen) { Send(engine::InputEventKind::PointerDown, screen); }
+  void Move(engine::Vector2 screen) { Send(engine::InputEventKind::PointerMove, screen); }
+  void Release(engine::Vector2 screen) { Send(engine::InputEventKind::PointerUp, screen); }
+  void Tap(engine::Vector2 screen) {
     Press(screen);
     Release(screen);
   }
   UISystem& Ui() { return engine.GetSystem<UISystem>(); }
 
-  Engine engine;
-  Object* canvasObject = nullptr;
+  engine::Engine engine;
+  engine::Object* canvasObject = nullptr;
   Canvas* canvas = nullptr;
-  Object* recorderObject = nullptr;
+  engine::Object* recorderObject = nullptr;
   UiRecorder* recorder = nullptr;
 
  private:
-  void Send(InputEventKind kind, Vector2 screen) {
-    InputEvent e;
+  void Send(engine::InputEventKind kind, engine::Vector2 screen) {
+    engine::InputEvent e;
     e.kind = kind;
     e.position = screen;
     engine.GetInput().Queue(e);
@@ -140,4 +140,4 @@ class UiScene {
   }
 };
 
-}  // namespace engine::test
+}  // namespace platform::ui::test

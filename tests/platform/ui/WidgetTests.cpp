@@ -13,21 +13,21 @@
 
 #include <cmath>
 
-namespace engine::test {
+namespace platform::ui::test {
 namespace {
 
 class SliderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Object* o = scene.Panel("Sensitivity", nullptr, {0, 0}, {200, 40});
+    engine::Object* o = scene.Panel("Sensitivity", nullptr, {0, 0}, {200, 40});
     slider = o->AddComponent<Slider>();
-    Object* fillArea = scene.Panel("Fill Area", o, {0, 0}, {200, 40}, false);
-    Object* fill = scene.Panel("Fill", fillArea, {0, 0}, {0, 0});
+    engine::Object* fillArea = scene.Panel("Fill Area", o, {0, 0}, {200, 40}, false);
+    engine::Object* fill = scene.Panel("Fill", fillArea, {0, 0}, {0, 0});
     slider->fillRect = fill->GetComponent<RectTransform>();
     slider->AddOnValueChanged(scene.recorderObject, "OnValue");
     scene.Frame();
   }
-  Vector2 Along(float fraction) { return scene.Screen({-100 + 200 * fraction, 0}); }
+  engine::Vector2 Along(float fraction) { return scene.Screen({-100 + 200 * fraction, 0}); }
 
   UiScene scene;
   Slider* slider = nullptr;
@@ -73,7 +73,7 @@ TEST_F(SliderTest, ALockedSliderDoesNotMove) {
 class InputFieldTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Object* o = scene.Panel("RoomName", nullptr, {0, 100}, {300, 60});
+    engine::Object* o = scene.Panel("RoomName", nullptr, {0, 100}, {300, 60});
     field = o->AddComponent<InputField>();
     label = scene.Panel("Text", o, {0, 0}, {300, 60}, false)->AddComponent<Text>();
     field->textComponent = label;
@@ -123,10 +123,10 @@ TEST(ScrollRectMotion, AFlungListGlidesSlowsAndComesToRestInsideItsBounds) {
   scene.Frame();
 
   // A quick upward flick of 150 pixels over five frames.
-  const Vector2 start = scene.Screen({0, 0});
+  const engine::Vector2 start = scene.Screen({0, 0});
   scene.Press(start);
-  for (int i = 1; i <= 5; ++i) scene.Move(start + Vector2{0, 30.0f * i});
-  scene.Release(start + Vector2{0, 150});
+  for (int i = 1; i <= 5; ++i) scene.Move(start + engine::Vector2{0, 30.0f * i});
+  scene.Release(start + engine::Vector2{0, 150});
   const float atRelease = content->AnchoredPosition().y;
   // The drag starts once the finger has moved past the drag threshold, so the first 30 pixels are not dragged.
   EXPECT_GE(atRelease, 120 - 1e-3f);
@@ -153,26 +153,26 @@ TEST(ScrollRectMotion, ContentPulledPastItsEndSpringsBack) {
   RectTransform* content = scroll->content;
   scene.Frame();
 
-  const Vector2 start = scene.Screen({0, 0});
+  const engine::Vector2 start = scene.Screen({0, 0});
   scene.Press(start);
-  for (int i = 1; i <= 10; ++i) scene.Move(start - Vector2{0, 20.0f * i});  // pull the top down, past its end
+  for (int i = 1; i <= 10; ++i) scene.Move(start - engine::Vector2{0, 20.0f * i});  // pull the top down, past its end
   const float pulled = content->AnchoredPosition().y;
   EXPECT_LT(pulled, -10);
   EXPECT_GT(pulled, -200) << "an elastic view gives less than the finger's travel";
-  scene.Release(start - Vector2{0, 200});
+  scene.Release(start - engine::Vector2{0, 200});
   for (int i = 0; i < 120; ++i) scene.Frame();
   EXPECT_NEAR(content->AnchoredPosition().y, 0, 0.01f);
   EXPECT_EQ(scroll->Velocity().y, 0);
 }
 
 // A modifier in the way a label gradient works: recolours the vertices from bottom to top.
-class TestGradient : public Behaviour<TestGradient>, public VertexModifier {
+class TestGradient : public engine::Behaviour<TestGradient>, public VertexModifier {
  public:
   static constexpr const char* kClassName = "TestGradient";
   void ModifyMesh(VertexHelper& helper) override {
     for (int i = 0; i < helper.VertexCount(); ++i) {
       UIVertex v = helper.GetVertex(i);
-      v.color = v.position.y > 0 ? Color32{255, 0, 0, 255} : Color32{0, 0, 255, 255};
+      v.color = v.position.y > 0 ? render::Color32{255, 0, 0, 255} : render::Color32{0, 0, 255, 255};
       helper.SetVertex(i, v);
     }
   }
@@ -180,18 +180,18 @@ class TestGradient : public Behaviour<TestGradient>, public VertexModifier {
 
 TEST(VertexModifiers, ALiveModifierRecoloursTheWidgetsVertices) {
   UiScene scene;
-  Object* o = scene.Panel("Title", nullptr, {0, 0}, {200, 50}, false);
+  engine::Object* o = scene.Panel("Title", nullptr, {0, 0}, {200, 50}, false);
   auto* text = o->AddComponent<Text>();
   auto* gradient = o->AddComponent<TestGradient>();
   VertexHelper helper;
   text->BuildMesh(helper);
   ASSERT_EQ(helper.VertexCount(), 4);
-  EXPECT_EQ(helper.GetVertex(0).color, (Color32{0, 0, 255, 255}));  // bottom-left
-  EXPECT_EQ(helper.GetVertex(1).color, (Color32{255, 0, 0, 255}));  // top-left
+  EXPECT_EQ(helper.GetVertex(0).color, (render::Color32{0, 0, 255, 255}));  // bottom-left
+  EXPECT_EQ(helper.GetVertex(1).color, (render::Color32{255, 0, 0, 255}));  // top-left
 
   gradient->SetEnabled(false);
   text->BuildMesh(helper);
-  EXPECT_EQ(helper.GetVertex(1).color, (Color32{255, 255, 255, 255})) << "a disabled modifier is skipped";
+  EXPECT_EQ(helper.GetVertex(1).color, (render::Color32{255, 255, 255, 255})) << "a disabled modifier is skipped";
 }
 
 // Area of the triangles a filled image is drawn with.
@@ -199,7 +199,7 @@ float DrawnArea(const VertexHelper& h) {
   float area = 0;
   const auto idx = h.Indices();
   for (size_t t = 0; t + 2 < idx.size(); t += 3) {
-    const Vector3 a = h.GetVertex(idx[t]).position, b = h.GetVertex(idx[t + 1]).position, c = h.GetVertex(idx[t + 2]).position;
+    const engine::Vector3 a = h.GetVertex(idx[t]).position, b = h.GetVertex(idx[t + 1]).position, c = h.GetVertex(idx[t + 2]).position;
     area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
   }
   return area;
@@ -226,21 +226,21 @@ TEST(ImageFill, FilledImagesCoverTheirFillAmount) {
   }
 
   // A 2:1 sprite keeping its proportions in the square: 100 x 50, centred; half a bar is 50 x 50.
-  image->SetSprite(Sprite::Create(std::make_shared<Texture2D>(64, 32)));
+  image->SetSprite(render::Sprite::Create(std::make_shared<render::Texture2D>(64, 32)));
   image->preserveAspect = true;
   image->SetFillMethod(FillMethod::Horizontal);
   image->SetFillAmount(0.5f);
   image->SetFillOrigin(1);
   image->BuildMesh(helper);
   EXPECT_NEAR(DrawnArea(helper), 2500, 1e-2);
-  EXPECT_EQ(helper.GetVertex(0).position, (Vector3{0, -25, 0})) << "the right half, from the centre";
+  EXPECT_EQ(helper.GetVertex(0).position, (engine::Vector3{0, -25, 0})) << "the right half, from the centre";
   EXPECT_NEAR(helper.GetVertex(0).uv.x, 0.5f, 1e-5);
 }
 
 TEST(ImageSliced, BordersKeepTheirSizeAndShrinkTogetherWhenTooWide) {
   UiScene scene;
   auto* image = scene.Panel("Background", nullptr, {0, 0}, {200, 100})->GetComponent<Image>();
-  auto sprite = Sprite::Create(std::make_shared<Texture2D>(40, 40));
+  auto sprite = render::Sprite::Create(std::make_shared<render::Texture2D>(40, 40));
   sprite->border = {10, 10, 10, 10};
   image->SetSprite(sprite);
   image->SetType(ImageType::Sliced);
@@ -249,7 +249,7 @@ TEST(ImageSliced, BordersKeepTheirSizeAndShrinkTogetherWhenTooWide) {
   ASSERT_EQ(helper.VertexCount(), 36);
   EXPECT_NEAR(DrawnArea(helper), 200 * 100, 1e-2);
   const UIVertex corner = helper.GetVertex(2);  // the bottom-left quad's top-right corner
-  EXPECT_EQ(corner.position, (Vector3{-90, -40, 0}));
+  EXPECT_EQ(corner.position, (engine::Vector3{-90, -40, 0}));
   EXPECT_NEAR(corner.uv.x, 0.25f, 1e-5);
 
   image->GetRectTransform()->SetSizeDelta({10, 100});
@@ -259,4 +259,4 @@ TEST(ImageSliced, BordersKeepTheirSizeAndShrinkTogetherWhenTooWide) {
 }
 
 }  // namespace
-}  // namespace engine::test
+}  // namespace platform::ui::test

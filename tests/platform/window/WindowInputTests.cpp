@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-namespace platform {
+namespace platform::window::test {
 namespace {
 
 TEST(WindowInput, KeysMapToTheEnginesKeyCodes) {
@@ -149,4 +149,4 @@ TEST_F(WindowInputTest, KeysPressOnceAndTheWindowsOwnEventsAreReported) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::window::test

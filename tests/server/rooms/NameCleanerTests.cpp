@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace server {
+namespace server::rooms::test {
 namespace {
 
 TEST(NameCleaner, KeepsReadableTextAndDropsTheRest) {
@@ -33,4 +33,4 @@ TEST(NameCleaner, KeepsReadableTextAndDropsTheRest) {
 }
 
 }  // namespace
-}  // namespace server
+}  // namespace server::rooms::test

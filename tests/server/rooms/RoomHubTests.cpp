@@ -9,10 +9,11 @@
 #include <random>
 #include <set>
 
-namespace server {
+namespace server::rooms::test {
 namespace {
 
-using namespace platform;
+using namespace platform::base;
+using namespace platform::rooms;
 using Bytes = std::vector<std::uint8_t>;
 
 class RecordingOutbox : public RoomOutbox {
@@ -526,4 +527,4 @@ TEST_F(RoomHubTest, NamesAreCleanedBeforeOthersSeeThem) {
 }
 
 }  // namespace
-}  // namespace server
+}  // namespace server::rooms::test

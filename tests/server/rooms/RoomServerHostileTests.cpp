@@ -18,7 +18,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace platform::testing {
+namespace server::rooms::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -29,47 +29,47 @@ class RawClient {
  public:
   explicit RawClient(std::uint16_t port) { socket.Open("127.0.0.1", port, "/"); }
 
-  bool WaitOpened() { return WaitFor([](const RoomTransport::Event& e) { return e.kind == RoomTransport::Event::Kind::Opened; }); }
+  bool WaitOpened() { return WaitFor([](const platform::rooms::RoomTransport::Event& e) { return e.kind == platform::rooms::RoomTransport::Event::Kind::Opened; }); }
   bool Greet() {
     if (!WaitOpened()) return false;
-    socket.Send(EncodeRoomMessage(HelloMessage{"v1.0", "Mallory"}));
-    if (!Next<WelcomeMessage>()) return false;
+    socket.Send(platform::rooms::EncodeRoomMessage(platform::rooms::HelloMessage{"v1.0", "Mallory"}));
+    if (!Next<platform::rooms::WelcomeMessage>()) return false;
     socket.StartHeartbeat(100ms, 5s);  // stays connected while it waits for answers
     return true;
   }
-  bool WaitClosed() { return WaitFor([](const RoomTransport::Event& e) { return e.kind == RoomTransport::Event::Kind::Closed; }); }
+  bool WaitClosed() { return WaitFor([](const platform::rooms::RoomTransport::Event& e) { return e.kind == platform::rooms::RoomTransport::Event::Kind::Closed; }); }
 
   // The next message of this type, skipping others; nothing after a few seconds or once closed.
   template <class Message>
   std::optional<Message> Next() {
     std::optional<Message> found;
-    WaitFor([&](const RoomTransport::Event& e) {
+    WaitFor([&](const platform::rooms::RoomTransport::Event& e) {
       Message m;
-      if (e.kind == RoomTransport::Event::Kind::Message && DecodeRoomMessage(e.bytes, m)) found = m;
-      return found.has_value() || e.kind == RoomTransport::Event::Kind::Closed;
+      if (e.kind == platform::rooms::RoomTransport::Event::Kind::Message && DecodeRoomMessage(e.bytes, m)) found = m;
+      return found.has_value() || e.kind == platform::rooms::RoomTransport::Event::Kind::Closed;
     });
     return found;
   }
 
-  WsRoomTransport socket;
+  platform::rooms::WsRoomTransport socket;
 
  private:
   // Consumes events until one matches.
-  bool WaitFor(const std::function<bool(const RoomTransport::Event&)>& match) {
+  bool WaitFor(const std::function<bool(const platform::rooms::RoomTransport::Event&)>& match) {
     const auto deadline = std::chrono::steady_clock::now() + 5s;
     for (;;) {
       while (!pending.empty()) {
-        const RoomTransport::Event event = std::move(pending.front());
+        const platform::rooms::RoomTransport::Event event = std::move(pending.front());
         pending.erase(pending.begin());
         if (match(event)) return true;
       }
       if (std::chrono::steady_clock::now() > deadline) return false;
-      socket.WaitForQueued([](const RoomTransport::Event&) { return true; }, 50ms);
+      socket.WaitForQueued([](const platform::rooms::RoomTransport::Event&) { return true; }, 50ms);
       for (auto& e : socket.TakeEvents()) pending.push_back(std::move(e));
     }
   }
 
-  std::vector<RoomTransport::Event> pending;
+  std::vector<platform::rooms::RoomTransport::Event> pending;
 };
 
 // A bare TCP connection, for bytes that are not WebSocket at all. It may come from another loopback
@@ -171,14 +171,14 @@ class TcpClient {
     return messages;
   }
   // Whether a binary message of this type arrives within a few seconds (frames of the relay are unmasked).
-  bool Receives(RoomMessageType type) {
+  bool Receives(platform::rooms::RoomMessageType type) {
     std::string seen;
     for (int i = 0; i < 50; ++i) {
       const std::string got = ReadSome();
       if (got.empty()) return false;
       seen += got;
       for (std::size_t at = 0; at + 3 < seen.size(); ++at)
-        if (seen[at] == '\x82' && static_cast<std::uint8_t>(seen[at + 1]) < 126 && seen[at + 2] == kRoomProtocolVersion &&
+        if (seen[at] == '\x82' && static_cast<std::uint8_t>(seen[at + 1]) < 126 && seen[at + 2] == platform::rooms::kRoomProtocolVersion &&
             static_cast<std::uint8_t>(seen[at + 3]) == static_cast<std::uint8_t>(type))
           return true;
     }
@@ -194,17 +194,17 @@ class TcpClient {
 
 class RoomServerHostileTest : public ::testing::Test {
  protected:
-  RoomServerHostileTest() { SetLogQuiet(true); }
+  RoomServerHostileTest() { platform::base::SetLogQuiet(true); }
 
   void SetUp() override {
     ASSERT_TRUE(server.Started());
     for (auto [player, got] : {std::pair{&ann, &annGot}, std::pair{&bob, &bobGot}})
-      player->client.RegisterRpc(1, "Say", {RoomValueType::String},
-                                 [got = got](const RemoteCall& call) { got->push_back(std::get<std::string>(call.args[0])); });
-    ASSERT_TRUE(PairUp(ann, bob));
+      player->client.RegisterRpc(1, "Say", {platform::rooms::RoomValueType::String},
+                                 [got = got](const platform::rooms::RemoteCall& call) { got->push_back(std::get<std::string>(call.args[0])); });
+    ASSERT_TRUE(platform::rooms::test::PairUp(ann, bob));
     annView = ann.client.CreateNetworkObject("PreSyncServer", {}, {});
-    ASSERT_TRUE(PollUntil({&ann, &bob}, [&] { return !bob.objects.empty(); }));
-    bob.client.SetStreamHandler(annView, [&](RoomStream&) { ++bobStreamReads; });
+    ASSERT_TRUE(platform::rooms::test::PollUntil({&ann, &bob}, [&] { return !bob.objects.empty(); }));
+    bob.client.SetStreamHandler(annView, [&](platform::rooms::RoomStream&) { ++bobStreamReads; });
   }
 
   // The race goes on: calls both ways, and a newcomer still gets into the lobby.
@@ -212,49 +212,49 @@ class RoomServerHostileTest : public ::testing::Test {
     EXPECT_TRUE(server.Alive());
     annGot.clear();
     bobGot.clear();
-    ann.client.SendRpc(1, "Say", RpcTarget::Other, {std::string("hello bob")});
-    bob.client.SendRpc(1, "Say", RpcTarget::Master, {std::string("hello ann")});
-    EXPECT_TRUE(PollUntil({&ann, &bob}, [&] { return annGot.size() == 1 && bobGot.size() == 1; }));
+    ann.client.SendRpc(1, "Say", platform::rooms::RpcTarget::Other, {std::string("hello bob")});
+    bob.client.SendRpc(1, "Say", platform::rooms::RpcTarget::Master, {std::string("hello ann")});
+    EXPECT_TRUE(platform::rooms::test::PollUntil({&ann, &bob}, [&] { return annGot.size() == 1 && bobGot.size() == 1; }));
     EXPECT_EQ(annGot, std::vector<std::string>{"hello ann"});
     EXPECT_EQ(bobGot, std::vector<std::string>{"hello bob"});
     EXPECT_FALSE(ann.Saw("dropped Bob"));
     EXPECT_FALSE(bob.Saw("disconnected"));
-    RoomTestPlayer newcomer(server.Endpoint(), "New");
+    platform::rooms::test::RoomTestPlayer newcomer(server.Endpoint(), "New");
     newcomer.client.Connect("v1.0");
-    EXPECT_TRUE(PollUntil({&newcomer}, [&] { return newcomer.client.InLobby(); }));
+    EXPECT_TRUE(platform::rooms::test::PollUntil({&newcomer}, [&] { return newcomer.client.InLobby(); }));
   }
 
-  RoomServerProcess server{PLOVANTIX_ROOMS_SERVER,
+  platform::rooms::test::RoomServerProcess server{PLOVANTIX_ROOMS_SERVER,
                            {"--heartbeat-ms", "100", "--timeout-ms", "600", "--max-message-bytes", "65536"}};
-  RoomTestPlayer ann{server.Endpoint(), "Ann"};
-  RoomTestPlayer bob{server.Endpoint(), "Bob"};
+  platform::rooms::test::RoomTestPlayer ann{server.Endpoint(), "Ann"};
+  platform::rooms::test::RoomTestPlayer bob{server.Endpoint(), "Bob"};
   std::vector<std::string> annGot, bobGot;
   std::uint32_t annView = 0;
   int bobStreamReads = 0;
 };
 
 TEST_F(RoomServerHostileTest, BrokenMessagesCloseOnlyTheirSender) {
-  const Bytes rpc = EncodeRoomMessage(RpcMessage{1, "Say", RpcTarget::All, {std::string("x")}});
-  const std::vector<std::pair<const char*, std::function<void(WsRoomTransport&)>>> attacks = {
-      {"oversized", [](WsRoomTransport& s) { s.Send(EncodeRoomMessage(RpcMessage{1, "Say", RpcTarget::All, {RoomBytes(200000, 1)}})); }},
-      {"unknown type", [](WsRoomTransport& s) { s.Send({kRoomProtocolVersion, 0x55, 1, 2, 3}); }},
-      {"other protocol version", [&](WsRoomTransport& s) { Bytes b = rpc; b[0] = 9; s.Send(b); }},
-      {"truncated", [&](WsRoomTransport& s) { s.Send(Bytes(rpc.begin(), rpc.end() - 2)); }},
-      {"text frame", [](WsRoomTransport& s) { s.SendText("{\"type\":\"rpc\"}"); }},
-      {"second hello", [](WsRoomTransport& s) { s.Send(EncodeRoomMessage(HelloMessage{"v1.0", "again"})); }},
+  const Bytes rpc = platform::rooms::EncodeRoomMessage(platform::rooms::RpcMessage{1, "Say", platform::rooms::RpcTarget::All, {std::string("x")}});
+  const std::vector<std::pair<const char*, std::function<void(platform::rooms::WsRoomTransport&)>>> attacks = {
+      {"oversized", [](platform::rooms::WsRoomTransport& s) { s.Send(platform::rooms::EncodeRoomMessage(platform::rooms::RpcMessage{1, "Say", platform::rooms::RpcTarget::All, {platform::rooms::RoomBytes(200000, 1)}})); }},
+      {"unknown type", [](platform::rooms::WsRoomTransport& s) { s.Send({platform::rooms::kRoomProtocolVersion, 0x55, 1, 2, 3}); }},
+      {"other protocol version", [&](platform::rooms::WsRoomTransport& s) { Bytes b = rpc; b[0] = 9; s.Send(b); }},
+      {"truncated", [&](platform::rooms::WsRoomTransport& s) { s.Send(Bytes(rpc.begin(), rpc.end() - 2)); }},
+      {"text frame", [](platform::rooms::WsRoomTransport& s) { s.SendText("{\"type\":\"rpc\"}"); }},
+      {"second hello", [](platform::rooms::WsRoomTransport& s) { s.Send(platform::rooms::EncodeRoomMessage(platform::rooms::HelloMessage{"v1.0", "again"})); }},
   };
   for (const auto& [label, attack] : attacks) {
     SCOPED_TRACE(label);
     RawClient mallory(server.Port());
     ASSERT_TRUE(mallory.Greet());
-    mallory.socket.Send(EncodeRoomMessage(CreateRoomMessage{"Evil", 2}));
-    ASSERT_TRUE(mallory.Next<RoomEnteredMessage>());
+    mallory.socket.Send(platform::rooms::EncodeRoomMessage(platform::rooms::CreateRoomMessage{"Evil", 2}));
+    ASSERT_TRUE(mallory.Next<platform::rooms::RoomEnteredMessage>());
     attack(mallory.socket);
     EXPECT_TRUE(mallory.WaitClosed());
   }
   RawClient early(server.Port());
   ASSERT_TRUE(early.WaitOpened());
-  early.socket.Send(EncodeRoomMessage(ListRoomsMessage{}));  // before Hello
+  early.socket.Send(platform::rooms::EncodeRoomMessage(platform::rooms::ListRoomsMessage{}));  // before Hello
   EXPECT_TRUE(early.WaitClosed());
   ExpectRaceUnharmed();
 }
@@ -262,25 +262,25 @@ TEST_F(RoomServerHostileTest, BrokenMessagesCloseOnlyTheirSender) {
 TEST_F(RoomServerHostileTest, NothingReachesARoomFromOutside) {
   RawClient mallory(server.Port());
   ASSERT_TRUE(mallory.Greet());
-  mallory.socket.Send(EncodeRoomMessage(RpcMessage{1, "Say", RpcTarget::All, {std::string("not in a room")}}));
-  EXPECT_EQ(mallory.Next<ErrorMessage>()->code, RoomErrorCode::NotInRoom);
+  mallory.socket.Send(platform::rooms::EncodeRoomMessage(platform::rooms::RpcMessage{1, "Say", platform::rooms::RpcTarget::All, {std::string("not in a room")}}));
+  EXPECT_EQ(mallory.Next<platform::rooms::ErrorMessage>()->code, platform::rooms::RoomErrorCode::NotInRoom);
 
-  mallory.socket.Send(EncodeRoomMessage(CreateRoomMessage{"Evil", 2}));
-  ASSERT_TRUE(mallory.Next<RoomEnteredMessage>());
+  mallory.socket.Send(platform::rooms::EncodeRoomMessage(platform::rooms::CreateRoomMessage{"Evil", 2}));
+  ASSERT_TRUE(mallory.Next<platform::rooms::RoomEnteredMessage>());
   const std::vector<Bytes> intrusions = {
-      EncodeRoomMessage(RpcMessage{annView, "Say", RpcTarget::All, {std::string("into ann's object")}}),
-      EncodeRoomMessage(StreamMessage{annView, {RoomBytes(100, 6)}}),
-      EncodeRoomMessage(CreateObjectMessage{annView + 1000, "PreSyncServer", {}, {}}),  // another actor's range
-      EncodeRoomMessage(DestroyObjectMessage{annView}),
+      platform::rooms::EncodeRoomMessage(platform::rooms::RpcMessage{annView, "Say", platform::rooms::RpcTarget::All, {std::string("into ann's object")}}),
+      platform::rooms::EncodeRoomMessage(platform::rooms::StreamMessage{annView, {platform::rooms::RoomBytes(100, 6)}}),
+      platform::rooms::EncodeRoomMessage(platform::rooms::CreateObjectMessage{annView + 1000, "PreSyncServer", {}, {}}),  // another actor's range
+      platform::rooms::EncodeRoomMessage(platform::rooms::DestroyObjectMessage{annView}),
   };
   for (const Bytes& intrusion : intrusions) {
     mallory.socket.Send(intrusion);
-    EXPECT_EQ(mallory.Next<ErrorMessage>()->code, RoomErrorCode::NotAllowed);
+    EXPECT_EQ(mallory.Next<platform::rooms::ErrorMessage>()->code, platform::rooms::RoomErrorCode::NotAllowed);
   }
   // Its own room's view 1 is only its own room's.
-  mallory.socket.Send(EncodeRoomMessage(RpcMessage{1, "Say", RpcTarget::All, {std::string("evil")}}));
-  mallory.socket.Send(EncodeRoomMessage(JoinRoomMessage{"Race"}));
-  EXPECT_EQ(mallory.Next<RequestFailedMessage>()->code, RoomErrorCode::AlreadyInRoom);
+  mallory.socket.Send(platform::rooms::EncodeRoomMessage(platform::rooms::RpcMessage{1, "Say", platform::rooms::RpcTarget::All, {std::string("evil")}}));
+  mallory.socket.Send(platform::rooms::EncodeRoomMessage(platform::rooms::JoinRoomMessage{"Race"}));
+  EXPECT_EQ(mallory.Next<platform::rooms::RequestFailedMessage>()->code, platform::rooms::RoomErrorCode::AlreadyInRoom);
 
   ExpectRaceUnharmed();
   EXPECT_EQ(bobStreamReads, 0);
@@ -290,22 +290,22 @@ TEST_F(RoomServerHostileTest, NothingReachesARoomFromOutside) {
 TEST_F(RoomServerHostileTest, AFloodIsCutOff) {
   RawClient mallory(server.Port());
   ASSERT_TRUE(mallory.Greet());
-  for (std::uint32_t i = 0; i < 3000; ++i) mallory.socket.Send(EncodeRoomMessage(PingMessage{i}));
-  EXPECT_EQ(mallory.Next<ErrorMessage>()->code, RoomErrorCode::RateLimited);
+  for (std::uint32_t i = 0; i < 3000; ++i) mallory.socket.Send(platform::rooms::EncodeRoomMessage(platform::rooms::PingMessage{i}));
+  EXPECT_EQ(mallory.Next<platform::rooms::ErrorMessage>()->code, platform::rooms::RoomErrorCode::RateLimited);
   EXPECT_TRUE(mallory.WaitClosed());
   ExpectRaceUnharmed();
 }
 
 TEST_F(RoomServerHostileTest, AMisbehavingOpponentIsDroppedAndTheOtherStays) {
-  bob.Socket()->Send({kRoomProtocolVersion, 0x7F});
-  ASSERT_TRUE(PollUntil({&ann, &bob}, [&] { return ann.Saw("dropped Bob") && bob.Saw("disconnected"); }));
+  bob.Socket()->Send({platform::rooms::kRoomProtocolVersion, 0x7F});
+  ASSERT_TRUE(platform::rooms::test::PollUntil({&ann, &bob}, [&] { return ann.Saw("dropped Bob") && bob.Saw("disconnected"); }));
   EXPECT_TRUE(ann.client.IsMaster());
-  RoomTestPlayer cid(server.Endpoint(), "Cid");
+  platform::rooms::test::RoomTestPlayer cid(server.Endpoint(), "Cid");
   cid.client.Connect("v1.0");
-  ASSERT_TRUE(PollUntil({&ann, &cid}, [&] { return cid.client.InLobby(); }));
+  ASSERT_TRUE(platform::rooms::test::PollUntil({&ann, &cid}, [&] { return cid.client.InLobby(); }));
   cid.client.JoinRoom("Race");
   // Ann's object is shown to the newcomer too.
-  ASSERT_TRUE(PollUntil({&ann, &cid}, [&] { return cid.client.InRoom() && ann.Saw("entered Cid") && !cid.objects.empty(); }));
+  ASSERT_TRUE(platform::rooms::test::PollUntil({&ann, &cid}, [&] { return cid.client.InRoom() && ann.Saw("entered Cid") && !cid.objects.empty(); }));
   EXPECT_EQ(cid.objects[0].view, annView);
 }
 
@@ -331,54 +331,54 @@ TEST_F(RoomServerHostileTest, NothingIsReadAfterARejectedMessage) {
   // The relay starts closing on the first message; whatever follows, a fragmented message included, is
   // not read at all (reading on would trip the assertions of builds that have them).
   const std::vector<std::pair<const char*, Bytes>> rejected = {
-      {"unknown type", {kRoomProtocolVersion, 0x55}},
-      {"before hello", EncodeRoomMessage(ListRoomsMessage{})},
+      {"unknown type", {platform::rooms::kRoomProtocolVersion, 0x55}},
+      {"before hello", platform::rooms::EncodeRoomMessage(platform::rooms::ListRoomsMessage{})},
   };
   for (const auto& [label, message] : rejected) {
     SCOPED_TRACE(label);
     TcpClient mallory(server.Port());
     ASSERT_TRUE(mallory.Handshake());
     if (std::string(label) != "before hello") {
-      mallory.SendFrame(EncodeRoomMessage(HelloMessage{"v1.0", "Mallory"}));
-      ASSERT_TRUE(mallory.Receives(RoomMessageType::Welcome));
+      mallory.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::HelloMessage{"v1.0", "Mallory"}));
+      ASSERT_TRUE(mallory.Receives(platform::rooms::RoomMessageType::Welcome));
     }
     mallory.SendFrame(message);
-    mallory.SendFrame(EncodeRoomMessage(PingMessage{1}));
+    mallory.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::PingMessage{1}));
     mallory.SendFrame({0x01, 0x02}, 0x9);  // a ping frame
-    const Bytes list = EncodeRoomMessage(ListRoomsMessage{});
+    const Bytes list = platform::rooms::EncodeRoomMessage(platform::rooms::ListRoomsMessage{});
     mallory.SendFrame({list.begin(), list.begin() + 1}, 0x2, false);
     mallory.SendFrame({list.begin() + 1, list.end()}, 0x0, true);
-    EXPECT_TRUE(mallory.Receives(RoomMessageType::Error));
+    EXPECT_TRUE(mallory.Receives(platform::rooms::RoomMessageType::Error));
     EXPECT_TRUE(mallory.ClosedByPeer());
   }
   ExpectRaceUnharmed();
 }
 
 TEST(RoomServerSlowReader, AClientThatStopsReadingIsClosedInsteadOfPilingUpMessages) {
-  SetLogQuiet(true);
-  RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, {"--max-queued-bytes", "65536", "--bytes-per-second", "100000000",
+  platform::base::SetLogQuiet(true);
+  platform::rooms::test::RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, {"--max-queued-bytes", "65536", "--bytes-per-second", "100000000",
                                                     "--bytes-burst", "100000000", "--messages-per-second", "10000",
                                                     "--messages-burst", "10000", "--timeout-ms", "60000"});
   ASSERT_TRUE(server.Started());
-  RoomTestPlayer ann(server.Endpoint(), "Ann");
+  platform::rooms::test::RoomTestPlayer ann(server.Endpoint(), "Ann");
   ann.client.Connect("v1.0");
-  ASSERT_TRUE(PollUntil({&ann}, [&] { return ann.client.InLobby(); }));
+  ASSERT_TRUE(platform::rooms::test::PollUntil({&ann}, [&] { return ann.client.InLobby(); }));
   ann.client.CreateRoom("Slow", 2);
-  ASSERT_TRUE(PollUntil({&ann}, [&] { return ann.client.InRoom(); }));
+  ASSERT_TRUE(platform::rooms::test::PollUntil({&ann}, [&] { return ann.client.InRoom(); }));
 
   // It joins, then reads nothing more while the other player sends it large calls. (Its silence would
   // take a minute to count.)
   TcpClient sloth(server.Port());
   ASSERT_TRUE(sloth.Handshake());
-  sloth.SendFrame(EncodeRoomMessage(HelloMessage{"v1.0", "Sloth"}));
-  sloth.SendFrame(EncodeRoomMessage(JoinRoomMessage{"Slow"}));
-  ASSERT_TRUE(PollUntil({&ann}, [&] { return ann.Saw("entered Sloth"); }));
-  const RoomBytes picture(60000, 7);
+  sloth.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::HelloMessage{"v1.0", "Sloth"}));
+  sloth.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::JoinRoomMessage{"Slow"}));
+  ASSERT_TRUE(platform::rooms::test::PollUntil({&ann}, [&] { return ann.Saw("entered Sloth"); }));
+  const platform::rooms::RoomBytes picture(60000, 7);
   for (int i = 0; i < 400 && !ann.Saw("dropped Sloth"); ++i) {
-    ann.client.SendRpc(1, "SendSyncAvatar", RpcTarget::Other, {picture});
-    if (i % 20 == 0) PollUntil({&ann}, [] { return true; });
+    ann.client.SendRpc(1, "SendSyncAvatar", platform::rooms::RpcTarget::Other, {picture});
+    if (i % 20 == 0) platform::rooms::test::PollUntil({&ann}, [] { return true; });
   }
-  EXPECT_TRUE(PollUntil({&ann}, [&] { return ann.Saw("dropped Sloth"); }));
+  EXPECT_TRUE(platform::rooms::test::PollUntil({&ann}, [&] { return ann.Saw("dropped Sloth"); }));
   EXPECT_TRUE(server.Alive());
   EXPECT_TRUE(ann.client.InRoom());
 }
@@ -401,43 +401,43 @@ std::string ClientFrame(const Bytes& payload) {
 }
 
 TEST(RoomServerSlowReader, ANeverReadingPingerStaysSmallAndIsDropped) {
-  SetLogQuiet(true);
-  RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, Unlimited({"--max-queued-bytes", "262144"}));
+  platform::base::SetLogQuiet(true);
+  platform::rooms::test::RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, Unlimited({"--max-queued-bytes", "262144"}));
   ASSERT_TRUE(server.Started());
   TcpClient pinger(server.Port(), nullptr, 4096);
   ASSERT_TRUE(pinger.Handshake());
-  ASSERT_TRUE(pinger.SendFrame(EncodeRoomMessage(HelloMessage{"v1.0", "Pinger"})));
-  const long before = RoomServerProcess::StatusKb(server.Pid(), "VmHWM");
+  ASSERT_TRUE(pinger.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::HelloMessage{"v1.0", "Pinger"})));
+  const long before = platform::rooms::test::RoomServerProcess::StatusKb(server.Pid(), "VmHWM");
   // Pings in batches, never reading a pong, until the relay hangs up.
   std::string batch;
-  for (std::uint32_t i = 0; i < 1000; ++i) batch += ClientFrame(EncodeRoomMessage(PingMessage{i}));
+  for (std::uint32_t i = 0; i < 1000; ++i) batch += ClientFrame(platform::rooms::EncodeRoomMessage(platform::rooms::PingMessage{i}));
   bool dropped = false;
   for (int round = 0; round < 2000 && !dropped; ++round) dropped = !pinger.Write(batch);
   EXPECT_TRUE(dropped);
   // Each tiny pong is counted with what it really costs: the relay grew by about the cap, not by many
   // times it.
-  const long grownKb = RoomServerProcess::StatusKb(server.Pid(), "VmHWM") - before;
+  const long grownKb = platform::rooms::test::RoomServerProcess::StatusKb(server.Pid(), "VmHWM") - before;
   EXPECT_LT(grownKb, 4096) << "the relay grew by " << grownKb << " kB for a never-reading client";
   EXPECT_TRUE(server.Alive());
 }
 
 TEST(RoomServerSlowReader, ARejectedClientIsClosedWithinItsGraceWhetherItReadsOrNot) {
-  SetLogQuiet(true);
-  RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, Unlimited({"--close-grace-ms", "300", "--max-queued-bytes", "100000000"}));
+  platform::base::SetLogQuiet(true);
+  platform::rooms::test::RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, Unlimited({"--close-grace-ms", "300", "--max-queued-bytes", "100000000"}));
   ASSERT_TRUE(server.Started());
   TcpClient sloth(server.Port(), nullptr, 4096);
   ASSERT_TRUE(sloth.Handshake());
-  ASSERT_TRUE(sloth.SendFrame(EncodeRoomMessage(HelloMessage{"v1.0", "Sloth"})));
+  ASSERT_TRUE(sloth.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::HelloMessage{"v1.0", "Sloth"})));
   // Enough pongs that the relay's writes to it are stuck, then a message that gets it rejected; it goes on
   // pinging and never reads.
   std::string batch;
-  for (std::uint32_t i = 0; i < 1000; ++i) batch += ClientFrame(EncodeRoomMessage(PingMessage{i}));
+  for (std::uint32_t i = 0; i < 1000; ++i) batch += ClientFrame(platform::rooms::EncodeRoomMessage(platform::rooms::PingMessage{i}));
   for (int round = 0; round < 100; ++round) ASSERT_TRUE(sloth.Write(batch));
-  ASSERT_TRUE(sloth.SendFrame({kRoomProtocolVersion, 0x55}));
+  ASSERT_TRUE(sloth.SendFrame({platform::rooms::kRoomProtocolVersion, 0x55}));
   const auto rejected = std::chrono::steady_clock::now();
   bool closed = false;
   while (!closed && std::chrono::steady_clock::now() - rejected < 10s) {
-    closed = !sloth.Write(ClientFrame(EncodeRoomMessage(PingMessage{0})));
+    closed = !sloth.Write(ClientFrame(platform::rooms::EncodeRoomMessage(platform::rooms::PingMessage{0})));
     std::this_thread::sleep_for(10ms);
   }
   EXPECT_TRUE(closed);
@@ -448,8 +448,8 @@ TEST(RoomServerSlowReader, ARejectedClientIsClosedWithinItsGraceWhetherItReadsOr
 std::vector<std::int32_t> StreamedNumbers(const std::vector<Bytes>& messages) {
   std::vector<std::int32_t> numbers;
   for (const Bytes& message : messages) {
-    StreamEventMessage event;
-    if (DecodeRoomMessage(message, event) && !event.values.empty() && std::holds_alternative<std::int32_t>(event.values[0]))
+    platform::rooms::StreamEventMessage event;
+    if (platform::rooms::DecodeRoomMessage(message, event) && !event.values.empty() && std::holds_alternative<std::int32_t>(event.values[0]))
       numbers.push_back(std::get<std::int32_t>(event.values[0]));
   }
   return numbers;
@@ -459,20 +459,20 @@ std::vector<std::int32_t> StreamedNumbers(const std::vector<Bytes>& messages) {
 // is relayed whole to a client that keeps up, while one that stopped reading is left only the newest of
 // those it could not take (it is neither flooded nor closed).
 TEST(RoomServerStream, ABurstReachesAReaderThatKeepsUpAndOneThatFellBehindGetsTheNewest) {
-  SetLogQuiet(true);
-  RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, Unlimited({}));
+  platform::base::SetLogQuiet(true);
+  platform::rooms::test::RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, Unlimited({}));
   ASSERT_TRUE(server.Started());
   TcpClient master(server.Port()), reader(server.Port(), nullptr, 4096);
   ASSERT_TRUE(master.Handshake() && reader.Handshake());
-  ASSERT_TRUE(master.SendFrame(EncodeRoomMessage(HelloMessage{"v1.0", "Master"})));
-  ASSERT_TRUE(master.SendFrame(EncodeRoomMessage(CreateRoomMessage{"Stream", 2})));
-  ASSERT_TRUE(master.Receives(RoomMessageType::RoomEntered));
-  ASSERT_TRUE(reader.SendFrame(EncodeRoomMessage(HelloMessage{"v1.0", "Reader"})));
-  ASSERT_TRUE(reader.SendFrame(EncodeRoomMessage(JoinRoomMessage{"Stream"})));
-  ASSERT_TRUE(master.Receives(RoomMessageType::PlayerJoined));
+  ASSERT_TRUE(master.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::HelloMessage{"v1.0", "Master"})));
+  ASSERT_TRUE(master.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::CreateRoomMessage{"Stream", 2})));
+  ASSERT_TRUE(master.Receives(platform::rooms::RoomMessageType::RoomEntered));
+  ASSERT_TRUE(reader.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::HelloMessage{"v1.0", "Reader"})));
+  ASSERT_TRUE(reader.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::JoinRoomMessage{"Stream"})));
+  ASSERT_TRUE(master.Receives(platform::rooms::RoomMessageType::PlayerJoined));
   reader.ReadMessages(100ms);
   const auto update = [](std::int32_t number, std::size_t padding) {
-    return EncodeRoomMessage(StreamMessage{1, {number, RoomBytes(padding, 1)}});
+    return platform::rooms::EncodeRoomMessage(platform::rooms::StreamMessage{1, {number, platform::rooms::RoomBytes(padding, 1)}});
   };
 
   std::string burst;  // twenty updates of the room view in one write
@@ -492,18 +492,18 @@ TEST(RoomServerStream, ABurstReachesAReaderThatKeepsUpAndOneThatFellBehindGetsTh
   EXPECT_LT(late.size(), static_cast<std::size_t>(kMany / 2));
   EXPECT_TRUE(std::is_sorted(late.begin(), late.end()));
   EXPECT_EQ(late.back(), 100 + kMany - 1);  // the newest always arrives
-  ASSERT_TRUE(reader.SendFrame(EncodeRoomMessage(PingMessage{5})));
-  EXPECT_TRUE(reader.Receives(RoomMessageType::Pong));  // still served
+  ASSERT_TRUE(reader.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::PingMessage{5})));
+  EXPECT_TRUE(reader.Receives(platform::rooms::RoomMessageType::Pong));  // still served
   EXPECT_TRUE(server.Alive());
 }
 
 TEST(RoomServerHandshakes, HalfOpenConnectionsFromOneAddressDoNotKeepAnotherOut) {
-  SetLogQuiet(true);
+  platform::base::SetLogQuiet(true);
   rlimit limit{};
   getrlimit(RLIMIT_NOFILE, &limit);
   limit.rlim_cur = limit.rlim_max;
   setrlimit(RLIMIT_NOFILE, &limit);  // this test holds 5,000 sockets
-  RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, {"--threads", "2"});
+  platform::rooms::test::RoomServerProcess server(PLOVANTIX_ROOMS_SERVER, {"--threads", "2"});
   ASSERT_TRUE(server.Started());
   std::vector<std::unique_ptr<TcpClient>> halfOpen;
   for (int i = 0; i < 5000; ++i) {
@@ -514,38 +514,38 @@ TEST(RoomServerHandshakes, HalfOpenConnectionsFromOneAddressDoNotKeepAnotherOut)
   TcpClient newcomer(server.Port(), "127.0.0.2");
   ASSERT_TRUE(newcomer.connected);
   ASSERT_TRUE(newcomer.Handshake());
-  ASSERT_TRUE(newcomer.SendFrame(EncodeRoomMessage(HelloMessage{"v1.0", "Newcomer"})));
-  EXPECT_TRUE(newcomer.Receives(RoomMessageType::Welcome));
+  ASSERT_TRUE(newcomer.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::HelloMessage{"v1.0", "Newcomer"})));
+  EXPECT_TRUE(newcomer.Receives(platform::rooms::RoomMessageType::Welcome));
   EXPECT_TRUE(server.Alive());
 }
 
 TEST(RoomServerDescriptors, AtTheDescriptorLimitTheRelayServesWhatItHasAndRecovers) {
-  SetLogQuiet(true);
-  RoomServerProcess server(PLOVANTIX_ROOMS_SERVER,
+  platform::base::SetLogQuiet(true);
+  platform::rooms::test::RoomServerProcess server(PLOVANTIX_ROOMS_SERVER,
                            {"--threads", "2", "--max-connections", "5000", "--max-handshakes-per-address", "1000"}, 64);
   ASSERT_TRUE(server.Started());
   TcpClient player(server.Port());
   ASSERT_TRUE(player.Handshake());
-  ASSERT_TRUE(player.SendFrame(EncodeRoomMessage(HelloMessage{"v1.0", "Player"})));
-  ASSERT_TRUE(player.Receives(RoomMessageType::Welcome));
+  ASSERT_TRUE(player.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::HelloMessage{"v1.0", "Player"})));
+  ASSERT_TRUE(player.Receives(platform::rooms::RoomMessageType::Welcome));
 
   // Far more connections than descriptors; they sit there without a word.
   std::vector<std::unique_ptr<TcpClient>> flood;
   for (int i = 0; i < 300; ++i) flood.push_back(std::make_unique<TcpClient>(server.Port()));
   std::this_thread::sleep_for(300ms);
-  const double cpuBefore = RoomServerProcess::CpuSeconds(server.Pid());
+  const double cpuBefore = platform::rooms::test::RoomServerProcess::CpuSeconds(server.Pid());
   std::this_thread::sleep_for(1s);
-  EXPECT_LT(RoomServerProcess::CpuSeconds(server.Pid()) - cpuBefore, 0.5) << "the relay spins at the limit";
+  EXPECT_LT(platform::rooms::test::RoomServerProcess::CpuSeconds(server.Pid()) - cpuBefore, 0.5) << "the relay spins at the limit";
   // The connection it has is still served.
-  ASSERT_TRUE(player.SendFrame(EncodeRoomMessage(PingMessage{7})));
-  EXPECT_TRUE(player.Receives(RoomMessageType::Pong));
+  ASSERT_TRUE(player.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::PingMessage{7})));
+  EXPECT_TRUE(player.Receives(platform::rooms::RoomMessageType::Pong));
 
   flood.clear();
   TcpClient newcomer(server.Port());
   ASSERT_TRUE(newcomer.Handshake());
-  ASSERT_TRUE(newcomer.SendFrame(EncodeRoomMessage(HelloMessage{"v1.0", "Newcomer"})));
-  EXPECT_TRUE(newcomer.Receives(RoomMessageType::Welcome));
+  ASSERT_TRUE(newcomer.SendFrame(platform::rooms::EncodeRoomMessage(platform::rooms::HelloMessage{"v1.0", "Newcomer"})));
+  EXPECT_TRUE(newcomer.Receives(platform::rooms::RoomMessageType::Welcome));
 }
 
 }  // namespace
-}  // namespace platform::testing
+}  // namespace server::rooms::test

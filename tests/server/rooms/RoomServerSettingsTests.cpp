@@ -4,7 +4,7 @@
 
 #include <map>
 
-namespace server {
+namespace server::rooms::test {
 namespace {
 
 TEST(RoomServerSettings, FlagsWinOverTheEnvironmentWhichWinsOverDefaults) {
@@ -39,4 +39,4 @@ TEST(RoomServerSettings, RefusesBadValues) {
 }
 
 }  // namespace
-}  // namespace server
+}  // namespace server::rooms::test

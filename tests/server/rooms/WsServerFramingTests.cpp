@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace server {
+namespace server::rooms::test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -20,8 +20,8 @@ std::string Request(const std::string& extraHeaders) {
 
 TEST(WsServerFraming, HandshakesAreAcceptedOnlyWhenWhole) {
   const std::string good = Request("Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n");
-  const ws::Handshake accepted = ws::ReadHandshake(good + "\x82\x80", "relay");
-  EXPECT_EQ(accepted.kind, ws::Handshake::Kind::Accepted);
+  const rooms::Handshake accepted = rooms::ReadHandshake(good + "\x82\x80", "relay");
+  EXPECT_EQ(accepted.kind, rooms::Handshake::Kind::Accepted);
   EXPECT_EQ(accepted.consumed, good.size());  // a frame sent right behind it stays for the frame reader
   EXPECT_NE(accepted.response.find("Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n"), std::string::npos);
   EXPECT_EQ(accepted.response.rfind("HTTP/1.1 101 ", 0), 0u);
@@ -29,56 +29,58 @@ TEST(WsServerFraming, HandshakesAreAcceptedOnlyWhenWhole) {
   const struct {
     const char* label;
     std::string request;
-    ws::Handshake::Kind kind;
+    rooms::Handshake::Kind kind;
   } cases[] = {
-      {"half a request", good.substr(0, 40), ws::Handshake::Kind::Incomplete},
-      {"no key", Request("Sec-WebSocket-Version: 13\r\n"), ws::Handshake::Kind::Refused},
-      {"short key", Request("Sec-WebSocket-Key: abc\r\nSec-WebSocket-Version: 13\r\n"), ws::Handshake::Kind::Refused},
+      {"half a request", good.substr(0, 40), rooms::Handshake::Kind::Incomplete},
+      {"no key", Request("Sec-WebSocket-Version: 13\r\n"), rooms::Handshake::Kind::Refused},
+      {"short key", Request("Sec-WebSocket-Key: abc\r\nSec-WebSocket-Version: 13\r\n"), rooms::Handshake::Kind::Refused},
       {"old version", Request("Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 8\r\n"),
-       ws::Handshake::Kind::Refused},
-      {"not an upgrade", "GET / HTTP/1.1\r\nHost: x\r\n\r\n", ws::Handshake::Kind::Refused},
-      {"not http", "\x16\x03\x01 hello\r\n\r\n", ws::Handshake::Kind::Refused},
-      {"endless headers", "GET / HTTP/1.1\r\n" + std::string(9000, 'a'), ws::Handshake::Kind::Refused},
+       rooms::Handshake::Kind::Refused},
+      {"not an upgrade", "GET / HTTP/1.1\r\nHost: x\r\n\r\n", rooms::Handshake::Kind::Refused},
+      {"not http", "\x16\x03\x01 hello\r\n\r\n", rooms::Handshake::Kind::Refused},
+      {"endless headers", "GET / HTTP/1.1\r\n" + std::string(9000, 'a'), rooms::Handshake::Kind::Refused},
   };
-  for (const auto& c : cases) EXPECT_EQ(ws::ReadHandshake(c.request, "relay").kind, c.kind) << c.label;
+  for (const auto& c : cases) EXPECT_EQ(rooms::ReadHandshake(c.request, "relay").kind, c.kind) << c.label;
 }
 
 TEST(WsServerFraming, ClientFrameHeaders) {
   const struct {
     const char* label;
     Bytes bytes;
-    ws::FrameRead read;
+    rooms::FrameRead read;
     std::uint64_t length;
   } cases[] = {
-      {"small binary", {0x82, 0x85, 1, 2, 3, 4}, ws::FrameRead::Ready, 5},
-      {"16-bit length", {0x82, 0xFE, 0x01, 0x00, 1, 2, 3, 4}, ws::FrameRead::Ready, 256},
-      {"64-bit length", {0x82, 0xFF, 0, 0, 0, 0, 0, 1, 0, 0, 1, 2, 3, 4}, ws::FrameRead::Ready, 65536},
-      {"first fragment", {0x02, 0x81, 1, 2, 3, 4}, ws::FrameRead::Ready, 1},
-      {"ping", {0x89, 0x80, 1, 2, 3, 4}, ws::FrameRead::Ready, 0},
-      {"one byte", {0x82}, ws::FrameRead::Incomplete, 0},
-      {"mask missing", {0x82, 0x85, 1, 2}, ws::FrameRead::Incomplete, 0},
-      {"16-bit length cut", {0x82, 0xFE, 0x01}, ws::FrameRead::Incomplete, 0},
-      {"unmasked", {0x82, 0x05}, ws::FrameRead::ProtocolError, 0},
-      {"extension bit", {0xC2, 0x80, 1, 2, 3, 4}, ws::FrameRead::ProtocolError, 0},
-      {"reserved opcode", {0x83, 0x80, 1, 2, 3, 4}, ws::FrameRead::ProtocolError, 0},
-      {"fragmented ping", {0x09, 0x80, 1, 2, 3, 4}, ws::FrameRead::ProtocolError, 0},
-      {"long ping", {0x89, 0xFE, 0x00, 0x7E, 1, 2, 3, 4}, ws::FrameRead::ProtocolError, 0},
-      {"top length bit", {0x82, 0xFF, 0x80, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4}, ws::FrameRead::ProtocolError, 0},
+      {"small binary", {0x82, 0x85, 1, 2, 3, 4}, rooms::FrameRead::Ready, 5},
+      {"16-bit length", {0x82, 0xFE, 0x01, 0x00, 1, 2, 3, 4}, rooms::FrameRead::Ready, 256},
+      {"64-bit length", {0x82, 0xFF, 0, 0, 0, 0, 0, 1, 0, 0, 1, 2, 3, 4}, rooms::FrameRead::Ready, 65536},
+      {"first fragment", {0x02, 0x81, 1, 2, 3, 4}, rooms::FrameRead::Ready, 1},
+      {"ping", {0x89, 0x80, 1, 2, 3, 4}, rooms::FrameRead::Ready, 0},
+      {"one byte", {0x82}, rooms::FrameRead::Incomplete, 0},
+      {"mask missing", {0x82, 0x85, 1, 2}, rooms::FrameRead::Incomplete, 0},
+      {"16-bit length cut", {0x82, 0xFE, 0x01}, rooms::FrameRead::Incomplete, 0},
+      {"unmasked", {0x82, 0x05}, rooms::FrameRead::ProtocolError, 0},
+      {"extension bit", {0xC2, 0x80, 1, 2, 3, 4}, rooms::FrameRead::ProtocolError, 0},
+      {"reserved opcode", {0x83, 0x80, 1, 2, 3, 4}, rooms::FrameRead::ProtocolError, 0},
+      {"fragmented ping", {0x09, 0x80, 1, 2, 3, 4}, rooms::FrameRead::ProtocolError, 0},
+      {"long ping", {0x89, 0xFE, 0x00, 0x7E, 1, 2, 3, 4}, rooms::FrameRead::ProtocolError, 0},
+      {"top length bit", {0x82, 0xFF, 0x80, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4}, rooms::FrameRead::ProtocolError, 0},
   };
   for (const auto& c : cases) {
-    ws::FrameHeader header;
-    EXPECT_EQ(ws::ReadFrameHeader(c.bytes, header), c.read) << c.label;
-    if (c.read == ws::FrameRead::Ready) EXPECT_EQ(header.length, c.length) << c.label;
+    rooms::FrameHeader header;
+    EXPECT_EQ(rooms::ReadFrameHeader(c.bytes, header), c.read) << c.label;
+    if (c.read == rooms::FrameRead::Ready) {
+      EXPECT_EQ(header.length, c.length) << c.label;
+    }
   }
 
   Bytes payload = {'h' ^ 1, 'e' ^ 2, 'l' ^ 3, 'l' ^ 4, 'o' ^ 1, '!' ^ 2, '?' ^ 3, '.' ^ 4, 'x' ^ 1};
   const std::uint8_t mask[4] = {1, 2, 3, 4};
-  ws::Unmask(payload.data(), payload.size(), mask);
+  rooms::Unmask(payload.data(), payload.size(), mask);
   EXPECT_EQ(std::string(payload.begin(), payload.end()), "hello!?.x");
 
   for (const std::size_t size : {0u, 125u, 126u, 65535u, 65536u}) {
     std::uint8_t header[10];
-    const std::size_t used = ws::WriteFrameHeader(header, ws::kBinary, size);
+    const std::size_t used = rooms::WriteFrameHeader(header, rooms::kBinary, size);
     EXPECT_EQ(used, size < 126 ? 2u : size <= 65535 ? 4u : 10u) << size;
     EXPECT_EQ(header[0], 0x82);
   }
@@ -133,4 +135,4 @@ TEST(SendQueue, GathersFramesReplacesStaleStreamUpdatesAndCountsWhatItHolds) {
 }
 
 }  // namespace
-}  // namespace server
+}  // namespace server::rooms::test

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-namespace services {
+namespace server::services::test {
 namespace {
 
 std::vector<std::string> Split(const std::string& text, char separator) {
@@ -86,7 +86,7 @@ TEST(DailyCatalogueTest, DayLabels) {
 TEST(DailyCatalogueTest, EmptyListsGiveNoRecord) {
   std::string error;
   const auto catalogue = DailyCatalogue::FromJson(
-      platform::Json::parse(R"({"missionItemKinds": 1, "missions": [], "challenges": []})"), error);
+      platform::data::Json::parse(R"({"missionItemKinds": 1, "missions": [], "challenges": []})"), error);
   ASSERT_TRUE(catalogue) << error;
   EXPECT_EQ(catalogue->MissionOfDay(5), "");
   EXPECT_EQ(catalogue->ChallengeOfDay(5), "");
@@ -99,7 +99,7 @@ TEST(DailyCatalogueTest, RefusesRecordsTheGameCannotShow) {
     return R"({"missionItemKinds": 2, "missions": [)" + missions + R"(], "challenges": [)" + challenges + "]}";
   };
   std::string error;
-  ASSERT_TRUE(DailyCatalogue::FromJson(platform::Json::parse(document(mission, challenge)), error)) << error;
+  ASSERT_TRUE(DailyCatalogue::FromJson(platform::data::Json::parse(document(mission, challenge)), error)) << error;
 
   const std::string bad[] = {
       document(R"({"id": "M1", "item": 2, "count": 5, "reward": 0, "amount": 100})", challenge),
@@ -119,7 +119,7 @@ TEST(DailyCatalogueTest, RefusesRecordsTheGameCannotShow) {
   };
   for (const auto& text : bad) {
     error.clear();
-    EXPECT_FALSE(DailyCatalogue::FromJson(platform::Json::parse(text), error)) << text;
+    EXPECT_FALSE(DailyCatalogue::FromJson(platform::data::Json::parse(text), error)) << text;
     EXPECT_FALSE(error.empty()) << text;
   }
 }
@@ -131,4 +131,4 @@ TEST(DailyCatalogueTest, MissingFileIsAClearError) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace server::services::test

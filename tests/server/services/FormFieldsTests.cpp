@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace services {
+namespace server::services::test {
 namespace {
 
 TEST(FormFieldsTest, DecodesTheGameForm) {
@@ -44,4 +44,4 @@ TEST(FormFieldsTest, RefusesTooManyFields) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace server::services::test

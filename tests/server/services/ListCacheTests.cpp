@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace services {
+namespace server::services::test {
 namespace {
 
 TEST(ListCacheTest, ServesAReplyUntilAWriteMovesTheGenerationOn) {
@@ -55,4 +55,4 @@ TEST(ListCacheTest, ManyKeysStayWithinTheByteBound) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace server::services::test

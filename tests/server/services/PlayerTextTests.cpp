@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace services {
+namespace server::services::test {
 namespace {
 
 struct Utf8Case {
@@ -105,4 +105,4 @@ TEST(PlayerTextTest, AMalformedSequenceNeverSwallowsTheSeparatorAfterIt) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace server::services::test

@@ -12,7 +12,7 @@
 #include "tests/platform/testing/ExpectErrors.h"
 #include "tests/server/services/TestDatabase.h"
 
-namespace services {
+namespace server::services::test {
 namespace {
 
 std::string Escape(const std::string& text) {
@@ -378,4 +378,4 @@ TEST(RequestHandlerLogTest, LogPathDropsQueryAndEscapes) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace server::services::test

@@ -7,7 +7,7 @@
 
 #include "tests/server/services/TestDatabase.h"
 
-namespace services {
+namespace server::services::test {
 namespace {
 
 class ScoreStoreTest : public ::testing::TestWithParam<TestDatabase::Kind> {
@@ -240,4 +240,4 @@ TEST(ScoreStoreOpenTest, PasswordsAreRedacted) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace server::services::test

@@ -4,7 +4,7 @@
 
 #include <map>
 
-namespace services {
+namespace server::services::test {
 namespace {
 
 struct Environment {
@@ -86,4 +86,4 @@ TEST(ServiceConfigTest, BadSettingsAreNamed) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace server::services::test

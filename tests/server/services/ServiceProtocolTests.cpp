@@ -24,7 +24,7 @@
 #include "platform/services/EmbeddedService.h"
 #include "tests/server/services/TestDatabase.h"
 
-namespace services {
+namespace server::services::test {
 namespace {
 
 struct Reply {
@@ -173,14 +173,14 @@ class ServiceProtocolTest : public ::testing::TestWithParam<TestDatabase::Kind> 
     ASSERT_TRUE(service) << error;
   }
 
-  std::unique_ptr<platform::EmbeddedService> Launch(const std::string& name, std::vector<std::string> more) {
-    platform::EmbeddedService::Options options;
+  std::unique_ptr<platform::services::EmbeddedService> Launch(const std::string& name, std::vector<std::string> more) {
+    platform::services::EmbeddedService::Options options;
     options.executable = PLOVANTIX_SERVICES_EXE;
     options.dataDir = database->Dir() + "/" + name;
     options.logFile = database->Dir() + "/" + name + ".log";
     options.extraArgs = {"--database", database->Url(), "--pg-schema", database->Schema(), "--threads", "2"};
     options.extraArgs.insert(options.extraArgs.end(), more.begin(), more.end());
-    return platform::EmbeddedService::Start(options, error);
+    return platform::services::EmbeddedService::Start(options, error);
   }
 
   Reply Post(const std::string& path, const std::string& body) { return Request(service->BaseUrl() + path, &body); }
@@ -197,7 +197,7 @@ class ServiceProtocolTest : public ::testing::TestWithParam<TestDatabase::Kind> 
   bool StillAnswers() { return Request(service->BaseUrl() + "healthz", nullptr).status == 200; }
 
   std::unique_ptr<TestDatabase> database;
-  std::unique_ptr<platform::EmbeddedService> service;  // stopped before the database goes
+  std::unique_ptr<platform::services::EmbeddedService> service;  // stopped before the database goes
   std::string error;
 };
 
@@ -398,13 +398,13 @@ TEST_P(ServiceProtocolTest, SigtermEndsCleanlyWhileClientsHoldIdleConnections) {
   // Idle keep-alive connections must not hold the shutdown until the server's grace time (10 s) is
   // over; with a 5 s stop time a hanging shutdown would show as SIGKILL (137).
   service.reset();
-  platform::EmbeddedService::Options options;
+  platform::services::EmbeddedService::Options options;
   options.executable = PLOVANTIX_SERVICES_EXE;
   options.dataDir = database->Dir() + "/idle";
   options.logFile = database->Dir() + "/idle.log";
   options.extraArgs = {"--database", database->Url(), "--pg-schema", database->Schema()};
   options.stopTimeout = std::chrono::milliseconds(5000);
-  service = platform::EmbeddedService::Start(options, error);
+  service = platform::services::EmbeddedService::Start(options, error);
   ASSERT_TRUE(service) << error;
   std::vector<int> idle;
   for (int i = 0; i < 8; ++i) {
@@ -646,4 +646,4 @@ INSTANTIATE_TEST_SUITE_P(Backends, ServiceProtocolTest,
                          });
 
 }  // namespace
-}  // namespace services
+}  // namespace server::services::test

@@ -10,7 +10,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace services {
+namespace server::services::test {
 namespace {
 
 TEST(StaticPagesTest, OnlyPlainNamesOfServedTypesDirectlyInTheFolderAreRead) {
@@ -51,4 +51,4 @@ TEST(StaticPagesTest, OnlyPlainNamesOfServedTypesDirectlyInTheFolderAreRead) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace server::services::test

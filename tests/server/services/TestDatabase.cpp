@@ -8,7 +8,7 @@
 #include <pqxx/pqxx>
 #include <random>
 
-namespace services {
+namespace server::services::test {
 
 std::unique_ptr<TestDatabase> TestDatabase::Make(Kind kind) {
   const char* pgUrl = std::getenv("PLOVANTIX_TEST_PG_URL");
@@ -49,4 +49,4 @@ const char* TestDatabase::SkipMessage() {
          "to run the PostgreSQL tests";
 }
 
-}  // namespace services
+}  // namespace server::services::test

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-namespace services {
+namespace server::services::test {
 
 class TestDatabase {
  public:
@@ -31,4 +31,4 @@ class TestDatabase {
   std::string schema = "public"; // schema dropped at the end (PostgreSQL)
 };
 
-}  // namespace services
+}  // namespace server::services::test

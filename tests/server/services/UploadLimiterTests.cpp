@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace services {
+namespace server::services::test {
 namespace {
 
 using Clock = UploadLimiter::Clock;
@@ -63,4 +63,4 @@ TEST(UploadLimiterTest, MemoryStaysBoundedUnderEndlessNewKeys) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace server::services::test

@@ -11,7 +11,7 @@
 
 #include "tests/server/services/TestDatabase.h"
 
-namespace services {
+namespace server::services::test {
 namespace {
 
 PlayerUpload Player(const std::string& id, std::int64_t score, std::int64_t win = 1) {
@@ -195,4 +195,4 @@ INSTANTIATE_TEST_SUITE_P(Backends, UploadWriterTest,
                          });
 
 }  // namespace
-}  // namespace services
+}  // namespace server::services::test
