@@ -108,6 +108,9 @@ TEST_F(MissionsScenarioTest, TheDaysMissionAndChallengeAreTakenInTheMenuPickedUp
   const platform::data::Json* missionDone = nullptr;
   const platform::data::Json* challengeDone = nullptr;
   bool itemsOnRoad = false, lettersOnRoad = false, panelCounted = false;
+  // What the reward panel showed while it was up: its amounts and its pictures.
+  std::string rewardTexts, rewardPictures;
+  const std::string rewardPanel = "MainGame/Canvas/MainPage/Play/Bonus/";
   std::string lettersSeen;
   for (const auto& d : second.dumps) {
     if (d.value("label", "").rfind('t', 0) != 0 || !d.contains("Modules")) continue;  // still loading
@@ -124,6 +127,11 @@ TEST_F(MissionsScenarioTest, TheDaysMissionAndChallengeAreTakenInTheMenuPickedUp
       const std::string shown = TextOf(d, "MainGame/Canvas/MainPage/Play/Missions/TextMissions/TextMissions");
       panelCounted |= shown == std::to_string(m["runItemMissions"].get<int>()) + "/3";
       EXPECT_EQ(PictureOf(d, "MainGame/Canvas/MainPage/Play/Missions/IconMissions"), "IconHeart");
+    }
+    for (const char* section : {"texts", "pictures"}) {
+      for (const auto& [path, shown] : d[section].items()) {
+        if (path.rfind(rewardPanel, 0) == 0) (section[0] == 't' ? rewardTexts : rewardPictures) += shown.get<std::string>() + ";";
+      }
     }
     if (!missionDone && m["dataMissionsUse"].get<std::string>().empty()) missionDone = &d;
     if (!challengeDone && m["dataChallengeUse"].get<std::string>().empty()) challengeDone = &d;
@@ -143,6 +151,9 @@ TEST_F(MissionsScenarioTest, TheDaysMissionAndChallengeAreTakenInTheMenuPickedUp
       << "two score boosters paid";
   EXPECT_EQ(Stored(*challengeDone, "SaveDataChallengeOld"), challenge);
   EXPECT_EQ(Stored(*challengeDone, "SaveDataChallenge"), "");
+  EXPECT_NE(rewardTexts.find("x2;"), std::string::npos) << "the reward panel showed the amount: " << rewardTexts;
+  EXPECT_NE(rewardPictures.find("HeadStart;"), std::string::npos) << "and the mission's reward: " << rewardPictures;
+  EXPECT_NE(rewardPictures.find("ScoreBooster;"), std::string::npos) << "and the challenge's: " << rewardPictures;
   EXPECT_EQ(lettersSeen.find_first_not_of("RUN"), std::string::npos) << "only the word's letters: " << lettersSeen;
 
   // Third start, on the device's next day but the service's same day: the service's clock decides,

@@ -53,6 +53,13 @@ std::string ShownText(const platform::data::Json* dump, const std::string& tail)
   return "<not shown>";
 }
 
+// Dumps every quarter of a second while the race's end plays, to catch its banner on screen.
+std::string BannerDumps() {
+  std::string script;
+  for (int quarter = 40; quarter < 60; ++quarter) script += std::to_string(quarter / 4.0) + " dump banner" + std::to_string(quarter) + "\n";
+  return script;
+}
+
 // The other phone, played by a test: it joins the game's room and answers the handshake, and can
 // send what a hostile or outdated peer would.
 class Peer {
@@ -184,7 +191,8 @@ TEST_F(OnlineRace, ACrashInTheFirstSecondSettlesTheRaceAndLeadsBackToTheMenu) {
       GameArgs(dir, relay,
                "4 call PageMainGame.ButtonOnlineClick\n"
                "9.6 dump playing\n"
-               "9.7 call HeroController.ColliderWithBarrier 1\n"
+               "9.7 call HeroController.ColliderWithBarrier 1\n" +
+                   BannerDumps() +
                "15 dump result\n"
                "15.5 tap 240 150\n"
                "17 dump menu\n",
@@ -203,6 +211,10 @@ TEST_F(OnlineRace, ACrashInTheFirstSecondSettlesTheRaceAndLeadsBackToTheMenu) {
   ASSERT_NE(playing, nullptr);
   EXPECT_EQ((*playing)["online"]["raceState"], "racing") << (*playing)["online"].dump();
   EXPECT_EQ(Online(r, "result")["result"], "lose");
+  // On the way to the result the banner says how the race ended.
+  bool banner = false;
+  for (const auto& d : r.dumps) banner |= ShownText(&d, "TextEffectWinLose/Content/Result") == "YOU LOSE";
+  EXPECT_TRUE(banner) << "the lose banner showed";
   EXPECT_NE(ShownText(r.Dump("result"), "ResultOnlineBox/Okay"), "<not shown>") << "the result box offers the way back";
   const platform::data::Json* menu = r.Dump("menu");
   ASSERT_NE(menu, nullptr);
