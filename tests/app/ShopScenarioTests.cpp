@@ -120,6 +120,52 @@ TEST(ShopScenarioTest, AMagnetLevelBoughtWithTapsIsSavedAndTheNextRunsMagnetLast
   EXPECT_EQ(longer - plain, 3 * kStepsPerSecond) << "seed " << seed << ": one level adds three seconds";
 }
 
+// One visit to the menu buys both: a magnet level in the shop and the second character on the
+// characters page. The restarted game runs with that character and the longer magnet.
+TEST(ShopScenarioTest, AMagnetLevelAndACharacterBoughtInOneVisitBothShapeTheRunsAfterARestart) {
+  TempDir dir{"shop-and-hero"};
+  constexpr const char* kMenuHero = "405 564";
+  constexpr const char* kSecondRow = "170 175";
+  constexpr const char* kBuyHero = "240 305";
+  std::ostringstream s;
+  s << "3.5 set Modules.totalCoin 20000\n3.5 call Modules.SaveCoin\n"
+    << "4 tap " << kMenuShop << "\n5 tap " << kUpgradesTab << "\n6 tap " << kBuyMagnet << "\n7 tap " << kShopHome << "\n"
+    << "8 tap " << kMenuHero << "\n8.6 tap " << kSecondRow << "\n9.1 tap " << kBuyHero << "\n10 tap " << kShopHome << "\n"
+    << "10.5 dump bought\n11 quit\n";
+  const auto r = RunPlovantix({"--headless", "--profile", dir.File("bought"), "--device-id", "4f3a9c0d2e", "--today",
+                               "2026-12-22", "--script", dir.Write("buy.txt", s.str())},
+                              dir);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const auto* bought = r.Dump("bought");
+  ASSERT_NE(bought, nullptr) << r.output;
+  EXPECT_EQ((*bought)["pages"], platform::data::Json::array({"MainPage"})) << "back in the menu";
+  EXPECT_EQ((*bought)["store"]["SaveLevelMagnet"], "1");
+  const std::string hero = (*bought)["store"]["SaveBodyHero"].get<std::string>();
+  EXPECT_NE(hero, "001") << "the second character is in use";
+  EXPECT_EQ((*bought)["store"]["SaveHeroUnlock"], "001;" + hero);
+  EXPECT_LT((*bought)["Modules"]["totalCoin"].get<int>(), 20000 - 500) << "both were paid for";
+
+  // Restarts on the profile: the character and the level are still there, and on a road that takes a
+  // magnet it lasts three seconds longer than on a fresh profile's same road.
+  int seed = 0, longer = 0;
+  for (int sd = 1; sd <= 12 && !seed; ++sd) {
+    TempDir run{"shop-and-hero-run"};
+    std::filesystem::copy(dir.File("bought"), run.File("profile"), std::filesystem::copy_options::recursive);
+    test::RunResult restart;
+    longer = MagnetSteps(sd, run, run.File("profile"), &restart);
+    ASSERT_EQ(restart.exitCode, 0) << restart.output;
+    ASSERT_FALSE(restart.dumps.empty());
+    EXPECT_EQ(restart.dumps.front()["Modules"]["levelUpgradeMagnet"], 1) << "the restart keeps the level";
+    EXPECT_EQ(restart.dumps.back()["hero"]["idHero"], hero) << "and the run is run by the character bought";
+    if (longer) seed = sd;
+  }
+  ASSERT_NE(seed, 0) << "no run of twelve seeds took a magnet";
+  TempDir control{"shop-and-hero-control"};
+  const int plain = MagnetSteps(seed, control, control.File("profile"));
+  ASSERT_GT(plain, 0) << "seed " << seed << ": the same road takes the same magnet";
+  EXPECT_EQ(longer - plain, 3 * kStepsPerSecond) << "seed " << seed << ": one level adds three seconds";
+}
+
 TEST(ShopScenarioTest, AChestBoxBoughtInTheShopIsOpenedOnTheBoxPageWhichLeadsBackToTheShop) {
   TempDir dir{"chest-box"};
   std::ostringstream s;
