@@ -53,6 +53,8 @@ const char* UsageText() {
          "                    runner opens none without this option)\n"
          "  --service URL     base address of the leaderboard and missions service (default: the ServiceUrl\n"
          "                    setting, else the embedded service started with the game)\n"
+         "  --no-social       no social network (default: the web service's social accounts, friends and\n"
+         "                    scores, logged in with the device's identifier)\n"
          "  --rooms HOST:PORT the room relay of online races (default: the RoomsAddress setting, else the\n"
          "                    local relay, which the desktop game starts when none answers); a headless run\n"
          "                    with it keeps to real time, the other player's clock\n"
@@ -143,6 +145,8 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     } else if (arg == "--service") {
       if (!value(v) || !IsServiceAddress(v)) return fail("--service needs an http:// or https:// address");
       o.service = v;
+    } else if (arg == "--no-social") {
+      o.social = false;
     } else if (arg == "--rooms") {
       if (!value(v) || !IsRoomsAddress(v)) return fail("--rooms needs HOST:PORT");
       o.rooms = v;

@@ -29,6 +29,7 @@ struct Options {
   std::string screenshot;       // --screenshot FILE.png: draw off-screen when there is no display, write frame N
   std::optional<std::string> browser;  // --browser PROGRAM: opens web addresses (default xdg-open; headless: none)
   std::string service;          // --service URL: the web service's base address (default: start the embedded one)
+  bool social = true;           // --no-social: no social network, even with a web service
   std::string rooms;            // --rooms HOST:PORT: the room relay of online races (default: the RoomsAddress
                                 // setting, else the local relay)
   bool online = false;          // --online: the autoplay bot races an opponent instead of running alone

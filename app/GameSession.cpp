@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include "app/GameScenes.h"
+#include "app/SocialPoller.h"
 #include "core/GameIdentity.h"
 #include "core/GameStartup.h"
 #include "core/Modules.h"
@@ -20,6 +21,7 @@
 #include "platform/notify/PendingReminders.h"
 #include "platform/notify/SystemdUserTimers.h"
 #include "platform/services/EmbeddedService.h"
+#include "platform/social/GraphSocialNetwork.h"
 #include "platform/store/SettingsStore.h"
 
 #include <cstdio>
@@ -40,6 +42,9 @@ GameSession::~GameSession() {
   rooms.reset();    // after the engine: the match manager stops listening when it goes
   meta::CallNotifications::SetService(nullptr);
   meta::ADSController::SetService(nullptr);
+  core::Modules::SetSocialNetwork(nullptr);
+  socialPoller.reset();
+  social.reset();
   service.reset();  // the embedded service ends with the game
   core::Modules::SetServiceAddress("");
   online::GetCountryPlayer::linkGeocoder.clear();
@@ -83,9 +88,11 @@ bool GameSession::Start(const Options& options, std::string* error) {
   StartRooms(options);
   StartReminders(options, profile);
   StartAds();
+  StartSocial(options);
 
   engine = std::make_unique<platform::engine::Engine>();
   engine->GetRandom().Seed(options.seed);
+  if (socialPoller) engine->AddSystem(socialPoller.get());
   engine->GetInput().SetScreenSize(options.screenWidth, options.screenHeight);
   if (!RegisterGameScenes(*engine, error)) return false;
   const std::string first = options.scene.empty() ? FirstSceneName(*engine) : options.scene;
@@ -155,6 +162,18 @@ void GameSession::StartAds() {
   settings.openUrl = [device = device.get()](const std::string& url) { return device->OpenUrl(url); };
   ads = std::make_unique<platform::ads::HouseAdNetwork>(std::move(settings));
   meta::ADSController::SetService(ads.get());
+}
+
+void GameSession::StartSocial(const Options& options) {
+  if (!options.social || serviceAddress.empty()) return;
+  const std::string graph = serviceAddress + (serviceAddress.back() == '/' ? "" : "/") + "social/";
+  auto share = [device = device.get()](const std::string& subject, const std::string& text) {
+    const bool shared = device->ShareText(subject, text);
+    return platform::social::ShareResult{shared, shared ? "shared" : "the share sheet could not be opened"};
+  };
+  social = std::make_unique<platform::social::GraphSocialNetwork>(graph, device->UniqueIdentifier(), std::move(share));
+  socialPoller = std::make_unique<SocialPoller>(*social);
+  core::Modules::SetSocialNetwork(social.get());
 }
 
 void GameSession::StartService(const Options& options, const std::string& profile) {

@@ -32,8 +32,13 @@ class HouseAdNetwork;
 namespace platform::store {
 class SettingsStore;
 }  // namespace platform::store
+namespace platform::social {
+class GraphSocialNetwork;
+}  // namespace platform::social
 
 namespace app {
+
+class SocialPoller;
 
 class GameSession {
  public:
@@ -67,6 +72,9 @@ class GameSession {
   void StartReminders(const Options& options, const std::string& profile);
   // House ads from the web service's sponsor catalogue, or the copy in the game's content.
   void StartAds();
+  // The web service's social accounts, logged in with the device's identifier; shares go through the
+  // device's share sheet. None without a web service or with --no-social.
+  void StartSocial(const Options& options);
   // The desktop has no location service of its own: a position from --location or the "Location"
   // setting stands in for one, answering only when the player allows location access (--allow-location
   // or the "AllowLocation" setting "1"). The geocoder is --geocoder or the "GeocoderUrl" setting, with
@@ -84,6 +92,8 @@ class GameSession {
   std::unique_ptr<platform::notify::DesktopNotifier> notifier;
   std::unique_ptr<platform::notify::Reminders> reminders;
   std::unique_ptr<platform::ads::HouseAdNetwork> ads;
+  std::unique_ptr<platform::social::GraphSocialNetwork> social;
+  std::unique_ptr<SocialPoller> socialPoller;  // polls `social` once a frame; outlives the engine
   std::unique_ptr<platform::engine::Engine> engine;
 };
 

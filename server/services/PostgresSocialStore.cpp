@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 #include <pqxx/pqxx>
 
 #include "server/services/PostgresScoreStore.h"
@@ -224,11 +225,13 @@ StoreResult PostgresSocialStore::TakeAccepted(const std::string& owner, std::vec
   return Run(pool, "accepted", [&](pqxx::work& work) {
     const pqxx::result rows = work.exec_params(
         "UPDATE social_invites SET counted = TRUE WHERE owner = $1 AND redeemer IS NOT NULL AND NOT counted "
-        "RETURNING redeemer, redeemed", owner);
-    std::vector<std::pair<std::int64_t, std::string>> taken;
-    for (const auto& row : rows) taken.emplace_back(row[1].as<std::int64_t>(), row[0].as<std::string>());
+        "RETURNING redeemer, redeemed, seq", owner);
+    std::vector<std::tuple<std::int64_t, std::int64_t, std::string>> taken;  // in the order they were redeemed
+    for (const auto& row : rows) {
+      taken.emplace_back(row[1].as<std::int64_t>(), row[2].as<std::int64_t>(), row[0].as<std::string>());
+    }
     std::sort(taken.begin(), taken.end());
-    for (auto& [when, id] : taken) {
+    for (auto& [when, seq, id] : taken) {
       if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(std::move(id));
     }
   });

@@ -233,7 +233,7 @@ StoreResult SqliteSocialStore::TakeAccepted(const std::string& owner, std::vecto
   ids.clear();
   return InTransaction(db, "accepted", [&] {
     Statement find(db, "SELECT redeemer FROM social_invites WHERE owner = ?1 AND redeemer IS NOT NULL AND counted = 0 "
-                       "GROUP BY redeemer ORDER BY min(redeemed), redeemer", {owner});
+                       "GROUP BY redeemer ORDER BY min(redeemed), min(rowid)", {owner});
     while (find.Next()) ids.push_back(find.Text(0));
     if (find.Failed()) return false;
     Statement count(db, "UPDATE social_invites SET counted = 1 WHERE owner = ?1 AND redeemer IS NOT NULL", {owner});
