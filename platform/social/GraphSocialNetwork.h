@@ -4,6 +4,10 @@
 // through the device's share sheet (the function given at construction), since the service has no
 // feed: what the share sheet reports is what the caller is told.
 //
+// Besides the paths of the interface, the service answers "/me/invites" (post: a new invite code),
+// "/me/friends" (post with the form field `code`: redeems a code, both players become friends; get:
+// the friends) and "/me" (post with `first_name`: the display name); docs/SERVICES.md has them all.
+//
 // The session token lives in this object's memory only: it is never saved, logged or shown, and a new
 // start logs in again. It travels in the Authorization header, never in an address.
 
@@ -48,7 +52,9 @@ class GraphSocialNetwork : public SocialNetwork {
   std::string GraphAddress() const override { return graphAddress; }
 
   // `path` is a graph path ("/me/scores", "me/photos", "/123/picture?g&width=128&height=128"); picture
-  // paths answer the picture decoded (PNG or JPEG) and scaled down to at most the size they ask for.
+  // paths answer the picture decoded (PNG or JPEG, at most kMaxPictureBytes and kMaxPictureSide) and
+  // scaled down to at most the size they ask for, rows top first (the encoded bytes in `rawResult`).
+  // Pictures are public and need no login; everything else fails with "not logged in" before one.
   void GraphRequest(const std::string& path, HttpMethod method, const GraphForm& form,
                     std::function<void(const GraphResult&)> done) override;
   void ShareLink(const std::string& link, const std::string& title, const std::string& description,

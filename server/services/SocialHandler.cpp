@@ -111,7 +111,8 @@ SocialHandler::SocialHandler(SocialStore& store, std::function<std::int64_t()> n
       settings(settings),
       loginLimiter(settings.logins),
       callLimiter(settings.calls),
-      changeLimiter(settings.changes) {}
+      changeLimiter(settings.changes),
+      pictureLimiter(settings.pictures) {}
 
 SocialHandler::SocialHandler(SocialStore& store, std::function<std::int64_t()> now)
     : SocialHandler(store, std::move(now), Settings{}) {}
@@ -129,6 +130,9 @@ HttpReply SocialHandler::Handle(const SocialRequest& request) const {
       request.path != "me/picture" && (request.method == "GET" || request.method == "HEAD")) {
     const std::string_view id = request.path.substr(0, request.path.size() - 8);
     if (!IsUserId(id)) return Failure(404, "unknown user");
+    if (!pictureLimiter.Take(request.client, UploadLimiter::Clock::now())) {
+      return Failure(429, "too many picture requests from this address, try again later");
+    }
     return PictureOf(id);
   }
   HttpReply refusal;

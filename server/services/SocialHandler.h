@@ -45,6 +45,7 @@ class SocialHandler {
     UploadLimiter::Limits logins{30};        // logins a minute per client address
     UploadLimiter::Limits calls{300};        // calls a minute per account
     UploadLimiter::Limits changes{30};       // names, pictures, invites and redeemed codes a minute per account
+    UploadLimiter::Limits pictures{600};     // public picture reads a minute per client address
   };
 
   static constexpr std::size_t kMaxBody = 8192;  // bodies of everything but picture uploads
@@ -83,6 +84,7 @@ class SocialHandler {
   mutable UploadLimiter loginLimiter;        // logins per address
   mutable UploadLimiter callLimiter;         // calls per account
   mutable UploadLimiter changeLimiter;       // changes per account
+  mutable UploadLimiter pictureLimiter;      // public picture reads per address
 };
 
 }  // namespace server::services

@@ -385,6 +385,7 @@ TEST_P(SocialHandlerTest, FloodsOfLoginsCallsAndCodeGuessesAreHeldBack) {
   settings.logins.perMinute = 2;
   settings.changes.perMinute = 3;
   settings.calls.perMinute = 10;
+  settings.pictures.perMinute = 4;
   Rebuild(settings);
   const Player ann = Login("device-a");
   const Player bo = Login("device-b");
@@ -396,6 +397,9 @@ TEST_P(SocialHandlerTest, FloodsOfLoginsCallsAndCodeGuessesAreHeldBack) {
   int served = 0;
   for (int i = 0; i < 20; ++i) served += Call("GET", "me", ann.token).status == 200;
   EXPECT_EQ(served, 9);  // ten calls a minute, one of them the invite
+  int pictures = 0;
+  for (int i = 0; i < 6; ++i) pictures += Call("GET", ann.id + "/picture", "").status == 200;
+  EXPECT_EQ(pictures, 4);  // public pictures, per address
 }
 
 TEST_P(SocialHandlerTest, UnknownPathsAndMethodsAreClearErrors) {
