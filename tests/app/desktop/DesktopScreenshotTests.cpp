@@ -269,7 +269,7 @@ TEST_P(DesktopScreenshot, TheSettingsDialogShowsItsLabelsValuesAndSlider) {
   const Picture menu = Shot(420), settings = Shot(420, "6 key escape\n");
   ASSERT_FALSE(menu.pixels.empty()) << Output();
   ASSERT_FALSE(settings.pixels.empty()) << Output();
-  const Box panel(0, 0, 440, 700), labels(-75, 80, 230, 330), values(130, 136, 130, 220), title(0, 300, 320, 56);
+  const Box panel(0, 0, 440, 740), labels(-75, 80, 230, 330), values(130, 136, 130, 220), title(0, 300, 320, 56);
   EXPECT_GT(settings.Differences(menu, panel.x0, panel.y0, panel.x1, panel.y1), panel.Area() / 2) << "it covers the menu";
   const auto dark = [](const std::array<unsigned char, 3>& p) { return p[0] + p[1] + p[2] < 150; };
   EXPECT_GT(CountIn(settings, panel, dark), panel.Area() / 3) << "its dark panel";
@@ -282,6 +282,13 @@ TEST_P(DesktopScreenshot, TheSettingsDialogShowsItsLabelsValuesAndSlider) {
   const Box filled(-68, -96, 190, 20), empty(108, -96, 120, 20);
   EXPECT_GT(CountIn(settings, filled, IsGreen), filled.Area() * 8 / 10) << "the slider's fill";
   EXPECT_LT(CountIn(settings, empty, IsGreen), empty.Area() / 20) << "and the rest of its track";
+  // The location row below the curved world, and the two buttons under it, all inside the panel.
+  const Box locationLabel(-75, -272, 230, 58), locationValue(130, -272, 130, 44), quit(100, -332, 180, 56);
+  EXPECT_GT(CountIn(settings, locationLabel, IsWhite), 300) << "the location row's label";
+  EXPECT_GT(CountIn(settings, locationValue, blue), locationValue.Area() / 2) << "its value button";
+  EXPECT_GT(CountIn(settings, locationValue, IsWhite), 60) << "with its value";
+  const auto orange = [](const std::array<unsigned char, 3>& p) { return p[0] > 200 && p[1] > 80 && p[1] < 140 && p[2] < 80; };
+  EXPECT_GT(CountIn(settings, quit, orange), quit.Area() / 2) << "the quit button";
 }
 
 // The shop from the menu's button (4 s) with 12345 coins, its first panel of consumables, then the
