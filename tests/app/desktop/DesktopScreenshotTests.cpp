@@ -307,6 +307,12 @@ TEST_P(DesktopScreenshot, TheFindOpponentDialogShowsItsTitlePicturesAndSpinner) 
   EXPECT_GT(CountIn(find, title, IsWhite), 200) << "the title";
   const auto amber = [](const std::array<unsigned char, 3>& p) { return p[0] > 220 && p[1] > 160 && p[1] < 230 && p[2] < 80; };
   EXPECT_GT(CountIn(find, spinner, amber), 600) << "the spinner";
+  // Where the panel holds nothing it is one flat colour: the menu's bright buttons and the rails
+  // behind it do not show through (on so dark a panel even a twentieth of them reads clearly).
+  for (const Box& band : {Box(0, 95, 380, 16), Box(0, -68, 380, 24)}) {
+    std::array<unsigned char, 3> colour;
+    EXPECT_GT(FlatShare(find, band.x0, band.y0, band.x1, band.y1, &colour), 0.97) << "the band at " << band.y0;
+  }
 }
 
 TEST_P(DesktopScreenshot, TheShopShowsBothPanelsWithTheirLabelsPricesAndButtons) {
@@ -350,14 +356,15 @@ TEST_P(DesktopScreenshot, TheShopShowsBothPanelsWithTheirLabelsPricesAndButtons)
 }
 
 // The characters page from the menu's HERO button (4 s): the tabs, the coins, the starter character
-// on the preview stage with its description beside it, SELECTED on the price button and the list's
-// row lit; then the boards tab (5 s), where the same character rides the board.
+// on the preview stage with its description beside it, SELECTED on the price button, the best score
+// under its caption and the list's row lit; then the boards tab (5 s), where the same character rides the board.
 TEST_P(DesktopScreenshot, TheCharacterPageShowsThePreviewItsDescriptionAndTheList) {
   const std::string open = "3.5 set Modules.totalCoin 12345\n4 tap 405 564\n";
   const Picture heroes = Shot(330, open), boards = Shot(360, open + "5 tap 350 685\n");
   ASSERT_FALSE(heroes.pixels.empty()) << Output();
   ASSERT_FALSE(boards.pixels.empty()) << Output();
   const auto blue = [](const std::array<unsigned char, 3>& p) { return p[2] > 170 && p[0] < 90 && p[1] > 80 && p[1] < 150; };
+  const auto pale = [](const std::array<unsigned char, 3>& p) { return p[0] > 150 && p[1] > 160 && p[2] > 200; };
   const std::array<unsigned char, 3> backdrop{31, 38, 77};
   const Box stage(-105, 75, 240, 260);
   for (const Picture* page : {&heroes, &boards}) {
@@ -368,6 +375,8 @@ TEST_P(DesktopScreenshot, TheCharacterPageShowsThePreviewItsDescriptionAndTheLis
       EXPECT_GT(CountIn(*page, tab, IsWhite), 150) << "its label";
     }
     EXPECT_GT(CountIn(*page, Box(160, 370, 120, 40), IsYellow), 200) << "the coins on top";
+    EXPECT_GT(CountIn(*page, Box(-95, 330, 180, 34), pale), 80) << "the best score's caption";
+    EXPECT_GT(CountIn(*page, Box(105, 330, 200, 40), IsWhite), 80) << "beside the best score";
     EXPECT_GT(CountIn(*page, Box(0, -95, 230, 64), IsGreen), 4000) << "the price/status button";
     EXPECT_GT(CountIn(*page, Box(0, -95, 220, 56), IsWhite), 300) << "SELECTED on it";
     EXPECT_GT(CountIn(*page, Box(0, 240, 440, 36), IsWhite), 150) << "the panel's title";
