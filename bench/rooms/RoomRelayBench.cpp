@@ -16,6 +16,7 @@
 #include "LoadThread.h"
 #include "RoomServerProcess.h"
 
+#include "bench/support/AllocationCounter.h"
 #include "platform/rooms/RoomProtocol.h"
 
 #include <utility>  // Boost 1.74's Asio needs std::exchange declared under C++20
@@ -255,8 +256,10 @@ int main(int argc, char** argv) {
   measuring = true;
   const double cpuStart = RoomServerProcess::CpuSeconds(relay.Pid()), ownCpuStart = RoomServerProcess::CpuSeconds(getpid());
   const auto threadCpuStart = ThreadCpuSeconds(relay.Pid()), ownThreadCpuStart = ThreadCpuSeconds(getpid());
+  const std::uint64_t allocationsStart = bench::support::AllocationCount();
   const auto wallStart = Clock::now();
   std::this_thread::sleep_for(std::chrono::seconds(options.seconds));
+  const std::uint64_t allocations = bench::support::AllocationCount() - allocationsStart;
   const double cpu = RoomServerProcess::CpuSeconds(relay.Pid()) - cpuStart,
                ownCpu = RoomServerProcess::CpuSeconds(getpid()) - ownCpuStart;
   const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
@@ -297,6 +300,7 @@ int main(int argc, char** argv) {
                   threadCpuEnd, wall);
   ReportThreadCpu("load generator CPU by thread (the main thread first)", ownThreadCpuStart, ownThreadCpuEnd, wall);
   std::printf("relay memory: %ld kB resident idle, %ld kB under load, %ld kB peak\n", idleRssKb, rssKb, peakKb);
+  std::printf("load generator heap allocations while measuring: %llu\n", static_cast<unsigned long long>(allocations));
   Report("load generator's send timers fired late by", timerLate);
   Report("load generator's reads: bytes waited in its sockets", readWait);
   const bool generatorKeptUp = Percentile(timerLate, 0.99) <= kGeneratorLateLimitUs &&
