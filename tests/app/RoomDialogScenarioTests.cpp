@@ -61,10 +61,11 @@ const platform::data::Json& Section(const RunResult& r, const std::string& label
   return d && d->contains(section) ? (*d)[section] : none;
 }
 
-// The text on show at `path`; "<not shown>" when none.
+// The text on show at `path` from the scene's root; "<not shown>" when none.
 std::string Shown(const RunResult& r, const std::string& label, const std::string& path) {
   const platform::data::Json& texts = Section(r, label, "texts");
-  return texts.contains(path) ? texts[path].get<std::string>() : "<not shown>";
+  const std::string key = "MainGame/" + path;
+  return texts.contains(key) ? texts[key].get<std::string>() : "<not shown>";
 }
 
 // The room list's entries on show: "1/2 Room name" each, in their order.

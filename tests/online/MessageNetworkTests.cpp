@@ -1,11 +1,14 @@
 // The room-list dialog against a room service that answers when the test says so: refusals reach the
 // dialog later than the request, and only the request the dialog still waits for may show one.
 
+#include "core/GameIdentity.h"
 #include "core/Modules.h"
+#include "core/SaveLoadData.h"
 #include "meta/AllLanguages.h"
 #include "online/MessageNetwork.h"
 #include "online/NetworkMagnager.h"
 #include "platform/engine/Engine.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "tests/core/GameFixture.h"
@@ -13,9 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace online::test {
 namespace {
@@ -94,6 +100,11 @@ class MessageNetworkTest : public core::test::GameFixture {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(meta::AllLanguages::Load(PLOVANTIX_TEST_CONTENT, 300, &error)) << error;
+    ASSERT_TRUE(core::SaveLoadData::LoadSettings(PLOVANTIX_TEST_CONTENT, &error)) << error;
+    dir = std::filesystem::temp_directory_path() / ("plovantix-rooms-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    store = platform::store::SettingsStore::Open(dir.string(), core::GameIdentity::kStoreApplicationId);
+    platform::store::SettingsStore::SetCurrent(store.get());
     core::Modules::indexLanguage = 0;
     NetworkMagnager::SetRoomService(&rooms);
     box = e.CreateObject("NetworkBox");
@@ -111,7 +122,12 @@ class MessageNetworkTest : public core::test::GameFixture {
     e.Frame(1.0f / 60);
     dialog->CallStart();
   }
-  void TearDown() override { NetworkMagnager::SetRoomService(nullptr); }
+  void TearDown() override {
+    NetworkMagnager::SetRoomService(nullptr);
+    platform::store::SettingsStore::SetCurrent(nullptr);
+    store.reset();
+    std::filesystem::remove_all(dir);
+  }
 
   platform::ui::InputField* Input(const char* name) {
     platform::engine::Object* o = e.CreateObject(name, dialog->panelNetwork);
@@ -127,6 +143,8 @@ class MessageNetworkTest : public core::test::GameFixture {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) e.Frame(1.0f / 60);
   }
 
+  std::filesystem::path dir;
+  std::unique_ptr<platform::store::SettingsStore> store;
   FakeRooms rooms;
   platform::engine::Engine e;
   platform::engine::Object* box = nullptr;
@@ -143,33 +161,33 @@ TEST_F(MessageNetworkTest, ARefusalShowsOnlyForTheRequestTheOpenListStillWaitsFo
   const auto randomFails = [](RoomServiceListener& l) { l.OnJoinRandomFailed("no room"); };
   const struct {
     const char* what;
-    std::function<void(MessageNetworkTest&)> before;  // the player's actions before the answer
+    std::function<void(MessageNetwork&)> before;  // the player's actions before the answer
     std::function<void(RoomServiceListener&)> answer;
     std::string shown;
   } cases[] = {
-      {"create refused", [](MessageNetworkTest& t) { t.dialog->ButtonCreateRoom(); }, createFails, kNameExists},
-      {"random join refused", [](MessageNetworkTest& t) { t.dialog->ButtonJoinRandom(); }, randomFails, kNoRoom},
-      {"join refused", [](MessageNetworkTest& t) { t.dialog->ButtonJoinSelect("Room 7"); }, joinFails, kStarted},
+      {"create refused", [](MessageNetwork& d) { d.ButtonCreateRoom(); }, createFails, kNameExists},
+      {"random join refused", [](MessageNetwork& d) { d.ButtonJoinRandom(); }, randomFails, kNoRoom},
+      {"join refused", [](MessageNetwork& d) { d.ButtonJoinSelect("Room 7"); }, joinFails, kStarted},
       {"refused after the list closed",
-       [](MessageNetworkTest& t) {
-         t.dialog->ButtonJoinSelect("Room 7");
-         t.dialog->ButtonCloseBox();
+       [](MessageNetwork& d) {
+         d.ButtonJoinSelect("Room 7");
+         d.ButtonCloseBox();
        },
        joinFails, "<none>"},
       {"refused after the ranking tab opened",
-       [](MessageNetworkTest& t) {
-         t.dialog->ButtonCreateRoom();
-         t.dialog->ButtonRanking();
+       [](MessageNetwork& d) {
+         d.ButtonCreateRoom();
+         d.ButtonRanking();
        },
        createFails, "<none>"},
-      {"the find dialog's random join fails", [](MessageNetworkTest&) {}, randomFails, "<none>"},
-      {"another request's refusal", [](MessageNetworkTest& t) { t.dialog->ButtonJoinSelect("Room 7"); }, createFails, "<none>"},
+      {"the find dialog's random join fails", [](MessageNetwork&) {}, randomFails, "<none>"},
+      {"another request's refusal", [](MessageNetwork& d) { d.ButtonJoinSelect("Room 7"); }, createFails, "<none>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     box->SetActive(true);
     dialog->CallStart();
-    c.before(*this);
+    c.before(*dialog);
     rooms.Tell(c.answer);
     EXPECT_EQ(Message(), c.shown);
     // A refusal is answered once: the same event again shows nothing new.
@@ -218,6 +236,7 @@ TEST_F(MessageNetworkTest, BlankNamesStopTheRequestAndTurnRedForASecond) {
   }
   EXPECT_EQ(core::Modules::namePlayOnline, "abcdefghijklmnopqrstuvwx");
   EXPECT_EQ(core::Modules::nameRoomOnline, "Lane");
+  EXPECT_EQ(core::SaveLoadData::LoadData("NetworkNamePlay", true), "abcdefghijklmnopqrstuvwx") << "and saved";
 }
 
 TEST_F(MessageNetworkTest, TheRoomDialogOpensForItsOwnRoomOnly) {
