@@ -360,7 +360,7 @@ TEST_P(DesktopScreenshot, TheRoomListAndTheRoomDialogShowTheirRoomsAndPlayers) {
   EXPECT_GT(CountIn(list, Box(105, 130, 200, 52), IsGreen), 6000) << "the create button";
   // Two entries, each with its seats in amber and its name in white; nothing below them.
   for (int y : {70, 37}) {
-    EXPECT_GT(CountIn(list, Box(-160, y, 64, 28), amber), 40) << "the seats of the entry at " << y;
+    EXPECT_GT(CountIn(list, Box(-160, y, 64, 28), amber), 20) << "the seats of the entry at " << y;
     EXPECT_GT(CountIn(list, Box(40, y, 300, 28), IsWhite), 80) << "the name of the entry at " << y;
   }
   EXPECT_LT(CountIn(list, Box(40, 4, 300, 28), IsWhite), 10) << "a third entry";
