@@ -89,6 +89,9 @@ class AllLanguages {
   static inline TextList otherNewHighScore, otherTapContinue, otherTapOpen;
   // House ads on the screen.
   static inline TextList adSponsored, adRewardIn, adRewardEarned, adCloseIn;
+  // Room list and room dialogs.
+  static inline TextList roomTitle, roomNamePlay, roomNameRoom, roomCreate, roomJoinRandom, roomNameExists,
+      roomNoRoomFound, roomRaceStarted, roomKicked, roomCompetitor, roomKick, roomStart;
   // Reminder notification.
   static inline TextList notifiTitle, notifiContent;
 };
