@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include "app/DevicePoll.h"
 #include "app/GameScenes.h"
 #include "core/GameIdentity.h"
 #include "core/GameStartup.h"
@@ -56,6 +57,10 @@ GameSession::~GameSession() {
 
 bool GameSession::QuitRequested() const { return device && device->QuitRequested(); }
 
+void GameSession::WaitForShareHelpers() {
+  if (device) device->Shares().WaitForHelpers();
+}
+
 bool GameSession::Start(const Options& options, std::string* error) {
   std::string message;
   const std::string profile =
@@ -85,6 +90,8 @@ bool GameSession::Start(const Options& options, std::string* error) {
   StartAds();
 
   engine = std::make_unique<platform::engine::Engine>();
+  devicePoll = std::make_unique<DevicePoll>(*device);
+  engine->AddSystem(devicePoll.get());
   engine->GetRandom().Seed(options.seed);
   engine->GetInput().SetScreenSize(options.screenWidth, options.screenHeight);
   if (!RegisterGameScenes(*engine, error)) return false;

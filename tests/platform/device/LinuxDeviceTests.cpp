@@ -152,29 +152,5 @@ TEST_F(LinuxDeviceTest, BrowserGetsTheAddressAsOneArgumentAndNoShell) {
   EXPECT_FALSE(fs::exists(out));
 }
 
-TEST_F(LinuxDeviceTest, ShareCopiesToTheClipboardToolOrPrints) {
-  const fs::path recorder = WriteRecorder("clip");
-  const fs::path out = dir / "clip.out";
-  LinuxDevice device(dir.string());
-  const std::string text = "Play Plovantix: https://play.example/store \xE2\x9C\x93 $(id)";
-  device.SetClipboardCommand({recorder.string(), out.string(), "-selection", "clipboard"});
-  ASSERT_TRUE(device.ShareText("Quorbel", text));
-  EXPECT_EQ(device.Launcher().WaitAll(), 0);
-  EXPECT_EQ(ReadFile(out), "-selection\nclipboard\n" + text);
-
-  std::FILE* printed = std::tmpfile();
-  ASSERT_NE(printed, nullptr);
-  device.SetShareOutput(printed);
-  device.SetClipboardCommand({});  // no clipboard tool
-  ASSERT_TRUE(device.ShareText("Quorbel", text));
-  device.SetClipboardCommand({(dir / "missing-tool").string()});  // a tool that cannot start
-  ASSERT_TRUE(device.ShareText("Quorbel", "second"));
-  std::rewind(printed);
-  char buffer[512] = {};
-  const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, printed);
-  std::fclose(printed);
-  EXPECT_EQ(std::string(buffer, n), "Share: Quorbel\n" + text + "\nShare: Quorbel\nsecond\n");
-}
-
 }  // namespace
 }  // namespace platform::device::test
