@@ -167,6 +167,9 @@ const NamedList kTextLists[] = {
     {"adRewardIn", &AllLanguages::adRewardIn},
     {"adRewardEarned", &AllLanguages::adRewardEarned},
     {"adCloseIn", &AllLanguages::adCloseIn},
+    {"shareCopied", &AllLanguages::shareCopied},
+    {"shareDraftOpened", &AllLanguages::shareDraftOpened},
+    {"shareCopyByHand", &AllLanguages::shareCopyByHand},
     {"notifiTitle", &AllLanguages::notifiTitle},
     {"notifiContent", &AllLanguages::notifiContent},
 };
