@@ -2,6 +2,7 @@
 // what the helper is given, and that only a helper's exit status 0 counts as shared.
 
 #include "platform/device/LinuxDevice.h"
+#include "tests/platform/device/DeviceTestFiles.h"
 #include "platform/device/ShareSheet.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +20,6 @@ namespace platform::device::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Sets an environment variable for one test and puts the old value back after it.
 class ScopedEnv {
@@ -50,9 +44,8 @@ class ScopedEnv {
 class ShareSheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "plovantix-share-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    dir = MakeTempFolder("share");
+    ASSERT_FALSE(dir.empty());
     fs::create_directories(dir / "bin");
     path.emplace("PATH", (dir / "bin").c_str());
   }
@@ -102,13 +95,14 @@ class ShareSheetTest : public ::testing::Test {
 
 const std::string kText = "Play Plovantix: https://play.example/store \xE2\x9C\x93 $(touch pwned) `id` \"quoted\" 'single'\n-x";
 
-TEST_F(ShareSheetTest, TheSessionsClipboardToolTakesTheTextOnItsInput) {
+// The session's clipboard tool takes the text on its input; a session without one fails, saying why.
+TEST_F(ShareSheetTest, WhatTheSessionHasDecidesWhichClipboardToolTakesTheText) {
   struct Case {
     const char* what;
     const char* wayland;
     const char* display;
     std::vector<std::string> tools;  // stand-ins in PATH
-    const char* used;                // the one that runs
+    const char* used;                // the one that runs; nullptr: none
     const char* args;                // the arguments it gets
   } cases[] = {
       {"Wayland", "wayland-0", nullptr, {"wl-copy", "xclip", "xsel"}, "wl-copy", ""},
@@ -116,6 +110,9 @@ TEST_F(ShareSheetTest, TheSessionsClipboardToolTakesTheTextOnItsInput) {
       {"X11 on Wayland without wl-copy", "wayland-0", ":0", {"xclip", "xsel"}, "xclip", "-selection\nclipboard\n"},
       {"X11 with xclip", nullptr, ":0", {"xclip", "xsel", "wl-copy"}, "xclip", "-selection\nclipboard\n"},
       {"X11 with xsel only", nullptr, ":0", {"xsel", "xdg-email"}, "xsel", "--clipboard\n--input\n"},
+      {"display, no tools", nullptr, ":0", {}, nullptr, ""},
+      {"Wayland, X11 tools but no X11", "wayland-0", nullptr, {"xclip", "xsel"}, nullptr, ""},
+      {"no display at all", nullptr, nullptr, {"wl-copy", "xclip", "xsel", "xdg-email"}, nullptr, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -125,13 +122,18 @@ TEST_F(ShareSheetTest, TheSessionsClipboardToolTakesTheTextOnItsInput) {
     ScopedEnv wayland("WAYLAND_DISPLAY", c.wayland), display("DISPLAY", c.display);
     ShareSheet sheet;
     const ShareOutcome outcome = ShareAndWait(sheet, "Quorbel", kText);
-    EXPECT_TRUE(outcome.shared) << outcome.message;
-    EXPECT_EQ(outcome.channel, ShareChannel::Clipboard);
-    EXPECT_EQ(outcome.message, kCopiedMessage);
-    EXPECT_EQ(Args(c.used), c.args);
-    EXPECT_EQ(Input(c.used), kText);
+    EXPECT_EQ(outcome.shared, c.used != nullptr) << outcome.message;
+    if (c.used) {
+      EXPECT_EQ(outcome.channel, ShareChannel::Clipboard);
+      EXPECT_EQ(outcome.message, kCopiedMessage);
+      EXPECT_EQ(Args(c.used), c.args);
+      EXPECT_EQ(Input(c.used), kText);
+    } else {
+      EXPECT_EQ(outcome.channel, ShareChannel::None);
+      EXPECT_EQ(outcome.message, "this session has no clipboard tool (wl-copy, xclip or xsel) and no e-mail helper (xdg-email)");
+    }
     for (const std::string& tool : c.tools) {
-      if (tool != c.used) {
+      if (!c.used || tool != c.used) {
         EXPECT_FALSE(Ran(tool)) << tool;
       }
       fs::remove(dir / (tool + ".args"));
@@ -212,32 +214,6 @@ TEST_F(ShareSheetTest, AHelperThatNeverEndsFailsAfterTheTimeoutAndIsStopped) {
     if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_TRUE(gone);
-}
-
-TEST_F(ShareSheetTest, ASessionWithoutHelpersFailsSayingWhy) {
-  struct Case {
-    const char* what;
-    const char* wayland;
-    const char* display;
-    std::vector<std::string> tools;
-  } cases[] = {
-      {"display, no tools", nullptr, ":0", {}},
-      {"Wayland, X11 tools but no X11", "wayland-0", nullptr, {"xclip", "xsel"}},
-      {"no display at all", nullptr, nullptr, {"wl-copy", "xclip", "xsel", "xdg-email"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    fs::remove_all(dir / "bin");
-    fs::create_directories(dir / "bin");
-    for (const std::string& tool : c.tools) Helper(tool);
-    ScopedEnv wayland("WAYLAND_DISPLAY", c.wayland), display("DISPLAY", c.display);
-    ShareSheet sheet;
-    const ShareOutcome outcome = ShareAndWait(sheet, "Quorbel", kText);
-    EXPECT_FALSE(outcome.shared);
-    EXPECT_EQ(outcome.channel, ShareChannel::None);
-    EXPECT_EQ(outcome.message, "this session has no clipboard tool (wl-copy, xclip or xsel) and no e-mail helper (xdg-email)");
-    for (const std::string& tool : c.tools) EXPECT_FALSE(Ran(tool)) << tool;
-  }
 }
 
 TEST_F(ShareSheetTest, TextsThatCannotBeSharedAreRefusedWithoutStartingAnything) {
