@@ -22,6 +22,7 @@ namespace {
 constexpr const char* kMenuShare = "235 60";
 constexpr const char* kMenuRate = "135 60";
 constexpr const char* kShareNow = "240 300";
+constexpr const char* kShareClose = "408 548";
 constexpr const char* kRateShare = "240 288";
 constexpr const char* kCopyClose = "418 578";
 
@@ -157,6 +158,24 @@ TEST_F(ShareScenarioTest, TheRatingDialogSharesTheGamesAddress) {
   EXPECT_EQ(clipped.rfind("http://127.0.0.1:", 0), 0u) << clipped;
   EXPECT_NE(clipped.find("/game.html"), std::string::npos) << clipped;
   EXPECT_EQ(clipped.find('\n'), std::string::npos) << "the address alone";
+}
+
+// The rating dialog is offered from the third start a second after the menu is prepared, but only over
+// the bare menu: with the share dialog open by then it is not, and that start does not offer it again.
+TEST_F(ShareScenarioTest, TheRatingDialogIsNotOfferedOverAnotherDialog) {
+  const std::string rate = "MainGame/Canvas/RateBox/Title";
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(Start("4 quit\n").exitCode, 0);
+  const auto third = Start(std::string("TIME tap ") + kMenuShare + "\n6 dump covered\n6.1 tap " + kShareClose +
+                           "\n7 dump menu\n7 quit\n");
+  ASSERT_EQ(third.exitCode, 0) << third.output;
+  ASSERT_TRUE(third.Dump("covered") && third.Dump("menu")) << third.output;
+  EXPECT_TRUE(Shown(*third.Dump("covered"), kShareTitle));
+  EXPECT_FALSE(Shown(*third.Dump("covered"), rate)) << "not over the share dialog";
+  EXPECT_FALSE(Shown(*third.Dump("menu"), kShareTitle));
+  EXPECT_FALSE(Shown(*third.Dump("menu"), rate)) << "nor later in this start";
+  const auto fourth = Start("6 dump offered\n6 quit\n");
+  ASSERT_TRUE(fourth.Dump("offered")) << fourth.output;
+  EXPECT_TRUE(Shown(*fourth.Dump("offered"), rate)) << "the next start offers it over the bare menu";
 }
 
 }  // namespace
