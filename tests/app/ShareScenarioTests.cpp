@@ -165,7 +165,7 @@ TEST_F(ShareScenarioTest, TheRatingDialogSharesTheGamesAddress) {
 TEST_F(ShareScenarioTest, TheRatingDialogIsNotOfferedOverAnotherDialog) {
   const std::string rate = "MainGame/Canvas/RateBox/Title";
   for (int i = 0; i < 2; ++i) ASSERT_EQ(Start("4 quit\n").exitCode, 0);
-  const auto third = Start(std::string("TIME tap ") + kMenuShare + "\n6 dump covered\n6.1 tap " + kShareClose +
+  const auto third = Start(std::string("3.9 tap ") + kMenuShare + "\n6 dump covered\n6.1 tap " + kShareClose +
                            "\n7 dump menu\n7 quit\n");
   ASSERT_EQ(third.exitCode, 0) << third.output;
   ASSERT_TRUE(third.Dump("covered") && third.Dump("menu")) << third.output;
