@@ -541,7 +541,8 @@ TEST_P(DesktopScreenshot, TheShareDialogAndThePostToCopyByHand) {
   EXPECT_GT(CountIn(dialog, panel, dark), panel.Area() / 3) << "its dark panel";
   EXPECT_GT(CountIn(dialog, title, IsWhite), 200) << "the title";
   EXPECT_GT(CountIn(dialog, note, IsWhite), 600) << "the note";
-  EXPECT_GT(CountIn(dialog, note, IsGreen), 60) << "the character's name in green";
+  const auto nameGreen = [](const std::array<unsigned char, 3>& p) { return p[1] > 90 && p[0] < 70 && p[2] < 70; };
+  EXPECT_GT(CountIn(dialog, note, nameGreen), 60) << "the character's name in green";
   EXPECT_GT(CountIn(dialog, button, blue), button.Area() / 3) << "the button";
   EXPECT_GT(CountIn(dialog, button, IsWhite), 200) << "with its label";
 
@@ -550,7 +551,8 @@ TEST_P(DesktopScreenshot, TheShareDialogAndThePostToCopyByHand) {
   EXPECT_GT(CountIn(byHand, heading, IsWhite), 200) << "the title over the sheet";
   EXPECT_GT(CountIn(byHand, sheet, paper), sheet.Area() / 2) << "the light sheet";
   EXPECT_GT(CountIn(byHand, inside, IsInk), 800) << "with the post written on it";
-  EXPECT_LT(CountIn(byHand, Box(0, -250, 320, 56), IsWhite), 50) << "and no notice that it was copied";
+  const Box notice(0, -250, 320, 56);  // over the play button's yellow, where the notice would be dark
+  EXPECT_LT(CountIn(byHand, notice, dark), notice.Area() / 10) << "and no notice that it was copied";
   EXPECT_GT(byHand.Differences(dialog, box.x0, box.y0, box.x1, box.y1), box.Area() / 4) << "the share dialog gave way to it";
 }
 
