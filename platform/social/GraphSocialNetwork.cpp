@@ -53,7 +53,7 @@ int QueryNumber(const std::string& path, const std::string& key, int fallback) {
 std::string BoundaryFor(std::string_view bytes, const GraphForm& form) {
   std::mt19937 random(static_cast<std::uint32_t>(bytes.size() * 2654435761u));
   for (;;) {
-    std::string boundary = "plovantix-";
+    std::string boundary = "form-boundary-";
     for (int i = 0; i < 24; ++i) boundary.push_back("0123456789abcdefghijklmnopqrstuvwxyz"[random() % 36]);
     bool clash = bytes.find(boundary) != std::string_view::npos;
     for (const auto& [name, value] : form.fields) clash = clash || value.find(boundary) != std::string::npos;
