@@ -67,7 +67,7 @@ class AllLanguages {
       menuInvite, menuButtonInvite, menuNoteInvite, menuFindOpponents, menuRate, menuButtonRate, menuNoteRate,
       menuNoteHoverboard, menuNoteKeys, menuPleaseWait, menuClickView, menuNoVideo, menuSetting, menuLanguage, menuBGMusic,
       menuActionSound, menuLevelEffect, menuSkyEffect, menuSensitivity, menuSpeedJump, menuCompititor,
-      menuCurvedWorld, menuPrivacyPolicy, menuQuitGame, menuInforDetail, menuInforStart, menuInforEnd,
+      menuCurvedWorld, menuAllowLocation, menuPrivacyPolicy, menuQuitGame, menuInforDetail, menuInforStart, menuInforEnd,
       menuMessageInvite, menuTitleInvite;
   // In-run texts.
   static inline TextList playBonus, playRoad, playWinTop, playLoseTop, playWinDown, playLoseDown, playYouWin,
@@ -91,6 +91,9 @@ class AllLanguages {
   static inline TextList adSponsored, adRewardIn, adRewardEarned, adCloseIn;
   // What came of a share through the device's share sheet.
   static inline TextList shareCopied, shareDraftOpened, shareCopyByHand;
+  // Room list and room dialogs.
+  static inline TextList roomTitle, roomNamePlay, roomNameRoom, roomCreate, roomJoinRandom, roomNameExists,
+      roomNoRoomFound, roomRaceStarted, roomKicked, roomCompetitor, roomKick, roomStart;
   // Reminder notification.
   static inline TextList notifiTitle, notifiContent;
 };
