@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include "app/DevicePoll.h"
 #include "app/GameScenes.h"
 #include "app/SocialPoller.h"
 #include "core/GameIdentity.h"
@@ -61,6 +62,10 @@ GameSession::~GameSession() {
 
 bool GameSession::QuitRequested() const { return device && device->QuitRequested(); }
 
+void GameSession::WaitForShareHelpers() {
+  if (device) device->Shares().WaitForHelpers();
+}
+
 bool GameSession::Start(const Options& options, std::string* error) {
   std::string message;
   const std::string profile =
@@ -91,6 +96,8 @@ bool GameSession::Start(const Options& options, std::string* error) {
   StartSocial(options);
 
   engine = std::make_unique<platform::engine::Engine>();
+  devicePoll = std::make_unique<DevicePoll>(*device);
+  engine->AddSystem(devicePoll.get());
   engine->GetRandom().Seed(options.seed);
   if (socialPoller) engine->AddSystem(socialPoller.get());
   engine->GetInput().SetScreenSize(options.screenWidth, options.screenHeight);
@@ -166,9 +173,12 @@ void GameSession::StartAds() {
 void GameSession::StartSocial(const Options& options) {
   if (!options.social || serviceAddress.empty()) return;
   const std::string graph = serviceAddress + (serviceAddress.back() == '/' ? "" : "/") + "social/";
-  auto share = [device = device.get()](const std::string& subject, const std::string& text) {
-    const bool shared = device->ShareText(subject, text);
-    return platform::social::ShareResult{shared, shared ? "shared" : "the share sheet could not be opened"};
+  // A share is told once the share sheet's helper has ended, frames later.
+  auto share = [device = device.get()](const std::string& subject, const std::string& text,
+                                        platform::social::GraphSocialNetwork::ShareDone done) {
+    device->ShareText(subject, text, [done = std::move(done)](const platform::device::ShareOutcome& outcome) {
+      if (done) done({outcome.shared, outcome.message});
+    });
   };
   social = std::make_unique<platform::social::GraphSocialNetwork>(graph, device->UniqueIdentifier(), std::move(share));
   socialPoller = std::make_unique<SocialPoller>(*social);

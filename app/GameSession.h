@@ -39,6 +39,7 @@ class GraphSocialNetwork;
 namespace app {
 
 class SocialPoller;
+class DevicePoll;
 
 class GameSession {
  public:
@@ -54,6 +55,9 @@ class GameSession {
   platform::store::SettingsStore& Store() { return *store; }
   bool QuitRequested() const;  // the game asked to end (its quit button)
   const std::string& ServiceAddress() const { return serviceAddress; }  // "" when no service is set up
+  // Waits until the share sheet's helpers have ended or run out of time, so that a run faster than
+  // real time sees their outcomes in the next frame (the headless runner, screenshots).
+  void WaitForShareHelpers();
 
   // The web service's base address: --service, else the store's "ServiceUrl" setting, else the
   // embedded service (plovantix-services next to the game or in the build tree, its data in the
@@ -88,6 +92,7 @@ class GameSession {
   std::string roomsEndpoint;
   std::unique_ptr<platform::device::FixedLocationService> location;  // outlives the device that points to it
   std::unique_ptr<platform::device::LinuxDevice> device;
+  std::unique_ptr<DevicePoll> devicePoll;  // the device's outcomes into the engine's frames
   std::unique_ptr<platform::device::FixedClock> clock;
   std::unique_ptr<platform::notify::DesktopNotifier> notifier;
   std::unique_ptr<platform::notify::Reminders> reminders;

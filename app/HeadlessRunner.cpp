@@ -88,6 +88,7 @@ int HeadlessRunner::Run() {
     // Replies arrive in the frame after their request, as fast as the frames run: a slow service
     // holds a frame up for a moment at most, and a silent one is left to its own timeouts.
     platform::net::HttpClient::FinishAll(kNetworkWaitMs);
+    session.WaitForShareHelpers();  // a share sheet's helper likewise, up to its own timeout
     engine->Frame(kFrameSeconds);
     // No renderer here: render targets that are read back show the test card of this frame.
     platform::render::TestCard::RenderTargets(*engine, static_cast<std::uint32_t>(frame));

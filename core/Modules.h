@@ -86,7 +86,8 @@ class Modules : public platform::engine::Behaviour<Modules> {
   static void HeadStart();
   static void RewardKeysSkis();
   static void ClickShareFB();          // shares the best score; the share reward follows whatever the outcome
-  static void SetSocialNetwork(platform::social::SocialNetwork* network);  // nullptr: a build without one
+  // nullptr: a build without one, whose share goes through the device's share sheet.
+  static void SetSocialNetwork(platform::social::SocialNetwork* network);
   static void RewardShareFB();
   static bool CheckReceivedFB();
 

@@ -8,8 +8,10 @@
 #include "meta/ADSController.h"
 #include "meta/AllLanguages.h"
 #include "meta/LanguageText.h"
+#include "meta/ShareAndRate.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
+#include "platform/device/ShareOutcome.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/particles/ParticleSystem.h"
@@ -289,13 +291,21 @@ platform::social::SocialNetwork* socialNetwork = nullptr;
 void Modules::SetSocialNetwork(platform::social::SocialNetwork* network) { socialNetwork = network; }
 
 void Modules::ClickShareFB() {
-  static platform::social::NoSocialNetwork none;
-  platform::social::SocialNetwork& network = socialNetwork ? *socialNetwork : none;
   const auto text = [](const meta::AllLanguages::TextList& list) { return meta::AllLanguages::Pick(list, indexLanguage); };
+  const std::string link = linkChange + linkStoreGame;
   const std::string description = text(meta::AllLanguages::menuInforDetail) + ". " + text(meta::AllLanguages::menuInforStart) + " " +
                                   std::to_string(std::lround(totalScore)) + " " + text(meta::AllLanguages::menuInforEnd);
-  network.ShareLink(linkChange + linkStoreGame, "Wendrifax", description, linkIconGame,
-                    [](const platform::social::ShareResult&) { RewardShareFB(); });
+  // The post as the player would copy it by hand when nothing took it.
+  const std::string post = description + "\n" + link;
+  if (socialNetwork) {
+    socialNetwork->ShareLink(link, "Wendrifax", description, linkIconGame, [post](const platform::social::ShareResult& result) {
+      RewardShareFB();
+      meta::ShareAndRate::ShowOutcome(result.shared, result.message, post);
+    });
+    return;
+  }
+  // Without a social network the post goes out through the device's share sheet.
+  meta::ShareAndRate::ShareText("Wendrifax", post, [](const platform::device::ShareOutcome&) { RewardShareFB(); });
 }
 
 void Modules::RewardShareFB() {

@@ -89,6 +89,8 @@ class AllLanguages {
   static inline TextList otherNewHighScore, otherTapContinue, otherTapOpen;
   // House ads on the screen.
   static inline TextList adSponsored, adRewardIn, adRewardEarned, adCloseIn;
+  // What came of a share through the device's share sheet.
+  static inline TextList shareCopied, shareDraftOpened, shareCopyByHand;
   // Room list and room dialogs.
   static inline TextList roomTitle, roomNamePlay, roomNameRoom, roomCreate, roomJoinRandom, roomNameExists,
       roomNoRoomFound, roomRaceStarted, roomKicked, roomCompetitor, roomKick, roomStart;

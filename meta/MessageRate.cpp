@@ -17,12 +17,14 @@ void MessageRate::Register(platform::engine::ClassBuilder<MessageRate>& b) {
   b.Ref("textTitle", &MessageRate::textTitle);
   b.Ref("textNote", &MessageRate::textNote);
   b.Ref("textButton", &MessageRate::textButton);
+  b.Ref("textShare", &MessageRate::textShare);
 }
 
 void MessageRate::StartShowMessage() {
   LanguageText::Set(textTitle, AllLanguages::menuRate, true);
   LanguageText::Set(textNote, AllLanguages::menuNoteRate, false);
   LanguageText::Set(textButton, AllLanguages::menuButtonRate, true);
+  LanguageText::Set(textShare, AllLanguages::menuShare, true);
 }
 
 void MessageRate::ButtonRateClick() {

@@ -18,16 +18,19 @@
 #include "meta/CooldownKey.h"
 #include "meta/CooldownSkis.h"
 #include "meta/ItemBonusInformation.h"
+#include "meta/MessageCopyText.h"
 #include "meta/MessageHouseAd.h"
 #include "meta/MessageListLanguage.h"
 #include "meta/MessageRate.h"
 #include "meta/MessageSetting.h"
+#include "meta/MessageShareFB.h"
 #include "meta/MissionsController.h"
 #include "meta/PageOpenMysteryBox.h"
 #include "meta/PageShopItems.h"
 #include "meta/ProductButton.h"
 #include "meta/Recorder.h"
 #include "meta/Reward_Ad.h"
+#include "meta/ShareAndRate.h"
 #include "meta/SkisController.h"
 #include "meta/UpgradesController.h"
 #include "platform/engine/Behaviour.h"
@@ -38,6 +41,9 @@ void RegisterMetaClasses() {
   platform::engine::RegisterClass<MessageListLanguage>();
   platform::engine::RegisterClass<MessageSetting>();
   platform::engine::RegisterClass<MessageRate>();
+  platform::engine::RegisterClass<ShareAndRate>();
+  platform::engine::RegisterClass<MessageShareFB>();
+  platform::engine::RegisterClass<MessageCopyText>();
   platform::engine::RegisterClass<ADSController>();
   platform::engine::RegisterClass<MessageHouseAd>();
   platform::engine::RegisterClass<AdFixedReward>();

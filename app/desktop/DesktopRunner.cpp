@@ -156,6 +156,7 @@ bool DesktopRunner::StepGame(long long frame) {
   // A screenshot's frames run faster than real time: as in the headless runner, replies arrive in
   // the frame after their request.
   if (screenshot) platform::net::HttpClient::FinishAll(2000);
+  if (screenshot) session.WaitForShareHelpers();
   session.GetEngine().Frame(frame == 0 || screenshot ? kFrameSeconds : elapsed);
   if (!core::GameStartup::sceneError.empty()) {
     std::fprintf(stderr, "plovantix: %s\n", core::GameStartup::sceneError.c_str());

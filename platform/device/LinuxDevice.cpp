@@ -14,7 +14,6 @@ namespace platform::device {
 namespace {
 constexpr std::size_t kIdentifierLength = 32;
 constexpr std::size_t kMaxUrlLength = 8192;
-constexpr std::size_t kMaxShareLength = 64 * 1024;
 
 bool IsHexIdentifier(const std::string& text) {
   if (text.size() != kIdentifierLength) return false;
@@ -42,11 +41,6 @@ std::string NewIdentifier() {
 
 bool HasPrefixIgnoringCase(const std::string& text, const char* prefix) {
   return strncasecmp(text.c_str(), prefix, std::char_traits<char>::length(prefix)) == 0;
-}
-
-bool EnvironmentSet(const char* name) {
-  const char* value = std::getenv(name);
-  return value && *value;
 }
 }  // namespace
 
@@ -116,26 +110,6 @@ bool LinuxDevice::OpenUrl(const std::string& url) {
     return false;
   }
   return launcher.Launch({browserCommand, url});
-}
-
-std::vector<std::string> LinuxDevice::ClipboardCommand() const {
-  if (clipboardOverride) return *clipboardOverride;
-  if (EnvironmentSet("WAYLAND_DISPLAY") && !FindProgram("wl-copy").empty()) return {"wl-copy"};
-  if (EnvironmentSet("DISPLAY")) {
-    if (!FindProgram("xclip").empty()) return {"xclip", "-selection", "clipboard"};
-    if (!FindProgram("xsel").empty()) return {"xsel", "--clipboard", "--input"};
-  }
-  return {};
-}
-
-bool LinuxDevice::ShareText(const std::string& subject, const std::string& text) {
-  if (text.size() > kMaxShareLength) return false;
-  const std::vector<std::string> command = ClipboardCommand();
-  if (!command.empty() && launcher.Launch(command, &text)) return true;
-  if (!shareOutput) return false;
-  std::fprintf(shareOutput, "Share: %s\n%s\n", subject.c_str(), text.c_str());
-  std::fflush(shareOutput);
-  return true;
 }
 
 }  // namespace platform::device

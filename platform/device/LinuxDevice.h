@@ -5,18 +5,20 @@
 //   the saved profile's check copies).
 // - Language: from LC_ALL / LC_MESSAGES / LANG (see SystemLanguage.h).
 // - Browser: xdg-open with the address as its only argument, through posix_spawn, never a shell.
-// - Share sheet: the text goes to the clipboard through wl-copy (Wayland), xclip or xsel (X11) when one
-//   is installed and a display is set; otherwise it is printed on standard output.
+// - Share sheet: the clipboard through wl-copy (Wayland), xclip or xsel (X11), else an e-mail draft
+//   through xdg-email, whichever the session has (see ShareSheet.h); shared only when the helper exited
+//   with status 0.
 // - Location: off (no location service on the desktop) unless one is given.
 
 #include "platform/device/Device.h"
 #include "platform/device/NoLocationService.h"
 #include "platform/device/ProcessLauncher.h"
+#include "platform/device/ShareSheet.h"
 #include "platform/device/SystemClock.h"
 
-#include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::device {
@@ -30,7 +32,10 @@ class LinuxDevice : public Device {
   LocalDateTime Now() const override { return clock->Now(); }
   LocationService& Location() override { return *location; }
   bool OpenUrl(const std::string& url) override;
-  bool ShareText(const std::string& subject, const std::string& text) override;
+  void ShareText(const std::string& subject, const std::string& text, ShareDone done) override {
+    shareSheet.Share(subject, text, std::move(done));
+  }
+  void Poll() override { shareSheet.Poll(); }
   void Quit() override { quitRequested = true; }
   bool QuitRequested() const override { return quitRequested; }
 
@@ -40,14 +45,11 @@ class LinuxDevice : public Device {
   void SetClock(const Clock* newClock) { clock = newClock ? newClock : &systemClock; }
   void SetLocationService(LocationService* service) { location = service ? service : &noLocation; }
   void SetBrowserCommand(std::string program) { browserCommand = std::move(program); }
-  // The clipboard command line; an empty list prints instead. Not set: found as described above.
-  void SetClipboardCommand(std::vector<std::string> argv) { clipboardOverride = std::move(argv); }
-  void SetShareOutput(std::FILE* out) { shareOutput = out; }
+  ShareSheet& Shares() { return shareSheet; }  // scripted runs wait for the helpers through it
   ProcessLauncher& Launcher() { return launcher; }  // tests wait for the helpers through it
 
  private:
   std::string LoadOrCreateIdentifier();
-  std::vector<std::string> ClipboardCommand() const;
 
   std::string profileDirectory;                               // where "device-id" lives
   std::string identifier;                                     // cached once read or made
@@ -58,9 +60,8 @@ class LinuxDevice : public Device {
   NoLocationService noLocation;                               // the default location service
   LocationService* location = &noLocation;                    // the service in use
   std::string browserCommand = "xdg-open";                    // opens an address
-  std::optional<std::vector<std::string>> clipboardOverride;  // set by tests
-  std::FILE* shareOutput = stdout;                            // where a share is printed
   ProcessLauncher launcher;                                   // helper programs started
+  ShareSheet shareSheet;                                      // shares under way
   bool quitRequested = false;                                 // read by the frame loop
 };
 

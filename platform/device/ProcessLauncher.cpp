@@ -15,35 +15,25 @@
 extern char** environ;
 
 namespace platform::device {
-namespace {
-// Writes to a pipe whose reader may already be gone, without letting SIGPIPE end the game.
-bool WriteWithoutSigpipe(int fd, const std::string& data) {
-  sigset_t pipeOnly, previous;
-  sigemptyset(&pipeOnly);
-  sigaddset(&pipeOnly, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipeOnly, &previous);
-  std::size_t written = 0;
-  while (written < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
-  if (written < data.size()) {  // discard the SIGPIPE this thread may now hold pending
-    const timespec zero{0, 0};
-    while (sigtimedwait(&pipeOnly, nullptr, &zero) > 0) {
-    }
-  }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  return written == data.size();
-}
-}  // namespace
-
 ProcessLauncher::~ProcessLauncher() { Reap(); }
 
-bool ProcessLauncher::Launch(const std::vector<std::string>& argv, const std::string* input) {
+bool ProcessLauncher::Launch(const std::vector<std::string>& argv) {
   Reap();
-  if (argv.empty() || argv[0].empty()) return false;
+  SpawnedProcess child;
+  std::string error;
+  if (!SpawnProcess(argv, false, &child, &error)) {
+    if (!error.empty()) base::LogF(base::LogLevel::Warning, "%s", error.c_str());
+    return false;
+  }
+  children.push_back(child.pid);
+  return true;
+}
+
+bool SpawnProcess(const std::vector<std::string>& argv, bool pipeInput, SpawnedProcess* child, std::string* error) {
+  if (argv.empty() || argv[0].empty()) {
+    if (error) error->clear();
+    return false;
+  }
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -52,9 +42,10 @@ bool ProcessLauncher::Launch(const std::vector<std::string>& argv, const std::st
   int pipeFds[2] = {-1, -1};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (input) {
+  if (pipeInput) {
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
       posix_spawn_file_actions_destroy(&actions);
+      if (error) *error = std::string("could not make a pipe for ") + argv[0] + ": " + std::strerror(errno);
       return false;
     }
     posix_spawn_file_actions_adddup2(&actions, pipeFds[0], STDIN_FILENO);
@@ -64,19 +55,43 @@ bool ProcessLauncher::Launch(const std::vector<std::string>& argv, const std::st
   pid_t pid = 0;
   const int result = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (input) ::close(pipeFds[0]);
+  if (pipeInput) ::close(pipeFds[0]);
   if (result != 0) {
-    if (input) ::close(pipeFds[1]);
-    base::LogF(base::LogLevel::Warning, "could not start %s: %s", argv[0].c_str(), std::strerror(result));
+    if (pipeInput) ::close(pipeFds[1]);
+    if (error) *error = std::string("could not start ") + argv[0] + ": " + std::strerror(result);
     return false;
   }
-  children.push_back(pid);
-  bool ok = true;
-  if (input) {
-    ok = WriteWithoutSigpipe(pipeFds[1], *input);
-    ::close(pipeFds[1]);
+  if (pipeInput) ::fcntl(pipeFds[1], F_SETFL, ::fcntl(pipeFds[1], F_GETFL) | O_NONBLOCK);
+  child->pid = pid;
+  child->inputFd = pipeInput ? pipeFds[1] : -1;
+  return true;
+}
+
+long WriteSomeWithoutSigpipe(int fd, const std::string& data, std::size_t offset) {
+  if (offset >= data.size()) return 0;
+  sigset_t pipeOnly, previous;
+  sigemptyset(&pipeOnly);
+  sigaddset(&pipeOnly, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeOnly, &previous);
+  long result = 0;
+  for (;;) {
+    const ssize_t n = ::write(fd, data.data() + offset, data.size() - offset);
+    if (n >= 0) {
+      result = static_cast<long>(n);
+    } else if (errno == EINTR) {
+      continue;
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      result = 0;
+    } else {
+      result = -1;
+      const timespec zero{0, 0};  // discard the SIGPIPE this thread may now hold pending
+      while (sigtimedwait(&pipeOnly, nullptr, &zero) > 0) {
+      }
+    }
+    break;
   }
-  return ok;
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return result;
 }
 
 void ProcessLauncher::Reap() {

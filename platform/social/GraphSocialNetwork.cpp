@@ -181,8 +181,18 @@ void GraphSocialNetwork::GraphRequest(const std::string& path, HttpMethod method
 
 void GraphSocialNetwork::ShareLink(const std::string& link, const std::string& title, const std::string& description,
                                    const std::string& /*picture*/, std::function<void(const ShareResult&)> done) {
-  ShareResult result = share ? share(title, description + "\n" + link) : ShareResult{false, kNoSocialNetwork};
-  if (done) Later([done = std::move(done), result = std::move(result)] { done(result); });
+  Share(title, description + "\n" + link, std::move(done));
+}
+
+void GraphSocialNetwork::Share(const std::string& subject, const std::string& text, ShareDone done) {
+  if (!share) {
+    if (done) Later([done = std::move(done)] { done({false, kNoSocialNetwork}); });
+    return;
+  }
+  share(subject, text, [this, guard = std::weak_ptr<int>(alive), done = std::move(done)](const ShareResult& result) {
+    if (guard.expired() || !done) return;
+    Later([done, result] { done(result); });
+  });
 }
 
 void GraphSocialNetwork::FeedShare(const std::string& link, const std::string& linkName, const std::string& caption,
@@ -193,8 +203,7 @@ void GraphSocialNetwork::FeedShare(const std::string& link, const std::string& l
     if (!text.empty()) text.push_back('\n');
     text += *part;
   }
-  ShareResult result = share ? share(linkName, text) : ShareResult{false, kNoSocialNetwork};
-  if (done) Later([done = std::move(done), result = std::move(result)] { done(result); });
+  Share(linkName, text, std::move(done));
 }
 
 void GraphSocialNetwork::AppRequest(const AppRequestParams& params, std::function<void(const GraphResult&)> done) {
@@ -295,11 +304,13 @@ void GraphSocialNetwork::FinishInvite(Pending& call, GraphResult result) {
   } else if (!codeText.empty()) {
     text += text.empty() ? codeText : "\n" + codeText;
   }
-  const ShareResult shared = share ? share(call.shareSubject, text) : ShareResult{false, kNoSocialNetwork};
-  (*json)["shared"] = shared.shared;
-  (*json)["share_message"] = shared.message;
-  result.rawResult = json->dump(-1, ' ', false, data::Json::error_handler_t::replace);
-  if (call.done) Later([done = std::move(call.done), result = std::move(result)] { done(result); });
+  Share(call.shareSubject, text,
+        [reply = std::move(*json), result = std::move(result), done = std::move(call.done)](const ShareResult& shared) mutable {
+          reply["shared"] = shared.shared;
+          reply["share_message"] = shared.message;
+          result.rawResult = reply.dump(-1, ' ', false, data::Json::error_handler_t::replace);
+          if (done) done(result);
+        });
 }
 
 GraphResult GraphSocialNetwork::PictureResult(const net::HttpRequest& request, int width, int height) const {

@@ -2,7 +2,8 @@
 // The social network of the game's own web service (its "social/" paths): logs in with the device's
 // identifier, speaks the graph paths over HTTP and hands every answer to the game in Poll. Shares go
 // through the device's share sheet (the function given at construction), since the service has no
-// feed: what the share sheet reports is what the caller is told.
+// feed: what the share sheet reports, whenever it reports it, is what the caller is told in the Poll
+// that follows.
 //
 // Besides the paths of the interface, the service answers "/me/invites" (post: a new invite code),
 // "/me/friends" (post with the form field `code`: redeems a code, both players become friends; get:
@@ -29,8 +30,10 @@ namespace platform::social {
 
 class GraphSocialNetwork : public SocialNetwork {
  public:
-  // The share sheet: hands `text` (titled `subject`) to the user and reports what happened.
-  using ShareFunction = std::function<ShareResult(const std::string& subject, const std::string& text)>;
+  // The share sheet: hands `text` (titled `subject`) to the user and tells `done` what happened, once,
+  // on the game's thread (at once or later).
+  using ShareDone = std::function<void(const ShareResult&)>;
+  using ShareFunction = std::function<void(const std::string& subject, const std::string& text, ShareDone done)>;
 
   static constexpr std::size_t kMaxPictureBytes = 256 * 1024;  // a larger picture reply is refused
   static constexpr int kMaxPictureSide = 1024;                 // as are wider or taller pictures
@@ -87,6 +90,9 @@ class GraphSocialNetwork : public SocialNetwork {
   void Finish(Pending& pending);
   void FinishLogin(Pending& pending);
   void FinishInvite(Pending& pending, GraphResult result);
+  // Shares through the share sheet; `done` runs in the Poll after the sheet has answered, unless this
+  // network is gone by then.
+  void Share(const std::string& subject, const std::string& text, ShareDone done);
   GraphResult PictureResult(const net::HttpRequest& request, int width, int height) const;
   std::vector<std::string> AuthHeaders() const;
   void Later(std::function<void()> call) { answers.push_back(std::move(call)); }
@@ -101,6 +107,7 @@ class GraphSocialNetwork : public SocialNetwork {
   net::HttpClient pictures;          // picture replies, capped at kMaxPictureBytes
   std::vector<Pending> pending;      // requests in flight
   std::deque<std::function<void()>> answers;  // completions waiting for the next Poll
+  std::shared_ptr<int> alive = std::make_shared<int>(0);  // share sheet answers check it before they queue
 };
 
 }  // namespace platform::social

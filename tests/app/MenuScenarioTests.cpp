@@ -35,7 +35,7 @@ constexpr const char* kCompetitorValue = "370 244";
 constexpr const char* kCurvedValue = "370 186";
 constexpr const char* kPrivacyButton = "140 68";
 constexpr const char* kQuitButton = "340 68";
-constexpr const char* kRateRate = "240 330";
+constexpr const char* kRateRate = "240 360";
 constexpr const char* kRateClose = "408 528";
 constexpr int kSliderY = 304;  // the sensitivity track runs from x = 70 to x = 410
 
@@ -102,7 +102,8 @@ TEST_F(MenuScenarioTest, EveryControlOfThisBuildIsLabelledInTheDevicesLanguageAn
     // Pages and dialogs of later parts of the game: their buttons wait, hidden, until they exist.
     EXPECT_EQ(TextOf(d, menu + "Hero"), In(meta::AllLanguages::menuHero, c.language));
     EXPECT_EQ(TextOf(d, menu + "Online"), In(meta::AllLanguages::menuOnline, c.language));
-    for (const char* waiting : {"Share", "Invite", "ShareVideo"}) {
+    EXPECT_EQ(TextOf(d, menu + "Share"), In(meta::AllLanguages::menuShare, c.language));
+    for (const char* waiting : {"Invite", "ShareVideo"}) {
       EXPECT_FALSE(Shown(d, menu + waiting)) << waiting;
     }
     // The results page's button shows only once that page can start, and then with its label.

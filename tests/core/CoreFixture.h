@@ -15,6 +15,8 @@
 
 #include <filesystem>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace core::test {
 
@@ -25,7 +27,16 @@ class TestDevice : public platform::device::Device {
   platform::device::LocalDateTime Now() const override { return now; }
   platform::device::LocationService& Location() override { return location; }
   bool OpenUrl(const std::string&) override { return false; }
-  bool ShareText(const std::string&, const std::string&) override { return false; }
+  // Shares wait here until the test answers them (FinishShare), as a helper program would.
+  void ShareText(const std::string& subject, const std::string& text, platform::device::ShareDone done) override {
+    shares.push_back({subject, text, std::move(done)});
+  }
+  void FinishShare(const platform::device::ShareOutcome& outcome) {
+    ASSERT_FALSE(shares.empty()) << "no share is waiting";
+    auto done = std::move(shares.front().done);
+    shares.erase(shares.begin());
+    if (done) done(outcome);
+  }
   void Quit() override {}
   bool QuitRequested() const override { return false; }
 
@@ -33,6 +44,11 @@ class TestDevice : public platform::device::Device {
   std::string language = "English";
   platform::device::LocalDateTime now{2026, 12, 22, 10, 30, 0, 2};
   platform::device::NoLocationService location;
+  struct Share {
+    std::string subject, text;
+    platform::device::ShareDone done;
+  };
+  std::vector<Share> shares;  // started and not answered yet
 };
 
 class ProfileFixture : public GameFixture {

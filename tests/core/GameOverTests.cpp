@@ -231,9 +231,16 @@ TEST_F(GameOverTest, SharingTheBestScoreGivesTheShareRewardWhateverTheOutcome) {
   EXPECT_TRUE(Modules::CheckReceivedFB());
   EXPECT_EQ(store->GetString("SaveHeroUnlock"), "001;002");
 
-  Modules::SetSocialNetwork(nullptr);  // the build without a social network ends the share at once
+  // The build without a social network hands the post to the device's share sheet; a failed share
+  // still gives the character.
+  Modules::SetSocialNetwork(nullptr);
   Modules::listHeroUnlock = {"001"};
   Modules::ClickShareFB();
+  ASSERT_EQ(device.shares.size(), 1u);
+  EXPECT_EQ(device.shares[0].subject, "Wendrifax");
+  EXPECT_EQ(device.shares[0].text, network.description + "\nhttps://example.invalid/go?to=store");
+  EXPECT_FALSE(Modules::CheckReceivedFB()) << "nothing until the share has ended";
+  device.FinishShare({false, platform::device::ShareChannel::None, "no clipboard"});
   EXPECT_TRUE(Modules::CheckReceivedFB());
   Modules::linkChange = Modules::linkStoreGame = Modules::linkIconGame = "";
 }

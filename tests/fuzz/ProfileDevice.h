@@ -13,7 +13,9 @@ class ProfileDevice : public platform::device::Device {
   platform::device::LocalDateTime Now() const override { return {2026, 12, 22, 10, 30, 0, 2}; }
   platform::device::LocationService& Location() override { return location; }
   bool OpenUrl(const std::string&) override { return false; }
-  bool ShareText(const std::string&, const std::string&) override { return false; }
+  void ShareText(const std::string&, const std::string&, platform::device::ShareDone done) override {
+    if (done) done({false, platform::device::ShareChannel::None, "no share sheet here"});
+  }
   void Quit() override {}
   bool QuitRequested() const override { return false; }
 

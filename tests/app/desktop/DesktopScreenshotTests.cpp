@@ -1,7 +1,8 @@
 // Screenshots of the real executable (--screenshot FILE --frames N), each checked for what it claims to
 // show: the loading bar filling, the menu's play button and its labelled buttons, the settings dialog,
 // the shop's two panels, the characters page with its preview, house ads (a rewarded video, an interstitial),
-// a run with its HUD, the pause dialog and the continuation offer after a crash. Every picture is taken twice: without any display (SDL's
+// a run with its HUD, the pause dialog and the continuation offer after a crash, the share dialog and
+// the post to copy by hand. Every picture is taken twice: without any display (SDL's
 // off-screen driver over EGL) and under an X server the test starts itself (Xvfb). Skipped, with the
 // reason, where neither gives an OpenGL 3.3 context.
 
@@ -161,9 +162,10 @@ class DesktopScreenshot : public ::testing::TestWithParam<Display> {
     if (!std::getenv("KEEP_SHOTS")) std::filesystem::remove_all(folder);
   }
 
-  // Runs the executable with this test's display (none: the option itself picks the off-screen driver).
-  int Game(const std::string& arguments) {
-    std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy ";
+  // Runs the executable with this test's display (none: the option itself picks the off-screen driver)
+  // and `variables` ("NAME=value ...") set.
+  int Game(const std::string& arguments, const std::string& variables = "") {
+    std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " + variables + (variables.empty() ? "" : " ");
     if (GetParam() == Display::Xvfb) env += "DISPLAY=" + xvfb->display + " ";
     // The probe has no --screenshot to choose the driver for it.
     else if (arguments == "--has-desktop") env += "SDL_VIDEODRIVER=offscreen ";
@@ -182,9 +184,10 @@ class DesktopScreenshot : public ::testing::TestWithParam<Display> {
     return text;
   }
 
-  // Frame `frames` of a fresh game, played with `script` (may be empty), with the options `extra`. An
-  // empty picture on failure.
-  Picture Shot(long long frames, const std::string& script = "", const std::string& extra = "") {
+  // Frame `frames` of a fresh game, played with `script` (may be empty), with the options `extra` and
+  // the environment `variables` set. An empty picture on failure.
+  Picture Shot(long long frames, const std::string& script = "", const std::string& extra = "",
+               const std::string& variables = "") {
     const std::string name = "shot" + std::to_string(++shots);
     const std::string png = (folder / (name + ".png")).string(), profile = (folder / (name + "-profile")).string();
     std::string arguments = "--profile " + profile + " --screenshot " + png + " --frames " + std::to_string(frames);
@@ -198,7 +201,7 @@ class DesktopScreenshot : public ::testing::TestWithParam<Display> {
       arguments += " --script " + path;
     }
     Picture picture;
-    if (Game(arguments) != 0) return picture;
+    if (Game(arguments, variables) != 0) return picture;
     int channels = 0;
     unsigned char* data = stbi_load(png.c_str(), &picture.width, &picture.height, &channels, 3);
     if (!data) return {};
@@ -606,6 +609,39 @@ TEST_P(DesktopScreenshot, AnInterstitialCoversTheMenuUntilItsCloseButtonAppears)
   EXPECT_LT(CountIn(shown, close, IsWhite), 50) << "no close button yet";
   EXPECT_GT(CountIn(shown, Box(0, -360, 300, 40), IsWhite), 100) << "the time until it may close";
   EXPECT_GT(CountIn(later, close, IsWhite), 200) << "the close button";
+}
+
+// The menu's share button opens the share dialog while the reward character is not owned: its title,
+// its note (with the character's name in green) and its blue button. The button shares; with no helper
+// program in the session (an empty PATH) the post comes up on a light sheet to be copied by hand.
+TEST_P(DesktopScreenshot, TheShareDialogAndThePostToCopyByHand) {
+  std::filesystem::create_directories(folder / "no-helpers");
+  const std::string noHelpers = "PATH=" + (folder / "no-helpers").string();
+  const Picture menu = Shot(420), dialog = Shot(420, "5 tap 235 60\n"),
+                byHand = Shot(420, "5 tap 235 60\n5.5 tap 240 300\n", "", noHelpers);
+  ASSERT_FALSE(menu.pixels.empty()) << Output();
+  ASSERT_FALSE(dialog.pixels.empty()) << Output();
+  ASSERT_FALSE(byHand.pixels.empty()) << Output();
+  const auto dark = [](const std::array<unsigned char, 3>& p) { return p[0] + p[1] + p[2] < 150; };
+  const auto blue = [](const std::array<unsigned char, 3>& p) { return p[2] > 170 && p[0] < 90 && p[1] > 80 && p[1] < 150; };
+  const Box panel(0, 0, 400, 360), title(0, 120, 300, 60), note(0, 25, 360, 110), button(0, -100, 240, 70);
+  EXPECT_GT(dialog.Differences(menu, panel.x0, panel.y0, panel.x1, panel.y1), panel.Area() / 2) << "it covers the menu";
+  EXPECT_GT(CountIn(dialog, panel, dark), panel.Area() / 3) << "its dark panel";
+  EXPECT_GT(CountIn(dialog, title, IsWhite), 200) << "the title";
+  EXPECT_GT(CountIn(dialog, note, IsWhite), 600) << "the note";
+  const auto nameGreen = [](const std::array<unsigned char, 3>& p) { return p[1] > 90 && p[0] < 70 && p[2] < 70; };
+  EXPECT_GT(CountIn(dialog, note, nameGreen), 60) << "the character's name in green";
+  EXPECT_GT(CountIn(dialog, button, blue), button.Area() / 3) << "the button";
+  EXPECT_GT(CountIn(dialog, button, IsWhite), 200) << "with its label";
+
+  const Box box(0, 0, 420, 420), heading(0, 160, 300, 60), sheet(0, -60, 380, 240), inside(0, -60, 340, 200);
+  const auto paper = [](const std::array<unsigned char, 3>& p) { return p[0] > 225 && p[1] > 225 && p[2] > 215; };
+  EXPECT_GT(CountIn(byHand, heading, IsWhite), 200) << "the title over the sheet";
+  EXPECT_GT(CountIn(byHand, sheet, paper), sheet.Area() / 2) << "the light sheet";
+  EXPECT_GT(CountIn(byHand, inside, IsInk), 800) << "with the post written on it";
+  const Box notice(0, -250, 320, 56);  // over the play button's yellow, where the notice would be dark
+  EXPECT_LT(CountIn(byHand, notice, dark), notice.Area() / 10) << "and no notice that it was copied";
+  EXPECT_GT(byHand.Differences(dialog, box.x0, box.y0, box.x1, box.y1), box.Area() / 4) << "the share dialog gave way to it";
 }
 
 TEST_P(DesktopScreenshot, BadOptionsAndUnwritableFilesFailClearly) {

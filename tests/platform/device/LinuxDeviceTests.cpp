@@ -2,6 +2,7 @@
 #include "platform/device/FixedLocationService.h"
 #include "platform/device/LinuxDevice.h"
 #include "platform/device/LocationService.h"
+#include "tests/platform/device/DeviceTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class LinuxDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "plovantix-device-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    dir = MakeTempFolder("device");
+    ASSERT_FALSE(dir.empty());
   }
   void TearDown() override { fs::remove_all(dir); }
 
@@ -150,30 +143,6 @@ TEST_F(LinuxDeviceTest, BrowserGetsTheAddressAsOneArgumentAndNoShell) {
   EXPECT_FALSE(device.OpenUrl("https://a b"));
   EXPECT_EQ(device.Launcher().Running(), 0u);
   EXPECT_FALSE(fs::exists(out));
-}
-
-TEST_F(LinuxDeviceTest, ShareCopiesToTheClipboardToolOrPrints) {
-  const fs::path recorder = WriteRecorder("clip");
-  const fs::path out = dir / "clip.out";
-  LinuxDevice device(dir.string());
-  const std::string text = "Play Plovantix: https://play.example/store \xE2\x9C\x93 $(id)";
-  device.SetClipboardCommand({recorder.string(), out.string(), "-selection", "clipboard"});
-  ASSERT_TRUE(device.ShareText("Quorbel", text));
-  EXPECT_EQ(device.Launcher().WaitAll(), 0);
-  EXPECT_EQ(ReadFile(out), "-selection\nclipboard\n" + text);
-
-  std::FILE* printed = std::tmpfile();
-  ASSERT_NE(printed, nullptr);
-  device.SetShareOutput(printed);
-  device.SetClipboardCommand({});  // no clipboard tool
-  ASSERT_TRUE(device.ShareText("Quorbel", text));
-  device.SetClipboardCommand({(dir / "missing-tool").string()});  // a tool that cannot start
-  ASSERT_TRUE(device.ShareText("Quorbel", "second"));
-  std::rewind(printed);
-  char buffer[512] = {};
-  const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, printed);
-  std::fclose(printed);
-  EXPECT_EQ(std::string(buffer, n), "Share: Quorbel\n" + text + "\nShare: Quorbel\nsecond\n");
 }
 
 }  // namespace

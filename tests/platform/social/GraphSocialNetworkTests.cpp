@@ -4,6 +4,8 @@
 
 #include "platform/social/GraphSocialNetwork.h"
 
+#include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -48,9 +50,12 @@ class GraphSocialNetworkTest : public ::testing::Test {
 
   std::unique_ptr<GraphSocialNetwork> Network(const std::string& device) {
     return std::make_unique<GraphSocialNetwork>(service->BaseUrl() + "social/", device,
-                                                [this](const std::string& subject, const std::string& text) {
+                                                [this](const std::string& subject, const std::string& text,
+                                                       GraphSocialNetwork::ShareDone done) {
                                                   shares.push_back({subject, text});
-                                                  return ShareResult{shareWorks, shareWorks ? "Copied" : "no clipboard"};
+                                                  const ShareResult result{shareWorks, shareWorks ? "Copied" : "no clipboard"};
+                                                  if (holdShares) held.push_back([done, result] { done(result); });
+                                                  else done(result);
                                                 });
   }
 
@@ -110,6 +115,8 @@ class GraphSocialNetworkTest : public ::testing::Test {
   std::unique_ptr<services::EmbeddedService> service;
   std::vector<Shared> shares;
   bool shareWorks = true;
+  bool holdShares = false;                   // the share sheet answers when the test says (held)
+  std::vector<std::function<void()>> held;
 };
 
 TEST_F(GraphSocialNetworkTest, LoginWithTheDeviceGivesTheSameAccountEachTimeAndTheProfileFollows) {
@@ -255,6 +262,29 @@ TEST_F(GraphSocialNetworkTest, SharesReportWhatTheShareSheetReports) {
   EXPECT_FALSE(feed->shared);
   EXPECT_EQ(feed->message, "no clipboard");
   EXPECT_EQ(shares.back().text, "CAP\nDES\nhttps://game.example/page");
+}
+
+// The share sheet may answer frames later (a helper program still running); the answer reaches the
+// caller in the network's next Poll, and not at all once the network is gone.
+TEST_F(GraphSocialNetworkTest, AShareSheetThatAnswersLaterIsWaitedFor) {
+  holdShares = true;
+  auto network = Network("device-ann");
+  std::optional<ShareResult> link;
+  network->ShareLink("https://game.example/page", "Wendrifax", "I scored 1234 points", "", [&](const ShareResult& r) { link = r; });
+  network->Poll();
+  EXPECT_FALSE(link) << "the share sheet has not answered";
+  ASSERT_EQ(held.size(), 1u);
+  held[0]();
+  EXPECT_FALSE(link) << "answered in Poll";
+  network->Poll();
+  ASSERT_TRUE(link);
+  EXPECT_TRUE(link->shared);
+
+  bool late = false;
+  network->ShareLink("https://game.example/page", "Wendrifax", "again", "", [&](const ShareResult&) { late = true; });
+  network.reset();
+  held.back()();  // nothing is left to tell
+  EXPECT_FALSE(late);
 }
 
 TEST_F(GraphSocialNetworkTest, AServiceThatIsGoneGivesErrorsNotALogin) {
