@@ -87,6 +87,11 @@ std::optional<Script> Script::Parse(const std::string& text, const std::string& 
       if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return c.word == k; })) {
         return fail("unknown key '" + c.word + "'");
       }
+    } else if (verb == "type") {
+      // Text typed into the field being edited, as the keyboard would send it.
+      c.verb = ScriptVerb::Type;
+      c.word = rest;
+      if (c.word.empty()) return fail("type needs the text to type");
     } else if (verb == "call" || verb == "set") {
       c.verb = verb == "call" ? ScriptVerb::Call : ScriptVerb::Set;
       args >> c.word;

@@ -4,6 +4,7 @@
 #include "platform/engine/ClassInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Value.h"
+#include "platform/ui/UISystem.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -72,6 +73,9 @@ bool ScriptPlayer::Execute(const ScriptCommand& c, long long frame) {
     case ScriptVerb::Key:
       QueueAt(frame, K::KeyDown, 0, 0, ScriptKeyCode(c.word));
       QueueAt(frame + 1, K::KeyUp, 0, 0, ScriptKeyCode(c.word));
+      return true;
+    case ScriptVerb::Type:
+      if (auto* ui = engine.FindSystem<platform::ui::UISystem>()) ui->QueueTextInput(c.word);
       return true;
     case ScriptVerb::Call: {
       std::string problem;

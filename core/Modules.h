@@ -87,6 +87,7 @@ class Modules : public platform::engine::Behaviour<Modules> {
   static void RewardKeysSkis();
   static void ClickShareFB();          // shares the best score; the share reward follows whatever the outcome
   static void SetSocialNetwork(platform::social::SocialNetwork* network);  // nullptr: a build without one
+  static platform::social::SocialNetwork& SocialNetworkInUse();  // the one set, or one that answers every request failed
   static void RewardShareFB();
   static bool CheckReceivedFB();
 

@@ -288,9 +288,13 @@ platform::social::SocialNetwork* socialNetwork = nullptr;
 
 void Modules::SetSocialNetwork(platform::social::SocialNetwork* network) { socialNetwork = network; }
 
-void Modules::ClickShareFB() {
+platform::social::SocialNetwork& Modules::SocialNetworkInUse() {
   static platform::social::NoSocialNetwork none;
-  platform::social::SocialNetwork& network = socialNetwork ? *socialNetwork : none;
+  return socialNetwork ? *socialNetwork : none;
+}
+
+void Modules::ClickShareFB() {
+  platform::social::SocialNetwork& network = SocialNetworkInUse();
   const auto text = [](const meta::AllLanguages::TextList& list) { return meta::AllLanguages::Pick(list, indexLanguage); };
   const std::string description = text(meta::AllLanguages::menuInforDetail) + ". " + text(meta::AllLanguages::menuInforStart) + " " +
                                   std::to_string(std::lround(totalScore)) + " " + text(meta::AllLanguages::menuInforEnd);

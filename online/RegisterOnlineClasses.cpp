@@ -1,10 +1,12 @@
 #include "online/RegisterOnlineClasses.h"
 
 #include "online/ColorBGWinLose.h"
+#include "online/FacebookController.h"
 #include "online/GetCountryPlayer.h"
 #include "online/HeroShowcase.h"
 #include "online/LoadListEnemy.h"
 #include "online/MessageFindOpponent.h"
+#include "online/MessageInviteFB.h"
 #include "online/MessageResultOnline.h"
 #include "online/NetworkMagnager.h"
 #include "online/PageAchievement.h"
@@ -28,5 +30,7 @@ void RegisterOnlineClasses() {
   platform::engine::RegisterClass<RunEffectViewEnemy>();
   platform::engine::RegisterClass<ColorBGWinLose>();
   platform::engine::RegisterClass<MessageResultOnline>();
+  platform::engine::RegisterClass<FacebookController>();
+  platform::engine::RegisterClass<MessageInviteFB>();
 }
 }  // namespace online
