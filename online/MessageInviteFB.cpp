@@ -7,7 +7,6 @@
 #include "platform/animation/Animator.h"
 #include "platform/data/Json.h"
 #include "platform/engine/Engine.h"
-#include "platform/device/Device.h"
 #include "platform/engine/Input.h"
 #include "platform/social/SocialNetwork.h"
 #include "platform/ui/InputField.h"
@@ -75,13 +74,6 @@ void MessageInviteFB::ShowCode() {
 
 void MessageInviteFB::ButtonInviteClick() {
   ButtonSound();
-  // The code goes to friends the way the desktop passes text on; the network's answer then names
-  // the friends who have taken it.
-  if (!inviteCode.empty() && core::Modules::device) {
-    core::Modules::device->ShareText(Pick(AllLanguages::menuTitleInvite), Pick(AllLanguages::menuMessageInvite) + " " +
-                                                                              Pick(AllLanguages::menuYourCode) + " " + inviteCode +
-                                                                              " " + core::Modules::linkChange + core::Modules::linkStoreGame);
-  }
   SendInvite(core::Modules::coinMaxInvite >= 1);
   Close();
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The invite dialog of the main menu. It shows the player's invite code; its invite button passes the
-// code on through the device's share sheet and sends the network's app request, whose answer lists
-// the friends who have taken the code since: each new friend pays `coinBonusInvite` coins, up to what
-// is left of the day's allowance `coinMaxInvite` (at 0 the invite still goes out and pays nothing).
+// The invite dialog of the main menu. It shows the player's invite code; its invite button sends the
+// network's app request, which passes a code on (on this desktop through the share sheet) and whose
+// answer lists the friends who have taken the player's codes since: each new friend pays
+// `coinBonusInvite` coins, up to what is left of the day's allowance `coinMaxInvite` (at 0 the invite
+// still goes out and pays nothing).
 // A friend's code typed into the dialog's field and added makes its owner a friend; the dialog says
 // who, or that the code cannot be used.
 
@@ -28,7 +29,7 @@ class MessageInviteFB : public platform::engine::Behaviour<MessageInviteFB> {
   void Update() override;  // the back key closes the dialog
 
   void StartShowMessage();      // the texts in the current language; asks for the player's code
-  void ButtonInviteClick();     // shares the code, sends the invite, closes the dialog
+  void ButtonInviteClick();     // sends the invite, closes the dialog
   void ButtonAddFriendClick();  // redeems the code typed into `inputCode`
   void ButtonCloseClick();
 
