@@ -111,6 +111,7 @@ void FacebookController::Start() {
     if (!live || !*live) return;
     Network().ActivateApp();
     if (Network().IsLoggedIn()) DealWithFBMenus(true);
+    else if (core::Modules::bonusFacebook == "Yes") FBlogin();  // the session of a player who logged in before
   });
 }
 

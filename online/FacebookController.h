@@ -43,7 +43,9 @@ class FacebookController : public platform::engine::Behaviour<FacebookController
   ~FacebookController() override;
 
   void Awake() override;      // registers as `Instance`; the state dump's "facebook" section
-  void Start() override;      // initialises the network (or activates the app when it already is)
+  // Initialises the network (or activates the app when it already is). A player who has logged in
+  // before is logged in again, as a phone keeps its session; the bonus is not paid twice.
+  void Start() override;
   void OnDestroy() override;
   void Update() override;     // the network's answers and the board's pictures
 

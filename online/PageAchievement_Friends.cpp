@@ -32,7 +32,8 @@ void PageAchievement::GetBoardScoreFacebook() {
     if (panelFBLogin) panelFBLogin->SetActive(false);
     if (textNoteBonus) textNoteBonus->GetObject().SetActive(false);
     if (fbName && core::Modules::fbName != "Null") fbName->SetText(core::Modules::fbName);
-    if (fbAvatar && core::Modules::fbMyAvatar) {
+    const bool shown = fbAvatar && fbAvatar->GetSprite() && fbAvatar->GetSprite()->name.rfind("Avatar ", 0) == 0;
+    if (fbAvatar && core::Modules::fbMyAvatar && !shown) {
       // The page shows its own copy, so the row keeps its picture whatever the controller does later.
       fbAvatar->SetSprite(core::AvatarLoader::ShownSprite(std::make_shared<platform::render::Texture2D>(*core::Modules::fbMyAvatar)));
     }

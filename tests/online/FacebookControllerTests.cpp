@@ -114,6 +114,18 @@ TEST_F(FacebookControllerTest, TheFirstLoginPaysTenThousandCoinsOnceAndLoadsTheP
   EXPECT_EQ(Modules::totalCoin, 10040) << "nor does a login after a restart";
 }
 
+TEST_F(FacebookControllerTest, APlayerWhoLoggedInBeforeIsLoggedInAgainAtTheStartWithoutABonus) {
+  for (const bool before : {false, true}) {
+    Modules::bonusFacebook = before ? "Yes" : "No";
+    Modules::totalCoin = 40;
+    network.initialized = network.loggedIn = false;
+    e.CreateObject("Again")->AddComponent<FacebookController>();
+    Tick(0.1f);
+    EXPECT_EQ(network.loggedIn, before) << "logged in before: " << before;
+    EXPECT_EQ(Modules::totalCoin, 40);
+  }
+}
+
 TEST_F(FacebookControllerTest, AFailedLoginPaysNothingAndChangesNothing) {
   network.loginWorks = false;
   Modules::totalCoin = 40;
