@@ -102,7 +102,8 @@ TEST_F(MenuScenarioTest, EveryControlOfThisBuildIsLabelledInTheDevicesLanguageAn
     // Pages and dialogs of later parts of the game: their buttons wait, hidden, until they exist.
     EXPECT_EQ(TextOf(d, menu + "Hero"), In(meta::AllLanguages::menuHero, c.language));
     EXPECT_EQ(TextOf(d, menu + "Online"), In(meta::AllLanguages::menuOnline, c.language));
-    for (const char* waiting : {"Share", "Invite", "ShareVideo"}) {
+    EXPECT_EQ(TextOf(d, menu + "Invite"), In(meta::AllLanguages::menuInvite, c.language));
+    for (const char* waiting : {"Share", "ShareVideo"}) {
       EXPECT_FALSE(Shown(d, menu + waiting)) << waiting;
     }
     // The results page's button shows only once that page can start, and then with its label.
