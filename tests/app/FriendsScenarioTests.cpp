@@ -166,6 +166,7 @@ TEST_F(FriendsScenarioTest, TwoProfilesBecomeFriendsByAnInviteCodeAndSeeEachOthe
   EXPECT_EQ(board[0][0], "1");
   EXPECT_EQ(board[0][2], "700") << "the friend first, best first";
   EXPECT_EQ(board[1][2], "400");
+  for (const auto& row : board) EXPECT_TRUE(row[3].get<bool>()) << "each row shows its player's picture: " << row.dump();
   EXPECT_FALSE((*friends)["achievement"]["loadingFriends"].get<bool>());
 
   // And the first player, started again, finds the second on their own tab.
