@@ -1,5 +1,6 @@
 #include "online/RegisterOnlineClasses.h"
 
+#include "online/ButtonRoom.h"
 #include "online/ColorBGWinLose.h"
 #include "online/FacebookController.h"
 #include "online/GetCountryPlayer.h"
@@ -7,7 +8,9 @@
 #include "online/LoadListEnemy.h"
 #include "online/MessageFindOpponent.h"
 #include "online/MessageInviteFB.h"
+#include "online/MessageNetwork.h"
 #include "online/MessageResultOnline.h"
+#include "online/MessageRoom.h"
 #include "online/NetworkMagnager.h"
 #include "online/PageAchievement.h"
 #include "online/PageConstructHero.h"
@@ -32,5 +35,8 @@ void RegisterOnlineClasses() {
   platform::engine::RegisterClass<MessageResultOnline>();
   platform::engine::RegisterClass<FacebookController>();
   platform::engine::RegisterClass<MessageInviteFB>();
+  platform::engine::RegisterClass<MessageNetwork>();
+  platform::engine::RegisterClass<MessageRoom>();
+  platform::engine::RegisterClass<ButtonRoom>();
 }
 }  // namespace online

@@ -19,7 +19,6 @@ TEST(ScriptTest, ParsesEveryCommandInTimeOrder) {
       "1 swipe left\n"
       "1 doubletap\n"
       "1 key escape\n"
-      "1.5 type k7q2 mx2a\n"
       "3 call PageMainGame.ClickPlayGame true\n"
       "3 set Modules.gameGuide NO\n"
       "3 set Modules.listHeroUnlock [\"001\", \"002\"]\n"
@@ -28,20 +27,29 @@ TEST(ScriptTest, ParsesEveryCommandInTimeOrder) {
       "s.txt", &error);
   ASSERT_TRUE(s) << error;
   const auto& c = s->Commands();
-  ASSERT_EQ(c.size(), 13u);
+  ASSERT_EQ(c.size(), 12u);
   EXPECT_EQ(c[0].verb, ScriptVerb::Press);
   EXPECT_EQ(c[0].line, 3);
   EXPECT_EQ(c[3].verb, ScriptVerb::Swipe);
   EXPECT_EQ(c[3].word, "left");
-  EXPECT_EQ(c[6].verb, ScriptVerb::Type);
-  EXPECT_EQ(c[6].word, "k7q2 mx2a") << "the rest of the line is typed";
-  EXPECT_EQ(c[7].verb, ScriptVerb::Tap) << "sorted by time";
-  EXPECT_FLOAT_EQ(c[7].y, 20);
-  EXPECT_EQ(c[8].word, "PageMainGame.ClickPlayGame");
-  EXPECT_EQ(c[8].argument, "true");
-  EXPECT_EQ(c[10].argument, "[\"001\", \"002\"]") << "the rest of the line is the value";
-  EXPECT_EQ(c[11].word, "after-start");
-  EXPECT_EQ(c[12].verb, ScriptVerb::Quit);
+  EXPECT_EQ(c[6].verb, ScriptVerb::Tap) << "sorted by time";
+  EXPECT_FLOAT_EQ(c[6].y, 20);
+  EXPECT_EQ(c[7].word, "PageMainGame.ClickPlayGame");
+  EXPECT_EQ(c[7].argument, "true");
+  EXPECT_EQ(c[9].argument, "[\"001\", \"002\"]") << "the rest of the line is the value";
+  EXPECT_EQ(c[10].word, "after-start");
+  EXPECT_EQ(c[11].verb, ScriptVerb::Quit);
+}
+
+TEST(ScriptTest, TypingKeepsTheTextAsTypedAndCountsErasures) {
+  std::string error;
+  auto s = Script::Parse("1 type Rumble  Lane 9\n1.5 erase 12\n", "s.txt", &error);
+  ASSERT_TRUE(s) << error;
+  ASSERT_EQ(s->Commands().size(), 2u);
+  EXPECT_EQ(s->Commands()[0].verb, ScriptVerb::Type);
+  EXPECT_EQ(s->Commands()[0].word, "Rumble  Lane 9") << "inner spaces as typed";
+  EXPECT_EQ(s->Commands()[1].verb, ScriptVerb::Erase);
+  EXPECT_EQ(s->Commands()[1].count, 12);
 }
 
 TEST(ScriptTest, BadLinesAreRefusedWithTheirLineNumber) {
@@ -60,7 +68,11 @@ TEST(ScriptTest, BadLinesAreRefusedWithTheirLineNumber) {
       {"1 call NoDot\n", "s:1: call needs Type.Method"},
       {"1 set Modules.x\n", "s:1: set needs a value"},
       {"1 dump\n", "s:1: dump needs one label"},
-      {"1 type   \n", "s:1: type needs the text to type"},
+      {"1 type\n", "s:1: type needs a text"},
+      {"1 erase\n", "s:1: erase needs a count"},
+      {"1 erase 0\n", "s:1: erase needs a count"},
+      {"1 erase 2.5\n", "s:1: erase needs a count"},
+      {"1 erase 1e9\n", "s:1: erase needs a count"},
       {"1 quit now\n", "s:1: quit takes no arguments"},
       {"1 tap 1 2 3\n", "s:1: tap needs two numbers"},
       {"1 tap 240 4e40\n", "s:1: tap needs two numbers"},
