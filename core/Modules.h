@@ -88,6 +88,7 @@ class Modules : public platform::engine::Behaviour<Modules> {
   static void ClickShareFB();          // shares the best score; the share reward follows whatever the outcome
   // nullptr: a build without one, whose share goes through the device's share sheet.
   static void SetSocialNetwork(platform::social::SocialNetwork* network);
+  static platform::social::SocialNetwork& SocialNetworkInUse();  // the one set, or one that answers every request failed
   static void RewardShareFB();
   static bool CheckReceivedFB();
 

@@ -290,6 +290,11 @@ platform::social::SocialNetwork* socialNetwork = nullptr;
 
 void Modules::SetSocialNetwork(platform::social::SocialNetwork* network) { socialNetwork = network; }
 
+platform::social::SocialNetwork& Modules::SocialNetworkInUse() {
+  static platform::social::NoSocialNetwork none;
+  return socialNetwork ? *socialNetwork : none;
+}
+
 void Modules::ClickShareFB() {
   const auto text = [](const meta::AllLanguages::TextList& list) { return meta::AllLanguages::Pick(list, indexLanguage); };
   const std::string link = linkChange + linkStoreGame;

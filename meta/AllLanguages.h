@@ -68,7 +68,8 @@ class AllLanguages {
       menuNoteHoverboard, menuNoteKeys, menuPleaseWait, menuClickView, menuNoVideo, menuSetting, menuLanguage, menuBGMusic,
       menuActionSound, menuLevelEffect, menuSkyEffect, menuSensitivity, menuSpeedJump, menuCompititor,
       menuCurvedWorld, menuAllowLocation, menuPrivacyPolicy, menuQuitGame, menuInforDetail, menuInforStart, menuInforEnd,
-      menuMessageInvite, menuTitleInvite;
+      menuMessageInvite, menuTitleInvite, menuYourCode, menuFriendCode, menuAddFriend, menuFriendAdded, menuCodeRefused,
+      menuLogInFirst;
   // In-run texts.
   static inline TextList playBonus, playRoad, playWinTop, playLoseTop, playWinDown, playLoseDown, playYouWin,
       playYouLose, playCoins, playWinXTimes, playBonusTitle, playBonusButton, playBonusContent, playHighScore,

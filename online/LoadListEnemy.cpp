@@ -2,6 +2,7 @@
 
 #include "core/Modules.h"
 #include "core/SaveLoadData.h"
+#include "online/FacebookController.h"
 #include "online/GetCountryPlayer.h"
 #include "online/ScorePost.h"
 #include "platform/net/HttpRequest.h"
@@ -26,8 +27,8 @@ void LoadListEnemy::CallStart() {
   core::Modules::fbHighScore.clear();
   if (core::Modules::countryEnemy == 1) {
     StartRoutine(LoadCountry());
-  } else if (fbController) {
-    fbController->SendMessage("CallRivalRequest", {}, false);  // the friends' scores, once a network exists
+  } else if (auto* social = fbController ? fbController->GetComponent<FacebookController>() : nullptr) {
+    social->CallRivalRequest();
   }
 }
 

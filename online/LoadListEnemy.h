@@ -4,10 +4,9 @@
 // afresh: in country mode the player's record is uploaded, then the country list is asked for with
 // the player's identifier, so that the service marks the player's own row, which is never a rival
 // (names are not unique; on a private service the player's own row is in the list). The rivals fill
-// the three lists of `Modules` best first, so the nearest rival is last. Friends come from the
-// social-network component, which the game does not have yet: friends mode asks it by message
-// ("CallRivalRequest" on `fbController`) and, until one answers, leaves the lists empty, so the run
-// chases the player's own best.
+// the three lists of `Modules` best first, so the nearest rival is last. In friends mode the
+// social-network component (`fbController`) fills them the same way from the friends' scores once
+// the player is logged in; until then the lists stay empty and the run chases the player's own best.
 
 #include "online/ScoreList.h"
 #include "platform/engine/Behaviour.h"

@@ -5,11 +5,13 @@
 #include "meta/ADSController.h"
 #include "meta/AllLanguages.h"
 #include "meta/LanguageText.h"
+#include "online/FacebookController.h"
 #include "online/HeroShowcase.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/StateReport.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -42,6 +44,10 @@ void PageAchievement::Register(platform::engine::ClassBuilder<PageAchievement>& 
   b.Method("ButtonPlay", &PageAchievement::ButtonPlay);
   b.Method("ButtonHome", &PageAchievement::ButtonHome);
   b.Method("ButtonShop", &PageAchievement::ButtonShop);
+  b.Method("GetBoardScoreFacebook", &PageAchievement::GetBoardScoreFacebook);
+  b.Ref("fbController", &PageAchievement::fbController);
+  b.Ref("fbAvatar", &PageAchievement::fbAvatar);
+  b.Field("pointListFriend", &PageAchievement::pointListFriend);
   for (auto [name, member] : {std::pair{"textKey", &PageAchievement::textKey}, {"textCoin", &PageAchievement::textCoin},
                               {"textHighScore", &PageAchievement::textHighScore},
                               {"textHighCoin", &PageAchievement::textHighCoin}, {"fbName", &PageAchievement::fbName},
@@ -100,7 +106,8 @@ PageAchievement::PageAchievement(const PageAchievement& other)
       listTempMultiplayer(other.listTempMultiplayer), parentListFriend(other.parentListFriend),
       parentListCountry(other.parentListCountry), parentListMultiplayer(other.parentListMultiplayer),
       pointListCountry(other.pointListCountry), pointListMultiplayer(other.pointListMultiplayer),
-      panelFBLogin(other.panelFBLogin), panelLoadingA(other.panelLoadingA), panelLoadingC(other.panelLoadingC),
+      panelFBLogin(other.panelFBLogin), fbController(other.fbController), fbAvatar(other.fbAvatar),
+      pointListFriend(other.pointListFriend), panelLoadingA(other.panelLoadingA), panelLoadingC(other.panelLoadingC),
       panelLoadingD(other.panelLoadingD), buttonShop(other.buttonShop), stageHero(other.stageHero),
       pointShowHero(other.pointShowHero), scaleShowHero(other.scaleShowHero), textPlay(other.textPlay),
       textHome(other.textHome), textShop(other.textShop), textScore(other.textScore), textNoName(other.textNoName),
@@ -120,6 +127,10 @@ void PageAchievement::Awake() {
                           {"country", state(country.state)},
                           {"multiplayer", state(multiplayer.state)},
                           {"loginOffer", panelFBLogin && panelFBLogin->ActiveSelf()},
+                          {"loadingFriends", panelLoadingA && panelLoadingA->ActiveSelf()},
+                          {"friends", FriendsReport()},
+                          {"ownName", text(fbName)},
+                          {"ownAvatar", fbAvatar && fbAvatar->GetSprite() && fbAvatar->GetSprite()->name.rfind("Avatar ", 0) == 0},
                           {"shopButton", buttonShop && buttonShop->ActiveSelf()},
                           {"score", text(textHighScore)},
                           {"coins", text(textHighCoin)},
@@ -217,9 +228,16 @@ void PageAchievement::CallStart() {
   ShowListState(panelLoadingD, multiplayer.state == ListState::Shown ? ListState::Shown : ListState::Loading);
 
   MarkTabs();
-  // No social-network login in this build: the friends tab offers one.
-  SetActive(panelFBLogin, true);
-  SetActive(panelLoadingA, false);
+  // The friends tab: the login offer until a login, then the board once the social component has it.
+  const bool loggedIn = fbController && fbController->IsLoggedIn();
+  SetActive(panelFBLogin, !loggedIn);
+  if (textNoteBonus) textNoteBonus->GetObject().SetActive(!loggedIn);
+  SetActive(panelLoadingA, loggedIn);
+  meta::LanguageText::Set(textLoadingA, meta::AllLanguages::topLoading, true);
+  if (fbController) {
+    fbController->RequestFriendScores();
+    InvokeRepeating(&PageAchievement::GetBoardScoreFacebook, 0, 1);
+  }
 
   if (Showing() && !uploading) StartRoutine(LoadLists());
 }

@@ -5,7 +5,8 @@
 // the leaderboard service sends them, on three tabs (friends, country, online play). The player's
 // record is uploaded first and the lists are asked for once the service has stored it; a list that
 // cannot be had (no service, a failed upload, no list) shows its no-content text instead of loading
-// for ever. The friends tab shows the social-network login offer until a login exists.
+// for ever. The friends tab shows the social-network login offer (and the first login's bonus) until
+// the player logs in, then the friends' board the social component builds, moved into the tab.
 // Play starts the next run, Home (and the back key) goes back to the menu.
 
 #include "core/AvatarLoader.h"
@@ -33,7 +34,13 @@ namespace platform::net {
 class HttpRequest;
 }  // namespace platform::net
 
+namespace platform::ui {
+class Image;
+}  // namespace platform::ui
+
 namespace online {
+class FacebookController;
+
 class PageAchievement : public platform::engine::Behaviour<PageAchievement> {
  public:
   static constexpr const char* kClassName = "PageAchievement";
@@ -57,6 +64,8 @@ class PageAchievement : public platform::engine::Behaviour<PageAchievement> {
   void ButtonPlay();
   void ButtonHome();
   void ButtonShop();
+  void GetBoardScoreFacebook();  // every 1 s: the own row once logged in, the friends' board once built
+  void RefreshCoins();           // the coin total shown again (a login's bonus)
 
   // The state of one list: what the page shows for it and what it was built from.
   enum class ListState { Loading, Shown, NoContent };
@@ -73,6 +82,9 @@ class PageAchievement : public platform::engine::Behaviour<PageAchievement> {
   platform::engine::Vector3 pointListCountry, pointListMultiplayer;
   platform::engine::Object *panelTopCountry = nullptr, *panelTopMultiplayer = nullptr;  // the built lists
   platform::engine::Object* panelFBLogin = nullptr;
+  FacebookController* fbController = nullptr;  // the social-network component
+  platform::ui::Image* fbAvatar = nullptr;      // the own row's picture
+  platform::engine::Vector3 pointListFriend;
   platform::engine::Object *panelLoadingA = nullptr, *panelLoadingC = nullptr, *panelLoadingD = nullptr;  // friends, country, online
   platform::engine::Object* buttonShop = nullptr;  // hidden while the game has no shop page
   // The player's character on the page's stage (a HeroShowcase): stunned after a run, idle otherwise.
@@ -116,6 +128,7 @@ class PageAchievement : public platform::engine::Behaviour<PageAchievement> {
   platform::engine::Routine LoadAvatars();  // the queued pictures, one request at a time
   void ShowAvatar(const AvatarLoad& load, std::shared_ptr<platform::render::Texture2D> picture);
   platform::data::Json ListReport(const List& list) const;
+  platform::data::Json FriendsReport() const;  // the rows of the board in the friends tab, as shown
   static platform::data::Json AvatarReport(const List& list);
 
   platform::net::HttpClient http;

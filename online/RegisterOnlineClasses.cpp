@@ -2,10 +2,12 @@
 
 #include "online/ButtonRoom.h"
 #include "online/ColorBGWinLose.h"
+#include "online/FacebookController.h"
 #include "online/GetCountryPlayer.h"
 #include "online/HeroShowcase.h"
 #include "online/LoadListEnemy.h"
 #include "online/MessageFindOpponent.h"
+#include "online/MessageInviteFB.h"
 #include "online/MessageNetwork.h"
 #include "online/MessageResultOnline.h"
 #include "online/MessageRoom.h"
@@ -31,6 +33,8 @@ void RegisterOnlineClasses() {
   platform::engine::RegisterClass<RunEffectViewEnemy>();
   platform::engine::RegisterClass<ColorBGWinLose>();
   platform::engine::RegisterClass<MessageResultOnline>();
+  platform::engine::RegisterClass<FacebookController>();
+  platform::engine::RegisterClass<MessageInviteFB>();
   platform::engine::RegisterClass<MessageNetwork>();
   platform::engine::RegisterClass<MessageRoom>();
   platform::engine::RegisterClass<ButtonRoom>();

@@ -103,7 +103,8 @@ TEST_F(MenuScenarioTest, EveryControlOfThisBuildIsLabelledInTheDevicesLanguageAn
     EXPECT_EQ(TextOf(d, menu + "Hero"), In(meta::AllLanguages::menuHero, c.language));
     EXPECT_EQ(TextOf(d, menu + "Online"), In(meta::AllLanguages::menuOnline, c.language));
     EXPECT_EQ(TextOf(d, menu + "Share"), In(meta::AllLanguages::menuShare, c.language));
-    for (const char* waiting : {"Invite", "ShareVideo"}) {
+    EXPECT_EQ(TextOf(d, menu + "Invite"), In(meta::AllLanguages::menuInvite, c.language));
+    for (const char* waiting : {"ShareVideo"}) {
       EXPECT_FALSE(Shown(d, menu + waiting)) << waiting;
     }
     // The results page's button shows only once that page can start, and then with its label.

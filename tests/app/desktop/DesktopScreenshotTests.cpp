@@ -644,6 +644,31 @@ TEST_P(DesktopScreenshot, TheShareDialogAndThePostToCopyByHand) {
   EXPECT_GT(byHand.Differences(dialog, box.x0, box.y0, box.x1, box.y1), box.Area() / 4) << "the share dialog gave way to it";
 }
 
+// The menu's invite button opens the invite dialog over the menu: its title and note, the line for the
+// player's invite code, the green invite button, and a friend's code typed into the field beside the
+// blue add button. Logged out here, the code line says how to get one.
+TEST_P(DesktopScreenshot, TheInviteDialogShowsItsCodeLineButtonsAndTheTypedCode) {
+  const Picture menu = Shot(420), invite = Shot(420, "5 tap 330 60\n5.5 tap 170 290\n5.7 type k7q2mx2a\n");
+  ASSERT_FALSE(menu.pixels.empty()) << Output();
+  ASSERT_FALSE(invite.pixels.empty()) << Output();
+  const Box panel(0, 0, 440, 520), title(0, 210, 340, 60), note(0, 125, 390, 100), code(0, 50, 390, 44);
+  const Box button(0, -20, 260, 66), field(-70, -110, 230, 56), add(130, -110, 150, 56);
+  EXPECT_GT(invite.Differences(menu, panel.x0, panel.y0, panel.x1, panel.y1), panel.Area() / 2) << "it covers the menu";
+  const auto dark = [](const std::array<unsigned char, 3>& p) { return p[0] + p[1] + p[2] < 150; };
+  EXPECT_GT(CountIn(invite, panel, dark), panel.Area() / 3) << "its dark panel";
+  EXPECT_GT(CountIn(invite, title, IsWhite), 300) << "the title";
+  EXPECT_GT(CountIn(invite, note, IsWhite), 600) << "the note";
+  const auto gold = [](const std::array<unsigned char, 3>& p) { return p[0] > 200 && p[1] > 160 && p[2] < 120; };
+  EXPECT_GT(CountIn(invite, code, gold), 200) << "the code line";
+  EXPECT_GT(CountIn(invite, button, IsGreen), button.Area() / 2) << "the invite button";
+  EXPECT_GT(CountIn(invite, button, IsWhite), 150) << "its label";
+  const auto pale = [](const std::array<unsigned char, 3>& p) { return p[0] > 220 && p[1] > 220 && p[2] > 220; };
+  EXPECT_GT(CountIn(invite, field, pale), field.Area() / 2) << "the code field";
+  EXPECT_GT(CountIn(invite, field, IsInk), 150) << "with the typed code";
+  const auto blue = [](const std::array<unsigned char, 3>& p) { return p[2] > 170 && p[0] < 90 && p[1] > 80 && p[1] < 190; };
+  EXPECT_GT(CountIn(invite, add, blue), add.Area() / 2) << "the add button";
+}
+
 TEST_P(DesktopScreenshot, BadOptionsAndUnwritableFilesFailClearly) {
   const std::string png = (folder / "never.png").string();
   struct Case {
