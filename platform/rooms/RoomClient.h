@@ -104,6 +104,7 @@ class RoomClient : public RoomService {
   std::map<std::uint32_t, NetworkObjectInfo> remoteObjects;  // by view
   RpcRegistry rpcs;
   std::map<std::uint32_t, StreamHandler> streamHandlers;     // by view
+  static constexpr std::size_t kStreamBufferBytes = 64u << 10;  // the stream message buffer's size, at most
   // Kept between polls so that a running stream takes no new memory.
   std::vector<RoomTransport::Event> events;                  // the transport's, handed back at each poll
   std::vector<std::pair<std::uint32_t, std::size_t>> newestStream;  // per view, its newest stream update

@@ -33,6 +33,7 @@ void RoomClient::Handle(std::span<const std::uint8_t> bytes) {
         state = State::Lobby;
         sendInterval = std::chrono::microseconds(1'000'000 / std::clamp<std::uint32_t>(m.sendRateHz, 1, 100));
         maxMessageBytes = m.maxMessageBytes;
+        streamWriter.Reserve(std::min<std::size_t>(maxMessageBytes, kStreamBufferBytes));  // frames then never grow it
         transport->StartHeartbeat(std::chrono::milliseconds(std::max<std::uint32_t>(m.heartbeatMs, 10)),
                                   std::chrono::milliseconds(std::max<std::uint32_t>(m.timeoutMs, 20)));
         bestRegion = endpoint;

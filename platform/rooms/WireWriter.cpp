@@ -20,6 +20,8 @@ void WireWriter::Restart(std::uint8_t type) {
   buffer.push_back(type);
 }
 
+void WireWriter::Reserve(std::size_t bytes) { buffer.reserve(bytes); }
+
 void WireWriter::PatchU8(std::size_t offset, std::uint8_t value) {
   if (offset < buffer.size()) buffer[offset] = value;
 }

@@ -14,6 +14,7 @@ class WireWriter {
  public:
   WireWriter(std::uint8_t type);                 // starts a message: protocol version, then its type
   void Restart(std::uint8_t type);               // starts another message in the same buffer (its memory is kept)
+  void Reserve(std::size_t bytes);               // room for a message of this size without growing
 
   void U8(std::uint8_t value);
   void U16(std::uint16_t value);

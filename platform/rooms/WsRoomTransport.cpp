@@ -25,15 +25,89 @@ namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 using SteadyClock = std::chrono::steady_clock;
+constexpr std::size_t kBufferBytes = 16u << 10;  // a new message buffer's first size: a live-view frame and more
+
+namespace {
+// Memory for the operations of a connection's reads, writes, timer and wake-ups: asio and Beast ask
+// each completion handler where its operation's memory comes from, and these come from a few blocks
+// kept here, so a running connection takes nothing from the heap. Used on the socket thread (and on
+// the thread that destroys the io_context, once the socket thread has ended).
+class HandlerMemory {
+ public:
+  void* Allocate(std::size_t size) {
+    if (size <= kBlockBytes) {
+      for (Block& block : blocks) {
+        if (block.used) continue;
+        block.used = true;
+        return block.bytes;
+      }
+    }
+    return ::operator new(size);
+  }
+  void Deallocate(void* memory) {
+    for (Block& block : blocks) {
+      if (block.bytes != memory) continue;
+      block.used = false;
+      return;
+    }
+    ::operator delete(memory);
+  }
+
+ private:
+  static constexpr std::size_t kBlockBytes = 2048, kBlocks = 12;
+  struct Block {
+    alignas(std::max_align_t) unsigned char bytes[kBlockBytes];
+    bool used = false;
+  };
+  Block blocks[kBlocks];
+};
+
+template <class T>
+struct KeptAllocator {
+  using value_type = T;
+  explicit KeptAllocator(HandlerMemory* memory) : memory(memory) {}
+  template <class U>
+  KeptAllocator(const KeptAllocator<U>& other) : memory(other.memory) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(memory->Allocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t) { memory->Deallocate(p); }
+  template <class U>
+  bool operator==(const KeptAllocator<U>& other) const { return memory == other.memory; }
+  template <class U>
+  bool operator!=(const KeptAllocator<U>& other) const { return memory != other.memory; }
+  HandlerMemory* memory;
+};
+
+// A completion handler whose operations take their memory from `memory` (by its associated
+// allocator, and by the older allocation hooks that some operations still ask).
+template <class Function>
+struct KeptHandler {
+  using allocator_type = KeptAllocator<void>;
+  allocator_type get_allocator() const noexcept { return allocator_type(memory); }
+  template <class... Args>
+  void operator()(Args&&... args) { function(std::forward<Args>(args)...); }
+  friend void* asio_handler_allocate(std::size_t size, KeptHandler* handler) { return handler->memory->Allocate(size); }
+  friend void asio_handler_deallocate(void* pointer, std::size_t, KeptHandler* handler) { handler->memory->Deallocate(pointer); }
+
+  HandlerMemory* memory;
+  Function function;
+};
+}  // namespace
 
 struct WsRoomTransport::Loop {
+  HandlerMemory memory;  // outlives the io_context, whose destruction gives its operations' memory back
   asio::io_context io{1};
   std::thread thread;
 };
 
 struct WsRoomTransport::Impl : std::enable_shared_from_this<Impl> {
-  explicit Impl(asio::io_context& io)
-      : io(io), work(asio::make_work_guard(io)), ws(io), heartbeat(io), resolver(io), wake(io, ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+  Impl(asio::io_context& io, HandlerMemory& memory)
+      : io(io), memory(memory), work(asio::make_work_guard(io)), ws(io), heartbeat(io), resolver(io),
+        wake(io, ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+  template <class Function>
+  KeptHandler<Function> Kept(Function function) {
+    return KeptHandler<Function>{&memory, std::move(function)};
+  }
 
   // Any thread: queues a message for the socket thread, in a spare buffer when there is one, and wakes
   // it unless a wake-up is already on its way.
@@ -45,6 +119,8 @@ struct WsRoomTransport::Impl : std::enable_shared_from_this<Impl> {
       if (!spare.empty()) {
         message = std::move(spare.back());
         spare.pop_back();
+      } else {
+        message.bytes.reserve(std::max(bytes.size(), kBufferBytes));  // later, larger frames fit too
       }
       message.bytes.assign(bytes.begin(), bytes.end());
       message.text = text;
@@ -60,7 +136,7 @@ struct WsRoomTransport::Impl : std::enable_shared_from_this<Impl> {
 
   // Everything below runs on the socket thread.
   void WatchWake() {
-    wake.async_wait(asio::posix::stream_descriptor::wait_read, [self = shared_from_this()](beast::error_code ec) {
+    wake.async_wait(asio::posix::stream_descriptor::wait_read, Kept([self = shared_from_this()](beast::error_code ec) {
       if (ec) return;
       std::uint64_t count = 0;
       (void)!::read(self->wake.native_handle(), &count, sizeof count);
@@ -70,7 +146,7 @@ struct WsRoomTransport::Impl : std::enable_shared_from_this<Impl> {
       }
       self->Write();
       self->WatchWake();
-    });
+    }));
   }
 
   void DoOpen(std::string host, std::uint16_t port, std::string path) {
@@ -109,7 +185,7 @@ struct WsRoomTransport::Impl : std::enable_shared_from_this<Impl> {
   }
 
   void Read() {
-    ws.async_read(buffer, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    ws.async_read(buffer, Kept([self = shared_from_this()](beast::error_code ec, std::size_t) {
       if (ec) {
         return self->Finish(ec == websocket::error::closed ? "closed by the relay" : "connection lost: " + ec.message());
       }
@@ -127,7 +203,7 @@ struct WsRoomTransport::Impl : std::enable_shared_from_this<Impl> {
       }
       self->buffer.consume(self->buffer.size());
       self->Read();
-    });
+    }));
   }
 
   // Takes the next batch of queued messages once the current one is written; false when none waits.
@@ -150,12 +226,12 @@ struct WsRoomTransport::Impl : std::enable_shared_from_this<Impl> {
     writing = true;
     const Outgoing& message = writeBatch[writeNext];
     ws.text(message.text);
-    ws.async_write(asio::buffer(message.bytes), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    ws.async_write(asio::buffer(message.bytes), Kept([self = shared_from_this()](beast::error_code ec, std::size_t) {
       self->writing = false;
       ++self->writeNext;
       if (ec) return self->Finish("send failed: " + ec.message());
       self->Write();
-    });
+    }));
   }
 
   void Beat() {
@@ -170,9 +246,9 @@ struct WsRoomTransport::Impl : std::enable_shared_from_this<Impl> {
     PingMessage{pingToken}.Write(pingWriter);
     Queue(pingWriter.View(), false);
     heartbeat.expires_after(heartbeatInterval);
-    heartbeat.async_wait([self = shared_from_this()](beast::error_code ec) {
+    heartbeat.async_wait(Kept([self = shared_from_this()](beast::error_code ec) {
       if (!ec) self->Beat();
-    });
+    }));
   }
 
   void DoClose() {
@@ -214,7 +290,7 @@ struct WsRoomTransport::Impl : std::enable_shared_from_this<Impl> {
   void Push(Event::Kind kind, std::span<const std::uint8_t> bytes, const std::string& reason) {
     {
       std::lock_guard lock(mutex);
-      if (eventCount == events.size()) events.emplace_back();
+      if (eventCount == events.size()) events.emplace_back().bytes.reserve(std::max(bytes.size(), kBufferBytes));
       Event& event = events[eventCount++];
       event.kind = kind;
       event.bytes.assign(bytes.begin(), bytes.end());
@@ -229,6 +305,7 @@ struct WsRoomTransport::Impl : std::enable_shared_from_this<Impl> {
   };
 
   asio::io_context& io;
+  HandlerMemory& memory;  // the loop's: where the socket operations' memory comes from
   asio::executor_work_guard<asio::io_context::executor_type> work;
   websocket::stream<beast::tcp_stream> ws;
   asio::steady_timer heartbeat;
@@ -253,7 +330,7 @@ struct WsRoomTransport::Impl : std::enable_shared_from_this<Impl> {
   bool wakeSent = false;             // the eventfd was written and not yet read
 };
 
-WsRoomTransport::WsRoomTransport() : loop(std::make_unique<Loop>()), impl(std::make_shared<Impl>(loop->io)) {
+WsRoomTransport::WsRoomTransport() : loop(std::make_unique<Loop>()), impl(std::make_shared<Impl>(loop->io, loop->memory)) {
   loop->thread = std::thread([io = &loop->io] { io->run(); });
 }
 
