@@ -693,7 +693,8 @@ TEST_P(RaceScreenshot, TheLivePanelShowsTheOpponentsPictureDuringARace) {
   EXPECT_LE(number, cards) << "a card the peer sent";
 }
 
-// A crash ends the race: the result scene (in the loser's red) with the result box's green button.
+// A crash ends the race: the result scene (in the loser's red) with the runner on its stage and the
+// result box's green button.
 TEST_P(RaceScreenshot, TheResultSceneFollowsALostRace) {
   std::uint32_t cards = 0;
   const Picture result = RaceShot(60 * 19, "12.5 call HeroController.ColliderWithBarrier 1\n", cards);
@@ -706,6 +707,12 @@ TEST_P(RaceScreenshot, TheResultSceneFollowsALostRace) {
   const auto red = [](const std::array<unsigned char, 3>& p) { return p[0] > p[1] + 40 && p[0] > p[2] + 40; };
   const Box top(0, 300, 480, 120);
   EXPECT_GT(CountIn(result, top, red), top.Area() / 2) << "the loser's background";
+  // The character stands on the scene's stage (its picture in the glow), not hidden behind the interface.
+  const Box stage(0, 60, 300, 300);
+  const auto stageBackground = [](const std::array<unsigned char, 3>& p) { return p[0] < 40 && p[1] < 40 && p[2] < 45; };
+  EXPECT_GT(CountIn(result, stage, stageBackground), stage.Area() / 3) << "the stage's picture";
+  EXPECT_GT(CountIn(result, stage, [](const auto& p) { return p[0] > 150 && p[1] > 60 && p[1] < 140 && p[2] < 60; }), 2000)
+      << "the runner's orange jacket on it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, DesktopScreenshot, ::testing::Values(Display::None, Display::Xvfb),
