@@ -16,10 +16,8 @@
 // alone (`game_thread_allocs_per_frame`); `allocs_per_frame` must be 0.
 // PLOVANTIX_BENCH_SECONDS sets the seconds of real time each benchmark plays (default 40).
 
-#include "app/AutoPlayer.h"
-#include "app/BotControls.h"
-#include "app/ScriptPlayer.h"
 #include "bench/game/BenchGame.h"
+#include "bench/game/BotAtTheControls.h"
 #include "bench/support/AllocationCounter.h"
 #include "core/Modules.h"
 #include "online/NetworkMagnager.h"
@@ -44,7 +42,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
 
 namespace bench::game {
 namespace {
@@ -104,27 +101,12 @@ class RacingGame : public game::BenchGame {
       : BenchGame("bench_game_race", static_cast<int>(kWidth), static_cast<int>(kHeight), 1, rooms), mode(mode) {
     if (!started) return;
     core::Modules::gameGuide = "NO";
-    bot.online = mode != Mode::Solo;
-    pending.reserve(64);
+    controls.bot.online = mode != Mode::Solo;
     ready = true;
   }
 
   void Frame() {
-    const app::AutoPlayer::Action action = bot.Step(*engine, frame);
-    if (!action.call.empty()) app::CallByName(*engine, action.call, action.argument);
-    if (action.gesture != app::BotGesture::None) {
-      app::GestureSteps steps;
-      const int n = app::BotGestureSteps(action.gesture, kWidth, kHeight, steps);
-      for (int i = 0; i < n; ++i) pending.push_back({frame + steps[i].frameOffset, steps[i]});
-    }
-    for (const auto& p : pending) {
-      if (p.frame != frame) continue;
-      platform::engine::InputEvent e;
-      e.kind = p.step.kind;
-      e.position = p.step.position;
-      engine->GetInput().Queue(e);
-    }
-    std::erase_if(pending, [this](const Pending& p) { return p.frame <= frame; });
+    controls.Play(*engine, frame);
     engine->Frame(kFrame);
     platform::render::TestCard::RenderTargets(*engine, static_cast<std::uint32_t>(frame));
     ++frame;
@@ -156,17 +138,12 @@ class RacingGame : public game::BenchGame {
     return manager ? manager->live : online::NetworkMagnager::LiveCounters{};
   }
 
-  struct Pending {
-    long long frame;
-    app::GestureStep step;
-  };
   Mode mode;
   bool ready = false;
   long long frame = 0;
   long long playingSince = -1;
   int races = 0;
-  app::AutoPlayer bot;
-  std::vector<Pending> pending;
+  BotAtTheControls controls{kWidth, kHeight};
 };
 
 void PlaySession(benchmark::State& state, Mode mode) {

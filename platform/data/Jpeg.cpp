@@ -267,8 +267,6 @@ void KeepBlock(void* memory, std::size_t size) {
 }  // namespace
 }  // namespace platform::data
 
-struct backing_store_struct;
-
 extern "C" {
 void* jpeg_get_small(j_common_ptr, std::size_t size) { return platform::data::TakeBlock(size); }
 void jpeg_free_small(j_common_ptr, void* memory, std::size_t size) { platform::data::KeepBlock(memory, size); }
@@ -279,7 +277,7 @@ std::size_t jpeg_mem_available(j_common_ptr info, std::size_t, std::size_t maxNe
   if (limit == 0) return maxNeeded;
   return limit > allocated ? limit - allocated : 0;
 }
-void jpeg_open_backing_store(j_common_ptr info, backing_store_struct*, long) {
+void jpeg_open_backing_store(j_common_ptr info, void* /*backing store*/, long) {
   info->err->msg_code = JERR_NO_BACKING_STORE;  // everything stays in memory, as libjpeg's own layer does
   (*info->err->error_exit)(info);
 }
