@@ -26,6 +26,7 @@ namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 using SteadyClock = std::chrono::steady_clock;
 constexpr std::size_t kBufferBytes = 16u << 10;  // a new message buffer's first size: a live-view frame and more
+constexpr std::size_t kRoomyBuffers = 8;         // buffers made that large; a flood of messages gets exact ones
 
 namespace {
 // Memory for the operations of a connection's reads, writes, timer and wake-ups: asio and Beast ask
@@ -119,7 +120,7 @@ struct WsRoomTransport::Impl : std::enable_shared_from_this<Impl> {
       if (!spare.empty()) {
         message = std::move(spare.back());
         spare.pop_back();
-      } else {
+      } else if (buffersMade++ < kRoomyBuffers) {
         message.bytes.reserve(std::max(bytes.size(), kBufferBytes));  // later, larger frames fit too
       }
       message.bytes.assign(bytes.begin(), bytes.end());
@@ -290,7 +291,10 @@ struct WsRoomTransport::Impl : std::enable_shared_from_this<Impl> {
   void Push(Event::Kind kind, std::span<const std::uint8_t> bytes, const std::string& reason) {
     {
       std::lock_guard lock(mutex);
-      if (eventCount == events.size()) events.emplace_back().bytes.reserve(std::max(bytes.size(), kBufferBytes));
+      if (eventCount == events.size()) {
+        Event& added = events.emplace_back();
+        if (events.size() <= kRoomyBuffers) added.bytes.reserve(std::max(bytes.size(), kBufferBytes));
+      }
       Event& event = events[eventCount++];
       event.kind = kind;
       event.bytes.assign(bytes.begin(), bytes.end());
@@ -327,6 +331,7 @@ struct WsRoomTransport::Impl : std::enable_shared_from_this<Impl> {
   std::size_t eventCount = 0;
   std::vector<Outgoing> queued;      // sent, not yet taken by the socket thread
   std::vector<Outgoing> spare;       // written, their memory kept for later messages
+  std::size_t buffersMade = 0;       // outgoing buffers made so far
   bool wakeSent = false;             // the eventfd was written and not yet read
 };
 
