@@ -5,10 +5,7 @@
 #include "app/GameSession.h"
 #include "platform/rooms/RoomService.h"
 #include "platform/services/LocalRelay.h"
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "tests/platform/testing/LoopbackPort.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +18,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::uint16_t FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
-
 TEST(LocalRelay, TheGameStartsOneWhereNoneAnswersAndItIsGoneAfter) {
-  const std::uint16_t port = FreePort();
+  const std::uint16_t port = platform::test::FreeLoopbackPort();
   const std::string endpoint = "127.0.0.1:" + std::to_string(port);
   ASSERT_FALSE(platform::services::LocalRelay::Answers(port, 100ms));
   {
@@ -64,7 +49,7 @@ TEST(LocalRelay, TheGameStartsOneWhereNoneAnswersAndItIsGoneAfter) {
 }
 
 TEST(LocalRelay, NoneIsStartedForARelayElsewhere) {
-  const std::uint16_t port = FreePort();
+  const std::uint16_t port = platform::test::FreeLoopbackPort();
   for (const std::string& endpoint : {"relay.example.org:" + std::to_string(port), "10.1.2.3:" + std::to_string(port),
                                      std::string("127.0.0.1"), std::string("127.0.0.1:0"), std::string("localhost:x")}) {
     EXPECT_FALSE(GameSession::StartLocalRelay(endpoint, PLOVANTIX_ROOMS_SERVER, "")) << endpoint;

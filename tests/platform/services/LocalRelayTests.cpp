@@ -1,8 +1,7 @@
 #include "platform/services/LocalRelay.h"
+#include "tests/platform/testing/LoopbackPort.h"
 
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,19 +14,6 @@ namespace platform::services::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A loopback port that nothing listens on (the system's pick, let go at once).
-std::uint16_t FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
 
 // Waits until the port stops answering; false when it still answers after `timeout`.
 bool GoesQuiet(std::uint16_t port, std::chrono::milliseconds timeout) {
@@ -43,7 +29,7 @@ class LocalRelayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     options.executable = PLOVANTIX_ROOMS_SERVER;
-    options.port = FreePort();
+    options.port = platform::test::FreeLoopbackPort();
     ASSERT_FALSE(LocalRelay::Answers(options.port, 100ms));
   }
   LocalRelay::Options options;
