@@ -22,9 +22,12 @@
 #include "platform/notify/PendingReminders.h"
 #include "platform/notify/SystemdUserTimers.h"
 #include "platform/services/EmbeddedService.h"
+#include "platform/services/LocalRelay.h"
 #include "platform/social/GraphSocialNetwork.h"
 #include "platform/store/SettingsStore.h"
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -41,6 +44,7 @@ GameSession::~GameSession() {
   engine.reset();  // components may still write to the store while they are torn down
   online::NetworkMagnager::SetRoomService(nullptr);
   rooms.reset();    // after the engine: the match manager stops listening when it goes
+  relay.reset();    // after the client, which closes its connection first
   meta::CallNotifications::SetService(nullptr);
   meta::ADSController::SetService(nullptr);
   core::Modules::SetSocialNetwork(nullptr);
@@ -90,7 +94,7 @@ bool GameSession::Start(const Options& options, std::string* error) {
   SetUpLocation(options);
   core::Modules::SetDevice(device.get());
   StartService(options, profile);
-  StartRooms(options);
+  StartRooms(options, profile);
   StartReminders(options, profile);
   StartAds();
   StartSocial(options);
@@ -131,16 +135,23 @@ void GameSession::SetUpLocation(const Options& options) {
   device->SetLocationService(location.get());
 }
 
-std::string GameSession::FindServiceExecutable() {
+namespace {
+// A server program installed next to the game, or in the build tree's server/<folder>/ beside app/.
+std::string FindServerExecutable(const char* name, const char* folderInBuild) {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return "";
   const std::filesystem::path folder = self.parent_path();
-  for (const auto& candidate : {folder / "plovantix-services", folder / ".." / "server" / "services" / "plovantix-services"}) {
+  for (const auto& candidate : {folder / name, folder / ".." / "server" / folderInBuild / name}) {
     if (std::filesystem::is_regular_file(candidate, ec)) return candidate.lexically_normal().string();
   }
   return "";
 }
+}  // namespace
+
+std::string GameSession::FindServiceExecutable() { return FindServerExecutable("plovantix-services", "services"); }
+
+std::string GameSession::FindRelayExecutable() { return FindServerExecutable("plovantix-rooms", "rooms"); }
 
 void GameSession::StartReminders(const Options& options, const std::string& profile) {
   const bool window = !options.headless && options.screenshot.empty();
@@ -222,14 +233,37 @@ void GameSession::StartService(const Options& options, const std::string& profil
   }
 }
 
-void GameSession::StartRooms(const Options& options) {
+std::unique_ptr<platform::services::LocalRelay> GameSession::StartLocalRelay(const std::string& endpoint,
+                                                                           const std::string& executable,
+                                                                           const std::string& logFile) {
+  const std::size_t colon = endpoint.rfind(':');
+  const std::string host = colon == std::string::npos ? "" : endpoint.substr(0, colon);
+  std::uint16_t port = 0;
+  if ((host != "127.0.0.1" && host != "localhost") || !IsRoomsAddress(endpoint)) return nullptr;  // not this machine's
+  std::from_chars(endpoint.data() + colon + 1, endpoint.data() + endpoint.size(), port);
+  platform::services::LocalRelay::Options launch;
+  launch.executable = executable;
+  launch.port = port;
+  launch.logFile = logFile;
+  std::string error;
+  auto started = platform::services::LocalRelay::StartUnlessAnswering(launch, error);
+  if (!error.empty()) platform::base::LogF(platform::base::LogLevel::Warning, "no local room relay: %s", error.c_str());
+  return started;
+}
+
+void GameSession::StartRooms(const Options& options, const std::string& profile) {
   roomsEndpoint = options.rooms;
   if (roomsEndpoint.empty()) {
     const std::string setting = store->GetString("RoomsAddress");
     if (IsRoomsAddress(setting)) roomsEndpoint = setting;
     else if (!setting.empty()) platform::base::LogF(platform::base::LogLevel::Warning, "the RoomsAddress setting is not HOST:PORT; left out");
   }
-  if (roomsEndpoint.empty()) roomsEndpoint = platform::rooms::RoomServiceSettings{}.endpoints.front();
+  if (roomsEndpoint.empty()) {
+    roomsEndpoint = platform::rooms::RoomServiceSettings{}.endpoints.front();
+    // Two games on one desktop race out of the box: the first one brings the relay.
+    const bool window = !options.headless && options.screenshot.empty();
+    if (window) relay = StartLocalRelay(roomsEndpoint, FindRelayExecutable(), (std::filesystem::path(profile) / "rooms.log").string());
+  }
   platform::rooms::RoomServiceSettings settings;
   settings.endpoints = {roomsEndpoint};
   rooms = platform::rooms::CreateWebSocketRoomService(std::move(settings));

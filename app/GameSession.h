@@ -13,6 +13,7 @@ class Engine;
 }  // namespace platform::engine
 namespace platform::services {
 class EmbeddedService;
+class LocalRelay;
 }  // namespace platform::services
 namespace platform::rooms {
 class RoomService;
@@ -64,13 +65,20 @@ class GameSession {
   // profile folder, stopped with the game). A service that cannot be started leaves it "".
   static std::string FindServiceExecutable();
   // The room relay of online races: --rooms, else the store's "RoomsAddress" setting, else the local
-  // relay at its default port.
+  // relay at its default port. With neither set, the desktop window starts that relay itself when
+  // nothing answers there (plovantix-rooms next to the game or in the build tree, stopped with the game).
   const std::string& RoomsEndpoint() const { return roomsEndpoint; }
+  static std::string FindRelayExecutable();
+  // The relay `executable` on the port of `endpoint` ("127.0.0.1:PORT" or "localhost:PORT"), unless
+  // one answers there; null (with a warning when it could not start) otherwise.
+  static std::unique_ptr<platform::services::LocalRelay> StartLocalRelay(const std::string& endpoint,
+                                                                       const std::string& executable,
+                                                                       const std::string& logFile);
   platform::rooms::RoomService* Rooms() { return rooms.get(); }
 
  private:
   void StartService(const Options& options, const std::string& profile);
-  void StartRooms(const Options& options);
+  void StartRooms(const Options& options, const std::string& profile);
   // The desktop window schedules systemd user timers where a user manager runs; everything else (the
   // headless runner, screenshots, no manager) keeps the reminder in the profile folder.
   void StartReminders(const Options& options, const std::string& profile);
@@ -88,6 +96,7 @@ class GameSession {
   std::unique_ptr<platform::store::SettingsStore> store;
   std::unique_ptr<platform::services::EmbeddedService> service;  // the embedded service, when the game started one
   std::string serviceAddress;
+  std::unique_ptr<platform::services::LocalRelay> relay;  // the relay the game started, when it did
   std::unique_ptr<platform::rooms::RoomService> rooms;  // the game's room client; outlives the engine's listeners
   std::string roomsEndpoint;
   std::unique_ptr<platform::device::FixedLocationService> location;  // outlives the device that points to it

@@ -3,6 +3,7 @@
 #include "core/Modules.h"
 #include "meta/AllLanguages.h"
 #include "online/ColorBGWinLose.h"
+#include "online/HeroShowcase.h"
 #include "online/MessageResultOnline.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Engine.h"
@@ -65,7 +66,9 @@ void RunEffectViewEnemy::ResetView() {
       avatarEnemy->SetSprite(std::shared_ptr<platform::render::Sprite>(core::Modules::iconAvatarNull, [](platform::render::Sprite*) {}));
     }
   }
-  if (auto* animator = GetComponent<platform::animation::Animator>()) {
+  // An animator not yet awake (the run's page is still hidden as a race starts) enters its default,
+  // live state when it wakes; one that runs is sent back there.
+  if (auto* animator = GetComponent<platform::animation::Animator>(); animator && animator->IsActiveAndEnabled()) {
     animator->ResetTrigger("TriWin");
     animator->ResetTrigger("TriLose");
     animator->SetTrigger("TriClose");
@@ -133,9 +136,19 @@ void RunEffectViewEnemy::HideEffect() {
   if (mesWin && hero) hero->SetStopGame();
   core::Modules::ShowMessageWinLose(mesWin ? 0 : 1, mesWin ? stringTitle : "", mesWin ? bonusCoins : 0);
   platform::engine::Engine& e = GetObject().GetEngine();
-  if (modelResultOnline) e.Destroy(modelResultOnline);
-  modelResultOnline = nullptr;
   platform::engine::Object* model = hero ? (mesWin ? hero->modelIdelWin : hero->modelIdelLose) : nullptr;
+  // The interface is drawn over the world, so the result scene shows its model on a stage of its own
+  // (drawn into the scene's picture): the runner's win or lose model, else the character in use,
+  // cheering or standing still.
+  auto* stage = core::Modules::parentResultOnline ? core::Modules::parentResultOnline->GetComponentInChildren<HeroShowcase>(true) : nullptr;
+  if (stage) {
+    const platform::engine::Object* shown = model ? model : HeroShowcase::HeroInUse();
+    const auto* runner = shown ? shown->GetComponent<runner::HeroController>() : nullptr;
+    stage->Show(modelResultOnline, shown, {0, 0, 0}, {0, 180, 0}, 1, runner ? (mesWin ? runner->aniActionMenu : runner->aniIdleMenu) : "");
+    model = nullptr;
+  }
+  if (!stage && modelResultOnline) e.Destroy(modelResultOnline);
+  if (!stage) modelResultOnline = nullptr;
   if (model && core::Modules::parentResultOnline) {
     modelResultOnline = e.Instantiate(*model, core::Modules::parentResultOnline);
     modelResultOnline->SetActive(true);

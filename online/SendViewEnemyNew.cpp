@@ -64,7 +64,7 @@ void SendViewEnemyNew::OnStream(platform::rooms::RoomStream& stream) {
   if (stream.IsWriting()) {
     if (!isWriting || !statusSend) return;
     statusSend = false;
-    stream.SendNext(byteImage);
+    stream.SendNextBytes(byteImage);
     if (counters) ++counters->framesSent;
     return;
   }

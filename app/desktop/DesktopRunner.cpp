@@ -90,11 +90,10 @@ int DesktopRunner::Run() {
       break;
     }
     if (!Draw(frame)) status = 2;
-    // A picture of game time: nobody watches the window, and nothing waits for the wall clock.
-    if (!screenshot) {
-      window->Swap();
-      WaitForNextFrame();
-    }
+    // A picture of game time: nobody watches the window, and nothing waits for the wall clock,
+    // except in a race, which keeps to the clock of the other player.
+    if (!screenshot) window->Swap();
+    if (!screenshot || !options.rooms.empty()) WaitForNextFrame();
     if (session.QuitRequested()) break;  // the game's own quit button: its last frame is still shown
   }
   if (screenshot && status == 0 && framesDrawn < options.frames) {

@@ -8,7 +8,8 @@
 // their times (frame / 60 s, as headless; taps, swipes and double taps are the same timed pointer
 // events); dump is headless-only. With --screenshot FILE.png the game is drawn at exactly 60 frames per
 // second of game time, as fast as the machine allows (on SDL's off-screen driver when there is no
-// display), and frame N of --frames N is written as a PNG picture.
+// display; with --rooms at 60 a second of real time, since a race keeps to the other player's clock),
+// and frame N of --frames N is written as a PNG picture.
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"

@@ -5,10 +5,8 @@
 // the timing. Allocations are counted at the C allocator; after the first 30 s (frame 1800) a frame
 // of play must make none, and what the frames between runs make is reported per minute.
 
-#include "app/AutoPlayer.h"
-#include "app/BotControls.h"
-#include "app/ScriptPlayer.h"
 #include "bench/game/BenchGame.h"
+#include "bench/game/BotAtTheControls.h"
 #include "bench/support/AllocationCounter.h"
 #include "core/Modules.h"
 #include "platform/engine/Engine.h"
@@ -53,28 +51,13 @@ class AutoplayGame : public game::BenchGame {
       core::Modules::ResetMissions();
       core::Modules::ResetChallenge();
     }
-    pending.reserve(64);
     ready = true;
   }
 
   // The bot's turn and one frame, as the headless runner plays it.
   void Frame() {
-    const app::AutoPlayer::Action action = bot.Step(*engine, frame);
-    if (!action.call.empty()) app::CallByName(*engine, action.call, action.argument);
-    if (action.gesture != app::BotGesture::None) {
-      app::GestureSteps steps;
-      const int n = app::BotGestureSteps(action.gesture, kWidth, kHeight, steps);
-      for (int i = 0; i < n; ++i) pending.push_back({frame + steps[i].frameOffset, steps[i]});
-    }
-    for (const auto& p : pending) {
-      if (p.frame == frame) {
-        platform::engine::InputEvent e;
-        e.kind = p.step.kind;
-        e.position = p.step.position;
-        engine->GetInput().Queue(e);
-      }
-    }
-    std::erase_if(pending, [this](const Pending& p) { return p.frame <= frame; });
+    controls.Play(*engine, frame);
+    app::AutoPlayer& bot = controls.bot;
     // A run the bot keeps alive past its time limit is one run that goes on, not a new one each frame.
     if (bot.RunEnded()) {
       if (!bot.StillRunning()) ++runsEnded;
@@ -84,16 +67,11 @@ class AutoplayGame : public game::BenchGame {
     ++frame;
   }
 
-  struct Pending {
-    long long frame;
-    app::GestureStep step;
-  };
   bool ready = false;
   long long frame = 0;
   int runsEnded = 0;
   bool longRun = false;  // the current run has passed the bot's time limit
-  app::AutoPlayer bot;
-  std::vector<Pending> pending;
+  BotAtTheControls controls{kWidth, kHeight};
 };
 
 void BM_AutoplayFrame(benchmark::State& state) {
@@ -147,8 +125,8 @@ void BM_AutoplayFrame(benchmark::State& state) {
   state.counters["other_allocs_per_minute"] = static_cast<double>(otherAllocations) / minutes;
   state.counters["runs_ended"] = static_cast<double>(game.runsEnded);
   state.counters["past_time_limit"] = game.longRun ? 1 : 0;
-  if (!game.bot.Runs().empty()) {
-    const auto& runs = game.bot.Runs();
+  if (!game.controls.bot.Runs().empty()) {
+    const auto& runs = game.controls.bot.Runs();
     std::vector<app::BotRun> distinct(runs.begin(), runs.begin() + std::min<std::size_t>(runs.size(), game.runsEnded + 1));
     std::fprintf(stderr, "%s\n", app::AutoPlayer::Summary(distinct).c_str());
   }

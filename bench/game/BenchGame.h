@@ -20,7 +20,9 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class BenchGame {
  public:
-  BenchGame(const char* name, int width = 480, int height = 800, std::uint64_t seed = 1) : name(name) {
+  // `rooms` is the relay of online races (HOST:PORT; the game's default when empty).
+  BenchGame(const char* name, int width = 480, int height = 800, std::uint64_t seed = 1, const std::string& rooms = {})
+      : name(name) {
     folder = std::filesystem::temp_directory_path() / ("plovantix-" + std::string(name) + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     app::Options options;
@@ -31,6 +33,7 @@ class BenchGame {
     options.todayYear = 2026, options.todayMonth = 12, options.todayDay = 22;
     options.screenWidth = width, options.screenHeight = height;
     options.seed = seed;
+    options.rooms = rooms;
     std::string error;
     if (!session->Start(options, &error)) {
       Fail(error);

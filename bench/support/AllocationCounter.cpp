@@ -64,8 +64,11 @@ bool InDriver(void* caller) {
          std::strstr(name, "libEGL_mesa") || std::strstr(name, "libglapi");
 }
 
+thread_local std::uint64_t threadAllocations = 0;  // static TLS of the executable: no allocation to reach it
+
 inline void Count(void* caller) {
   allocations.fetch_add(1, std::memory_order_relaxed);
+  ++threadAllocations;
   if (support::measuring) {
     if (InDriver(caller)) driverAllocations.fetch_add(1, std::memory_order_relaxed);
     Trace();
@@ -78,6 +81,7 @@ inline void Count(void* caller) {
 namespace bench::support {
 volatile int measuring = 0;
 std::uint64_t AllocationCount() { return allocations.load(std::memory_order_relaxed); }
+std::uint64_t ThreadAllocationCount() { return threadAllocations; }
 std::uint64_t DriverAllocationCount() { return driverAllocations.load(std::memory_order_relaxed); }
 }  // namespace bench::support
 

@@ -29,13 +29,17 @@ void RoomClient::Notify(const std::function<void(RoomServiceListener&)>& call) {
 template <class Message>
 bool RoomClient::SendMessage(const Message& message) {
   if (!transport) return false;
-  std::vector<std::uint8_t> bytes = EncodeRoomMessage(message);
+  return SendBytes(EncodeRoomMessage(message));
+}
+
+bool RoomClient::SendBytes(std::span<const std::uint8_t> bytes) {
+  if (!transport) return false;
   if (bytes.size() > maxMessageBytes) {
     base::LogF(base::LogLevel::Warning, "rooms: not sent: a message of %zu bytes is over the relay's limit of %u", bytes.size(),
          maxMessageBytes);
     return false;
   }
-  transport->Send(std::move(bytes));
+  transport->Send(bytes);
   return true;
 }
 
@@ -90,32 +94,41 @@ void RoomClient::Disconnect() {
 
 void RoomClient::PollAt(Clock::time_point now) {
   if (retired) {
-    for (const RoomTransport::Event& event : retired->TakeEvents())
-      if (event.kind == RoomTransport::Event::Kind::Closed) retired.reset();
+    const std::size_t count = retired->TakeEvents(events);
+    for (std::size_t i = 0; i < count && retired; ++i)
+      if (events[i].kind == RoomTransport::Event::Kind::Closed) retired.reset();
   }
   if (!transport) return;
   RoomTransport* const current = transport.get();
-  std::vector<RoomTransport::Event> events = transport->TakeEvents();
+  const std::size_t count = transport->TakeEvents(events);
 
   // Stream updates are never queued: of several for one view, only the newest is read.
-  std::map<std::uint32_t, std::size_t> newestStream;
   const auto streamView = [](const std::vector<std::uint8_t>& bytes) -> std::optional<std::uint32_t> {
     if (PeekRoomMessageType(bytes) != RoomMessageType::StreamEvent || bytes.size() < 10) return std::nullopt;
     WireReader reader(bytes);
     reader.U32();  // sender
     return reader.U32();
   };
-  for (std::size_t i = 0; i < events.size(); ++i)
-    if (const auto view = streamView(events[i].bytes)) newestStream[*view] = i;
+  newestStream.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto view = streamView(events[i].bytes);
+    if (!view) continue;
+    const auto seen = std::find_if(newestStream.begin(), newestStream.end(), [&](const auto& v) { return v.first == *view; });
+    if (seen != newestStream.end()) seen->second = i;
+    else newestStream.emplace_back(*view, i);
+  }
+  const auto isNewestOfView = [&](std::uint32_t view, std::size_t i) {
+    return std::any_of(newestStream.begin(), newestStream.end(), [&](const auto& v) { return v.first == view && v.second == i; });
+  };
 
-  for (std::size_t i = 0; i < events.size() && transport.get() == current; ++i) {
+  for (std::size_t i = 0; i < count && transport.get() == current; ++i) {
     RoomTransport::Event& event = events[i];
     switch (event.kind) {
       case RoomTransport::Event::Kind::Opened:
         SendMessage(HelloMessage{gameVersion, settings.playerName});
         break;
       case RoomTransport::Event::Kind::Message:
-        if (const auto view = streamView(event.bytes); view && newestStream[*view] != i) break;
+        if (const auto view = streamView(event.bytes); view && !isNewestOfView(*view, i)) break;
         Handle(event.bytes);
         break;
       case RoomTransport::Event::Kind::Closed:
@@ -135,16 +148,24 @@ void RoomClient::WriteStreams(Clock::time_point now) {
   if (now < nextStreamWrite) return;
   nextStreamWrite = (now - nextStreamWrite > sendInterval ? now : nextStreamWrite) + sendInterval;
   // A handler may destroy objects or leave the room, so walk a copy of the views.
-  std::vector<std::uint32_t> views;
-  for (const auto& [view, object] : ownObjects) views.push_back(view);
-  for (const std::uint32_t view : views) {
+  streamViews.clear();
+  for (const auto& [view, object] : ownObjects) streamViews.push_back(view);
+  for (std::size_t i = 0; i < streamViews.size(); ++i) {
+    const std::uint32_t view = streamViews[i];
     const auto handler = streamHandlers.find(view);
     if (!InRoom() || !ownObjects.contains(view) || handler == streamHandlers.end()) continue;
     const StreamHandler write = handler->second;
-    RoomStream stream = RoomStream::ForWriting();
+    // The values go straight into the message (the StreamMessage layout: view, count, values).
+    streamWriter.Restart(static_cast<std::uint8_t>(StreamMessage::kType));
+    streamWriter.U32(view);
+    const std::size_t countAt = streamWriter.Size();
+    streamWriter.U8(0);
+    RoomStream stream = RoomStream::ForWriting(streamWriter);
     write(stream);
     // Nothing travels when the owner wrote nothing.
-    if (InRoom() && stream.Count() > 0) SendMessage(StreamMessage{view, stream.TakeValues()});
+    if (!InRoom() || stream.Count() == 0) continue;
+    streamWriter.PatchU8(countAt, static_cast<std::uint8_t>(stream.Count()));
+    SendBytes(streamWriter.View());
   }
 }
 

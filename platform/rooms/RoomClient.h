@@ -8,6 +8,9 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <span>
+#include <utility>
+#include <vector>
 
 namespace platform::rooms {
 
@@ -71,6 +74,7 @@ class RoomClient : public RoomService {
   void DropStreamHandlersOfObjects();
   template <class Message>
   bool SendMessage(const Message& message);
+  bool SendBytes(std::span<const std::uint8_t> bytes);  // an encoded message, within the relay's limit
   // Every listener, on a copy of the list (a callback may remove itself or another).
   void Notify(const std::function<void(RoomServiceListener&)>& call);
 
@@ -100,6 +104,12 @@ class RoomClient : public RoomService {
   std::map<std::uint32_t, NetworkObjectInfo> remoteObjects;  // by view
   RpcRegistry rpcs;
   std::map<std::uint32_t, StreamHandler> streamHandlers;     // by view
+  static constexpr std::size_t kStreamBufferBytes = 64u << 10;  // the stream message buffer's size, at most
+  // Kept between polls so that a running stream takes no new memory.
+  std::vector<RoomTransport::Event> events;                  // the transport's, handed back at each poll
+  std::vector<std::pair<std::uint32_t, std::size_t>> newestStream;  // per view, its newest stream update
+  std::vector<std::uint32_t> streamViews;                    // the own views being written
+  WireWriter streamWriter{static_cast<std::uint8_t>(RoomMessageType::Stream)};  // the stream message being built
 };
 
 }  // namespace platform::rooms

@@ -33,6 +33,7 @@ void RoomClient::Handle(std::span<const std::uint8_t> bytes) {
         state = State::Lobby;
         sendInterval = std::chrono::microseconds(1'000'000 / std::clamp<std::uint32_t>(m.sendRateHz, 1, 100));
         maxMessageBytes = m.maxMessageBytes;
+        streamWriter.Reserve(std::min<std::size_t>(maxMessageBytes, kStreamBufferBytes));  // frames then never grow it
         transport->StartHeartbeat(std::chrono::milliseconds(std::max<std::uint32_t>(m.heartbeatMs, 10)),
                                   std::chrono::milliseconds(std::max<std::uint32_t>(m.timeoutMs, 20)));
         bestRegion = endpoint;
@@ -99,15 +100,28 @@ void RoomClient::Handle(std::span<const std::uint8_t> bytes) {
       return decoded(RpcEventMessage{}, [&](RpcEventMessage& m) {
         if (InRoom()) rpcs.Invoke(RemoteCall{m.sender, m.view, std::move(m.method), std::move(m.args)});
       });
-    case RoomMessageType::StreamEvent:
-      return decoded(StreamEventMessage{}, [&](StreamEventMessage& m) {
-        if (!InRoom() || (OwnerOfView(m.view) != 0 && !remoteObjects.contains(m.view))) return;
-        const auto handler = streamHandlers.find(m.view);
-        if (handler == streamHandlers.end()) return;
-        RoomStream stream = RoomStream::ForReading(std::move(m.values));
-        const StreamHandler call = handler->second;  // the handler may unregister itself
-        call(stream);
-      });
+    case RoomMessageType::StreamEvent: {
+      // Read in place (the StreamEventMessage layout: sender, view, count, values): the handler copies
+      // what it keeps, so a stream of frames costs no memory here.
+      WireReader reader(bytes);
+      reader.U32();  // sender
+      const std::uint32_t view = reader.U32();
+      const std::uint8_t count = reader.U8();
+      const WireReader values = reader;
+      for (std::uint8_t i = 0; i < count && count <= kMaxValuesPerMessage && reader.Ok(); ++i) reader.SkipValue();
+      if (count > kMaxValuesPerMessage || !reader.AtEnd()) {
+        base::LogF(base::LogLevel::Warning, "rooms: dropped a malformed message of type 0x%02x from the relay",
+                   static_cast<unsigned>(*type));
+        return;
+      }
+      if (!InRoom() || (OwnerOfView(view) != 0 && !remoteObjects.contains(view))) return;
+      const auto handler = streamHandlers.find(view);
+      if (handler == streamHandlers.end()) return;
+      RoomStream stream = RoomStream::ForReading(values, count);
+      const StreamHandler call = handler->second;  // the handler may unregister itself
+      call(stream);
+      return;
+    }
     case RoomMessageType::RoomOpenChanged:
       return decoded(RoomOpenChangedMessage{}, [&](const RoomOpenChangedMessage& m) {
         if (InRoom()) room.isOpen = m.open;

@@ -3,7 +3,9 @@
 // and keeps the heartbeat, on a thread of its own. The client takes its events on the game's thread.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,11 +22,14 @@ class RoomTransport {
 
   virtual ~RoomTransport() = default;
   virtual void Open(const std::string& host, std::uint16_t port, const std::string& path) = 0;  // Opened or Closed follows
-  virtual void Send(std::vector<std::uint8_t> bytes) = 0;
+  virtual void Send(std::span<const std::uint8_t> bytes) = 0;  // copied into buffers the transport reuses
   // Pings every `interval` and closes when nothing arrived for `timeout`; pongs are kept for PingMs().
   virtual void StartHeartbeat(std::chrono::milliseconds interval, std::chrono::milliseconds timeout) = 0;
   virtual void Close() = 0;                      // a clean close; Closed follows
-  virtual std::vector<Event> TakeEvents() = 0;   // everything since the last call, in order
+  // Everything since the last call, in order: the first N entries of `events` (N is returned). The
+  // entries handed in are taken back (with any after the first N) and their memory holds later
+  // messages, so a steady stream of messages takes no new memory on either side.
+  virtual std::size_t TakeEvents(std::vector<Event>& events) = 0;
   virtual int PingMs() const = 0;
 };
 

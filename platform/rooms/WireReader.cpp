@@ -98,6 +98,32 @@ RoomValue WireReader::Value() {
   return false;
 }
 
+std::span<const std::uint8_t> WireReader::BytesView() {
+  const std::uint32_t length = U32();
+  if (!Need(length)) return {};
+  const std::span<const std::uint8_t> bytes = data.subspan(position, length);
+  position += length;
+  return bytes;
+}
+
+bool WireReader::SkipValue() {
+  switch (static_cast<RoomValueType>(U8())) {
+    case RoomValueType::Bool:
+      if (U8() > 1) ok = false;
+      break;
+    case RoomValueType::Int: U32(); break;
+    case RoomValueType::Float: F32(); break;
+    case RoomValueType::String: {
+      const std::uint16_t length = U16();
+      if (Need(length)) position += length;
+      break;
+    }
+    case RoomValueType::Bytes: BytesView(); break;
+    default: ok = false;
+  }
+  return ok;
+}
+
 std::vector<RoomValue> WireReader::Values() {
   const std::uint8_t count = U8();
   std::vector<RoomValue> values;

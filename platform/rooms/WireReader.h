@@ -24,6 +24,8 @@ class WireReader {
   RoomVector3 Vector3();
   RoomQuaternion Quaternion();
   RoomValue Value();
+  bool SkipValue();                     // checks one value as Value() reads it, without making it; false when malformed
+  std::span<const std::uint8_t> BytesView();  // a length-prefixed byte array, as a view into the message
   std::vector<RoomValue> Values();
 
   bool Ok() const { return ok; }        // nothing was missing or malformed so far

@@ -14,6 +14,18 @@ WireWriter::WireWriter(std::uint8_t type) {
   buffer.push_back(type);
 }
 
+void WireWriter::Restart(std::uint8_t type) {
+  buffer.clear();
+  buffer.push_back(kRoomProtocolVersion);
+  buffer.push_back(type);
+}
+
+void WireWriter::Reserve(std::size_t bytes) { buffer.reserve(bytes); }
+
+void WireWriter::PatchU8(std::size_t offset, std::uint8_t value) {
+  if (offset < buffer.size()) buffer[offset] = value;
+}
+
 void WireWriter::U8(std::uint8_t value) { buffer.push_back(value); }
 
 void WireWriter::U16(std::uint16_t value) {

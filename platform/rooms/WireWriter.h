@@ -13,6 +13,8 @@ namespace platform::rooms {
 class WireWriter {
  public:
   WireWriter(std::uint8_t type);                 // starts a message: protocol version, then its type
+  void Restart(std::uint8_t type);               // starts another message in the same buffer (its memory is kept)
+  void Reserve(std::size_t bytes);               // room for a message of this size without growing
 
   void U8(std::uint8_t value);
   void U16(std::uint16_t value);
@@ -26,6 +28,10 @@ class WireWriter {
   void Value(const RoomValue& value);            // type tag + the value
   void Values(const std::vector<RoomValue>& values);  // u8 count + values
 
+  void PatchU8(std::size_t offset, std::uint8_t value);  // overwrites a byte written before (a count known at the end)
+
+  std::size_t Size() const { return buffer.size(); }     // bytes written so far, the header included
+  std::span<const std::uint8_t> View() const { return buffer; }  // the message so far; valid until the next write
   std::vector<std::uint8_t> Take();              // the finished message; the writer is empty afterwards
 
  private:

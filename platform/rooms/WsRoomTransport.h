@@ -1,5 +1,7 @@
 #pragma once
 // RoomTransport over a Boost.Beast WebSocket, with its own io_context thread. Beast stays in the .cpp.
+// The game's thread hands messages over through a queue of reused buffers and wakes the socket thread
+// with an eventfd, so sending a frame costs it no memory; received messages land in reused events.
 
 #include "platform/rooms/RoomTransport.h"
 
@@ -15,10 +17,10 @@ class WsRoomTransport : public RoomTransport {
   ~WsRoomTransport() override;  // closes the socket and joins the thread
 
   void Open(const std::string& host, std::uint16_t port, const std::string& path) override;
-  void Send(std::vector<std::uint8_t> bytes) override;
+  void Send(std::span<const std::uint8_t> bytes) override;
   void StartHeartbeat(std::chrono::milliseconds interval, std::chrono::milliseconds timeout) override;
   void Close() override;
-  std::vector<Event> TakeEvents() override;
+  std::size_t TakeEvents(std::vector<Event>& events) override;
   int PingMs() const override;
 
   // For tests that play a broken or hostile client.

@@ -25,12 +25,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
 
-int ExitStatusOf(int status) {
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return -1;
-}
-
 // The port the service wrote once it was listening, or 0 while the file is not there yet.
 int ReadPortFile(const std::string& path) {
   std::ifstream file(path);
@@ -91,46 +85,14 @@ std::unique_ptr<EmbeddedService> EmbeddedService::Start(const Options& options, 
   std::vector<std::string> args = {options.executable, "--listen", "127.0.0.1", "--port", "0",
                                     "--port-file", portFile, "--data-dir", options.dataDir};
   args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-
-  int logFd = -1;
-  if (!options.logFile.empty()) {
-    logFd = open(options.logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (logFd < 0) {
-      error = "cannot open " + options.logFile + ": " + std::strerror(errno);
-      return nullptr;
-    }
-  }
-  const pid_t parent = getpid();
-  const pid_t child = fork();
-  if (child < 0) {
-    error = std::string("cannot start the service: ") + std::strerror(errno);
-    if (logFd >= 0) close(logFd);
-    return nullptr;
-  }
-  if (child == 0) {
-    // Only async-signal-safe calls between fork and exec. The service ends with the game even if
-    // the game dies without running our destructor.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent) _exit(127);
-    if (logFd >= 0) {
-      dup2(logFd, STDOUT_FILENO);
-      dup2(logFd, STDERR_FILENO);
-    }
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  if (logFd >= 0) close(logFd);
-
-  std::unique_ptr<EmbeddedService> service(new EmbeddedService(child, 0, options.stopTimeout));
+  std::unique_ptr<ChildProcess> child = ChildProcess::Spawn(args, options.logFile, error);
+  if (!child) return nullptr;
+  child->SetStopTimeout(options.stopTimeout);
+  std::unique_ptr<EmbeddedService> service(new EmbeddedService(std::move(child), 0, options.stopTimeout));
   const auto deadline = Clock::now() + options.startTimeout;
   while (Clock::now() < deadline) {
-    int status = 0;
-    if (waitpid(child, &status, WNOHANG) == child) {
-      service->pid = -1;
-      const int code = ExitStatusOf(status);
+    if (const std::optional<int> ended = service->child->Ended()) {
+      const int code = *ended;
       error = "the service ended at start-up with status " + std::to_string(code) +
               (code == 127 ? " (cannot run " + options.executable + ")" : "") +
               (options.logFile.empty() ? "" : "; see " + options.logFile);
@@ -148,27 +110,13 @@ std::unique_ptr<EmbeddedService> EmbeddedService::Start(const Options& options, 
   return nullptr;  // the destructor stops the child
 }
 
-EmbeddedService::EmbeddedService(pid_t pid, int port, std::chrono::milliseconds stopTimeout)
-    : pid(pid), port(port), stopTimeout(stopTimeout) {}
+EmbeddedService::EmbeddedService(std::unique_ptr<ChildProcess> child, int port, std::chrono::milliseconds stopTimeout)
+    : child(std::move(child)), port(port), stopTimeout(stopTimeout) {}
 
 EmbeddedService::~EmbeddedService() { Stop(); }
 
-int EmbeddedService::Stop() {
-  if (pid <= 0) return -1;
-  kill(pid, SIGTERM);
-  int status = 0;
-  const auto deadline = Clock::now() + stopTimeout;
-  pid_t reaped = 0;
-  while ((reaped = waitpid(pid, &status, WNOHANG)) == 0 && Clock::now() < deadline) {
-    std::this_thread::sleep_for(kPollInterval);
-  }
-  if (reaped == 0) {
-    base::Log(base::LogLevel::Warning, "the embedded service did not stop after SIGTERM: killing it");
-    kill(pid, SIGKILL);
-    reaped = waitpid(pid, &status, 0);
-  }
-  pid = -1;
-  return reaped > 0 ? ExitStatusOf(status) : -1;
-}
+pid_t EmbeddedService::Pid() const { return child->Pid(); }
+
+int EmbeddedService::Stop() { return child->Stop(stopTimeout, "the embedded service"); }
 
 }  // namespace platform::services

@@ -3,6 +3,8 @@
 // has working leaderboards and missions. Start() returns once the service answers /healthz;
 // the destructor stops it (SIGTERM, then waits; SIGKILL only if it does not end in time).
 
+#include "platform/services/ChildProcess.h"
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -34,15 +36,15 @@ class EmbeddedService {
 
   const std::string& BaseUrl() const { return baseUrl; }  // "http://127.0.0.1:PORT/"
   int Port() const { return port; }
-  pid_t Pid() const { return pid; }
+  pid_t Pid() const;
 
   // Stops the service now; returns its exit status (128 + signal when killed), or -1 if already stopped.
   int Stop();
 
  private:
-  EmbeddedService(pid_t pid, int port, std::chrono::milliseconds stopTimeout);
+  EmbeddedService(std::unique_ptr<ChildProcess> child, int port, std::chrono::milliseconds stopTimeout);
 
-  pid_t pid = -1;                                  // the child, -1 once reaped
+  std::unique_ptr<ChildProcess> child;             // the service's process (its pid is -1 once reaped)
   int port = 0;                                    // where it listens on 127.0.0.1
   std::string baseUrl;                             // built from port
   std::chrono::milliseconds stopTimeout{10000};    // see Options

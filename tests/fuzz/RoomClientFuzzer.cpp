@@ -23,7 +23,7 @@ class ScriptedTransport : public RoomTransport {
     if (slot == &events) slot = nullptr;
   }
   void Open(const std::string&, std::uint16_t, const std::string&) override {}
-  void Send(std::vector<std::uint8_t> bytes) override {
+  void Send(std::span<const std::uint8_t> bytes) override {
     if (bytes.size() < 2 || bytes[0] != kRoomProtocolVersion || bytes[1] >= 0x80) {
       std::fprintf(stderr, "the client sent %zu bytes that are not a client message\n", bytes.size());
       std::abort();
@@ -31,7 +31,11 @@ class ScriptedTransport : public RoomTransport {
   }
   void StartHeartbeat(std::chrono::milliseconds, std::chrono::milliseconds) override {}
   void Close() override { events.push_back({Event::Kind::Closed, {}, "closed"}); }
-  std::vector<Event> TakeEvents() override { return std::exchange(events, {}); }
+  std::size_t TakeEvents(std::vector<Event>& taken) override {
+    std::swap(taken, events);
+    events.clear();
+    return taken.size();
+  }
   int PingMs() const override { return 5; }
 
  private:

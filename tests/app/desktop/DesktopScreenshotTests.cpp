@@ -4,10 +4,15 @@
 // a run with its HUD, the pause dialog and the continuation offer after a crash, the share dialog and
 // the post to copy by hand. Every picture is taken twice: without any display (SDL's
 // off-screen driver over EGL) and under an X server the test starts itself (Xvfb). Skipped, with the
-// reason, where neither gives an OpenGL 3.3 context.
+// reason, where neither gives an OpenGL 3.3 context. Online races are shot against a real relay with the
+// test playing the other phone: the live panel showing the opponent's decoded pictures, and the result.
 
 #include "RoomServerProcess.h"
 #include "RoomTestPlayer.h"
+#include "platform/data/Jpeg.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/TestCard.h"
+#include "platform/render/Texture2D.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -719,7 +724,143 @@ TEST(DesktopScreenshotFallback, ADeadDisplayFallsBackToDrawingOffScreen) {
   EXPECT_EQ(height, 800);
 }
 
+
+// The other phone of a race, played by the test: it joins the room the game opens, answers the
+// handshake as the joiner and streams test cards (60 x 80 JPEG pictures) with rising numbers.
+class CardPeer {
+ public:
+  explicit CardPeer(const std::string& endpoint) : player(endpoint, "Rival") {
+    using platform::rooms::RoomValueType;
+    for (const char* method : {"SendJoinRoom", "SendKickPlayer"}) Register(method, {RoomValueType::String});
+    Register("SendSyncAvatar", {RoomValueType::Bytes});
+    for (const char* method : {"SendNullAvatar", "SendSyncServer", "SendStartGame"}) Register(method, {});
+    player.client.Connect("v1.0");
+  }
+
+  // Plays its part until `done` holds (the game has written its picture).
+  void Play(const std::function<bool()>& done) {
+    auto nextJoin = std::chrono::steady_clock::now();
+    while (!done()) {
+      player.client.Poll();
+      auto& client = player.client;
+      if (client.InLobby() && !client.RoomList().empty() && std::chrono::steady_clock::now() >= nextJoin) {
+        client.JoinRandomRoom();
+        nextJoin = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+      }
+      if (client.InRoom() && !introduced) {
+        introduced = true;
+        client.SendRpc(1, "AskJoinRoom", platform::rooms::RpcTarget::Master, {std::string("Rival")});
+        client.SendRpc(1, "SendNullAvatar", platform::rooms::RpcTarget::Other, {});
+      }
+      if (client.InRoom() && Got("SendSyncServer") && view == 0) AnswerHandshake();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  int Got(const std::string& method) const { return static_cast<int>(std::count(received.begin(), received.end(), method)); }
+
+  platform::rooms::test::RoomTestPlayer player;
+  std::uint32_t cardsSent = 0;  // the number of the last card sent
+
+ private:
+  void Register(const std::string& method, std::vector<platform::rooms::RoomValueType> signature) {
+    player.client.RegisterRpc(1, method, std::move(signature),
+                              [this, method](const platform::rooms::RemoteCall&) { received.push_back(method); });
+  }
+  void AnswerHandshake() {
+    view = player.client.CreateNetworkObject("PreSyncClient", {}, {});
+    player.client.SetStreamHandler(view, [this](platform::rooms::RoomStream& stream) {
+      platform::render::TestCard::Paint(card, ++cardsSent);
+      frame.ReadPixels(card, {0, 0, 60, 80}, 0, 0);
+      if (frame.EncodeToJpg(jpeg, bytes)) stream.SendNextBytes(bytes);
+    });
+    player.client.SendRpc(1, "SendSyncClient", platform::rooms::RpcTarget::Master, {});
+  }
+
+  std::vector<std::string> received;  // the game's calls, in order
+  bool introduced = false;
+  std::uint32_t view = 0;
+  platform::render::RenderTexture card{60, 80};
+  platform::render::Texture2D frame{60, 80};
+  platform::data::Jpeg jpeg;
+  std::vector<std::uint8_t> bytes;
+};
+
+// Races against the test's peer through a relay of the test's own: the game opens the find dialog
+// at 5 s, and the race starts about 10 s in.
+class RaceScreenshot : public DesktopScreenshot {
+ protected:
+  // Frame `frames` of the race, with `script` played too; `cards` is the number of the peer's last card.
+  Picture RaceShot(long long frames, const std::string& script, std::uint32_t& cards) {
+    platform::rooms::test::RoomServerProcess relay(PLOVANTIX_ROOMS_SERVER);
+    if (!relay.Started()) return {};
+    CardPeer peer(relay.Endpoint());
+    std::atomic<bool> done{false};
+    Picture picture;
+    std::thread game([&] {
+      picture = Shot(frames, "5 call PageMainGame.ButtonOnlineClick\n" + script, "--rooms " + relay.Endpoint());
+      done = true;
+    });
+    peer.Play([&] { return done.load(); });
+    game.join();
+    cards = peer.cardsSent;
+    return picture;
+  }
+};
+
+// Two seconds into the race the live panel (top left) shows the opponent's latest picture: a test card
+// the right way up, its corner marks where the sender put them and its number one the peer sent.
+TEST_P(RaceScreenshot, TheLivePanelShowsTheOpponentsPictureDuringARace) {
+  std::uint32_t cards = 0;
+  const Picture race = RaceShot(60 * 12 + 30, "", cards);
+  ASSERT_FALSE(race.pixels.empty()) << Output();
+  ASSERT_GT(cards, 5u) << "the race started and the peer streamed its pictures";
+  const Box live(-150, 190, 120, 160);
+  const auto light = [](const std::array<unsigned char, 3>& p) { return p[0] > 190 && p[1] > 190 && p[2] > 190; };
+  const auto dark = [](const std::array<unsigned char, 3>& p) { return p[0] < 70 && p[1] < 70 && p[2] > 40 && p[2] < 110; };
+  EXPECT_GT(CountIn(race, live, light), live.Area() / 8) << "the card's light cells";
+  EXPECT_GT(CountIn(race, live, dark), live.Area() / 8) << "the card's dark cells";
+  // The card's cells, 4 across and 8 down: the middle of each is light or dark.
+  const auto cellIsLight = [&](int column, int row) {
+    const Box cell(-150 - 60 + 15 + 30 * column, 190 + 80 - 10 - 20 * row, 8, 8);
+    return CountIn(race, cell, light) > cell.Area() / 2;
+  };
+  for (int column = 0; column < 4; ++column) {
+    EXPECT_EQ(cellIsLight(column, 0), column % 2 == 0) << "top mark " << column;
+    EXPECT_EQ(cellIsLight(column, 7), column % 2 == 1) << "bottom mark " << column;
+  }
+  std::uint32_t number = 0;
+  for (int row = 1; row < 7; ++row) {
+    for (int column = 0; column < 4; ++column) number = (number << 1) | (cellIsLight(column, row) ? 1u : 0u);
+  }
+  EXPECT_GE(number, 1u);
+  EXPECT_LE(number, cards) << "a card the peer sent";
+}
+
+// A crash ends the race: the result scene (in the loser's red) with the runner on its stage and the
+// result box's green button.
+TEST_P(RaceScreenshot, TheResultSceneFollowsALostRace) {
+  std::uint32_t cards = 0;
+  const Picture result = RaceShot(60 * 19, "12.5 call HeroController.ColliderWithBarrier 1\n", cards);
+  ASSERT_FALSE(result.pixels.empty()) << Output();
+  ASSERT_GT(cards, 0u) << "the race started";
+  const Box okay(0, -250, 240, 80);
+  const auto green = [](const std::array<unsigned char, 3>& p) { return p[1] > 150 && p[0] < 120 && p[2] < 120; };
+  EXPECT_GT(CountIn(result, okay, green), okay.Area() / 2) << "the result box's button";
+  EXPECT_GT(CountIn(result, okay, IsWhite), 100) << "its label";
+  const auto red = [](const std::array<unsigned char, 3>& p) { return p[0] > p[1] + 40 && p[0] > p[2] + 40; };
+  const Box top(0, 300, 480, 120);
+  EXPECT_GT(CountIn(result, top, red), top.Area() / 2) << "the loser's background";
+  // The character stands on the scene's stage (its picture in the glow), not hidden behind the interface.
+  const Box stage(0, 60, 300, 300);
+  const auto stageBackground = [](const std::array<unsigned char, 3>& p) { return p[0] < 40 && p[1] < 40 && p[2] < 45; };
+  EXPECT_GT(CountIn(result, stage, stageBackground), stage.Area() / 3) << "the stage's picture";
+  EXPECT_GT(CountIn(result, stage, [](const auto& p) { return p[0] > 150 && p[1] > 60 && p[1] < 140 && p[2] < 60; }), 2000)
+      << "the runner's orange jacket on it";
+}
+
 INSTANTIATE_TEST_SUITE_P(Displays, DesktopScreenshot, ::testing::Values(Display::None, Display::Xvfb),
+                         [](const auto& info) { return info.param == Display::None ? "NoDisplay" : "Xvfb"; });
+INSTANTIATE_TEST_SUITE_P(Displays, RaceScreenshot, ::testing::Values(Display::None, Display::Xvfb),
                          [](const auto& info) { return info.param == Display::None ? "NoDisplay" : "Xvfb"; });
 
 }  // namespace

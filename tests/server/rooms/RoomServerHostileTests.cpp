@@ -65,11 +65,13 @@ class RawClient {
       }
       if (std::chrono::steady_clock::now() > deadline) return false;
       socket.WaitForQueued([](const platform::rooms::RoomTransport::Event&) { return true; }, 50ms);
-      for (auto& e : socket.TakeEvents()) pending.push_back(std::move(e));
+      const std::size_t count = socket.TakeEvents(taken);
+      for (std::size_t i = 0; i < count; ++i) pending.push_back(std::move(taken[i]));
     }
   }
 
   std::vector<platform::rooms::RoomTransport::Event> pending;
+  std::vector<platform::rooms::RoomTransport::Event> taken;  // the socket's, handed back at each take
 };
 
 // A bare TCP connection, for bytes that are not WebSocket at all. It may come from another loopback
@@ -237,7 +239,7 @@ TEST_F(RoomServerHostileTest, BrokenMessagesCloseOnlyTheirSender) {
   const Bytes rpc = platform::rooms::EncodeRoomMessage(platform::rooms::RpcMessage{1, "Say", platform::rooms::RpcTarget::All, {std::string("x")}});
   const std::vector<std::pair<const char*, std::function<void(platform::rooms::WsRoomTransport&)>>> attacks = {
       {"oversized", [](platform::rooms::WsRoomTransport& s) { s.Send(platform::rooms::EncodeRoomMessage(platform::rooms::RpcMessage{1, "Say", platform::rooms::RpcTarget::All, {platform::rooms::RoomBytes(200000, 1)}})); }},
-      {"unknown type", [](platform::rooms::WsRoomTransport& s) { s.Send({platform::rooms::kRoomProtocolVersion, 0x55, 1, 2, 3}); }},
+      {"unknown type", [](platform::rooms::WsRoomTransport& s) { s.Send(Bytes{platform::rooms::kRoomProtocolVersion, 0x55, 1, 2, 3}); }},
       {"other protocol version", [&](platform::rooms::WsRoomTransport& s) { Bytes b = rpc; b[0] = 9; s.Send(b); }},
       {"truncated", [&](platform::rooms::WsRoomTransport& s) { s.Send(Bytes(rpc.begin(), rpc.end() - 2)); }},
       {"text frame", [](platform::rooms::WsRoomTransport& s) { s.SendText("{\"type\":\"rpc\"}"); }},
@@ -297,7 +299,7 @@ TEST_F(RoomServerHostileTest, AFloodIsCutOff) {
 }
 
 TEST_F(RoomServerHostileTest, AMisbehavingOpponentIsDroppedAndTheOtherStays) {
-  bob.Socket()->Send({platform::rooms::kRoomProtocolVersion, 0x7F});
+  bob.Socket()->Send(Bytes{platform::rooms::kRoomProtocolVersion, 0x7F});
   ASSERT_TRUE(platform::rooms::test::PollUntil({&ann, &bob}, [&] { return ann.Saw("dropped Bob") && bob.Saw("disconnected"); }));
   EXPECT_TRUE(ann.client.IsMaster());
   platform::rooms::test::RoomTestPlayer cid(server.Endpoint(), "Cid");
