@@ -36,9 +36,9 @@
 #include <thread>
 #include <unistd.h>
 
+namespace bench::rooms {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
-namespace bench::rooms {
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;

@@ -10,7 +10,9 @@
 #include <chrono>
 #include <thread>
 
-namespace bench::rooms::test {
+namespace bench::test {
+
+using namespace bench::rooms;
 namespace {
 
 TEST(LoadThread, EveryPositionAndPictureCrossesTheRelayWithItsSendTime) {
@@ -69,4 +71,4 @@ TEST(LoadThread, EveryPositionAndPictureCrossesTheRelayWithItsSendTime) {
 }
 
 }  // namespace
-}  // namespace bench::rooms::test
+}  // namespace bench::test

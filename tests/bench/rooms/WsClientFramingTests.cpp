@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace bench::rooms::test {
+namespace bench::test {
+
+using namespace bench::rooms;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -118,4 +120,4 @@ TEST(WsClientFraming, RelayFramesOutsideTheProtocolAreRefused) {
 }
 
 }  // namespace
-}  // namespace bench::rooms::test
+}  // namespace bench::test
