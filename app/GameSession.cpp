@@ -7,6 +7,7 @@
 #include "online/NetworkMagnager.h"
 #include "meta/ADSController.h"
 #include "meta/CallNotifications.h"
+#include "meta/Recorder.h"
 #include "online/GetCountryPlayer.h"
 #include "platform/device/FixedClock.h"
 #include "platform/device/FixedLocationService.h"
@@ -19,6 +20,8 @@
 #include "platform/notify/DesktopNotifier.h"
 #include "platform/notify/PendingReminders.h"
 #include "platform/notify/SystemdUserTimers.h"
+#include "platform/recorder/Mp4Recorder.h"
+#include "platform/recorder/VideosFolder.h"
 #include "platform/services/EmbeddedService.h"
 #include "platform/store/SettingsStore.h"
 
@@ -40,6 +43,8 @@ GameSession::~GameSession() {
   rooms.reset();    // after the engine: the match manager stops listening when it goes
   meta::CallNotifications::SetService(nullptr);
   meta::ADSController::SetService(nullptr);
+  meta::Recorder::SetService(nullptr);
+  recorder.reset();  // waits for the last recording's file to be finished
   service.reset();  // the embedded service ends with the game
   core::Modules::SetServiceAddress("");
   online::GetCountryPlayer::linkGeocoder.clear();
@@ -83,6 +88,7 @@ bool GameSession::Start(const Options& options, std::string* error) {
   StartRooms(options);
   StartReminders(options, profile);
   StartAds();
+  StartRecorder(options);
 
   engine = std::make_unique<platform::engine::Engine>();
   engine->GetRandom().Seed(options.seed);
@@ -155,6 +161,27 @@ void GameSession::StartAds() {
   settings.openUrl = [device = device.get()](const std::string& url) { return device->OpenUrl(url); };
   ads = std::make_unique<platform::ads::HouseAdNetwork>(std::move(settings));
   meta::ADSController::SetService(ads.get());
+}
+
+void GameSession::StartRecorder(const Options& options) {
+  const bool drawn = !options.headless || !options.record.empty();
+  if (!drawn) return;  // the game's own stand-in says that recording is not possible
+  platform::recorder::Mp4Recorder::Settings settings;
+  settings.folder = platform::recorder::FindVideosFolder();
+  settings.firstFile = options.record;
+  settings.filePrefix = core::GameIdentity::kProgramName;
+  const std::string opener = options.browser ? *options.browser : options.headless ? "" : "xdg-open";
+  if (!opener.empty()) {
+    settings.openPath = [opener, device = device.get()](const std::string& path) {
+      return device->Launcher().Launch({opener, path});
+    };
+  }
+  settings.sharePath = [device = device.get()](const std::string& path) {
+    return device->ShareText(core::GameIdentity::kProductName, path);
+  };
+  recorder = std::make_unique<platform::recorder::Mp4Recorder>(std::move(settings));
+  recorder->SetFrameSize(options.screenWidth, options.screenHeight);
+  meta::Recorder::SetService(recorder.get());
 }
 
 void GameSession::StartService(const Options& options, const std::string& profile) {

@@ -32,6 +32,9 @@ class HouseAdNetwork;
 namespace platform::store {
 class SettingsStore;
 }  // namespace platform::store
+namespace platform::recorder {
+class Mp4Recorder;
+}  // namespace platform::recorder
 
 namespace app {
 
@@ -58,6 +61,9 @@ class GameSession {
   // relay at its default port.
   const std::string& RoomsEndpoint() const { return roomsEndpoint; }
   platform::rooms::RoomService* Rooms() { return rooms.get(); }
+  // The gameplay recorder that the front end hands its drawn frames to; nullptr when no frames are
+  // drawn (the headless runner without --record), where the game has no recorder.
+  platform::recorder::Mp4Recorder* VideoRecorder() { return recorder.get(); }
 
  private:
   void StartService(const Options& options, const std::string& profile);
@@ -67,6 +73,10 @@ class GameSession {
   void StartReminders(const Options& options, const std::string& profile);
   // House ads from the web service's sponsor catalogue, or the copy in the game's content.
   void StartAds();
+  // Gameplay videos into the user's videos folder (the first into --record's file) where frames are
+  // drawn; sharing one shows its folder with --browser's program (the window's default xdg-open) or
+  // hands the file's path to the share sheet.
+  void StartRecorder(const Options& options);
   // The desktop has no location service of its own: a position from --location or the "Location"
   // setting stands in for one, answering only when the player allows location access (--allow-location
   // or the "AllowLocation" setting "1"). The geocoder is --geocoder or the "GeocoderUrl" setting, with
@@ -84,6 +94,7 @@ class GameSession {
   std::unique_ptr<platform::notify::DesktopNotifier> notifier;
   std::unique_ptr<platform::notify::Reminders> reminders;
   std::unique_ptr<platform::ads::HouseAdNetwork> ads;
+  std::unique_ptr<platform::recorder::Mp4Recorder> recorder;  // outlives the engine; finalises its last file
   std::unique_ptr<platform::engine::Engine> engine;
 };
 

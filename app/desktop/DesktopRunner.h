@@ -8,12 +8,14 @@
 // their times (frame / 60 s, as headless; taps, swipes and double taps are the same timed pointer
 // events); dump is headless-only. With --screenshot FILE.png the game is drawn at exactly 60 frames per
 // second of game time, as fast as the machine allows (on SDL's off-screen driver when there is no
-// display), and frame N of --frames N is written as a PNG picture.
+// display), and frame N of --frames N is written as a PNG picture. Drawn frames go to the gameplay
+// recorder (FrameRecording) while it records.
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
+#include "app/desktop/FrameRecording.h"
 
 #include <cstdint>
 #include <memory>
@@ -50,10 +52,12 @@ class DesktopRunner {
   GameSession session;                       // destroyed last: the engine outlives the window's loop
   std::unique_ptr<platform::window::SdlWindow> window;
   std::unique_ptr<platform::gl::GlRenderer> renderer;  // destroyed before the window (its context)
+  std::unique_ptr<FrameRecording> recording;           // its pixel buffers too
   std::optional<Script> script;
   std::unique_ptr<ScriptPlayer> player;
   bool screenshot = false;                   // frames of game time, drawn off-screen as fast as possible
   int width = 0, height = 0;                 // the frame buffer's pixels
+  double frameSeconds = 0;                   // the time the frame under way stands for
   // Pacing, in ticks of SDL's performance counter.
   std::uint64_t frequency = 1, ticksPerFrame = 1, lastFrameStart = 0, nextFrameDue = 0;
   // Drawing statistics.

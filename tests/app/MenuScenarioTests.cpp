@@ -102,9 +102,12 @@ TEST_F(MenuScenarioTest, EveryControlOfThisBuildIsLabelledInTheDevicesLanguageAn
     // Pages and dialogs of later parts of the game: their buttons wait, hidden, until they exist.
     EXPECT_EQ(TextOf(d, menu + "Hero"), In(meta::AllLanguages::menuHero, c.language));
     EXPECT_EQ(TextOf(d, menu + "Online"), In(meta::AllLanguages::menuOnline, c.language));
-    for (const char* waiting : {"Share", "Invite", "ShareVideo"}) {
+    for (const char* waiting : {"Share", "Invite"}) {
       EXPECT_FALSE(Shown(d, menu + waiting)) << waiting;
     }
+    // A headless run draws no frames to record: the record buttons are there, disabled, and say why.
+    EXPECT_EQ(TextOf(d, menu + "ShareVideo"), In(meta::AllLanguages::menuUpVideo, c.language));
+    EXPECT_EQ(TextOf(d, menu + "RecordNote"), In(meta::AllLanguages::menuRecordUnavailable, c.language));
     // The results page's button shows only once that page can start, and then with its label.
     if (Shown(d, menu + "Ranking")) {
       EXPECT_EQ(TextOf(d, menu + "Ranking"), In(meta::AllLanguages::menuTopRun, c.language));

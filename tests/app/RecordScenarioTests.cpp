@@ -1,0 +1,174 @@
+// Gameplay recording the way a player reaches it, through the real executable drawing off-screen
+// (--record): the record button's cycle of start, pause and resume by taps, the stop button, the
+// video-share button opening the folder, and the video read back by the codec library with the
+// frames of the recorded time at 30 frames per second. A file that cannot be written ends the
+// recording with a note and the game goes on; without a renderer the buttons stay disabled.
+// Skipped, with the reason, where no OpenGL 3.3 context can be made off-screen.
+
+#include "Headless.h"
+#include "meta/AllLanguages.h"
+#include "tests/platform/recorder/VideoProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace app::test {
+namespace {
+
+// Screen points of the menu's record controls (the canvas centre is at 240, 400).
+constexpr const char* kRecordButton = "360 120";
+constexpr const char* kStopButton = "420 120";
+constexpr const char* kShareVideoButton = "420 60";
+const std::string kMenu = "MainGame/Canvas/MainPage/Menu/";
+
+class RecordScenarioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(meta::AllLanguages::Load(PLOVANTIX_TEST_CONTENT, 300, &error)) << error;
+    opener = dir.File("opener.sh");
+    std::ofstream(opener) << "#!/bin/sh\necho \"$1\" >> " << dir.File("opened.txt") << "\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  }
+  RunResult Start(const std::string& script, std::vector<std::string> extra) {
+    std::vector<std::string> args = {"--headless", "--profile", dir.File("profile"), "--device-language", "English",
+                                     "--device-id", "5d2b7e9a10", "--today", "2026-12-22", "--browser", opener,
+                                     "--script", dir.Write("script.txt", script)};
+    args.insert(args.end(), extra.begin(), extra.end());
+    RunResult r = RunPlovantix(args, dir);
+    if (r.exitCode == 2 && r.output.find("cannot be drawn off-screen") != std::string::npos) offscreenMissing = r.output;
+    return r;
+  }
+  std::vector<std::string> Opened() const {
+    std::vector<std::string> lines;
+    std::ifstream in(dir.File("opened.txt"));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  static std::string TextOf(const platform::data::Json& dump, const std::string& path) {
+    return dump["texts"].value(path, std::string("<not shown>"));
+  }
+
+  TempDir dir{"record"};
+  std::string opener;
+  std::string offscreenMissing;
+};
+
+#define SKIP_WITHOUT_OFFSCREEN() \
+  if (!offscreenMissing.empty()) GTEST_SKIP() << offscreenMissing
+
+TEST_F(RecordScenarioTest, TwoSecondsOfARunBecomeSixtyFramesOfTheScreensSize) {
+  const std::string video = dir.File("videos/run.mp4");
+  // Recording starts in the menu and goes on into the run; two seconds after the tap it is paused
+  // (the menu's buttons are hidden during a run) and the file is finished when the game ends.
+  const auto r = Start(std::string("3.0 tap ") + kRecordButton + "\n" + kPlay +
+                           "5.0 call PageMainGame.ButtonRecord\n5.1 dump paused\n6 quit\n",
+                       {"--record", video});
+  SKIP_WITHOUT_OFFSCREEN();
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const auto* paused = r.Dump("paused");
+  ASSERT_TRUE(paused) << r.output;
+  EXPECT_EQ((*paused)["Modules"]["statusGame"], 2) << "the run is under way";
+  EXPECT_TRUE((*paused)["recorder"]["paused"].get<bool>());
+  const auto info = platform::recorder::test::ProbeVideo(video);
+  ASSERT_TRUE(info.opened) << info.error << "\n" << r.output;
+  EXPECT_EQ(info.Frames(), 60);
+  EXPECT_EQ(info.width, 480);
+  EXPECT_EQ(info.height, 800);
+  EXPECT_NEAR(info.frameSeconds.back(), 59.0 / 30, 1e-3);
+}
+
+TEST_F(RecordScenarioTest, TheRecordButtonStartsPausesAndResumesAndTheStoppedVideoOpensItsFolder) {
+  const std::string video = dir.File("videos/menu.mp4");
+  const auto r = Start(std::string("2.5 dump before\n") +
+                           "3.0 tap " + kRecordButton + "\n3.2 dump recording\n" +
+                           "4.0 tap " + kRecordButton + "\n4.2 dump paused\n" +
+                           "5.0 tap " + kRecordButton + "\n5.2 dump resumed\n" +
+                           "6.0 tap " + kStopButton + "\n6.2 dump stopped\n" +
+                           "6.5 tap " + kShareVideoButton + "\n6.8 dump shared\n7 quit\n",
+                       {"--record", video});
+  SKIP_WITHOUT_OFFSCREEN();
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  struct Step {
+    const char* label;
+    int statusRecord;
+    bool iconRecording, recording, paused, available;
+  };
+  const Step steps[] = {
+      {"before", 0, false, false, false, false},    {"recording", 1, true, true, false, true},
+      {"paused", 2, false, false, true, true},      {"resumed", 1, true, true, false, true},
+      {"stopped", 0, false, false, false, true},    {"shared", 0, false, false, false, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.label);
+    const auto* d = r.Dump(s.label);
+    ASSERT_TRUE(d) << r.output;
+    EXPECT_EQ((*d)["page"]["statusRecord"], s.statusRecord);
+    EXPECT_EQ((*d)["page"]["recordIconRecording"], s.iconRecording);
+    EXPECT_EQ((*d)["recorder"]["recording"], s.recording);
+    EXPECT_EQ((*d)["recorder"]["paused"], s.paused);
+    EXPECT_EQ((*d)["recorder"]["isAvailableVideo"], s.available);
+    EXPECT_EQ(TextOf(*d, kMenu + "RecordNote"), "");
+  }
+  const auto opened = Opened();
+  ASSERT_EQ(opened.size(), 1u) << r.output;
+  EXPECT_EQ(opened[0], dir.File("videos"));
+  // One second recorded, one paused, one recorded again: 60 frames, the pause left out.
+  const auto info = platform::recorder::test::ProbeVideo(video);
+  ASSERT_TRUE(info.opened) << info.error << "\n" << r.output;
+  EXPECT_EQ(info.Frames(), 60);
+  EXPECT_NEAR(info.frameSeconds.back(), 59.0 / 30, 1e-3);
+}
+
+TEST_F(RecordScenarioTest, AFileThatCannotBeWrittenEndsTheRecordingWithANoteAndTheGameGoesOn) {
+  std::ofstream(dir.File("plain")) << "x";
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"a full disk", "/dev/full", "No space left"},
+                        Case{"no folder", dir.File("plain/videos/run.mp4"), "cannot be made"}}) {
+    SCOPED_TRACE(c.name);
+    const auto r = Start(std::string("3.0 tap ") + kRecordButton + "\n4.5 tap " + kStopButton + "\n5.0 dump failed\n" +
+                             "5.5 set Modules.gameGuide NO\n5.5 set Modules.bonusFirst 1\n"
+                             "5.5 call PageMainGame.ClickPlayGame true\n8 dump running\n8 quit\n",
+                         {"--record", c.file});
+    SKIP_WITHOUT_OFFSCREEN();
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto *failed = r.Dump("failed"), *running = r.Dump("running");
+    ASSERT_TRUE(failed && running) << r.output;
+    EXPECT_NE((*failed)["recorder"]["lastFailure"].get<std::string>().find(c.reason), std::string::npos)
+        << (*failed)["recorder"]["lastFailure"];
+    EXPECT_FALSE((*failed)["recorder"]["isAvailableVideo"].get<bool>()) << "no broken video is offered";
+    EXPECT_EQ((*failed)["page"]["statusRecord"], 0);
+    EXPECT_EQ(TextOf(*failed, kMenu + "RecordNote"), meta::AllLanguages::menuRecordFailed[0]);
+    EXPECT_EQ((*running)["Modules"]["statusGame"], 2) << "the run goes on";
+    EXPECT_TRUE(Opened().empty());
+  }
+}
+
+TEST_F(RecordScenarioTest, WithoutFramesToRecordTheButtonsAreDisabledWithANoteInTheDevicesLanguage) {
+  for (const auto& [device, language] : {std::pair{"English", 0}, std::pair{"Russian", 1}, std::pair{"Vietnamese", 10}}) {
+    SCOPED_TRACE(device);
+    TempDir fresh{"record-none"};
+    const auto r = RunPlovantix({"--headless", "--profile", fresh.File("profile"), "--device-language", device,
+                                 "--device-id", "5d2b7e9a10", "--today", "2026-12-22", "--script",
+                                 fresh.Write("s.txt", std::string("3.0 tap ") + kRecordButton + "\n3.5 dump menu\n4 quit\n")},
+                                fresh);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto* d = r.Dump("menu");
+    ASSERT_TRUE(d) << r.output;
+    EXPECT_FALSE((*d)["recorder"]["isEnable"].get<bool>());
+    EXPECT_EQ((*d)["page"]["statusRecord"], 0) << "a disabled button takes no tap";
+    EXPECT_EQ(TextOf(*d, kMenu + "RecordNote"), meta::AllLanguages::menuRecordUnavailable[static_cast<size_t>(language)]);
+    EXPECT_TRUE((*d)["pictures"].contains(kMenu + "Record"));
+  }
+}
+
+}  // namespace
+}  // namespace app::test
