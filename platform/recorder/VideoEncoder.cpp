@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include <array>
+#include <mutex>
 #include <string_view>
 
 namespace platform::recorder {
@@ -81,6 +82,9 @@ struct VideoEncoder::Library {
         *error = Describe("the video encoder failed", got);
         return false;
       }
+      // Each frame shows for one step of the rate at least: a last frame of no length would be cut
+      // from the video by the file's edit list.
+      if (packet->duration <= 0) packet->duration = 1;
       av_packet_rescale_ts(packet, context->time_base, stream->time_base);
       packet->stream_index = stream->index;
       const int written = av_interleaved_write_frame(format, packet);
@@ -96,6 +100,10 @@ VideoEncoder::VideoEncoder() = default;
 VideoEncoder::~VideoEncoder() = default;
 
 std::string VideoEncoder::Probe(const std::string& codec, std::string* error) {
+  // The library's own notes (the encoder's settings at every open) would fill the game's output; its
+  // failures come back as codes, which the recorder reports.
+  static std::once_flag quiet;
+  std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
   if (!av_guess_format("mp4", nullptr, nullptr)) {
     *error = "the codec library has no MP4 writer";
     return "";

@@ -43,6 +43,7 @@ class Mp4RecorderTest : public ::testing::Test {
     s.folder = (dir / "Videos").string();
     s.filePrefix = "test";
     s.clock = [] { return std::time_t{1798000000}; };
+    s.poolFrames = 120;  // frames come faster than a game draws them: none is dropped
     return s;
   }
   // `frames` drawn frames of 1/60 s, each handed over when the recorder wants it (at once: no GPU here).
@@ -196,7 +197,8 @@ TEST_F(Mp4RecorderTest, FramesTheEncoderHasNoRoomForAreDroppedAndCounted) {
   ASSERT_TRUE(recorder->Finish());
   EXPECT_GT(recorder->FramesDropped(), 0);
   EXPECT_EQ(recorder->FramesDropped() + recorder->FramesEncoded(), 40);
-  EXPECT_EQ(ProbeVideo(recorder->LastFile()).Frames(), recorder->FramesEncoded());
+  const VideoInfo video = ProbeVideo(recorder->LastFile());
+  EXPECT_EQ(video.Frames(), recorder->FramesEncoded()) << video.error;
 }
 
 TEST_F(Mp4RecorderTest, SharingShowsTheFolderOrHandsThePathOnAndThenReportsTheUpload) {
