@@ -368,13 +368,7 @@ TEST_F(MenuScenarioTest, TheBuyKeysAndWelcomeDialogsShowTheirTextsAndCloseAtATap
                                    "--today", "2026-12-22", "--script", probeDir.Write("s.txt", probeScript.str())},
                                   probeDir);
   ASSERT_EQ(probe.exitCode, 0) << probe.output;
-  double opens = -1;
-  for (const auto& d : probe.dumps) {
-    if (d.contains("saveMe") && d["saveMe"]["mesShow"].get<bool>()) {
-      opens = d["time"]["unscaledTime"].get<double>();
-      break;
-    }
-  }
+  const double opens = OfferOpensAt(probe);
   ASSERT_GT(opens, 0) << "the runner crashed and the offer opened";
 
   std::ostringstream script;

@@ -23,6 +23,7 @@ namespace {
 constexpr const char* kRecordButton = "360 120";
 constexpr const char* kStopButton = "420 120";
 constexpr const char* kShareVideoButton = "420 60";
+constexpr const char* kOfferVideoButton = "240 222";  // the continuation offer's video button
 const std::string kMenu = "MainGame/Canvas/MainPage/Menu/";
 
 class RecordScenarioTest : public ::testing::Test {
@@ -122,6 +123,39 @@ TEST_F(RecordScenarioTest, TheRecordButtonStartsPausesAndResumesAndTheStoppedVid
   ASSERT_TRUE(info.opened) << info.error << "\n" << r.output;
   EXPECT_EQ(info.Frames(), 60);
   EXPECT_NEAR(info.frameSeconds.back(), 59.0 / 30, 1e-3);
+}
+
+TEST_F(RecordScenarioTest, ARunRecordedUpToItsCrashIsSharedFromTheContinuationOffer) {
+  const std::string video = dir.File("videos/crash.mp4");
+  const std::string start = std::string("3.0 tap ") + kRecordButton + "\n" + kPlay;
+  // The same seed plays the same run: a first start finds when the offer opens.
+  std::string probeScript = start;
+  for (int tenth = 40; tenth <= 400; ++tenth) probeScript += std::to_string(tenth / 10.0) + " dump t" + std::to_string(tenth) + "\n";
+  const auto probe = Start(probeScript, {"--record", video});
+  SKIP_WITHOUT_OFFSCREEN();
+  ASSERT_EQ(probe.exitCode, 0) << probe.output;
+  const double opens = OfferOpensAt(probe);
+  ASSERT_GT(opens, 0) << "the run never crashed";
+  const auto* offered = probe.Dump("t" + std::to_string(static_cast<int>(opens * 10 + 0.5)));
+  ASSERT_TRUE(offered);
+  EXPECT_FALSE((*offered)["recorder"]["recording"].get<bool>()) << "the crash stops the recording";
+  EXPECT_TRUE((*offered)["recorder"]["isAvailableVideo"].get<bool>());
+  EXPECT_EQ((*offered)["page"]["statusRecord"], 0);
+
+  std::filesystem::remove(dir.File("opened.txt"));
+  const auto at = [opens](double later) { return std::to_string(opens + later) + " "; };
+  const auto r = Start(start + at(0.5) + "tap " + kOfferVideoButton + "\n" + at(0.8) + "dump shared\n" + at(1.0) + "quit\n",
+                       {"--record", video});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const auto* shared = r.Dump("shared");
+  ASSERT_TRUE(shared) << r.output;
+  EXPECT_FALSE((*shared)["recorder"]["isAvailableVideo"].get<bool>()) << "the upload completed";
+  const auto opened = Opened();
+  ASSERT_EQ(opened.size(), 1u) << r.output;
+  EXPECT_EQ(opened[0], dir.File("videos"));
+  const auto info = platform::recorder::test::ProbeVideo(video);
+  ASSERT_TRUE(info.opened) << info.error;
+  EXPECT_GT(info.Frames(), 30);
 }
 
 TEST_F(RecordScenarioTest, AFileThatCannotBeWrittenEndsTheRecordingWithANoteAndTheGameGoesOn) {
