@@ -25,6 +25,11 @@ constexpr const char* kStopButton = "420 120";
 constexpr const char* kShareVideoButton = "420 60";
 constexpr const char* kOfferVideoButton = "240 222";  // the continuation offer's video button
 const std::string kMenu = "MainGame/Canvas/MainPage/Menu/";
+// A run from the menu (shown from about 3.3 s on): no first-run guide, the welcome bonus taken.
+constexpr const char* kPlayAt4_5 =
+    "4.5 set Modules.gameGuide NO\n"
+    "4.5 set Modules.bonusFirst 1\n"
+    "4.5 call PageMainGame.ClickPlayGame true\n";
 
 class RecordScenarioTest : public ::testing::Test {
  protected:
@@ -66,8 +71,8 @@ TEST_F(RecordScenarioTest, TwoSecondsOfARunBecomeSixtyFramesOfTheScreensSize) {
   const std::string video = dir.File("videos/run.mp4");
   // Recording starts in the menu and goes on into the run; two seconds after the tap it is paused
   // (the menu's buttons are hidden during a run) and the file is finished when the game ends.
-  const auto r = Start(std::string("3.0 tap ") + kRecordButton + "\n" + kPlay +
-                           "5.0 call PageMainGame.ButtonRecord\n5.1 dump paused\n6 quit\n",
+  const auto r = Start(std::string("4.0 tap ") + kRecordButton + "\n" + kPlayAt4_5 +
+                           "6.0 call PageMainGame.ButtonRecord\n6.1 dump paused\n7 quit\n",
                        {"--record", video});
   SKIP_WITHOUT_OFFSCREEN();
   ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -85,12 +90,12 @@ TEST_F(RecordScenarioTest, TwoSecondsOfARunBecomeSixtyFramesOfTheScreensSize) {
 
 TEST_F(RecordScenarioTest, TheRecordButtonStartsPausesAndResumesAndTheStoppedVideoOpensItsFolder) {
   const std::string video = dir.File("videos/menu.mp4");
-  const auto r = Start(std::string("2.5 dump before\n") +
-                           "3.0 tap " + kRecordButton + "\n3.2 dump recording\n" +
-                           "4.0 tap " + kRecordButton + "\n4.2 dump paused\n" +
-                           "5.0 tap " + kRecordButton + "\n5.2 dump resumed\n" +
-                           "6.0 tap " + kStopButton + "\n6.2 dump stopped\n" +
-                           "6.5 tap " + kShareVideoButton + "\n6.8 dump shared\n7 quit\n",
+  const auto r = Start(std::string("3.8 dump before\n") +
+                           "4.0 tap " + kRecordButton + "\n4.2 dump recording\n" +
+                           "5.0 tap " + kRecordButton + "\n5.2 dump paused\n" +
+                           "6.0 tap " + kRecordButton + "\n6.2 dump resumed\n" +
+                           "7.0 tap " + kStopButton + "\n7.2 dump stopped\n" +
+                           "7.5 tap " + kShareVideoButton + "\n7.8 dump shared\n8 quit\n",
                        {"--record", video});
   SKIP_WITHOUT_OFFSCREEN();
   ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -127,10 +132,10 @@ TEST_F(RecordScenarioTest, TheRecordButtonStartsPausesAndResumesAndTheStoppedVid
 
 TEST_F(RecordScenarioTest, ARunRecordedUpToItsCrashIsSharedFromTheContinuationOffer) {
   const std::string video = dir.File("videos/crash.mp4");
-  const std::string start = std::string("3.0 tap ") + kRecordButton + "\n" + kPlay;
+  const std::string start = std::string("4.0 tap ") + kRecordButton + "\n" + kPlayAt4_5;
   // The same seed plays the same run: a first start finds when the offer opens.
   std::string probeScript = start;
-  for (int tenth = 40; tenth <= 400; ++tenth) probeScript += std::to_string(tenth / 10.0) + " dump t" + std::to_string(tenth) + "\n";
+  for (int tenth = 50; tenth <= 400; ++tenth) probeScript += std::to_string(tenth / 10.0) + " dump t" + std::to_string(tenth) + "\n";
   const auto probe = Start(probeScript, {"--record", video});
   SKIP_WITHOUT_OFFSCREEN();
   ASSERT_EQ(probe.exitCode, 0) << probe.output;
@@ -168,9 +173,9 @@ TEST_F(RecordScenarioTest, AFileThatCannotBeWrittenEndsTheRecordingWithANoteAndT
   for (const Case& c : {Case{"a full disk", "/dev/full", "No space left"},
                         Case{"no folder", dir.File("plain/videos/run.mp4"), "cannot be made"}}) {
     SCOPED_TRACE(c.name);
-    const auto r = Start(std::string("3.0 tap ") + kRecordButton + "\n4.5 tap " + kStopButton + "\n5.0 dump failed\n" +
-                             "5.5 set Modules.gameGuide NO\n5.5 set Modules.bonusFirst 1\n"
-                             "5.5 call PageMainGame.ClickPlayGame true\n8 dump running\n8 quit\n",
+    const auto r = Start(std::string("4.0 tap ") + kRecordButton + "\n5.5 tap " + kStopButton + "\n6.0 dump failed\n" +
+                             "6.5 set Modules.gameGuide NO\n6.5 set Modules.bonusFirst 1\n"
+                             "6.5 call PageMainGame.ClickPlayGame true\n9 dump running\n9 quit\n",
                          {"--record", c.file});
     SKIP_WITHOUT_OFFSCREEN();
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -192,7 +197,7 @@ TEST_F(RecordScenarioTest, WithoutFramesToRecordTheButtonsAreDisabledWithANoteIn
     TempDir fresh{"record-none"};
     const auto r = RunPlovantix({"--headless", "--profile", fresh.File("profile"), "--device-language", device,
                                  "--device-id", "5d2b7e9a10", "--today", "2026-12-22", "--script",
-                                 fresh.Write("s.txt", std::string("3.0 tap ") + kRecordButton + "\n3.5 dump menu\n4 quit\n")},
+                                 fresh.Write("s.txt", std::string("4.0 tap ") + kRecordButton + "\n4.5 dump menu\n5 quit\n")},
                                 fresh);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto* d = r.Dump("menu");
