@@ -40,8 +40,10 @@ class RecordScenarioTest : public ::testing::Test {
     std::ofstream(opener) << "#!/bin/sh\necho \"$1\" >> " << dir.File("opened.txt") << "\n";
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
   }
+  // One start of the game on a fresh profile of its own (the same seed then plays the same run).
   RunResult Start(const std::string& script, std::vector<std::string> extra) {
-    std::vector<std::string> args = {"--headless", "--profile", dir.File("profile"), "--device-language", "English",
+    const std::string profile = dir.File("profile" + std::to_string(++starts));
+    std::vector<std::string> args = {"--headless", "--profile", profile, "--device-language", "English",
                                      "--device-id", "5d2b7e9a10", "--today", "2026-12-22", "--browser", opener,
                                      "--script", dir.Write("script.txt", script)};
     args.insert(args.end(), extra.begin(), extra.end());
@@ -62,6 +64,7 @@ class RecordScenarioTest : public ::testing::Test {
   TempDir dir{"record"};
   std::string opener;
   std::string offscreenMissing;
+  int starts = 0;
 };
 
 #define SKIP_WITHOUT_OFFSCREEN() \
