@@ -87,6 +87,16 @@ std::optional<Script> Script::Parse(const std::string& text, const std::string& 
       if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return c.word == k; })) {
         return fail("unknown key '" + c.word + "'");
       }
+    } else if (verb == "type") {
+      // The text typed into the field being edited, as a keyboard gives it: the rest of the line.
+      c.verb = ScriptVerb::Type;
+      c.word = rest;
+      if (c.word.empty()) return fail("type needs a text");
+    } else if (verb == "erase") {
+      c.verb = ScriptVerb::Erase;
+      double n = 0;
+      if (!ParseNumber(rest, n) || n < 1 || n > 1000 || n != std::floor(n)) return fail("erase needs a count of characters, 1 to 1000");
+      c.count = static_cast<int>(n);
     } else if (verb == "call" || verb == "set") {
       c.verb = verb == "call" ? ScriptVerb::Call : ScriptVerb::Set;
       args >> c.word;

@@ -16,14 +16,15 @@ namespace app {
 
 inline constexpr double kFramesPerSecond = 60.0;  // the headless runner's fixed frame rate
 
-enum class ScriptVerb { Press, Move, Release, Tap, Swipe, DoubleTap, Key, Call, Set, Dump, Quit };
+enum class ScriptVerb { Press, Move, Release, Tap, Swipe, DoubleTap, Key, Type, Erase, Call, Set, Dump, Quit };
 
 struct ScriptCommand {
   double seconds = 0;
   ScriptVerb verb = ScriptVerb::Quit;
   int line = 0;                 // line number in the file, for messages
   float x = 0, y = 0;           // press, move, tap
-  std::string word;             // swipe direction, key name, Type.Member, dump label
+  std::string word;             // swipe direction, key name, Type.Member, dump label, typed text
+  int count = 0;                // characters an erase takes back
   std::string argument;         // the rest of the line for call and set ("" when none)
 };
 

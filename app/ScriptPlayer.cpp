@@ -4,6 +4,7 @@
 #include "platform/engine/ClassInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Value.h"
+#include "platform/ui/UISystem.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -73,6 +74,15 @@ bool ScriptPlayer::Execute(const ScriptCommand& c, long long frame) {
       QueueAt(frame, K::KeyDown, 0, 0, ScriptKeyCode(c.word));
       QueueAt(frame + 1, K::KeyUp, 0, 0, ScriptKeyCode(c.word));
       return true;
+    case ScriptVerb::Type:
+    case ScriptVerb::Erase: {
+      // Typing goes where the desktop window sends it: to the interface's field being edited.
+      auto* ui = engine.FindSystem<platform::ui::UISystem>();
+      if (!ui) return false;
+      if (c.verb == ScriptVerb::Type) ui->QueueTextInput(c.word);
+      for (int i = 0; c.verb == ScriptVerb::Erase && i < c.count; ++i) ui->QueueBackspace();
+      return true;
+    }
     case ScriptVerb::Call: {
       std::string problem;
       if (CallByName(engine, c.word, c.argument, &problem)) return true;

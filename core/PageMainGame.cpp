@@ -52,6 +52,7 @@ void PageMainGame::Register(platform::engine::ClassBuilder<PageMainGame>& b) {
   b.Method("ButtonHeroClick", &PageMainGame::ButtonHeroClick);
   b.Method("ButtonShopClick", &PageMainGame::ButtonShopClick);
   b.Method("ButtonOnlineClick", &PageMainGame::ButtonOnlineClick);
+  b.Method("ButtonRoomsClick", &PageMainGame::ButtonRoomsClick);
   b.Method("ButtonSkisMenuClick", &PageMainGame::ButtonSkisMenuClick);
   b.Method("ButtonKeyMenuClick", &PageMainGame::ButtonKeyMenuClick);
   b.Method("ButtonMissionsClick", &PageMainGame::ButtonMissionsClick);
@@ -119,6 +120,7 @@ void PageMainGame::Register(platform::engine::ClassBuilder<PageMainGame>& b) {
   b.Ref("textButHero", &PageMainGame::textButHero);
   b.Ref("textButShop", &PageMainGame::textButShop);
   b.Ref("textButOnline", &PageMainGame::textButOnline);
+  b.Ref("textButRooms", &PageMainGame::textButRooms);
   b.Ref("textButApply", &PageMainGame::textButApply);
   b.Ref("textButCancel", &PageMainGame::textButCancel);
   b.Ref("textButUpVideo", &PageMainGame::textButUpVideo);
@@ -134,6 +136,7 @@ void PageMainGame::Register(platform::engine::ClassBuilder<PageMainGame>& b) {
   b.Ref("textButGetSkis", &PageMainGame::textButGetSkis);
   b.Ref("textButGetKeys", &PageMainGame::textButGetKeys);
   b.Ref("findOpponentsBox", &PageMainGame::findOpponentsBox);
+  b.Ref("networkBox", &PageMainGame::networkBox);
   b.Ref("getSkisBox", &PageMainGame::getSkisBox);
   b.Ref("getKeysBox", &PageMainGame::getKeysBox);
   b.Ref("missionsBox", &PageMainGame::missionsBox);

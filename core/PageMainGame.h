@@ -50,6 +50,7 @@ class PageMainGame : public platform::engine::Behaviour<PageMainGame> {
   void ButtonHeroClick();
   void ButtonShopClick();
   void ButtonOnlineClick();
+  void ButtonRoomsClick();          // the room list: rooms by name
   void ButtonSkisMenuClick();       // free hoverboards
   void ButtonKeyMenuClick();        // free keys
   void ButtonMissionsClick();
@@ -138,7 +139,9 @@ class PageMainGame : public platform::engine::Behaviour<PageMainGame> {
   // Labels of the buttons that lead to dialogs of their own.
   platform::ui::Text *textButRate = nullptr, *textButShare = nullptr, *textButInvite = nullptr, *textButGetSkis = nullptr,
                *textButGetKeys = nullptr;
+  platform::ui::Text* textButRooms = nullptr;
   // The dialogs the menu opens (a missing one hides its button).
+  platform::engine::Object* networkBox = nullptr;  // the room list
   platform::engine::Object *findOpponentsBox = nullptr, *getSkisBox = nullptr, *getKeysBox = nullptr, *missionsBox = nullptr,
                  *challengeBox = nullptr, *mesSetting = nullptr, *shareFBBox = nullptr, *inviteFBBox = nullptr;
   platform::engine::Object *containUIMenu = nullptr, *containUIPlay = nullptr, *buttonPause = nullptr,

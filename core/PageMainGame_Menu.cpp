@@ -49,6 +49,7 @@ void PageMainGame::ChangeAllLanguage() {
   meta::LanguageText::Set(textButHero, meta::AllLanguages::menuHero, true);
   meta::LanguageText::Set(textButShop, meta::AllLanguages::menuShop, true);
   meta::LanguageText::Set(textButOnline, meta::AllLanguages::menuOnline, true);
+  meta::LanguageText::Set(textButRooms, meta::AllLanguages::roomTitle, true);
   meta::LanguageText::Set(textButApply, meta::AllLanguages::menuApply, true);
   meta::LanguageText::Set(textButCancel, meta::AllLanguages::menuCancel, true);
   meta::LanguageText::Set(textButUpVideo, meta::AllLanguages::menuUpVideo, true);
@@ -89,6 +90,7 @@ void PageMainGame::UpdateMenuControls() {
       {"Hero", PageAvailable(containHeroConstruct)},
       {"Shop", PageAvailable(containShopItem)},
       {"Online", Answers(findOpponentsBox, "CallStart")},
+      {"Rooms", Answers(networkBox, "CallStart")},
       {"FreeSkis", Answers(getSkisBox, "ShowMessageBox")},
       {"FreeKeys", Answers(getKeysBox, "ShowMessageBox")},
       {"Missions", missionsBox && GetComponentInChildren<meta::MissionsController>(true)},
@@ -165,6 +167,11 @@ void PageMainGame::ButtonShopClick() {
 void PageMainGame::ButtonOnlineClick() {
   ButtonSound();
   OpenDialog(findOpponentsBox, "CallStart");
+}
+
+void PageMainGame::ButtonRoomsClick() {
+  ButtonSound();
+  OpenDialog(networkBox, "CallStart");
 }
 
 void PageMainGame::ButtonSkisMenuClick() {

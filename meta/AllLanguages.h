@@ -68,7 +68,7 @@ class AllLanguages {
       menuInvite, menuButtonInvite, menuNoteInvite, menuFindOpponents, menuRate, menuButtonRate, menuNoteRate,
       menuNoteHoverboard, menuNoteKeys, menuPleaseWait, menuClickView, menuNoVideo, menuSetting, menuLanguage, menuBGMusic,
       menuActionSound, menuLevelEffect, menuSkyEffect, menuSensitivity, menuSpeedJump, menuCompititor,
-      menuCurvedWorld, menuPrivacyPolicy, menuQuitGame, menuInforDetail, menuInforStart, menuInforEnd,
+      menuCurvedWorld, menuAllowLocation, menuPrivacyPolicy, menuQuitGame, menuInforDetail, menuInforStart, menuInforEnd,
       menuMessageInvite, menuTitleInvite;
   // In-run texts.
   static inline TextList playBonus, playRoad, playWinTop, playLoseTop, playWinDown, playLoseDown, playYouWin,
@@ -90,6 +90,9 @@ class AllLanguages {
   static inline TextList otherNewHighScore, otherTapContinue, otherTapOpen;
   // House ads on the screen.
   static inline TextList adSponsored, adRewardIn, adRewardEarned, adCloseIn;
+  // Room list and room dialogs.
+  static inline TextList roomTitle, roomNamePlay, roomNameRoom, roomCreate, roomJoinRandom, roomNameExists,
+      roomNoRoomFound, roomRaceStarted, roomKicked, roomCompetitor, roomKick, roomStart;
   // Reminder notification.
   static inline TextList notifiTitle, notifiContent;
 };

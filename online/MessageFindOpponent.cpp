@@ -140,7 +140,13 @@ void MessageFindOpponent::UpdateAvatarEnemy() { ShowPicture(enemyAvatar, core::M
 
 void MessageFindOpponent::OnJoinRandomFailed(std::string_view) {
   if (isClose || !service) return;
-  service->CreateRoom("", 2);  // the relay names it; this player waits there for the next one
+  askedRoom = service->CreateRoom("", 2);  // the relay names it; this player waits there for the next one
+}
+
+void MessageFindOpponent::OnCreatedRoom() {
+  if (!askedRoom) return;  // a room made from the room list
+  askedRoom = false;
+  if (isClose && service) service->LeaveRoom();  // the dialog was closed while the room was being made
 }
 
 void MessageFindOpponent::OnJoinedRoom() {

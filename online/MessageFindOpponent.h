@@ -31,6 +31,7 @@ class MessageFindOpponent : public platform::engine::Behaviour<MessageFindOppone
   void UpdateAvatarEnemy();   // the opponent's picture, or the placeholder
 
   void OnJoinRandomFailed(std::string_view reason) override;
+  void OnCreatedRoom() override;
   void OnJoinedRoom() override;
   void OnPlayerEnteredRoom(const platform::rooms::RoomPlayerInfo& player) override;
   void OnLeftRoom() override;
@@ -48,5 +49,6 @@ class MessageFindOpponent : public platform::engine::Behaviour<MessageFindOppone
   void Listen();                             // starts listening to the service, once
   platform::rooms::RoomService* service = nullptr;  // the one it listens to
   bool counting = false;                     // the countdown runs
+  bool askedRoom = false;                    // a room of its own is being made for the matching
 };
 }  // namespace online

@@ -30,6 +30,7 @@ void NetworkMagnager::Register(platform::engine::ClassBuilder<NetworkMagnager>& 
   b.Method("ResetRoom", &NetworkMagnager::ResetRoom);
   b.Method("DisconectNetwork", &NetworkMagnager::DisconectNetwork);
   b.Ref("messageFindBox", &NetworkMagnager::messageFindBox);
+  b.Ref("messageNetworkBox", &NetworkMagnager::messageNetworkBox);
   b.Ref("tranSyncServer", &NetworkMagnager::tranSyncServer);
   b.Ref("tranSyncClient", &NetworkMagnager::tranSyncClient);
   b.Ref("imageShowLive", &NetworkMagnager::imageShowLive);
@@ -47,6 +48,7 @@ NetworkMagnager::NetworkMagnager(const NetworkMagnager& other)
     : platform::engine::Behaviour<NetworkMagnager>(other),
       platform::rooms::RoomServiceListener(other),
       messageFindBox(other.messageFindBox),
+      messageNetworkBox(other.messageNetworkBox),
       tranSyncServer(other.tranSyncServer),
       tranSyncClient(other.tranSyncClient),
       imageShowLive(other.imageShowLive),
@@ -195,7 +197,7 @@ void NetworkMagnager::ResetRoom() {
   // A race that is still running is lost here, also before the live panel has shown (a crash in
   // the first second), so that the game always reaches its result and the way back to the menu.
   if (core::Modules::startViewOnline) Decide(false);
-  sentSyncServer = gotSyncServer = gotSyncClient = gotAvatar = heldRoom = false;
+  sentSyncServer = gotSyncServer = gotSyncClient = gotAvatar = heldRoom = roomCreator = false;
   if (raceState != "decided") raceState = "idle";
   raceStarted = false;
   if (auto* page = GetObject().GetEngine().FindComponentOfType<core::PageMainGame>()) {
@@ -214,19 +216,18 @@ void NetworkMagnager::DisconectNetwork() {
 // ---- room service callbacks ----
 
 void NetworkMagnager::OnCreatedRoom() {
-  auto* find = messageFindBox ? messageFindBox->GetComponent<MessageFindOpponent>() : nullptr;
-  if (find && find->isClose) {
-    service->LeaveRoom();  // the dialog was closed while the room was being made
-    return;
-  }
+  // A room the find dialog asked for after it closed is left by that dialog; a room made from the
+  // room list is kept.
   core::Modules::listNamePlayer = {core::Modules::namePlayOnline};
   raceState = "matching";
   heldRoom = true;
+  roomCreator = true;
 }
 
 void NetworkMagnager::OnJoinedRoom() {
   raceState = "matching";
   heldRoom = true;
+  kicked = false;
   if (!service->IsMaster()) {
     service->SendRpc(kViewNumber, "AskJoinRoom", platform::rooms::RpcTarget::Master, {core::Modules::namePlayOnline});
   }
@@ -235,6 +236,16 @@ void NetworkMagnager::OnJoinedRoom() {
 void NetworkMagnager::OnLeftRoom() { ResetRoom(); }
 
 void NetworkMagnager::OnPlayerLeftRoom(const platform::rooms::RoomPlayerInfo&, bool) {
+  // The creator of a room made from the room list keeps it when its competitor goes before the race
+  // (sent away, or gone by itself) and waits there for the next one.
+  auto* find = messageFindBox ? messageFindBox->GetComponent<MessageFindOpponent>() : nullptr;
+  const bool matching = find && !find->isClose;
+  if (roomCreator && !matching && !raceStarted && !sentSyncServer && !core::Modules::startViewOnline) {
+    core::Modules::listNamePlayer = {core::Modules::namePlayOnline};
+    core::Modules::fbEnemyAvatar = nullptr;
+    gotAvatar = false;
+    return;
+  }
   // The opponent's departure decides a running race for this phone; before the race it ends the
   // match. Either way this phone leaves too: a room is never used for a second race.
   if (core::Modules::startViewOnline) Decide(true);

@@ -77,9 +77,12 @@ class NetworkMagnager : public platform::engine::Behaviour<NetworkMagnager>, pub
 
   // True while a race is under way or being decided here (from SendStartGame to the result).
   bool RaceStarted() const { return raceStarted; }
+  // The last room was left because its creator sent this player away.
+  bool WasKicked() const { return kicked; }
   platform::data::Json Report() const;  // the dump's "online" section
 
   platform::engine::Object* messageFindBox = nullptr;   // the find-opponent dialog
+  platform::engine::Object* messageNetworkBox = nullptr;  // the room-list dialog (closed when a race starts)
   platform::engine::Object* tranSyncServer = nullptr;   // template of the master's live-view sender ("PreSyncServer")
   platform::engine::Object* tranSyncClient = nullptr;   // template of the joiner's ("PreSyncClient")
   platform::ui::RawImage* imageShowLive = nullptr;  // where the opponent's live picture is shown
@@ -134,6 +137,8 @@ class NetworkMagnager : public platform::engine::Behaviour<NetworkMagnager>, pub
   bool sentSyncServer = false, gotSyncServer = false, gotSyncClient = false, raceStarted = false;
   bool gotAvatar = false;
   bool heldRoom = false;                          // a room was entered and ResetRoom has not run since
+  bool roomCreator = false;                       // this phone made the room it is in
+  bool kicked = false;                            // the last room was left at its creator's word
   std::string raceState = "idle";                 // idle, matching, paired, racing, decided
   std::string result;                             // "", "win" or "lose": how the last race ended here
   int races = 0;                                  // races started in this process

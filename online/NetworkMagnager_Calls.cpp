@@ -56,7 +56,9 @@ void NetworkMagnager::SendJoinRoom(const platform::rooms::RemoteCall& call) {
 void NetworkMagnager::SendKickPlayer(const platform::rooms::RemoteCall& call) {
   if (service->IsMaster() || !FromMaster(call)) return (void)Refuse(call, "only the master sends a player away");
   if (raceStarted) return (void)Refuse(call, "the race is under way");
-  if (CleanName(std::get<std::string>(call.args[0])) == CleanName(core::Modules::namePlayOnline)) service->LeaveRoom();
+  if (CleanName(std::get<std::string>(call.args[0])) != CleanName(core::Modules::namePlayOnline)) return;
+  kicked = true;
+  service->LeaveRoom();
 }
 
 void NetworkMagnager::SendSyncAvatar(const platform::rooms::RemoteCall& call) {

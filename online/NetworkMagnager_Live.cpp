@@ -3,6 +3,7 @@
 
 #include "core/Modules.h"
 #include "core/PageMainGame.h"
+#include "online/MessageNetwork.h"
 #include "online/RunEffectViewEnemy.h"
 #include "online/SendViewEnemyNew.h"
 #include "platform/engine/Engine.h"
@@ -109,5 +110,6 @@ void NetworkMagnager::StartRace() {
   }
   if (auto* page = GetObject().GetEngine().FindComponentOfType<core::PageMainGame>()) page->ClickPlayGame(false);
   if (messageFindBox) messageFindBox->SetActive(false);
+  if (auto* rooms = messageNetworkBox ? messageNetworkBox->GetComponent<MessageNetwork>() : nullptr) rooms->CloseForRace();
 }
 }  // namespace online

@@ -1,11 +1,14 @@
 #include "online/RegisterOnlineClasses.h"
 
+#include "online/ButtonRoom.h"
 #include "online/ColorBGWinLose.h"
 #include "online/GetCountryPlayer.h"
 #include "online/HeroShowcase.h"
 #include "online/LoadListEnemy.h"
 #include "online/MessageFindOpponent.h"
+#include "online/MessageNetwork.h"
 #include "online/MessageResultOnline.h"
+#include "online/MessageRoom.h"
 #include "online/NetworkMagnager.h"
 #include "online/PageAchievement.h"
 #include "online/PageConstructHero.h"
@@ -28,5 +31,8 @@ void RegisterOnlineClasses() {
   platform::engine::RegisterClass<RunEffectViewEnemy>();
   platform::engine::RegisterClass<ColorBGWinLose>();
   platform::engine::RegisterClass<MessageResultOnline>();
+  platform::engine::RegisterClass<MessageNetwork>();
+  platform::engine::RegisterClass<MessageRoom>();
+  platform::engine::RegisterClass<ButtonRoom>();
 }
 }  // namespace online

@@ -18,4 +18,9 @@ std::string FormEncodeComponent(std::string_view text);
 // "name=value&name=value" in the given order; an empty list gives "".
 std::string EncodeForm(const FormFields& fields);
 
+// A multipart/form-data body: the text fields, then (when `fileField` is not empty) one file part.
+// `boundary` must not occur in any value or in the file; names and the file name lose quotes, CR and LF.
+std::string EncodeMultipart(const FormFields& fields, std::string_view fileField, std::string_view fileName,
+                            std::string_view fileBytes, std::string_view boundary);
+
 }  // namespace platform::net

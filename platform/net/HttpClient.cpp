@@ -18,6 +18,7 @@ struct HttpClient::Transfer {
   CURL* easy = nullptr;                    // curl's handle for this transfer
   std::shared_ptr<HttpRequest> request;    // completed when the transfer ends
   std::string formBody;                    // POST body; curl reads it until the transfer ends
+  curl_slist* headers = nullptr;           // the request's own header lines, freed with the transfer
   std::size_t maxBytes = 0;                // reply size cap of this transfer
   bool overCap = false;                    // the reply passed the cap (told apart from other write failures)
   bool refusedAddress = false;             // a connection to a local address was refused
@@ -75,6 +76,7 @@ HttpClient::~HttpClient() {
   for (auto& transfer : transfers) {
     curl_multi_remove_handle(AsMulti(multi), transfer->easy);
     curl_easy_cleanup(transfer->easy);
+    curl_slist_free_all(transfer->headers);
     transfer->request->MutableBody().clear();
     transfer->request->Finish(0, "cancelled");
   }
@@ -88,7 +90,18 @@ std::shared_ptr<HttpRequest> HttpClient::PostForm(const std::string& url, const 
 
 std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) { return Start(url, false, {}); }
 
-std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, bool post, std::string formBody) {
+std::shared_ptr<HttpRequest> HttpClient::Send(const HttpCall& call) {
+  const auto bad = [](const std::string& line) { return line.find_first_of("\r\n") != std::string::npos; };
+  if (bad(call.contentType) || std::any_of(call.headers.begin(), call.headers.end(), bad)) {
+    auto request = std::make_shared<HttpRequest>(call.url);
+    request->Finish(0, "header with a line break");
+    return request;
+  }
+  return Start(call.url, call.post, call.body, &call);
+}
+
+std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, bool post, std::string formBody,
+                                               const HttpCall* call) {
   auto request = std::make_shared<HttpRequest>(url);
   CURL* easy = multi ? curl_easy_init() : nullptr;
   if (!easy) {
@@ -126,8 +139,18 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, bool post
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->formBody.c_str());
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->formBody.size()));
   }
+  if (call) {
+    for (const std::string& line : call->headers) transfer->headers = curl_slist_append(transfer->headers, line.c_str());
+    if (!call->contentType.empty()) {
+      transfer->headers = curl_slist_append(transfer->headers, ("Content-Type: " + call->contentType).c_str());
+    }
+    // A large body would otherwise wait a second for "100 Continue" first.
+    transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+  }
   if (curl_multi_add_handle(AsMulti(multi), easy) != CURLM_OK) {
     curl_easy_cleanup(easy);
+    curl_slist_free_all(transfer->headers);
     request->Finish(0, "HTTP client could not start the request");
     return request;
   }
@@ -192,6 +215,8 @@ void HttpClient::Complete(Transfer& transfer, int curlCode) {
 
   curl_multi_remove_handle(AsMulti(multi), transfer.easy);
   curl_easy_cleanup(transfer.easy);
+  curl_slist_free_all(transfer.headers);
+  transfer.headers = nullptr;
   auto it = std::find_if(transfers.begin(), transfers.end(),
                          [&](const std::unique_ptr<Transfer>& t) { return t.get() == &transfer; });
   if (it != transfers.end()) {

@@ -23,6 +23,16 @@ struct HttpLimits {
   bool refuseLocalAddresses = false;
 };
 
+// A request with more than a form: its own headers (an authorisation) and any body type (a multipart
+// upload). Header lines must not hold CR or LF; such a request fails at once.
+struct HttpCall {
+  std::string url;
+  bool post = false;                   // POST with `body`, else GET
+  std::string body;                    // sent with posts
+  std::string contentType;             // of the body; "" = a form
+  std::vector<std::string> headers;    // "Name: value" lines
+};
+
 class HttpClient {
  public:
   explicit HttpClient(HttpLimits limits = {});
@@ -33,6 +43,7 @@ class HttpClient {
   // Starts a POST of an HTML form; the request is returned at once and completes in a later Poll().
   std::shared_ptr<HttpRequest> PostForm(const std::string& url, const FormFields& fields);
   std::shared_ptr<HttpRequest> Get(const std::string& url);  // starts a plain GET
+  std::shared_ptr<HttpRequest> Send(const HttpCall& call);   // starts a request with its headers
 
   void Poll();                            // once per frame; never blocks, no work when nothing runs
   bool WaitForActivity(int timeoutMs);    // blocks until a socket is ready or the time is up (tools and tests)
@@ -50,7 +61,8 @@ class HttpClient {
  private:
   struct Transfer;
 
-  std::shared_ptr<HttpRequest> Start(const std::string& url, bool post, std::string formBody);
+  std::shared_ptr<HttpRequest> Start(const std::string& url, bool post, std::string formBody,
+                                     const HttpCall* call = nullptr);
   void Complete(Transfer& transfer, int curlCode);
   static std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user);  // curl's body sink
 

@@ -11,7 +11,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <optional>
 #include <mutex>
@@ -150,10 +152,20 @@ class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
     if (server.stopping) return Close();
     parser.emplace();
     parser->header_limit(kHeaderLimit);
-    parser->body_limit(RequestHandler::kMaxBody);
+    // The header first: the target decides how large a body may be (picture uploads are larger). The
+    // parser would check a declared length against its limit while reading the header, so that check
+    // is made here once the target is known.
+    parser->body_limit(std::numeric_limits<std::uint64_t>::max());
     stream.expires_after(kIdleTimeout);
-    http::async_read(stream, buffer, *parser,
-                     [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+    http::async_read_header(stream, buffer, *parser, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+      if (ec) return self->OnRead(ec);
+      const std::size_t limit = self->server.handler.BodyLimit(self->parser->get().target());
+      const auto declared = self->parser->content_length();
+      if (declared && *declared > limit) return self->OnRead(http::error::body_limit);
+      self->parser->body_limit(limit);
+      http::async_read(self->stream, self->buffer, *self->parser,
+                       [self](beast::error_code readEc, std::size_t) { self->OnRead(readEc); });
+    });
   }
 
   void OnRead(beast::error_code ec) {
@@ -187,7 +199,7 @@ class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
                        request.method_string(), request.target(), started);
           });
         },
-        client);
+        client, RequestHeaders{request[http::field::authorization], request[http::field::content_type]});
   }
 
   // `method` and `target` point into the parsed request, which stays until the next Read.

@@ -11,6 +11,7 @@
 #include "server/services/FormFields.h"
 #include "server/services/PlayerText.h"
 #include "server/services/ScoreStore.h"
+#include "server/services/SocialHandler.h"
 #include "server/services/StaticPages.h"
 #include "server/services/UploadWriter.h"
 
@@ -23,6 +24,7 @@ constexpr std::string_view kCountryPath = "GetScoreCountryPlovantix.php";
 constexpr std::string_view kOnlinePath = "GetDataMultiplayerPlovantix.php";
 constexpr std::string_view kMissionsPath = "GetMissions.php";
 constexpr std::string_view kChallengePath = "GetChallenge.php";
+constexpr std::string_view kSocialPrefix = "social/";
 
 // Largest accepted field sizes in bytes, before cleaning.
 constexpr std::size_t kMaxTable = 32;
@@ -104,10 +106,10 @@ RequestHandler::RequestHandler(ScoreStore& store, const DailyCatalogue& catalogu
 }
 
 void RequestHandler::HandleAsync(std::string_view method, std::string_view target, std::string_view body,
-                                 ReplyFn done, std::string_view client) const {
+                                 ReplyFn done, std::string_view client, const RequestHeaders& headers) const {
   std::optional<HttpReply> reply;
   try {
-    reply = HandleSafely(method, target, body, done, client);
+    reply = HandleSafely(method, target, body, done, client, headers);
   } catch (const std::exception& e) {
     platform::base::LogF(platform::base::LogLevel::Error, "request failed: %s", e.what());
     reply = Error(500, "internal error");
@@ -120,16 +122,34 @@ void RequestHandler::HandleAsync(std::string_view method, std::string_view targe
 }
 
 HttpReply RequestHandler::Handle(std::string_view method, std::string_view target, std::string_view body,
-                                 std::string_view client) const {
+                                 std::string_view client, const RequestHeaders& headers) const {
   std::promise<HttpReply> answered;
   std::future<HttpReply> reply = answered.get_future();
-  HandleAsync(method, target, body, [&answered](HttpReply result) { answered.set_value(std::move(result)); }, client);
+  HandleAsync(method, target, body, [&answered](HttpReply result) { answered.set_value(std::move(result)); }, client,
+              headers);
   return reply.get();
+}
+
+std::optional<std::string_view> RequestHandler::SocialPath(std::string_view target) const {
+  if (!social) return std::nullopt;
+  const std::string_view origin = OriginForm(target);
+  const std::string_view path = origin.substr(0, origin.find('?'));
+  if (path.size() < settings.basePath.size() + kSocialPrefix.size() ||
+      path.substr(0, settings.basePath.size()) != settings.basePath ||
+      path.substr(settings.basePath.size(), kSocialPrefix.size()) != kSocialPrefix) {
+    return std::nullopt;
+  }
+  return path.substr(settings.basePath.size() + kSocialPrefix.size());
+}
+
+std::size_t RequestHandler::BodyLimit(std::string_view target) const {
+  const auto socialPath = SocialPath(target);
+  return socialPath ? SocialHandler::BodyLimit(*socialPath) : kMaxBody;
 }
 
 std::optional<HttpReply> RequestHandler::HandleSafely(std::string_view method, std::string_view target,
                                                       std::string_view body, ReplyFn& done,
-                                                      std::string_view client) const {
+                                                      std::string_view client, const RequestHeaders& headers) const {
   const std::string_view origin = OriginForm(target);
   const std::string_view path = origin.substr(0, origin.find('?'));
   if (path == "/healthz") {
@@ -137,6 +157,11 @@ std::optional<HttpReply> RequestHandler::HandleSafely(std::string_view method, s
     return Health();
   }
   if (path.substr(0, settings.basePath.size()) != settings.basePath) return Error(404, "not found");
+  if (const auto socialPath = SocialPath(target)) {
+    const std::size_t queryAt = origin.find('?');
+    const std::string_view query = queryAt == std::string_view::npos ? std::string_view() : origin.substr(queryAt + 1);
+    return social->Handle({method, *socialPath, query, body, headers.authorization, headers.contentType, client});
+  }
   const std::string_view endpoint = path.substr(settings.basePath.size());
   const bool known = endpoint == kUploadPath || endpoint == kWorldPath || endpoint == kCountryPath ||
                      endpoint == kOnlinePath || endpoint == kMissionsPath || endpoint == kChallengePath;

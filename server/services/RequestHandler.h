@@ -19,6 +19,7 @@ class DailyCatalogue;
 class FormFields;
 struct StoreResult;
 class ScoreStore;
+class SocialHandler;
 class StaticPages;
 class UploadWriter;
 struct PlayerUpload;
@@ -27,6 +28,12 @@ struct HttpReply {
   int status = 200;   // HTTP status code
   std::string body;   // plain UTF-8 text
   std::string contentType = "text/plain; charset=utf-8";
+};
+
+// The request headers the service reads.
+struct RequestHeaders {
+  std::string_view authorization;  // "Bearer TOKEN" of the social service's calls
+  std::string_view contentType;    // multipart uploads name their boundary here
 };
 
 class RequestHandler {
@@ -55,17 +62,23 @@ class RequestHandler {
   // committed (when a writer is set). The views need only live until this returns. `client` names the
   // sender's address for the upload limit ("" = not known, no limit by address).
   void HandleAsync(std::string_view method, std::string_view target, std::string_view body, ReplyFn done,
-                   std::string_view client = {}) const;
+                   std::string_view client = {}, const RequestHeaders& headers = {}) const;
 
   // The same, waiting for the answer.
   HttpReply Handle(std::string_view method, std::string_view target, std::string_view body,
-                   std::string_view client = {}) const;
+                   std::string_view client = {}, const RequestHeaders& headers = {}) const;
+
+  // The largest body the service reads for `target` (picture uploads are larger than forms).
+  std::size_t BodyLimit(std::string_view target) const;
 
   // Uploads go to `writer` (which outlives this handler) instead of straight to the store.
   void SetWriter(UploadWriter* writer) { this->writer = writer; }
 
   // Plain pages answered to GET under the base path (which outlive this handler).
   void SetPages(const StaticPages* pages) { this->pages = pages; }
+
+  // The social service answers the paths under the base path + "social/" (it outlives this handler).
+  void SetSocial(const SocialHandler* social) { this->social = social; }
 
   // A request target in origin form: "http://host/a.php?x" becomes "/a.php?x" (HTTP/1.1 servers
   // take the absolute form too, which proxies send); other targets are returned as they are.
@@ -83,7 +96,9 @@ class RequestHandler {
  private:
   // nullopt when `done` was handed on and will be called later.
   std::optional<HttpReply> HandleSafely(std::string_view method, std::string_view target, std::string_view body,
-                                        ReplyFn& done, std::string_view client) const;
+                                        ReplyFn& done, std::string_view client, const RequestHeaders& headers) const;
+  // The social path of `target` ("me/scores"), or nullopt when it is not the social service's.
+  std::optional<std::string_view> SocialPath(std::string_view target) const;
   HttpReply Health() const;
   std::optional<HttpReply> Upload(const FormFields& form, ReplyFn& done, std::string_view client) const;
   std::optional<HttpReply> CheckUploadLimits(const PlayerUpload& upload, std::string_view client) const;
@@ -98,6 +113,7 @@ class RequestHandler {
   Settings settings;                          // paths and table names
   UploadWriter* writer = nullptr;             // stores uploads in batches; null stores them here
   const StaticPages* pages = nullptr;         // the game's page, its icon, the privacy policy
+  const SocialHandler* social = nullptr;      // accounts, friends and their scores; null: none
   mutable ListCache cache;                    // rendered list replies
   mutable UploadLimiter playerLimiter;        // uploads per idUser
   mutable UploadLimiter addressLimiter;       // uploads per client address

@@ -26,6 +26,8 @@ constexpr Setting kSettings[] = {
     {"--max-score", "PLOVANTIX_SERVICES_MAX_SCORE"}, {"--max-counter", "PLOVANTIX_SERVICES_MAX_COUNTER"},
     {"--player-uploads", "PLOVANTIX_SERVICES_PLAYER_UPLOADS"},
     {"--address-uploads", "PLOVANTIX_SERVICES_ADDRESS_UPLOADS"},
+    {"--social-logins", "PLOVANTIX_SERVICES_SOCIAL_LOGINS"},
+    {"--social-calls", "PLOVANTIX_SERVICES_SOCIAL_CALLS"},
 };
 
 bool Apply(ServiceConfig& config, const std::string& flag, const std::string& value, std::string& error) {
@@ -67,6 +69,9 @@ bool Apply(ServiceConfig& config, const std::string& flag, const std::string& va
   } else if (flag == "--player-uploads" || flag == "--address-uploads") {
     if (!ParseInt(value, 0, 100000000, number)) return error = flag.substr(2) + " must be 0..100000000", false;
     (flag == "--player-uploads" ? config.playerUploads : config.addressUploads) = static_cast<int>(number);
+  } else if (flag == "--social-logins" || flag == "--social-calls") {
+    if (!ParseInt(value, 0, 100000000, number)) return error = flag.substr(2) + " must be 0..100000000", false;
+    (flag == "--social-logins" ? config.socialLogins : config.socialCalls) = static_cast<int>(number);
   }
   return true;
 }
@@ -145,6 +150,10 @@ std::string ServiceConfig::Usage() {
          "  --player-uploads N   uploads a minute per player, 0 = no limit (30)  PLOVANTIX_SERVICES_PLAYER_UPLOADS\n"
          "  --address-uploads N  uploads a minute per address, 0 = no limit (600)\n"
          "                                                           PLOVANTIX_SERVICES_ADDRESS_UPLOADS\n"
+         "  --social-logins N    social logins a minute per address, 0 = no limit (30)\n"
+         "                                                           PLOVANTIX_SERVICES_SOCIAL_LOGINS\n"
+         "  --social-calls N     social calls a minute per account, 0 = no limit (300)\n"
+         "                                                           PLOVANTIX_SERVICES_SOCIAL_CALLS\n"
          "Prefer the environment variable for a database URL with a password: flags show in ps.\n";
 }
 

@@ -26,6 +26,8 @@ struct ServiceConfig {
   std::int64_t maxCounter = 10000;     // an upload adding more wins, losses or failures is refused
   int playerUploads = 30;              // uploads a minute per player id (and the burst); 0 = no limit
   int addressUploads = 600;            // uploads a minute per client address (and the burst); 0 = no limit
+  int socialLogins = 30;               // social logins a minute per client address; 0 = no limit
+  int socialCalls = 300;               // social calls a minute per account; 0 = no limit
 
   using Getenv = std::function<const char*(const char*)>;
 

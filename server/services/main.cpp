@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,6 +18,8 @@
 #include "server/services/RequestHandler.h"
 #include "server/services/ScoreStore.h"
 #include "server/services/ServiceConfig.h"
+#include "server/services/SocialHandler.h"
+#include "server/services/SocialStore.h"
 #include "server/services/UploadWriter.h"
 
 namespace server::services {
@@ -95,6 +98,9 @@ int main(int argc, char** argv) {
   const auto store = server::services::OpenScoreStore(storeSettings, error);
   if (!store) return server::services::Fail("database " + server::services::RedactDatabaseUrl(config->databaseUrl) + ": " + error, 4);
 
+  const auto socialStore = server::services::OpenSocialStore(storeSettings, error);
+  if (!socialStore) return server::services::Fail("database " + server::services::RedactDatabaseUrl(config->databaseUrl) + ": " + error, 4);
+
   server::services::RequestHandler::Settings handlerSettings;
   handlerSettings.basePath = config->basePath;
   handlerSettings.maxScore = config->maxScore;
@@ -110,6 +116,13 @@ int main(int argc, char** argv) {
   const auto pages = server::services::StaticPages::LoadFolder(config->pagesPath, &skippedPages);
   if (skippedPages > 0) platform::base::LogF(platform::base::LogLevel::Warning, "%zu files of %s are not served", skippedPages, config->pagesPath.c_str());
   handler.SetPages(&pages);
+  server::services::SocialHandler::Settings socialSettings;
+  socialSettings.maxScore = config->maxScore;
+  socialSettings.logins.perMinute = config->socialLogins;
+  socialSettings.calls.perMinute = config->socialCalls;
+  server::services::SocialHandler social(
+      *socialStore, [] { return static_cast<std::int64_t>(std::time(nullptr)); }, socialSettings);
+  handler.SetSocial(&social);
 
   server::services::HttpServer server(handler, config->accessLog);
   if (!server.Listen(config->listen, config->port, error)) return server::services::Fail(error, 5);

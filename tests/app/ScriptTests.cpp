@@ -41,6 +41,17 @@ TEST(ScriptTest, ParsesEveryCommandInTimeOrder) {
   EXPECT_EQ(c[11].verb, ScriptVerb::Quit);
 }
 
+TEST(ScriptTest, TypingKeepsTheTextAsTypedAndCountsErasures) {
+  std::string error;
+  auto s = Script::Parse("1 type Rumble  Lane 9\n1.5 erase 12\n", "s.txt", &error);
+  ASSERT_TRUE(s) << error;
+  ASSERT_EQ(s->Commands().size(), 2u);
+  EXPECT_EQ(s->Commands()[0].verb, ScriptVerb::Type);
+  EXPECT_EQ(s->Commands()[0].word, "Rumble  Lane 9") << "inner spaces as typed";
+  EXPECT_EQ(s->Commands()[1].verb, ScriptVerb::Erase);
+  EXPECT_EQ(s->Commands()[1].count, 12);
+}
+
 TEST(ScriptTest, BadLinesAreRefusedWithTheirLineNumber) {
   const struct {
     const char* text;
@@ -57,6 +68,11 @@ TEST(ScriptTest, BadLinesAreRefusedWithTheirLineNumber) {
       {"1 call NoDot\n", "s:1: call needs Type.Method"},
       {"1 set Modules.x\n", "s:1: set needs a value"},
       {"1 dump\n", "s:1: dump needs one label"},
+      {"1 type\n", "s:1: type needs a text"},
+      {"1 erase\n", "s:1: erase needs a count"},
+      {"1 erase 0\n", "s:1: erase needs a count"},
+      {"1 erase 2.5\n", "s:1: erase needs a count"},
+      {"1 erase 1e9\n", "s:1: erase needs a count"},
       {"1 quit now\n", "s:1: quit takes no arguments"},
       {"1 tap 1 2 3\n", "s:1: tap needs two numbers"},
       {"1 tap 240 4e40\n", "s:1: tap needs two numbers"},

@@ -46,7 +46,7 @@ class MenuControlsTest : public GameFixture {
     page = camera->AddComponent<PageMainGame>();
     menu = e.CreateObject("Menu");
     page->containUIMenu = menu;
-    for (const char* name : {"Ranking", "Hero", "Shop", "Online", "FreeSkis", "FreeKeys", "NoteGetFree", "Missions",
+    for (const char* name : {"Ranking", "Hero", "Shop", "Online", "Rooms", "FreeSkis", "FreeKeys", "NoteGetFree", "Missions",
                              "Challenge", "Setting", "Rate", "Share", "Invite", "Record", "StopRecord", "ShareVideo"}) {
       e.CreateObject(name, menu);
     }
@@ -83,6 +83,7 @@ TEST_F(MenuControlsTest, TheMenuTextsTakeTheirLanguageAndFont) {
       {&PageMainGame::textButHero, meta::AllLanguages::menuHero, true},
       {&PageMainGame::textButShop, meta::AllLanguages::menuShop, true},
       {&PageMainGame::textButOnline, meta::AllLanguages::menuOnline, true},
+      {&PageMainGame::textButRooms, meta::AllLanguages::roomTitle, true},
       {&PageMainGame::textButApply, meta::AllLanguages::menuApply, true},
       {&PageMainGame::textButCancel, meta::AllLanguages::menuCancel, true},
       {&PageMainGame::textButUpVideo, meta::AllLanguages::menuUpVideo, true},
@@ -122,7 +123,7 @@ TEST_F(MenuControlsTest, AButtonShowsOnlyWhileItsPageOrDialogIsInTheGame) {
   page->containHeroConstruct = Page("HeroConstruct", false);
   page->UpdateMenuControls();
   for (const char* shown : {"Missions", "Challenge", "Setting", "Rate"}) EXPECT_TRUE(Shown(shown)) << shown;
-  for (const char* hidden : {"Ranking", "Hero", "Shop", "Online", "FreeSkis", "FreeKeys", "NoteGetFree", "Share",
+  for (const char* hidden : {"Ranking", "Hero", "Shop", "Online", "Rooms", "FreeSkis", "FreeKeys", "NoteGetFree", "Share",
                              "Invite", "Record", "StopRecord", "ShareVideo"}) {
     EXPECT_FALSE(Shown(hidden)) << hidden;
   }
@@ -132,8 +133,9 @@ TEST_F(MenuControlsTest, AButtonShowsOnlyWhileItsPageOrDialogIsInTheGame) {
   page->containShopItem = Page("ShopItem", true);
   page->getKeysBox = Dialog("GetKeys");
   page->findOpponentsBox = Dialog("FindOpponents");
+  page->networkBox = Dialog("NetworkBox");
   page->UpdateMenuControls();
-  for (const char* shown : {"Ranking", "Shop", "FreeKeys", "NoteGetFree", "Online"}) EXPECT_TRUE(Shown(shown)) << shown;
+  for (const char* shown : {"Ranking", "Shop", "FreeKeys", "NoteGetFree", "Online", "Rooms"}) EXPECT_TRUE(Shown(shown)) << shown;
   for (const char* hidden : {"Hero", "FreeSkis", "Share", "Invite"}) EXPECT_FALSE(Shown(hidden)) << hidden;
 
   Modules::showScorePlay = true;

@@ -5,11 +5,15 @@
 // off-screen driver over EGL) and under an X server the test starts itself (Xvfb). Skipped, with the
 // reason, where neither gives an OpenGL 3.3 context.
 
+#include "RoomServerProcess.h"
+#include "RoomTestPlayer.h"
+
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -19,6 +23,7 @@
 #include <ostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -177,11 +182,13 @@ class DesktopScreenshot : public ::testing::TestWithParam<Display> {
     return text;
   }
 
-  // Frame `frames` of a fresh game, played with `script` (may be empty). An empty picture on failure.
-  Picture Shot(long long frames, const std::string& script = "") {
+  // Frame `frames` of a fresh game, played with `script` (may be empty), with the options `extra`. An
+  // empty picture on failure.
+  Picture Shot(long long frames, const std::string& script = "", const std::string& extra = "") {
     const std::string name = "shot" + std::to_string(++shots);
     const std::string png = (folder / (name + ".png")).string(), profile = (folder / (name + "-profile")).string();
     std::string arguments = "--profile " + profile + " --screenshot " + png + " --frames " + std::to_string(frames);
+    if (!extra.empty()) arguments += " " + extra;
     if (!script.empty()) {
       const std::string path = (folder / (name + ".txt")).string();
       std::FILE* f = std::fopen(path.c_str(), "w");
@@ -269,7 +276,7 @@ TEST_P(DesktopScreenshot, TheSettingsDialogShowsItsLabelsValuesAndSlider) {
   const Picture menu = Shot(420), settings = Shot(420, "6 key escape\n");
   ASSERT_FALSE(menu.pixels.empty()) << Output();
   ASSERT_FALSE(settings.pixels.empty()) << Output();
-  const Box panel(0, 0, 440, 700), labels(-75, 80, 230, 330), values(130, 136, 130, 220), title(0, 300, 320, 56);
+  const Box panel(0, 0, 440, 740), labels(-75, 80, 230, 330), values(130, 136, 130, 220), title(0, 300, 320, 56);
   EXPECT_GT(settings.Differences(menu, panel.x0, panel.y0, panel.x1, panel.y1), panel.Area() / 2) << "it covers the menu";
   const auto dark = [](const std::array<unsigned char, 3>& p) { return p[0] + p[1] + p[2] < 150; };
   EXPECT_GT(CountIn(settings, panel, dark), panel.Area() / 3) << "its dark panel";
@@ -282,6 +289,13 @@ TEST_P(DesktopScreenshot, TheSettingsDialogShowsItsLabelsValuesAndSlider) {
   const Box filled(-68, -96, 190, 20), empty(108, -96, 120, 20);
   EXPECT_GT(CountIn(settings, filled, IsGreen), filled.Area() * 8 / 10) << "the slider's fill";
   EXPECT_LT(CountIn(settings, empty, IsGreen), empty.Area() / 20) << "and the rest of its track";
+  // The location row below the curved world, and the two buttons under it, all inside the panel.
+  const Box locationLabel(-75, -272, 230, 58), locationValue(130, -272, 130, 44), quit(100, -332, 180, 56);
+  EXPECT_GT(CountIn(settings, locationLabel, IsWhite), 300) << "the location row's label";
+  EXPECT_GT(CountIn(settings, locationValue, blue), locationValue.Area() / 2) << "its value button";
+  EXPECT_GT(CountIn(settings, locationValue, IsWhite), 60) << "with its value";
+  const auto orange = [](const std::array<unsigned char, 3>& p) { return p[0] > 200 && p[1] > 80 && p[1] < 140 && p[2] < 80; };
+  EXPECT_GT(CountIn(settings, quit, orange), quit.Area() / 2) << "the quit button";
 }
 
 // The shop from the menu's button (4 s) with 12345 coins, its first panel of consumables, then the
@@ -300,6 +314,77 @@ TEST_P(DesktopScreenshot, TheFindOpponentDialogShowsItsTitlePicturesAndSpinner) 
   EXPECT_GT(CountIn(find, title, IsWhite), 200) << "the title";
   const auto amber = [](const std::array<unsigned char, 3>& p) { return p[0] > 220 && p[1] > 160 && p[1] < 230 && p[2] < 80; };
   EXPECT_GT(CountIn(find, spinner, amber), 600) << "the spinner";
+  // Where the panel holds nothing it is one flat colour: the menu's bright buttons and the rails
+  // behind it do not show through (on so dark a panel even a twentieth of them reads clearly).
+  for (const Box& band : {Box(0, 95, 380, 16), Box(0, -68, 380, 24)}) {
+    std::array<unsigned char, 3> colour;
+    EXPECT_GT(FlatShare(find, band.x0, band.y0, band.x1, band.y1, &colour), 0.97) << "the band at " << band.y0;
+  }
+}
+
+// The room list (menu's ROOMS button at 4 s) with the relay's two open rooms, and the room dialog of a
+// room the game made under a typed name, once another player has joined it: the title with both seats
+// taken, the competitor's name and the creator's two lit buttons.
+TEST_P(DesktopScreenshot, TheRoomListAndTheRoomDialogShowTheirRoomsAndPlayers) {
+  platform::rooms::test::RoomServerProcess relay(PLOVANTIX_ROOMS_SERVER);
+  ASSERT_TRUE(relay.Started());
+  platform::rooms::test::RoomTestPlayer first(relay.Endpoint(), "First"), second(relay.Endpoint(), "Second"),
+      rival(relay.Endpoint(), "Rival");
+  for (auto* p : {&first, &second, &rival}) p->client.Connect("v1.0");
+  ASSERT_TRUE(platform::rooms::test::PollUntil({&first, &second, &rival}, [&] {
+    return first.client.InLobby() && second.client.InLobby() && rival.client.InLobby();
+  }));
+  first.client.CreateRoom("Rumble Lane", 2);
+  ASSERT_TRUE(platform::rooms::test::PollUntil({&first}, [&] { return first.client.InRoom(); }));
+  second.client.CreateRoom("Kick Corner", 2);
+  ASSERT_TRUE(platform::rooms::test::PollUntil({&second}, [&] { return second.client.InRoom(); }));
+  // The rival keeps trying to join the game's room by name and introduces itself once in.
+  std::atomic<bool> stop = false;
+  std::thread peer([&] {
+    bool introduced = false;
+    auto next = std::chrono::steady_clock::now();
+    while (!stop) {
+      for (auto* p : {&first, &second, &rival}) p->client.Poll();
+      if (rival.client.InRoom() && !introduced) {
+        introduced = rival.client.SendRpc(1, "AskJoinRoom", platform::rooms::RpcTarget::Master, {std::string("Rival")});
+      } else if (!rival.client.InRoom() && rival.client.InLobby() && std::chrono::steady_clock::now() >= next) {
+        rival.client.JoinRoom("Shot Room");
+        next = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  const std::string rooms = "--rooms " + relay.Endpoint();
+  const std::string open = "3.5 set Modules.bonusFirst 1\n4 tap 405 350\n";
+  const Picture menu = Shot(420), list = Shot(420, open, rooms);
+  const Picture room = Shot(600, open + "4.6 tap 345 590\n4.8 erase 40\n4.9 type Shot Room\n5 key return\n5.4 tap 345 530\n", rooms);
+  stop = true;
+  peer.join();
+  ASSERT_FALSE(menu.pixels.empty()) << Output();
+  ASSERT_FALSE(list.pixels.empty()) << Output();
+  ASSERT_FALSE(room.pixels.empty()) << Output();
+  const auto dark = [](const std::array<unsigned char, 3>& p) { return p[0] + p[1] + p[2] < 150; };
+  const auto amber = [](const std::array<unsigned char, 3>& p) { return p[0] > 220 && p[1] > 180 && p[2] < 90; };
+  const Box panel(0, 0, 440, 640);
+  EXPECT_GT(list.Differences(menu, panel.x0, panel.y0, panel.x1, panel.y1), panel.Area() / 2) << "the list covers the menu";
+  EXPECT_GT(CountIn(list, panel, dark), panel.Area() / 4) << "its dark panel";
+  EXPECT_GT(CountIn(list, Box(0, 280, 200, 56), IsWhite), 200) << "the title";
+  for (int x : {-105, 105}) EXPECT_GT(CountIn(list, Box(x, 190, 196, 38), IsWhite), 5000) << "the name field at " << x;
+  EXPECT_GT(CountIn(list, Box(105, 130, 200, 52), IsGreen), 6000) << "the create button";
+  // Two entries, each with its seats in amber and its name in white; nothing below them.
+  for (int y : {70, 37}) {
+    EXPECT_GT(CountIn(list, Box(-160, y, 64, 28), amber), 20) << "the seats of the entry at " << y;
+    EXPECT_GT(CountIn(list, Box(40, y, 300, 28), IsWhite), 80) << "the name of the entry at " << y;
+  }
+  EXPECT_LT(CountIn(list, Box(40, 4, 300, 28), IsWhite), 10) << "a third entry";
+  // The room dialog over the list: title, the rival's name in amber, kick in orange and start in green.
+  const Box dialog(0, 0, 400, 340);
+  EXPECT_GT(room.Differences(list, dialog.x0, dialog.y0, dialog.x1, dialog.y1), dialog.Area() / 3) << "the dialog";
+  EXPECT_GT(CountIn(room, Box(0, 120, 320, 50), IsWhite), 200) << "the title with its seats";
+  EXPECT_GT(CountIn(room, Box(0, 30, 340, 60), amber), 150) << "the competitor's name";
+  const auto orange = [](const std::array<unsigned char, 3>& p) { return p[0] > 200 && p[1] > 80 && p[1] < 130 && p[2] < 80; };
+  EXPECT_GT(CountIn(room, Box(-95, -90, 170, 60), orange), 5000) << "the lit kick button";
+  EXPECT_GT(CountIn(room, Box(95, -90, 170, 60), IsGreen), 5000) << "the lit start button";
 }
 
 TEST_P(DesktopScreenshot, TheShopShowsBothPanelsWithTheirLabelsPricesAndButtons) {
@@ -343,14 +428,15 @@ TEST_P(DesktopScreenshot, TheShopShowsBothPanelsWithTheirLabelsPricesAndButtons)
 }
 
 // The characters page from the menu's HERO button (4 s): the tabs, the coins, the starter character
-// on the preview stage with its description beside it, SELECTED on the price button and the list's
-// row lit; then the boards tab (5 s), where the same character rides the board.
+// on the preview stage with its description beside it, SELECTED on the price button, the best score
+// under its caption and the list's row lit; then the boards tab (5 s), where the same character rides the board.
 TEST_P(DesktopScreenshot, TheCharacterPageShowsThePreviewItsDescriptionAndTheList) {
   const std::string open = "3.5 set Modules.totalCoin 12345\n4 tap 405 564\n";
   const Picture heroes = Shot(330, open), boards = Shot(360, open + "5 tap 350 685\n");
   ASSERT_FALSE(heroes.pixels.empty()) << Output();
   ASSERT_FALSE(boards.pixels.empty()) << Output();
   const auto blue = [](const std::array<unsigned char, 3>& p) { return p[2] > 170 && p[0] < 90 && p[1] > 80 && p[1] < 150; };
+  const auto pale = [](const std::array<unsigned char, 3>& p) { return p[0] > 150 && p[1] > 160 && p[2] > 200; };
   const std::array<unsigned char, 3> backdrop{31, 38, 77};
   const Box stage(-105, 75, 240, 260);
   for (const Picture* page : {&heroes, &boards}) {
@@ -361,6 +447,8 @@ TEST_P(DesktopScreenshot, TheCharacterPageShowsThePreviewItsDescriptionAndTheLis
       EXPECT_GT(CountIn(*page, tab, IsWhite), 150) << "its label";
     }
     EXPECT_GT(CountIn(*page, Box(160, 370, 120, 40), IsYellow), 200) << "the coins on top";
+    EXPECT_GT(CountIn(*page, Box(-95, 330, 180, 34), pale), 80) << "the best score's caption";
+    EXPECT_GT(CountIn(*page, Box(105, 330, 200, 40), IsWhite), 80) << "beside the best score";
     EXPECT_GT(CountIn(*page, Box(0, -95, 230, 64), IsGreen), 4000) << "the price/status button";
     EXPECT_GT(CountIn(*page, Box(0, -95, 220, 56), IsWhite), 300) << "SELECTED on it";
     EXPECT_GT(CountIn(*page, Box(0, 240, 440, 36), IsWhite), 150) << "the panel's title";

@@ -30,5 +30,13 @@ TEST(FormEncoding, FieldsKeepTheirOrderAndEmptyValues) {
   EXPECT_EQ(EncodeForm({{"name", ""}, {"a b", "c&d"}}), "name=&a+b=c%26d");
 }
 
+TEST(FormEncoding, MultipartHoldsTheFieldsThenTheFileAndQuotesNoLineBreaks) {
+  EXPECT_EQ(EncodeMultipart({{"a", "1"}}, "image", "Screen\"shot\r\n.png", "PNG", "XY"),
+            "--XY\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n1\r\n"
+            "--XY\r\nContent-Disposition: form-data; name=\"image\"; filename=\"Screenshot.png\"\r\n"
+            "Content-Type: application/octet-stream\r\n\r\nPNG\r\n--XY--\r\n");
+  EXPECT_EQ(EncodeMultipart({}, "", "", "", "XY"), "--XY--\r\n");
+}
+
 }  // namespace
 }  // namespace platform::net::test

@@ -92,6 +92,33 @@ TEST_F(HttpClientTest, FormPostArrivesEncodedAndDecodesToTheSameFields) {
   EXPECT_EQ(client.ActiveCount(), 0u);
 }
 
+// A request with its own headers and body type; a header line with a line break could smuggle a
+// header of its own, so such a request fails before anything is sent.
+TEST_F(HttpClientTest, SendCarriesItsBodyTypeAndRefusesHeaderLineBreaks) {
+  HttpCall call;
+  call.url = server.Url("/echo");
+  call.post = true;
+  call.body = EncodeMultipart({{"a", "1"}}, "image", "s.png", std::string("\0\x89PNG", 5), "bnd");
+  call.contentType = "multipart/form-data; boundary=bnd";
+  call.headers = {"Authorization: Bearer abc"};
+  auto request = client.Send(call);
+  ASSERT_TRUE(RunUntilDone(client, *request));
+  EXPECT_FALSE(request->HasError()) << request->Error();
+  ASSERT_EQ(server.Received().size(), 1u);
+  EXPECT_EQ(server.Received()[0].contentType, "multipart/form-data; boundary=bnd");
+  EXPECT_EQ(server.Received()[0].body, call.body);
+
+  for (auto [header, type] : {std::pair{"Authorization: Bearer a\r\nX-Admin: 1", ""},
+                              std::pair{"X: y", "text/plain\nX-Admin: 1"}}) {
+    HttpCall bad = call;
+    bad.headers = {header};
+    bad.contentType = type;
+    auto refused = client.Send(bad);
+    EXPECT_TRUE(refused->HasError());
+  }
+  EXPECT_EQ(server.Received().size(), 1u);
+}
+
 TEST_F(HttpClientTest, GetReturnsTextAndBytes) {
   auto text = client.Get(server.Url("/hello"));
   auto bytes = client.Get(server.Url("/bytes"));

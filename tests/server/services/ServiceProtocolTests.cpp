@@ -215,6 +215,42 @@ TEST_P(ServiceProtocolTest, UploadsAndTheThreeLists) {
   EXPECT_EQ(Post("GetDataMultiplayerPlovantix.php", "table=usePlovantix&limit=30").body, "Ann;Null;3\nBob;Null;0");
 }
 
+// The social service over real HTTP: the token travels in the Authorization header, and a picture
+// upload may be larger than a form while a larger body still ends at the header.
+TEST_P(ServiceProtocolTest, SocialCallsCarryTheirTokenAndPictureUploadsHaveTheirOwnCap) {
+  const Reply login = Post("social/login", "device=protocol-device");
+  ASSERT_EQ(login.status, 200) << login.body;
+  const std::string tokenKey = "\"access_token\":\"";
+  const std::size_t at = login.body.find(tokenKey);
+  ASSERT_NE(at, std::string::npos);
+  const std::string token = login.body.substr(at + tokenKey.size(), 64);
+  const auto raw = [&](const std::string& method, const std::string& path, const std::string& headers,
+                       const std::string& body) {
+    return RawExchange(service->Port(), method + " " + "/" + path +
+                                            " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + headers +
+                                            "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  };
+  EXPECT_EQ(raw("GET", "social/me?fields=first_name", "", "").rfind("HTTP/1.1 401", 0), 0u);
+  const std::string me = raw("GET", "social/me?fields=first_name", "Authorization: Bearer " + token + "\r\n", "");
+  EXPECT_EQ(me.rfind("HTTP/1.1 200", 0), 0u) << me;
+  EXPECT_NE(me.find("\"first_name\":\"Player\""), std::string::npos);
+
+  // 100 kB of picture field: over the forms' cap, within the pictures'. Not a picture, so 400, not 413.
+  const std::string boundary = "b0undary";
+  const std::string form = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"image\"; filename=\"a.png\"\r\n\r\n" +
+                           std::string(100000, 'x') + "\r\n--" + boundary + "--\r\n";
+  const std::string headers = "Authorization: Bearer " + token + "\r\nContent-Type: multipart/form-data; boundary=" +
+                              boundary + "\r\n";
+  const std::string photo = raw("POST", "social/me/photos", headers, form);
+  EXPECT_EQ(photo.rfind("HTTP/1.1 400", 0), 0u) << photo;
+  EXPECT_EQ(raw("POST", "social/me/scores", headers, form).rfind("HTTP/1.1 413", 0), 0u);
+  EXPECT_EQ(raw("POST", "social/me/photos", headers, std::string(3u << 20, 'x')).rfind("HTTP/1.1 413", 0), 0u);
+  EXPECT_TRUE(StillAnswers());
+  // The access log names paths, never tokens.
+  service.reset();
+  EXPECT_EQ(ReadFile(database->Dir() + "/today.log").find(token), std::string::npos);
+}
+
 TEST_P(ServiceProtocolTest, MissionsAndChallengesAreStableWithinADayAndChangeTheNext) {
   const std::string mission = Post("GetMissions.php", "table=MissionsQadu").body;
   const std::string challenge = Post("GetChallenge.php", "table=ChallengeQadu").body;
