@@ -49,8 +49,10 @@ const char* UsageText() {
          "  --runs N          the bot plays N runs, then prints a summary (implies --autoplay)\n"
          "  --screenshot FILE.png  draw the game (off-screen when there is no display) at 60 frames per\n"
          "                    second of game time and write frame N of --frames N as a PNG picture\n"
-         "  --browser PROGRAM the program given a web address to open (default xdg-open; the headless\n"
-         "                    runner opens none without this option)\n"
+         "  --record FILE.mp4 the first gameplay recording (record button) goes to this file, later ones\n"
+         "                    beside it; with --headless the frames are drawn off-screen for it\n"
+         "  --browser PROGRAM the program given a web address (or a recording's folder) to open (default\n"
+         "                    xdg-open; the headless runner opens none without this option)\n"
          "  --service URL     base address of the leaderboard and missions service (default: the ServiceUrl\n"
          "                    setting, else the embedded service started with the game)\n"
          "  --no-social       no social network (default: the web service's social accounts, friends and\n"
@@ -162,6 +164,9 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     } else if (arg == "--screenshot") {
       if (!value(v) || v.empty()) return fail("--screenshot needs a file");
       o.screenshot = v;
+    } else if (arg == "--record") {
+      if (!value(v) || v.empty()) return fail("--record needs a file");
+      o.record = v;
     } else if (arg == "--browser") {
       if (!value(v) || v.empty()) return fail("--browser needs a program");
       o.browser = std::string(v);

@@ -27,6 +27,7 @@ struct Options {
   bool autoplay = false;        // --autoplay: a bot plays whole runs
   int runs = 1;                 // --runs N: how many runs the bot plays (then a summary)
   std::string screenshot;       // --screenshot FILE.png: draw off-screen when there is no display, write frame N
+  std::string record;           // --record FILE.mp4: the first gameplay recording's file; headless, frames are drawn off-screen
   std::optional<std::string> browser;  // --browser PROGRAM: opens web addresses (default xdg-open; headless: none)
   std::string service;          // --service URL: the web service's base address (default: start the embedded one)
   bool social = true;           // --no-social: no social network, even with a web service

@@ -9,6 +9,8 @@
 #include "online/NetworkMagnager.h"
 #include "meta/ADSController.h"
 #include "meta/CallNotifications.h"
+#include "meta/Recorder.h"
+#include "meta/ShareAndRate.h"
 #include "online/GetCountryPlayer.h"
 #include "platform/device/FixedClock.h"
 #include "platform/device/FixedLocationService.h"
@@ -21,6 +23,8 @@
 #include "platform/notify/DesktopNotifier.h"
 #include "platform/notify/PendingReminders.h"
 #include "platform/notify/SystemdUserTimers.h"
+#include "platform/recorder/Mp4Recorder.h"
+#include "platform/recorder/VideosFolder.h"
 #include "platform/services/EmbeddedService.h"
 #include "platform/services/LocalRelay.h"
 #include "platform/social/GraphSocialNetwork.h"
@@ -50,6 +54,8 @@ GameSession::~GameSession() {
   core::Modules::SetSocialNetwork(nullptr);
   socialPoller.reset();
   social.reset();
+  meta::Recorder::SetService(nullptr);
+  recorder.reset();  // waits for the last recording's file to be finished
   service.reset();  // the embedded service ends with the game
   core::Modules::SetServiceAddress("");
   online::GetCountryPlayer::linkGeocoder.clear();
@@ -98,6 +104,7 @@ bool GameSession::Start(const Options& options, std::string* error) {
   StartReminders(options, profile);
   StartAds();
   StartSocial(options);
+  StartRecorder(options);
 
   engine = std::make_unique<platform::engine::Engine>();
   devicePoll = std::make_unique<DevicePoll>(*device);
@@ -194,6 +201,29 @@ void GameSession::StartSocial(const Options& options) {
   social = std::make_unique<platform::social::GraphSocialNetwork>(graph, device->UniqueIdentifier(), std::move(share));
   socialPoller = std::make_unique<SocialPoller>(*social);
   core::Modules::SetSocialNetwork(social.get());
+}
+
+void GameSession::StartRecorder(const Options& options) {
+  const bool drawn = !options.headless || !options.record.empty();
+  if (!drawn) return;  // the game's own stand-in says that recording is not possible
+  platform::recorder::Mp4Recorder::Settings settings;
+  settings.folder = platform::recorder::FindVideosFolder();
+  settings.firstFile = options.record;
+  settings.filePrefix = core::GameIdentity::kProgramName;
+  const std::string opener = options.browser ? *options.browser : options.headless ? "" : "xdg-open";
+  if (!opener.empty()) {
+    settings.openPath = [opener, device = device.get()](const std::string& path) {
+      return device->Launcher().Launch({opener, path});
+    };
+  }
+  // The path goes to the share sheet, whose outcome the player sees (copied, or the text to copy by hand).
+  settings.sharePath = [](const std::string& path) {
+    meta::ShareAndRate::ShareText(core::GameIdentity::kProductName, path);
+    return true;
+  };
+  recorder = std::make_unique<platform::recorder::Mp4Recorder>(std::move(settings));
+  recorder->SetFrameSize(options.screenWidth, options.screenHeight);
+  meta::Recorder::SetService(recorder.get());
 }
 
 void GameSession::StartService(const Options& options, const std::string& profile) {

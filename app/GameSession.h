@@ -36,6 +36,9 @@ class SettingsStore;
 namespace platform::social {
 class GraphSocialNetwork;
 }  // namespace platform::social
+namespace platform::recorder {
+class Mp4Recorder;
+}  // namespace platform::recorder
 
 namespace app {
 
@@ -75,6 +78,9 @@ class GameSession {
                                                                        const std::string& executable,
                                                                        const std::string& logFile);
   platform::rooms::RoomService* Rooms() { return rooms.get(); }
+  // The gameplay recorder that the front end hands its drawn frames to; nullptr when no frames are
+  // drawn (the headless runner without --record), where the game has no recorder.
+  platform::recorder::Mp4Recorder* VideoRecorder() { return recorder.get(); }
 
  private:
   void StartService(const Options& options, const std::string& profile);
@@ -87,6 +93,10 @@ class GameSession {
   // The web service's social accounts, logged in with the device's identifier; shares go through the
   // device's share sheet. None without a web service or with --no-social.
   void StartSocial(const Options& options);
+  // Gameplay videos into the user's videos folder (the first into --record's file) where frames are
+  // drawn; sharing one shows its folder with --browser's program (the window's default xdg-open) or
+  // hands the file's path to the share sheet.
+  void StartRecorder(const Options& options);
   // The desktop has no location service of its own: a position from --location or the "Location"
   // setting stands in for one, answering only when the player allows location access (--allow-location
   // or the "AllowLocation" setting "1", which the settings dialog changes while the game runs). The
@@ -108,6 +118,7 @@ class GameSession {
   std::unique_ptr<platform::ads::HouseAdNetwork> ads;
   std::unique_ptr<platform::social::GraphSocialNetwork> social;
   std::unique_ptr<SocialPoller> socialPoller;  // polls `social` once a frame; outlives the engine
+  std::unique_ptr<platform::recorder::Mp4Recorder> recorder;  // outlives the engine; finalises its last file
   std::unique_ptr<platform::engine::Engine> engine;
 };
 

@@ -28,9 +28,11 @@ constexpr int kNetworkWaitMs = 2000;
 
 }  // namespace
 
-HeadlessRunner::HeadlessRunner(Options opts) : options(std::move(opts)) {}
+HeadlessRunner::HeadlessRunner(Options opts, std::unique_ptr<FrameDrawer> frameDrawer)
+    : options(std::move(opts)), drawer(std::move(frameDrawer)) {}
 
 HeadlessRunner::~HeadlessRunner() {
+  drawer.reset();
   if (dumpFile && !dumpToStdout) std::fclose(dumpFile);
 }
 
@@ -60,6 +62,10 @@ int HeadlessRunner::Run() {
   }
   engine = &session.GetEngine();
   store = &session.Store();
+  if (drawer && !drawer->Open(session, options.screenWidth, options.screenHeight, &error)) {
+    std::fprintf(stderr, "plovantix: the frames cannot be drawn off-screen for --record: %s\n", error.c_str());
+    return 2;
+  }
   player = std::make_unique<ScriptPlayer>(*engine, options.screenWidth, options.screenHeight,
                                           [this](const ScriptCommand& c) {
                                             WriteDump(c.word);
@@ -92,6 +98,7 @@ int HeadlessRunner::Run() {
     engine->Frame(kFrameSeconds);
     // No renderer here: render targets that are read back show the test card of this frame.
     platform::render::TestCard::RenderTargets(*engine, static_cast<std::uint32_t>(frame));
+    if (drawer) drawer->Draw(*engine, kFrameSeconds);
     if (session.QuitRequested()) break;  // the game's own quit button
     if (!core::GameStartup::sceneError.empty()) {
       std::fprintf(stderr, "plovantix: %s\n", core::GameStartup::sceneError.c_str());
@@ -99,6 +106,7 @@ int HeadlessRunner::Run() {
     }
   }
   if (options.autoplay && options.runs > 1) std::printf("%s\n", AutoPlayer::Summary(bot.Runs()).c_str());
+  if (drawer) drawer->Finish();
   WriteDump("end");
   const auto& t = engine->GetTime();
   std::FILE* out = dumpToStdout ? stderr : stdout;

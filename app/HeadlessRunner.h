@@ -1,9 +1,11 @@
 #pragma once
 // Runs the game's frame loop without a window: exactly 1/60 s of unscaled time per frame, as fast as
-// the machine allows, driven by a timed input script and writing JSON Lines state dumps.
+// the machine allows, driven by a timed input script and writing JSON Lines state dumps. With a frame
+// drawer (--record) each frame is also drawn, off-screen, for the gameplay recorder.
 
 #include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
+#include "app/FrameDrawer.h"
 #include "app/GameSession.h"
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
@@ -25,7 +27,7 @@ namespace app {
 
 class HeadlessRunner {
  public:
-  explicit HeadlessRunner(Options options);
+  explicit HeadlessRunner(Options options, std::unique_ptr<FrameDrawer> drawer = nullptr);
   ~HeadlessRunner();
   int Run();  // the process exit code: 0 fine, 1 a script command failed, 2 bad set-up
 
@@ -38,6 +40,7 @@ class HeadlessRunner {
   Options options;
   AutoPlayer bot;
   GameSession session;
+  std::unique_ptr<FrameDrawer> drawer;       // destroyed before the session: its frames go to the session's recorder
   platform::engine::Engine* engine = nullptr;          // the session's, once it has started
   platform::store::SettingsStore* store = nullptr;
   std::unique_ptr<ScriptPlayer> player;      // the script's and the bot's input, once the session has started

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/desktop/DesktopRunner.h"
+#include "app/desktop/OffscreenDrawing.h"
 #include "core/GameIdentity.h"
 #include "platform/base/Log.h"
 #include "platform/base/LogName.h"
@@ -35,6 +36,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "plovantix: %s; running headless\n", error.c_str());
     options->headless = true;
   }
-  app::HeadlessRunner runner(std::move(*options));
+  // A recording of a headless run draws its frames off-screen.
+  std::unique_ptr<app::FrameDrawer> drawer;
+  if (!options->record.empty()) drawer = std::make_unique<app::OffscreenDrawing>();
+  app::HeadlessRunner runner(std::move(*options), std::move(drawer));
   return runner.Run();
 }

@@ -2,6 +2,7 @@
 
 #include "core/MessageBuyKeys.h"
 #include "core/Modules.h"
+#include "core/PageMainGame.h"
 #include "meta/AllLanguages.h"
 #include "meta/LanguageText.h"
 #include "platform/animation/Animator.h"
@@ -41,6 +42,7 @@ void MessageSaveMe::OnDestroy() { platform::engine::StateReport::RemoveSection("
 int MessageSaveMe::Price() { return 1 << std::clamp(Modules::timeSaveMe, 0, 30); }
 
 void MessageSaveMe::StartShowMessage() {
+  PageMainGame::SetStatusButShareVideo(butShareVideo);
   meta::LanguageText::Set(textSaveMe, meta::AllLanguages::playSaveMe, true);
   meta::LanguageText::Set(textButUpVideo, meta::AllLanguages::menuUpVideo, true);
   if (totalTextKey) totalTextKey->SetText(std::to_string(Modules::totalKey));

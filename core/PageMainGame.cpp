@@ -236,7 +236,9 @@ void PageMainGame::Start() {
                           {"textTapToPlay", textTapToPlay ? textTapToPlay->GetText() : std::string()},
                           {"oldValueSkis", oldValueSkis},
                           {"oldValueKeys", oldValueKeys},
-                          {"buttonItemBuys", Modules::containButtonBuy ? Modules::containButtonBuy->ChildCount() : 0}};
+                          {"buttonItemBuys", Modules::containButtonBuy ? Modules::containButtonBuy->ChildCount() : 0},
+                          {"statusRecord", statusRecord},
+                          {"recordIconRecording", imgRecordIcon && imgRecordIcon->GetColor() == colorRecordStart}};
   });
   ChangeAllLanguage();
   ResetGame();

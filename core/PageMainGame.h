@@ -61,6 +61,10 @@ class PageMainGame : public platform::engine::Behaviour<PageMainGame> {
   void ButtonInviteFacebook();
   void ButtonRecord();              // start, pause or resume a gameplay recording
   void ButtonUploadVideo();
+  // The record buttons follow the recorder: usable while it can record, disabled with the menu's note
+  // "RecordNote" saying why when it cannot, the note telling of a recording that failed; a recording
+  // the recorder ended itself leaves the icon stopped.
+  void RefreshRecordControls();
   // Shows the menu's buttons whose page or dialog is in this build and hides the others, so that no
   // button does nothing. The buttons are the children of containUIMenu named as below.
   void UpdateMenuControls();
@@ -168,5 +172,7 @@ class PageMainGame : public platform::engine::Behaviour<PageMainGame> {
 
  private:
   static inline PageMainGame* reportedPage = nullptr;  // the page whose touch state the "page" dump shows
+  void FollowRecorder();                 // once a frame: refreshes the record buttons after the recorder's events
+  int recorderChangesSeen = -1;          // the recorder's event count at the last refresh
 };
 }  // namespace core

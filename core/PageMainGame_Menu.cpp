@@ -1,5 +1,6 @@
 // The menu's texts and buttons: the pages and dialogs they open, and which of them this build has.
 
+#include "core/ButtonStatus.h"
 #include "core/Modules.h"
 #include "core/PageMainGame.h"
 #include "meta/AllLanguages.h"
@@ -10,6 +11,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/engine/ClassInfo.h"
 #include "platform/engine/Component.h"
+#include "platform/recorder/GameplayRecorder.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -59,6 +61,7 @@ void PageMainGame::ChangeAllLanguage() {
   meta::LanguageText::Set(textButRate, meta::AllLanguages::menuButtonRate, true);
   meta::LanguageText::Set(textButShare, meta::AllLanguages::menuShare, true);
   meta::LanguageText::Set(textButInvite, meta::AllLanguages::menuInvite, true);
+  RefreshRecordControls();
   meta::LanguageText::Set(textButGetSkis, meta::AllLanguages::menuGetHoverboard, true);
   meta::LanguageText::Set(textButGetKeys, meta::AllLanguages::menuGetKeys, true);
   meta::LanguageText::SetFont(textNeedKeys, true, Modules::indexLanguage);
@@ -77,7 +80,8 @@ bool PageMainGame::PageAvailable(platform::engine::Object* page) {
 
 void PageMainGame::UpdateMenuControls() {
   if (!containUIMenu) return;
-  const bool recording = meta::Recorder::Instance && meta::Recorder::Instance->isEnable;
+  // The record buttons show wherever the game has its recorder; they are disabled while it cannot record.
+  const bool recording = meta::Recorder::Instance != nullptr;
   const struct {
     const char* name;
     bool available;
@@ -98,6 +102,7 @@ void PageMainGame::UpdateMenuControls() {
       {"Record", recording},
       {"StopRecord", recording},
       {"ShareVideo", recording},
+      {"RecordNote", recording},
   };
   for (const auto& control : controls) {
     if (platform::engine::Object* button = containUIMenu->FindDescendant(control.name)) button->SetActive(control.available);
@@ -106,6 +111,38 @@ void PageMainGame::UpdateMenuControls() {
   if (platform::engine::Object* note = containUIMenu->FindDescendant("NoteGetFree")) {
     note->SetActive(Answers(getSkisBox, "ShowMessageBox") || Answers(getKeysBox, "ShowMessageBox"));
   }
+  RefreshRecordControls();
+}
+
+void PageMainGame::FollowRecorder() {
+  const meta::Recorder* recorder = meta::Recorder::Instance;
+  if (!recorder || recorder->changes == recorderChangesSeen) return;
+  RefreshRecordControls();
+}
+
+void PageMainGame::RefreshRecordControls() {
+  const meta::Recorder* recorder = meta::Recorder::Instance;
+  if (recorder) recorderChangesSeen = recorder->changes;
+  const bool usable = recorder && recorder->isEnable;
+  const auto& service = meta::Recorder::Service();
+  if (statusRecord != 0 && !(usable && (service.IsRecording() || service.IsPaused()))) statusRecord = 0;
+  if (containUIMenu) {
+    for (const char* name : {"Record", "StopRecord"}) {
+      platform::engine::Object* button = containUIMenu->FindDescendant(name);
+      auto* status = button ? button->GetComponent<ButtonStatus>() : nullptr;
+      if (!status) continue;
+      if (usable) status->Enable();
+      else status->Disable();
+    }
+  }
+  if (imgRecordIcon && usable) imgRecordIcon->SetColor(statusRecord == 1 ? colorRecordStart : colorRecordStop);
+  SetStatusButShareVideo(butShareVideo);
+  platform::engine::Object* note = containUIMenu ? containUIMenu->FindDescendant("RecordNote") : nullptr;
+  auto* text = note ? note->GetComponent<platform::ui::Text>() : nullptr;
+  if (!text) return;
+  if (recorder && !recorder->isEnable) meta::LanguageText::Set(text, meta::AllLanguages::menuRecordUnavailable, false);
+  else if (recorder && !recorder->lastFailure.empty()) meta::LanguageText::Set(text, meta::AllLanguages::menuRecordFailed, false);
+  else text->SetText("");
 }
 
 void PageMainGame::ButtonRankingClick() {

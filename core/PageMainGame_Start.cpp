@@ -63,6 +63,7 @@ void PageMainGame::HideCarPolice() {
 }
 
 void PageMainGame::Update() {
+  FollowRecorder();
   if (mesAniStart) {
     const float dt = platform::engine::Time::DeltaTime();
     if (runTimeAniStart < timeAniStart) {

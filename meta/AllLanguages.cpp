@@ -41,6 +41,8 @@ const NamedList kTextLists[] = {
     {"menuApply", &AllLanguages::menuApply},
     {"menuCancel", &AllLanguages::menuCancel},
     {"menuUpVideo", &AllLanguages::menuUpVideo},
+    {"menuRecordUnavailable", &AllLanguages::menuRecordUnavailable},
+    {"menuRecordFailed", &AllLanguages::menuRecordFailed},
     {"menuMissions", &AllLanguages::menuMissions},
     {"menuChallenge", &AllLanguages::menuChallenge},
     {"menuTitleMissions", &AllLanguages::menuTitleMissions},

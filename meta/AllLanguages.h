@@ -61,7 +61,8 @@ class AllLanguages {
 
   // Menus and dialogs.
   static inline TextList menuWaitMoment, menuTapToPlay, menuGetFree, menuOn, menuOff, menuLow, menuMedium, menuHigh,
-      menuFriend, menuCountry, menuApply, menuCancel, menuUpVideo, menuMissions, menuChallenge, menuTitleMissions,
+      menuFriend, menuCountry, menuApply, menuCancel, menuUpVideo, menuRecordUnavailable, menuRecordFailed,
+      menuMissions, menuChallenge, menuTitleMissions,
       menuTitleChallenge, menuNoMissions, menuNoChallenge, menuNoteMissions, menuNoteChallenge, menuTopRun, menuHero,
       menuShop, menuOnline, menuPlay, menuGetHoverboard, menuGetKeys, menuShare, menuButtonShare, menuNoteShare,
       menuInvite, menuButtonInvite, menuNoteInvite, menuFindOpponents, menuRate, menuButtonRate, menuNoteRate,

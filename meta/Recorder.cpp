@@ -2,6 +2,7 @@
 
 #include "core/Modules.h"
 #include "meta/AllLanguages.h"
+#include "platform/engine/StateReport.h"
 #include "platform/recorder/GameplayRecorder.h"
 
 #include <cmath>
@@ -20,6 +21,7 @@ void Recorder::Register(platform::engine::ClassBuilder<Recorder>& b) {
   b.Method("ShareRecord", &Recorder::ShareRecord);
   b.Field("isEnable", &Recorder::isEnable);
   b.Field("isAvailableVideo", &Recorder::isAvailableVideo);
+  b.Field("lastFailure", &Recorder::lastFailure);
 }
 
 void Recorder::SetService(platform::recorder::GameplayRecorder* service) { current = service; }
@@ -31,22 +33,47 @@ platform::recorder::GameplayRecorder& Recorder::Service() {
 
 void Recorder::Awake() {
   Instance = this;
-  Service().OnReadyForRecording([this](bool ready) { isEnable = ready; });
-  Service().OnUploadCompleted([this] { isAvailableVideo = false; });
+  platform::engine::StateReport::SetSection("recorder", [this] {
+    return platform::data::Json{{"isEnable", isEnable},
+                                {"isAvailableVideo", isAvailableVideo},
+                                {"recording", Service().IsRecording()},
+                                {"paused", Service().IsPaused()},
+                                {"lastFailure", lastFailure}};
+  });
+  Service().OnReadyForRecording([this](bool ready) {
+    isEnable = ready;
+    ++changes;
+  });
+  Service().OnUploadCompleted([this] {
+    isAvailableVideo = false;
+    ++changes;
+  });
+  Service().OnRecordingFailed([this](const std::string& why) {
+    isAvailableVideo = false;
+    lastFailure = why;
+    ++changes;
+  });
 }
 
 void Recorder::Update() { Service().Poll(); }
 
 void Recorder::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  if (Instance != this) return;  // a recorder of a newly loaded scene has taken over already
+  Instance = nullptr;
+  platform::engine::StateReport::RemoveSection("recorder");
   Service().OnReadyForRecording(nullptr);
   Service().OnUploadCompleted(nullptr);
+  Service().OnRecordingFailed(nullptr);
 }
 
 bool Recorder::StartRecord() {
   if (!isEnable) return false;
   Service().Start();
+  // A recording that could not start (no file could be made) leaves the earlier video as it was.
+  if (!Service().IsRecording()) return false;
+  lastFailure.clear();
   isAvailableVideo = true;
+  ++changes;
   return true;
 }
 

@@ -44,6 +44,7 @@ DesktopRunner::DesktopRunner(Options opts) : options(std::move(opts)) {}
 
 DesktopRunner::~DesktopRunner() {
   player.reset();
+  recording.reset();
   renderer.reset();
   window.reset();
 }
@@ -96,6 +97,7 @@ int DesktopRunner::Run() {
     if (!screenshot || !options.rooms.empty()) WaitForNextFrame();
     if (session.QuitRequested()) break;  // the game's own quit button: its last frame is still shown
   }
+  if (recording) recording->Flush();
   if (screenshot && status == 0 && framesDrawn < options.frames) {
     std::fprintf(stderr, "plovantix: the game ended after %lld frames, before frame %lld: no picture written\n",
                  framesDrawn, options.frames);
@@ -129,6 +131,7 @@ bool DesktopRunner::StartGame() {
     return false;
   });
   player->SetScript(script ? &*script : nullptr);
+  recording = std::make_unique<FrameRecording>(session.VideoRecorder());
   screenshot = !options.screenshot.empty();
   frequency = SDL_GetPerformanceFrequency();
   ticksPerFrame = static_cast<std::uint64_t>(static_cast<double>(frequency) * kFrameSeconds);
@@ -156,7 +159,8 @@ bool DesktopRunner::StepGame(long long frame) {
   // the frame after their request.
   if (screenshot) platform::net::HttpClient::FinishAll(2000);
   if (screenshot) session.WaitForShareHelpers();
-  session.GetEngine().Frame(frame == 0 || screenshot ? kFrameSeconds : elapsed);
+  frameSeconds = frame == 0 || screenshot ? kFrameSeconds : elapsed;
+  session.GetEngine().Frame(frameSeconds);
   if (!core::GameStartup::sceneError.empty()) {
     std::fprintf(stderr, "plovantix: %s\n", core::GameStartup::sceneError.c_str());
     return false;
@@ -167,6 +171,7 @@ bool DesktopRunner::StepGame(long long frame) {
 bool DesktopRunner::Draw(long long frame) {
   const std::uint64_t drawStart = SDL_GetPerformanceCounter();
   renderer->Render(session.GetEngine(), width, height);
+  recording->AfterDraw(width, height, frameSeconds);
   drawTicks += SDL_GetPerformanceCounter() - drawStart;
   drawCalls += renderer->Stats().drawCalls;
   ++framesDrawn;

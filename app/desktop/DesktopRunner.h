@@ -9,12 +9,14 @@
 // events); dump is headless-only. With --screenshot FILE.png the game is drawn at exactly 60 frames per
 // second of game time, as fast as the machine allows (on SDL's off-screen driver when there is no
 // display; with --rooms at 60 a second of real time, since a race keeps to the other player's clock),
-// and frame N of --frames N is written as a PNG picture.
+// and frame N of --frames N is written as a PNG picture. Drawn frames go to the gameplay
+// recorder (FrameRecording) while it records.
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
+#include "app/desktop/FrameRecording.h"
 
 #include <cstdint>
 #include <memory>
@@ -51,10 +53,12 @@ class DesktopRunner {
   GameSession session;                       // destroyed last: the engine outlives the window's loop
   std::unique_ptr<platform::window::SdlWindow> window;
   std::unique_ptr<platform::gl::GlRenderer> renderer;  // destroyed before the window (its context)
+  std::unique_ptr<FrameRecording> recording;           // its pixel buffers too
   std::optional<Script> script;
   std::unique_ptr<ScriptPlayer> player;
   bool screenshot = false;                   // frames of game time, drawn off-screen as fast as possible
   int width = 0, height = 0;                 // the frame buffer's pixels
+  double frameSeconds = 0;                   // the time the frame under way stands for
   // Pacing, in ticks of SDL's performance counter.
   std::uint64_t frequency = 1, ticksPerFrame = 1, lastFrameStart = 0, nextFrameDue = 0;
   // Drawing statistics.

@@ -53,6 +53,8 @@ void Trace() {
 }
 
 std::atomic<std::uint64_t> driverAllocations{0};
+thread_local std::uint64_t threadAllocations = 0;
+thread_local std::uint64_t threadDriverAllocations = 0;
 
 // Whether the code that called the allocator lies in the OpenGL driver (Mesa's, which calls malloc
 // and calloc itself). Looked up only while a frame is measured.
@@ -70,7 +72,10 @@ inline void Count(void* caller) {
   allocations.fetch_add(1, std::memory_order_relaxed);
   ++threadAllocations;
   if (support::measuring) {
-    if (InDriver(caller)) driverAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (InDriver(caller)) {
+      driverAllocations.fetch_add(1, std::memory_order_relaxed);
+      ++threadDriverAllocations;
+    }
     Trace();
   }
 }
@@ -83,6 +88,8 @@ volatile int measuring = 0;
 std::uint64_t AllocationCount() { return allocations.load(std::memory_order_relaxed); }
 std::uint64_t ThreadAllocationCount() { return threadAllocations; }
 std::uint64_t DriverAllocationCount() { return driverAllocations.load(std::memory_order_relaxed); }
+std::uint64_t ThreadAllocationCount() { return threadAllocations; }
+std::uint64_t ThreadDriverAllocationCount() { return threadDriverAllocations; }
 }  // namespace bench::support
 
 extern "C" {

@@ -17,6 +17,10 @@ std::uint64_t ThreadAllocationCount();  // of those, the calling thread's (a gam
 // Of those made while `measuring` is set, the ones the OpenGL driver's own code made (a software
 // driver allocates for its work inside draw calls; that is the driver's cost, not the game's).
 std::uint64_t DriverAllocationCount();
+// The same two counts of the calling thread alone (what a frame's own thread allocates, without the
+// worker threads of an encoder running beside it).
+std::uint64_t ThreadAllocationCount();
+std::uint64_t ThreadDriverAllocationCount();
 
 // Set by a benchmark while a measured frame runs (for the debugger break above): nonzero while
 // measuring, its value names the kind of frame in the trace.

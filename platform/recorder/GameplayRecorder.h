@@ -1,6 +1,7 @@
 #pragma once
 // The facility that records gameplay videos and shares them. Its events (ready for recording,
-// upload completed) arrive on the game's thread, from `Poll`, which the game calls once a frame.
+// upload completed, a recording that failed) arrive on the game's thread, from `Poll`, which the game
+// calls once a frame. The desktop's is `Mp4Recorder`.
 
 #include <functional>
 #include <string>
@@ -13,6 +14,8 @@ class GameplayRecorder {
 
   virtual void OnReadyForRecording(std::function<void(bool ready)> handler) = 0;
   virtual void OnUploadCompleted(std::function<void()> handler) = 0;
+  // A recording that could not be made or written (no file, a full disk): it is over, with the reason.
+  virtual void OnRecordingFailed(std::function<void(const std::string& why)>) {}
 
   virtual void Start() = 0;
   virtual void Stop() = 0;

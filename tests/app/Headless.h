@@ -124,6 +124,15 @@ inline RunResult RunScript(const std::string& script, const TempDir& dir, const 
   return RunPlovantix(args, dir);
 }
 
+// The unscaled time of the first dump in which the continuation offer counts down, or -1 (a probe
+// run's dumps find when the same seed's runner crashes).
+inline double OfferOpensAt(const RunResult& r) {
+  for (const auto& d : r.dumps) {
+    if (d.contains("saveMe") && d["saveMe"]["mesShow"].get<bool>()) return d["time"]["unscaledTime"].get<double>();
+  }
+  return -1;
+}
+
 #ifdef PLOVANTIX_SERVICES_EXE
 // The game's web service run for a test: its data and log in `dir`, its plain pages from `pages`.
 inline std::unique_ptr<platform::services::EmbeddedService> StartService(const TempDir& dir, const std::filesystem::path& pages,

@@ -99,14 +99,14 @@ TEST_F(MenuScenarioTest, EveryControlOfThisBuildIsLabelledInTheDevicesLanguageAn
     EXPECT_EQ(TextOf(d, menu + "FreeSkis"), In(meta::AllLanguages::menuGetHoverboard, c.language));
     EXPECT_EQ(TextOf(d, menu + "FreeKeys"), In(meta::AllLanguages::menuGetKeys, c.language));
     EXPECT_EQ(TextOf(d, menu + "NoteGetFree"), In(meta::AllLanguages::menuGetFree, c.language));
-    // Pages and dialogs of later parts of the game: their buttons wait, hidden, until they exist.
+    // The buttons of the pages and dialogs the menu opens.
     EXPECT_EQ(TextOf(d, menu + "Hero"), In(meta::AllLanguages::menuHero, c.language));
     EXPECT_EQ(TextOf(d, menu + "Online"), In(meta::AllLanguages::menuOnline, c.language));
     EXPECT_EQ(TextOf(d, menu + "Share"), In(meta::AllLanguages::menuShare, c.language));
     EXPECT_EQ(TextOf(d, menu + "Invite"), In(meta::AllLanguages::menuInvite, c.language));
-    for (const char* waiting : {"ShareVideo"}) {
-      EXPECT_FALSE(Shown(d, menu + waiting)) << waiting;
-    }
+    // A headless run draws no frames to record: the record buttons are there, disabled, and say why.
+    EXPECT_EQ(TextOf(d, menu + "ShareVideo"), In(meta::AllLanguages::menuUpVideo, c.language));
+    EXPECT_EQ(TextOf(d, menu + "RecordNote"), In(meta::AllLanguages::menuRecordUnavailable, c.language));
     // The results page's button shows only once that page can start, and then with its label.
     if (Shown(d, menu + "Ranking")) {
       EXPECT_EQ(TextOf(d, menu + "Ranking"), In(meta::AllLanguages::menuTopRun, c.language));
@@ -367,13 +367,7 @@ TEST_F(MenuScenarioTest, TheBuyKeysAndWelcomeDialogsShowTheirTextsAndCloseAtATap
                                    "--today", "2026-12-22", "--script", probeDir.Write("s.txt", probeScript.str())},
                                   probeDir);
   ASSERT_EQ(probe.exitCode, 0) << probe.output;
-  double opens = -1;
-  for (const auto& d : probe.dumps) {
-    if (d.contains("saveMe") && d["saveMe"]["mesShow"].get<bool>()) {
-      opens = d["time"]["unscaledTime"].get<double>();
-      break;
-    }
-  }
+  const double opens = OfferOpensAt(probe);
   ASSERT_GT(opens, 0) << "the runner crashed and the offer opened";
 
   std::ostringstream script;

@@ -19,7 +19,8 @@ class ScriptedRecorder : public platform::recorder::GameplayRecorder {
  public:
   void OnReadyForRecording(std::function<void(bool)> handler) override { ready = std::move(handler); }
   void OnUploadCompleted(std::function<void()> handler) override { uploaded = std::move(handler); }
-  void Start() override { recording = true; }
+  void OnRecordingFailed(std::function<void(const std::string&)> handler) override { failed = std::move(handler); }
+  void Start() override { recording = !refuseStart; }
   void Stop() override { recording = paused = false; }
   void Pause() override { paused = true, recording = false; }
   void Resume() override { recording = true, paused = false; }
@@ -33,7 +34,8 @@ class ScriptedRecorder : public platform::recorder::GameplayRecorder {
 
   std::function<void(bool)> ready;
   std::function<void()> uploaded;
-  bool recording = false, paused = false;
+  std::function<void(const std::string&)> failed;
+  bool recording = false, paused = false, refuseStart = false;
   std::map<std::string, std::string> metadata;
   int shareDialogs = 0;
 };
@@ -63,6 +65,30 @@ TEST_F(RecorderTest, RecordsPausesSharesOnlyOnceReady) {
     EXPECT_FALSE(recorder->isAvailableVideo);
   }
   EXPECT_FALSE(device.ready) << "a gone recorder component is no longer called";
+  Recorder::SetService(nullptr);
+}
+
+TEST_F(RecorderTest, ARecordingThatCannotStartOrFailsLeavesNoVideoToShare) {
+  ScriptedRecorder device;
+  Recorder::SetService(&device);
+  {
+    platform::engine::Engine e;
+    auto* recorder = e.CreateObject("Recorder")->AddComponent<Recorder>();
+    e.Frame(1.0 / 60);
+    device.ready(true);
+    device.refuseStart = true;  // no file could be made
+    EXPECT_FALSE(recorder->StartRecord()) << "not reported as started";
+    EXPECT_FALSE(recorder->isAvailableVideo);
+    device.refuseStart = false;
+    ASSERT_TRUE(recorder->StartRecord());
+    const int before = recorder->changes;
+    device.failed("No space left on device");
+    EXPECT_FALSE(recorder->isAvailableVideo);
+    EXPECT_EQ(recorder->lastFailure, "No space left on device");
+    EXPECT_GT(recorder->changes, before) << "the menu looks again";
+    ASSERT_TRUE(recorder->StartRecord());
+    EXPECT_EQ(recorder->lastFailure, "") << "a new recording forgets the old failure";
+  }
   Recorder::SetService(nullptr);
 }
 
