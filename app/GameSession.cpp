@@ -113,8 +113,7 @@ void GameSession::SetUpLocation(const Options& options) {
   const auto position = options.location ? options.location : ParsePosition(store->GetString("Location"));
   if (!position) return;  // the device's own: no location service
   location = std::make_unique<platform::device::FixedLocationService>(position->first, position->second);
-  const bool allowed = store->GetString("AllowLocation") == "1" || store->GetInt("AllowLocation") == 1;
-  location->SetEnabledByUser(options.allowLocation || allowed);
+  location->SetEnabledByUser(options.allowLocation || core::Modules::StoredAllowLocation() == 1);
   device->SetLocationService(location.get());
 }
 

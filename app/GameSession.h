@@ -69,8 +69,8 @@ class GameSession {
   void StartAds();
   // The desktop has no location service of its own: a position from --location or the "Location"
   // setting stands in for one, answering only when the player allows location access (--allow-location
-  // or the "AllowLocation" setting "1"). The geocoder is --geocoder or the "GeocoderUrl" setting, with
-  // the "GeocoderKey" setting as its access key.
+  // or the "AllowLocation" setting "1", which the settings dialog changes while the game runs). The
+  // geocoder is --geocoder or the "GeocoderUrl" setting, with the "GeocoderKey" setting as its access key.
   void SetUpLocation(const Options& options);
 
   std::unique_ptr<platform::store::SettingsStore> store;

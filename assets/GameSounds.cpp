@@ -100,5 +100,16 @@ AudioClipPtr GameSounds::PoliceSiren() {
   b.Normalize(0.6f);
   return b.ToClip("PoliceSiren");
 }
+
+AudioClipPtr GameSounds::TrainHorn() {
+  SynthBuffer b(1.3f);
+  const float chord[] = {220.0f, 277.18f, 329.63f};  // A3 C#4 E4, a little flat at the start like an air horn
+  for (float hz : chord) {
+    b.AddTone(0.0f, 1.3f, hz * 0.97f, hz, SynthWave::Saw, 0.22f, {0.06f, 0, 0.25f});
+    b.AddTone(0.0f, 1.3f, hz * 0.97f, hz, SynthWave::Square, 0.05f, {0.06f, 0, 0.25f});
+  }
+  b.Normalize(0.7f);
+  return b.ToClip("TrainHorn");
+}
 }  // namespace assets
 

@@ -19,6 +19,7 @@ class GameSounds {
   static platform::audio::AudioClipPtr ButtonClick();    // short tick, every button
   static platform::audio::AudioClipPtr CountdownBeep();  // one beep per number of a count-down
   static platform::audio::AudioClipPtr PoliceSiren();    // two-tone siren, seamless when looped
+  static platform::audio::AudioClipPtr TrainHorn();      // a long low chord, an oncoming train's warning
   static platform::audio::AudioClipPtr MusicLoop();      // four bars of bass, drums, chords and melody, seamless when looped
 
   // The characters' voices, one per character of the catalogue ("001" ... "007"), named

@@ -70,6 +70,7 @@ void ListResourcesGame::MakeClips() {
   const auto* beep = keep(assets::GameSounds::CountdownBeep());
   const auto* siren = keep(assets::GameSounds::PoliceSiren());
   const auto* music = keep(assets::GameSounds::MusicLoop());
+  keep(assets::GameSounds::TrainHorn());  // named by the oncoming trains
   Modules::audioBackgrond = music;
   Modules::audioRoadBonus = music;
   Modules::audioButton = click;
@@ -99,8 +100,10 @@ void ListResourcesGame::MakeClips() {
 
 void ListResourcesGame::Start() {
   MakeClips();
-  // The voices are named in data (the character page's list), so the engine's sound system knows them.
+  // Scene data names sounds (the pickup effects, the trains' horn, the character page's voices), so the
+  // engine's sound system knows every clip by its name.
   auto& sounds = GetObject().GetEngine().GetSystem<platform::audio::AudioSystem>();
+  for (const auto& clip : clips) sounds.AddClip(clip);
   for (const auto& voice : voices) sounds.AddClip(voice);
   Modules::audioSource = audioSource;
   meta::LanguageText::Set(textWaitAMoment, meta::AllLanguages::menuWaitMoment, false);

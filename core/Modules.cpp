@@ -84,6 +84,7 @@ void Modules::Register(platform::engine::ClassBuilder<Modules>& b) {
   b.StaticField("valueSensitivity", &valueSensitivity);
   b.StaticField("countryEnemy", &countryEnemy);
   b.StaticField("curvedWorld", &curvedWorld);
+  b.StaticField("allowLocation", &allowLocation);
   // Kept while running
   b.StaticField("totalUseGame", &totalUseGame);
   b.StaticField("newMissions", &newMissions);

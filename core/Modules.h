@@ -202,6 +202,10 @@ class Modules : public platform::engine::Behaviour<Modules> {
   static inline int valueSensitivity = 60;
   static inline int countryEnemy = 1;
   static inline int curvedWorld = 1;
+  // The player lets the device's location name the country (1) or not (0, the default); stored under
+  // "AllowLocation", which a player may also set to "1" by hand, so it is read without the check copy.
+  static inline int allowLocation = 0;
+  static int StoredAllowLocation();  // the stored choice, 0 when the store has none
   // A stored setting outside its values (an edited or damaged profile) is read as its default.
   static int SettingInRange(int value, int lowest, int highest, int fallback);
 

@@ -115,7 +115,18 @@ void Modules::LoadDataSave() {
   listSkisUnlock = LoadOwnedList("SaveSkisUnlock");
   bonusFacebook = Load("SaveBonusFacebook", "No");
 
-  // 7. Language: the device's own on the first start that can match it, else the stored choice.
+  // 7. Settings, read before the language: adopting the device's language stores every setting.
+  volumeBackground = SettingInRange(IntParseFast(Load("SaveSetVolumeBG", "1")), 0, 1, 1);
+  volumeAction = SettingInRange(IntParseFast(Load("SaveSetVolumeAT", "1")), 0, 1, 1);
+  reducedEffect = SettingInRange(IntParseFast(Load("SaveReducedEffect", "0")), 0, 2, 0);
+  valueSensitivity = SettingInRange(IntParseFast(Load("SaveSensitivity", "60")), 0, 100, 60);
+  countryEnemy = SettingInRange(IntParseFast(Load("SaveCountryEnemy", "1")), 0, 1, 1);
+  curvedWorld = SettingInRange(IntParseFast(Load("SaveCurvedWorld", "1")), 0, 1, 1);
+  allowLocation = StoredAllowLocation();
+  clickRate = IntParseFast(Load("SaveRateGame", "0"));
+  coinMaxInvite = IntParseFast(Load("SaveCheckInviteFB", "5000"));
+
+  // 8. Language: the device's own on the first start that can match it, else the stored choice.
   autoCheckLang = IntParseFast(Load("SaveCheckLanguage", "1"));
   bool adopted = false;
   if (autoCheckLang == 1) {
@@ -138,18 +149,8 @@ void Modules::LoadDataSave() {
   }
   if (indexLanguage < 0) indexLanguage = 0;
 
-  // 8. The player's name until a social login gives a real one.
+  // 9. The player's name until a social login gives a real one.
   if (fbName == "Null" && !meta::AllLanguages::topNoName.empty()) fbName = meta::AllLanguages::Pick(meta::AllLanguages::topNoName, indexLanguage);
-
-  // 9. Settings.
-  volumeBackground = SettingInRange(IntParseFast(Load("SaveSetVolumeBG", "1")), 0, 1, 1);
-  volumeAction = SettingInRange(IntParseFast(Load("SaveSetVolumeAT", "1")), 0, 1, 1);
-  reducedEffect = SettingInRange(IntParseFast(Load("SaveReducedEffect", "0")), 0, 2, 0);
-  valueSensitivity = SettingInRange(IntParseFast(Load("SaveSensitivity", "60")), 0, 100, 60);
-  countryEnemy = SettingInRange(IntParseFast(Load("SaveCountryEnemy", "1")), 0, 1, 1);
-  curvedWorld = SettingInRange(IntParseFast(Load("SaveCurvedWorld", "1")), 0, 1, 1);
-  clickRate = IntParseFast(Load("SaveRateGame", "0"));
-  coinMaxInvite = IntParseFast(Load("SaveCheckInviteFB", "5000"));
 
   // 10. A resume point saved by another save format is dropped (the ground height stays).
   if (store->GetInt("SaveVersionCode", 0) != versionCode) {
@@ -246,6 +247,13 @@ void Modules::SaveSettingValue() {
   Save("SaveSensitivity", Number(valueSensitivity));
   Save("SaveCountryEnemy", Number(countryEnemy));
   Save("SaveCurvedWorld", Number(curvedWorld));
+  Save("AllowLocation", Number(allowLocation));
+}
+
+int Modules::StoredAllowLocation() {
+  const platform::store::SettingsStore* store = SaveLoadData::Store();
+  if (!store) return 0;
+  return store->GetString("AllowLocation") == "1" || store->GetInt("AllowLocation") == 1 ? 1 : 0;
 }
 
 void Modules::SaveDataMissions() { Save("SaveDataMissions", dataMissionsUse); }

@@ -81,6 +81,7 @@ const NamedList kTextLists[] = {
     {"menuSpeedJump", &AllLanguages::menuSpeedJump},
     {"menuCompititor", &AllLanguages::menuCompititor},
     {"menuCurvedWorld", &AllLanguages::menuCurvedWorld},
+    {"menuAllowLocation", &AllLanguages::menuAllowLocation},
     {"menuPrivacyPolicy", &AllLanguages::menuPrivacyPolicy},
     {"menuQuitGame", &AllLanguages::menuQuitGame},
     {"menuInforDetail", &AllLanguages::menuInforDetail},

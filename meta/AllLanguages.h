@@ -67,7 +67,7 @@ class AllLanguages {
       menuInvite, menuButtonInvite, menuNoteInvite, menuFindOpponents, menuRate, menuButtonRate, menuNoteRate,
       menuNoteHoverboard, menuNoteKeys, menuPleaseWait, menuClickView, menuNoVideo, menuSetting, menuLanguage, menuBGMusic,
       menuActionSound, menuLevelEffect, menuSkyEffect, menuSensitivity, menuSpeedJump, menuCompititor,
-      menuCurvedWorld, menuPrivacyPolicy, menuQuitGame, menuInforDetail, menuInforStart, menuInforEnd,
+      menuCurvedWorld, menuAllowLocation, menuPrivacyPolicy, menuQuitGame, menuInforDetail, menuInforStart, menuInforEnd,
       menuMessageInvite, menuTitleInvite;
   // In-run texts.
   static inline TextList playBonus, playRoad, playWinTop, playLoseTop, playWinDown, playLoseDown, playYouWin,

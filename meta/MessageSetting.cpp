@@ -5,6 +5,7 @@
 #include "meta/LanguageText.h"
 #include "platform/animation/Animator.h"
 #include "platform/device/Device.h"
+#include "platform/device/LocationService.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/StateReport.h"
@@ -30,6 +31,7 @@ void MessageSetting::Register(platform::engine::ClassBuilder<MessageSetting>& b)
   b.Method("SliderSensitivity", &MessageSetting::SliderSensitivity);
   b.Method("ButtonCountryEnemy", &MessageSetting::ButtonCountryEnemy);
   b.Method("ButtonCurvedWorld", &MessageSetting::ButtonCurvedWorld);
+  b.Method("ButtonAllowLocation", &MessageSetting::ButtonAllowLocation);
   b.Method("ButtonCloseMessage", &MessageSetting::ButtonCloseMessage);
   b.Method("ButtonPrivacyPolicy", &MessageSetting::ButtonPrivacyPolicy);
   b.Method("ButtonQuitGame", &MessageSetting::ButtonQuitGame);
@@ -40,6 +42,7 @@ void MessageSetting::Register(platform::engine::ClassBuilder<MessageSetting>& b)
   b.Ref("valueSkyEffect", &MessageSetting::valueSkyEffect);
   b.Ref("valueCountryEnemy", &MessageSetting::valueCountryEnemy);
   b.Ref("valueCurvedWorld", &MessageSetting::valueCurvedWorld);
+  b.Ref("valueAllowLocation", &MessageSetting::valueAllowLocation);
   b.Ref("iconFlag", &MessageSetting::iconFlag);
   b.Ref("sliderSensitivity", &MessageSetting::sliderSensitivity);
   b.Ref("listLanguages", &MessageSetting::listLanguages);
@@ -54,6 +57,7 @@ void MessageSetting::Register(platform::engine::ClassBuilder<MessageSetting>& b)
   b.Ref("textSensitivity", &MessageSetting::textSensitivity);
   b.Ref("textCompetitor", &MessageSetting::textCompetitor);
   b.Ref("textCurvedWorld", &MessageSetting::textCurvedWorld);
+  b.Ref("textAllowLocation", &MessageSetting::textAllowLocation);
   b.Ref("textButtonPrivacyPolicy", &MessageSetting::textButtonPrivacyPolicy);
   b.Ref("textButtonQuitGame", &MessageSetting::textButtonQuitGame);
 }
@@ -65,7 +69,8 @@ void MessageSetting::Awake() {
                           {"labels",
                            {TextOf(textLanguage), TextOf(textBGMusic), TextOf(textAGMusic), TextOf(textLevelEffect),
                             TextOf(textSkyEffect), TextOf(textSensitivity), TextOf(textCompetitor),
-                            TextOf(textCurvedWorld), TextOf(textButtonPrivacyPolicy), TextOf(textButtonQuitGame)}},
+                            TextOf(textCurvedWorld), TextOf(textAllowLocation), TextOf(textButtonPrivacyPolicy),
+                            TextOf(textButtonQuitGame)}},
                           {"valueLanguage", TextOf(valueLanguage)},
                           {"valueVolumeBG", TextOf(valueVolumeBG)},
                           {"valueVolumeAT", TextOf(valueVolumeAT)},
@@ -73,6 +78,7 @@ void MessageSetting::Awake() {
                           {"valueSkyEffect", TextOf(valueSkyEffect)},
                           {"valueCountryEnemy", TextOf(valueCountryEnemy)},
                           {"valueCurvedWorld", TextOf(valueCurvedWorld)},
+                          {"valueAllowLocation", TextOf(valueAllowLocation)},
                           {"slider", sliderSensitivity ? sliderSensitivity->GetValue() : -1.0f}};
   });
 }
@@ -103,6 +109,7 @@ void MessageSetting::StartShowMessage() {
   LanguageText::Set(textSensitivity, AllLanguages::menuSensitivity, true);
   LanguageText::Set(textCompetitor, AllLanguages::menuCompititor, true);
   LanguageText::Set(textCurvedWorld, AllLanguages::menuCurvedWorld, true);
+  LanguageText::Set(textAllowLocation, AllLanguages::menuAllowLocation, true);
   LanguageText::Set(textButtonPrivacyPolicy, AllLanguages::menuPrivacyPolicy, true);
   LanguageText::Set(textButtonQuitGame, AllLanguages::menuQuitGame, true);
   UpdateValues();
@@ -128,6 +135,7 @@ void MessageSetting::UpdateValues() {
   LanguageText::Set(valueCountryEnemy, core::Modules::countryEnemy == 1 ? AllLanguages::menuCountry : AllLanguages::menuFriend,
                     true);
   LanguageText::Set(valueCurvedWorld, OnOff(core::Modules::curvedWorld), true);
+  LanguageText::Set(valueAllowLocation, OnOff(core::Modules::allowLocation), true);
 }
 
 void MessageSetting::Changed() {
@@ -182,6 +190,13 @@ void MessageSetting::ButtonCurvedWorld() {
   core::Modules::curvedWorld = core::Modules::curvedWorld == 1 ? 0 : 1;
   UpdateValues();
   if (curvedWorld) curvedWorld->SetActive(core::Modules::curvedWorld == 1);
+  Changed();
+}
+
+void MessageSetting::ButtonAllowLocation() {
+  core::Modules::allowLocation = core::Modules::allowLocation == 1 ? 0 : 1;
+  UpdateValues();
+  if (core::Modules::device) core::Modules::device->Location().SetEnabledByUser(core::Modules::allowLocation == 1);
   Changed();
 }
 

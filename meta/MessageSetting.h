@@ -1,7 +1,7 @@
 #pragma once
 // The settings dialog: language, background music, game sounds, the level of effects, the swipe
-// sensitivity, where competitors come from and the curved-world look, each stored as soon as it
-// changes; a privacy-policy link and a button that quits the game. The back key closes it (while the
+// sensitivity, where competitors come from, the curved-world look and whether the device's location
+// may name the player's country, each stored as soon as it changes; a privacy-policy link and a button that quits the game. The back key closes it (while the
 // language list over it is not shown).
 
 #include "platform/engine/Behaviour.h"
@@ -32,6 +32,7 @@ class MessageSetting : public platform::engine::Behaviour<MessageSetting> {
   void SliderSensitivity();     // the slider moved: stored only when its whole percentage changes
   void ButtonCountryEnemy();
   void ButtonCurvedWorld();
+  void ButtonAllowLocation();   // the location service is told at once, so the country lookup follows
   void ButtonCloseMessage();
   void ButtonPrivacyPolicy();
   void ButtonQuitGame();
@@ -41,7 +42,7 @@ class MessageSetting : public platform::engine::Behaviour<MessageSetting> {
 
   platform::ui::Text *valueLanguage = nullptr, *valueVolumeBG = nullptr, *valueVolumeAT = nullptr,
                *valueReducedEffect = nullptr, *valueSkyEffect = nullptr, *valueCountryEnemy = nullptr,
-               *valueCurvedWorld = nullptr;
+               *valueCurvedWorld = nullptr, *valueAllowLocation = nullptr;
   platform::ui::Image* iconFlag = nullptr;
   platform::ui::Slider* sliderSensitivity = nullptr;
   platform::engine::Object* listLanguages = nullptr;  // the language list dialog
@@ -49,7 +50,8 @@ class MessageSetting : public platform::engine::Behaviour<MessageSetting> {
   platform::engine::Object* pageMain = nullptr;       // the main page, whose swipe thresholds follow the sensitivity
   platform::ui::Text *textTitle = nullptr, *textLanguage = nullptr, *textBGMusic = nullptr, *textAGMusic = nullptr,
                *textLevelEffect = nullptr, *textSkyEffect = nullptr, *textSensitivity = nullptr,
-               *textCompetitor = nullptr, *textCurvedWorld = nullptr, *textButtonPrivacyPolicy = nullptr,
+               *textCompetitor = nullptr, *textCurvedWorld = nullptr, *textAllowLocation = nullptr,
+               *textButtonPrivacyPolicy = nullptr,
                *textButtonQuitGame = nullptr;
 
  private:

@@ -15,7 +15,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-#include <cmath>
 #include <utility>
 
 namespace meta {
@@ -125,11 +124,7 @@ void PageShopItems::CallStart() {
   std::vector<UpgradesController*> rows;
   if (panelUpgrades) panelUpgrades->GetComponentsInChildren(rows, true);
   for (UpgradesController* row : rows) row->LoadDataNow();
-  if (auto* effect = textHighScore ? textHighScore->GetObject().GetComponent<runner::EffectUpScore>() : nullptr) {
-    effect->StartEffect(core::Modules::totalScore);
-  } else if (textHighScore) {
-    textHighScore->SetText(std::to_string(static_cast<long long>(std::lround(core::Modules::totalScore))));
-  }
+  runner::EffectUpScore::CountUp(textHighScore, core::Modules::totalScore);
 }
 
 void PageShopItems::ChangeAllLanguage() {

@@ -77,17 +77,26 @@ platform::engine::Routine GetCountryPlayer::FindCountry() {
   if (stored.empty() || stored == "Null") {
     core::SaveLoadData::SaveData(nameVarCodeCountry, ToCountryCode(core::Modules::DeviceLanguage()), true);
   }
-  // 2. The user's permission.
+  // 2. The user's permission. Without it the steps wait: a player who allows the location in the
+  // settings later in this start has the country looked up at once.
   platform::device::LocationService* location = core::Modules::device ? &core::Modules::device->Location() : nullptr;
-  if (!location || !location->IsEnabledByUser()) {
+  if (!location) {
     statusCheck = "location off";
     co_return;
   }
-  // 3. The service gets 20 s to start.
-  statusCheck = "locating";
-  location->Start();
-  for (int waits = 0; waits < maxWaitLocation && location->Status() == platform::device::LocationStatus::Initializing; ++waits) {
-    co_await platform::engine::WaitSecondsUnscaled{1.0f};
+  for (;;) {
+    if (!location->IsEnabledByUser()) {
+      statusCheck = "location off";
+      co_await platform::engine::WaitUntil{[location] { return location->IsEnabledByUser(); }};
+    }
+    // 3. The service gets 20 s to start.
+    statusCheck = "locating";
+    location->Start();
+    for (int waits = 0; waits < maxWaitLocation && location->Status() == platform::device::LocationStatus::Initializing; ++waits) {
+      co_await platform::engine::WaitSecondsUnscaled{1.0f};
+    }
+    if (location->IsEnabledByUser()) break;
+    location->Stop();  // forbidden while the service started: its position goes nowhere
   }
   if (location->Status() != platform::device::LocationStatus::Running) {
     location->Stop();

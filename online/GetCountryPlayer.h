@@ -9,6 +9,9 @@
 // afresh in each address component, so a country component without a short name stores nothing
 // rather than a neighbouring component's name; only two upper-case letters are ever stored from the
 // geocoder. No geocoder address ("" in `linkGeocoder`) skips the location path after the guess.
+// Location access is asked again whenever the player changes it: allowed later in the same start,
+// the location path runs then (still at most once per start); forbidden while the location service
+// starts, nothing is sent.
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Routine.h"

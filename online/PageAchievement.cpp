@@ -23,15 +23,7 @@
 namespace online {
 namespace {
 
-void CountUp(platform::ui::Text* text, int value) {
-  if (!text) return;
-  if (auto* effect = text->GetObject().GetComponent<runner::EffectUpScore>()) {
-    text->SetText("0");
-    effect->StartEffect(static_cast<float>(value));
-  } else {
-    text->SetText(std::to_string(value));
-  }
-}
+void CountUp(platform::ui::Text* text, int value) { runner::EffectUpScore::CountUp(text, static_cast<float>(value)); }
 
 void SetActive(platform::engine::Object* o, bool value) {
   if (o) o->SetActive(value);

@@ -56,6 +56,7 @@ void PageConstructHero::Register(platform::engine::ClassBuilder<PageConstructHer
   b.Ref("textKey", &PageConstructHero::textKey);
   b.Ref("textCoin", &PageConstructHero::textCoin);
   b.Ref("textHighScore", &PageConstructHero::textHighScore);
+  b.Ref("textTitleHighScore", &PageConstructHero::textTitleHighScore);
   b.Ref("panelBuyHero", &PageConstructHero::panelBuyHero);
   b.Ref("panelBuySkis", &PageConstructHero::panelBuySkis);
   b.Ref("tabHero", &PageConstructHero::tabHero);
@@ -146,17 +147,14 @@ void PageConstructHero::CallStart() {
   if (!boardKnown && !core::Modules::listSkisUse.empty()) {
     if (const auto first = SkisEntry(core::Modules::listSkisUse.front())) codeSkisChoose = first->id;
   }
-  if (auto* effect = textHighScore ? textHighScore->GetObject().GetComponent<runner::EffectUpScore>() : nullptr) {
-    effect->StartEffect(core::Modules::totalScore);
-  } else if (textHighScore) {
-    textHighScore->SetText(std::to_string(static_cast<long long>(std::lround(core::Modules::totalScore))));
-  }
+  runner::EffectUpScore::CountUp(textHighScore, core::Modules::totalScore);
   ButtonBuyHeroClick(false);
 }
 
 void PageConstructHero::ChangeAllLanguage() {
   const int language = core::Modules::indexLanguage;
   meta::LanguageText::Set(textPlay, meta::AllLanguages::menuPlay, true);
+  meta::LanguageText::Set(textTitleHighScore, meta::AllLanguages::playHighScore, true);
   meta::LanguageText::Set(textCharactersA, meta::AllLanguages::heroCharacters, true);
   meta::LanguageText::Set(textCharactersB, meta::AllLanguages::heroCharacters, true);
   meta::LanguageText::Set(textHoverboardA, meta::AllLanguages::heroHoverboard, true);

@@ -71,6 +71,7 @@ class PageConstructHero : public platform::engine::Behaviour<PageConstructHero> 
   static std::string PriceText(double cost);     // the shortest decimal text (10000 shows as 10000)
 
   platform::ui::Text *textKey = nullptr, *textCoin = nullptr, *textHighScore = nullptr;
+  platform::ui::Text* textTitleHighScore = nullptr;  // the caption beside the best score
   platform::engine::Object *panelBuyHero = nullptr, *panelBuySkis = nullptr;
   platform::engine::Object *tabHero = nullptr, *tabSkis = nullptr;  // the tab buttons: the one of the panel on show is lit
   platform::engine::Color colorTabOn{0.2f, 0.45f, 0.85f, 1}, colorTabOff{0.13f, 0.22f, 0.4f, 1};

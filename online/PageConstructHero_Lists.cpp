@@ -255,11 +255,8 @@ void PageConstructHero::PlayAudioHero(int index) {
   }
   const std::string& name = audioHero[index];
   auto* audio = GetObject().GetEngine().FindSystem<platform::audio::AudioSystem>();
-  const platform::audio::AudioClipPtr clip = audio && !name.empty() ? audio->FindClip(name) : nullptr;
-  if (!clip) {
-    platform::base::LogF(platform::base::LogLevel::Warning, "character page: no voice clip \"%s\"", name.c_str());
-    return;
-  }
+  const platform::audio::AudioClipPtr clip = audio && !name.empty() ? audio->FindNamedClip(name) : nullptr;
+  if (!clip) return;
   if (auto* source = GetComponent<platform::audio::AudioSource>()) {
     source->SetClip(clip.get());
     source->Play();

@@ -59,12 +59,7 @@ void PageHighScore::CallStart() {
   }
   if (!textHighScore) return;
   const int best = platform::engine::RoundToInt(platform::engine::RoundHalfEven(core::Modules::totalScore));
-  if (auto* countUp = textHighScore->GetObject().GetComponent<runner::EffectUpScore>()) {
-    textHighScore->SetText("0");
-    countUp->StartEffect(static_cast<float>(best));
-  } else {
-    textHighScore->SetText(std::to_string(best));
-  }
+  runner::EffectUpScore::CountUp(textHighScore, static_cast<float>(best));
 }
 
 void PageHighScore::TapContinue() {

@@ -103,7 +103,7 @@ void BarrierController::Warn() {
   if (std::fabs(hero.y - me.y) >= 7 || std::fabs(hero.x - me.x) >= 5) return;  // another lane or level
   if (platform::engine::Random::RangeInt(0, 100) >= percentPlay) return;
   if (!audioHorn.empty()) {
-    const platform::audio::AudioClipPtr horn = GetObject().GetEngine().GetSystem<platform::audio::AudioSystem>().FindClip(audioHorn);
+    const platform::audio::AudioClipPtr horn = GetObject().GetEngine().GetSystem<platform::audio::AudioSystem>().FindNamedClip(audioHorn);
     core::Modules::PlayAudioClipFree(horn.get(), false);
   }
   if (listLights) listLights->SetActive(true);

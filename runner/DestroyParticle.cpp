@@ -19,7 +19,7 @@ void DestroyParticle::Start() {
   if (!listSound.empty()) sound = listSound[platform::engine::Random::RangeInt(0, static_cast<int>(listSound.size()))];
   if (!sound.empty()) {
     if (auto* audio = e.FindSystem<platform::audio::AudioSystem>()) {
-      const platform::audio::AudioClipPtr clip = audio->FindClip(sound);
+      const platform::audio::AudioClipPtr clip = audio->FindNamedClip(sound);
       core::Modules::PlayAudioClipFree(clip.get(), clip && clip->Name() == "EatCoin");
     }
   }

@@ -54,6 +54,16 @@ void EffectUpScore::StartEffect(float value) {
   mesEffect = true;
 }
 
+void EffectUpScore::CountUp(platform::ui::Text* text, float value) {
+  if (!text) return;
+  if (auto* effect = text->GetObject().GetComponent<EffectUpScore>()) {
+    text->SetText("0");
+    effect->StartEffect(value);
+  } else {
+    text->SetText(std::to_string(Round(value)));
+  }
+}
+
 void EffectUpScore::FixedUpdate() {
   if (!mesEffect) return;
   scoreRun += stepScore;

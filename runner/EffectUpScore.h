@@ -20,6 +20,9 @@ class EffectUpScore : public platform::engine::Behaviour<EffectUpScore> {
   void FixedUpdate() override;
 
   void StartEffect(float scoreNew);
+  // Counts `text` up from 0 to `value` with its own EffectUpScore, or shows `value` at once when the
+  // text has none (pages whose counters may or may not pulse).
+  static void CountUp(platform::ui::Text* text, float value);
 
   int timeEffect = 10;       // physics steps of the count
   int runTime = 0;           // steps done in the current half

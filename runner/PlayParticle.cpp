@@ -15,7 +15,7 @@ void PlayParticle::Play(bool isCoins) {
   platform::engine::Object& me = GetObject();
   if (!audioPlay.empty()) {
     if (auto* audio = me.GetEngine().FindSystem<platform::audio::AudioSystem>()) {
-      const platform::audio::AudioClipPtr clip = audio->FindClip(audioPlay);
+      const platform::audio::AudioClipPtr clip = audio->FindNamedClip(audioPlay);
       core::Modules::PlayAudioClipFree(clip.get(), isCoins);
     }
   }

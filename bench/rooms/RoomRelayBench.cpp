@@ -7,8 +7,16 @@
 //   plovantix_rooms_bench [--rooms N] [--seconds S] [--threads T] [--position-rate R] [--picture-bytes B]
 //                         [--relay PATH] [--relay-threads N] [--relay-cpus 6,7]
 // --relay runs another build of the relay (to compare two builds side by side); --relay-cpus pins it.
+//
+// The load generator is lean so that its own delays do not pass for the relay's: raw epoll, its own client
+// framing, timers waited for in nanoseconds (LoadThread). It reports how late its timers fired and how long
+// received bytes waited in its sockets before it read them, and gives each delivery time twice: to the
+// receiver's socket (the kernel's receive stamp; the relay's figure) and to the read (what the generator saw).
+#include "BlockingWsClient.h"
+#include "LoadThread.h"
 #include "RoomServerProcess.h"
 
+#include "bench/support/AllocationCounter.h"
 #include "platform/rooms/RoomProtocol.h"
 
 #include <utility>  // Boost 1.74's Asio needs std::exchange declared under C++20
@@ -21,12 +29,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <filesystem>
-#include <sched.h>
-#include <fstream>
-#include <mutex>
 #include <random>
+#include <sched.h>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -53,9 +58,8 @@ struct Options {
   std::string relayCpus;  // e.g. "6,7"
 };
 
-std::int64_t NowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-}
+// Generator delays above this make the delivery figures the generator's as much as the relay's.
+constexpr double kGeneratorLateLimitUs = 1000;
 
 double Percentile(std::vector<double> samples, double p) {
   if (samples.empty()) return 0;
@@ -63,161 +67,14 @@ double Percentile(std::vector<double> samples, double p) {
   return samples[std::min(samples.size() - 1, static_cast<std::size_t>(p * static_cast<double>(samples.size())))];
 }
 
-// One player's connection: set up with blocking calls, then streaming and reading asynchronously.
-struct Player : std::enable_shared_from_this<Player> {
-  Player(asio::io_context& io) : ws(io), positionTimer(io), pictureTimer(io) {}
-
-  bool Setup(std::uint16_t port, const std::string& room, bool create) {
-    beast::error_code ec;
-    tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), port);
-    ws.next_layer().connect(endpoint, ec);
-    if (ec) return false;
-    ws.next_layer().set_option(tcp::no_delay(true));
-    ws.handshake("127.0.0.1", "/", ec);
-    if (ec) return false;
-    ws.binary(true);
-    // A picture goes out masked in one piece, not in 4 kB writes.
-    ws.write_buffer_bytes(64 * 1024);
-    if (!Exchange(EncodeRoomMessage(HelloMessage{"bench", "p"}), RoomMessageType::Welcome)) return false;
-    if (create) {
-      if (!Exchange(EncodeRoomMessage(CreateRoomMessage{room, 2}), RoomMessageType::RoomEntered)) return false;
-    } else if (!Exchange(EncodeRoomMessage(JoinRoomMessage{room}), RoomMessageType::RoomEntered)) {
-      return false;
-    }
-    RoomEnteredMessage entered;
-    DecodeRoomMessage(lastReply, entered);
-    view = entered.yourActor * kViewsPerActor + 1;
-    ws.write(asio::buffer(EncodeRoomMessage(CreateObjectMessage{view, "PreSyncServer", {}, {}})), ec);
-    return !ec;
-  }
-
-  void Start(Clock::duration positionInterval, Clock::duration phase, int pictureBytes) {
-    this->positionInterval = positionInterval;
-    picture.assign(static_cast<std::size_t>(pictureBytes), 0x5A);
-    nextPosition = Clock::now() + phase;
-    nextPicture = Clock::now() + phase + std::chrono::milliseconds(static_cast<int>(phase.count() % 1000));
-    Read();
-    TickPosition();
-    TickPicture();
-  }
-
-  void TickPosition() {
-    positionTimer.expires_at(nextPosition);
-    positionTimer.async_wait([self = shared_from_this()](beast::error_code ec) {
-      if (ec || self->stopping) return;
-      const std::int64_t sent = NowNs();
-      // How late the timer fired: the time this thread was busy elsewhere, which its reads wait as well.
-      if (self->measuring->load())
-        self->timerLateUs.push_back(static_cast<double>(sent - std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                                                     self->nextPosition.time_since_epoch()).count()) / 1000.0);
-      self->nextPosition += self->positionInterval;
-      RoomBytes position(32, 1);
-      std::memcpy(position.data(), &sent, sizeof sent);
-      self->Queue(EncodeRoomMessage(StreamMessage{self->view, {position}}));
-      ++self->sentPositions;
-      self->TickPosition();
-    });
-  }
-
-  void TickPicture() {
-    pictureTimer.expires_at(nextPicture);
-    pictureTimer.async_wait([self = shared_from_this()](beast::error_code ec) {
-      if (ec || self->stopping) return;
-      self->nextPicture += std::chrono::seconds(1);
-      const std::int64_t sent = NowNs();
-      std::memcpy(self->picture.data(), &sent, sizeof sent);
-      self->Queue(EncodeRoomMessage(RpcMessage{1, "SendSyncAvatar", RpcTarget::Other, {self->picture}}));
-      ++self->sentPictures;
-      self->TickPicture();
-    });
-  }
-
-  // Nothing is skipped on the sending side: what the relay does not deliver shows as undelivered.
-  void Queue(std::vector<std::uint8_t> message) {
-    outgoing.push_back(std::move(message));
-    if (!writing) WriteNext();
-  }
-
-  // What was queued before sending stopped still goes out (it counts as sent).
-  void WriteNext() {
-    if (outgoing.empty()) {
-      writing = false;
-      return;
-    }
-    writing = true;
-    ws.async_write(asio::buffer(outgoing.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
-      self->outgoing.pop_front();
-      if (ec) {
-        self->writing = false;
-        return;
-      }
-      self->WriteNext();
-    });
-  }
-
-  void Read() {
-    ws.async_read(buffer, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-      if (ec) return;
-      const auto data = self->buffer.cdata();
-      const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(data.data()), data.size());
-      const auto stamp = [](const RoomBytes& payload) {
-        std::int64_t sent = 0;
-        if (payload.size() >= sizeof sent) std::memcpy(&sent, payload.data(), sizeof sent);
-        return static_cast<double>(NowNs() - sent) / 1000.0;
-      };
-      const auto type = PeekRoomMessageType(bytes);
-      if (type == RoomMessageType::StreamEvent) {
-        StreamEventMessage event;
-        if (DecodeRoomMessage(bytes, event) && !event.values.empty() && std::holds_alternative<RoomBytes>(event.values[0])) {
-          if (self->measuring->load()) self->positionUs.push_back(stamp(std::get<RoomBytes>(event.values[0])));
-          ++self->receivedPositions;
-        }
-      } else if (type == RoomMessageType::RpcEvent) {
-        RpcEventMessage event;
-        if (DecodeRoomMessage(bytes, event) && !event.args.empty() && std::holds_alternative<RoomBytes>(event.args[0])) {
-          if (self->measuring->load()) self->pictureUs.push_back(stamp(std::get<RoomBytes>(event.args[0])));
-          ++self->receivedPictures;
-        }
-      }
-      self->buffer.consume(self->buffer.size());
-      self->Read();
-    });
-  }
-
-  bool Exchange(const std::vector<std::uint8_t>& request, RoomMessageType reply) {
-    beast::error_code ec;
-    ws.write(asio::buffer(request), ec);
-    for (int i = 0; i < 10 && !ec; ++i) {
-      beast::flat_buffer in;
-      ws.read(in, ec);
-      if (ec) break;
-      const auto data = in.cdata();
-      lastReply.assign(static_cast<const std::uint8_t*>(data.data()),
-                       static_cast<const std::uint8_t*>(data.data()) + data.size());
-      if (PeekRoomMessageType(lastReply) == reply) return true;
-    }
-    return false;
-  }
-
-  websocket::stream<tcp::socket> ws;  // a plain socket: no timer or rate policy on every operation
-  asio::steady_timer positionTimer, pictureTimer;
-  beast::flat_buffer buffer;
-  std::vector<std::uint8_t> lastReply;
-  RoomBytes picture;
-  std::deque<std::vector<std::uint8_t>> outgoing;
-  std::uint32_t view = 0;
-  Clock::duration positionInterval{};
-  Clock::time_point nextPosition{}, nextPicture{};
-  bool writing = false;
-  bool stopping = false;
-  const std::atomic<bool>* measuring = nullptr;
-  std::vector<double> positionUs, pictureUs;  // delivery times while measuring
-  std::vector<double> timerLateUs;            // how late the position timer fired, while measuring
-  long sentPositions = 0, receivedPositions = 0, sentPictures = 0, receivedPictures = 0;
-};
+// A player entering its room: connected, hello, create or join, its one networked object.
+bool SetUp(BlockingWsClient& client, std::uint16_t port, std::uint64_t seed, const std::string& room, bool create,
+           std::uint32_t& view) {
+  return client.Connect(port, seed) && client.EnterRoom(room, create, view);
+}
 
 // A raw WebSocket echo on loopback: each sample is two round trips with no relay logic in between, as
-// many hops as one round trip through the relay.
+// many hops as one round trip through the relay. The client is the generator's own, as through the relay.
 std::vector<double> RawRoundTripsUs(std::size_t messageBytes, int samples) {
   asio::io_context io;
   tcp::acceptor acceptor(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
@@ -237,60 +94,46 @@ std::vector<double> RawRoundTripsUs(std::size_t messageBytes, int samples) {
       if (ec) return;
     }
   });
-  asio::io_context clientIo;
-  websocket::stream<tcp::socket> client(clientIo);
-  client.next_layer().connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
-  client.next_layer().set_option(tcp::no_delay(true));
-  client.handshake("127.0.0.1", "/");
-  client.binary(true);
-  const std::vector<std::uint8_t> message(messageBytes, 1);
   std::vector<double> rtts;
-  for (int i = 0; i < samples; ++i) {
-    const auto start = Clock::now();
-    for (int trip = 0; trip < 2; ++trip) {
-      client.write(asio::buffer(message));
-      beast::flat_buffer in;
-      client.read(in);
+  {
+    BlockingWsClient client;
+    if (client.Connect(port, 1)) {
+      const std::vector<std::uint8_t> message(messageBytes, 1);
+      std::vector<std::uint8_t> in;
+      for (int i = 0; i < samples; ++i) {
+        const auto start = Clock::now();
+        bool ok = true;
+        for (int trip = 0; trip < 2 && ok; ++trip) ok = client.Send(message) && client.Read(in);
+        if (!ok) break;
+        rtts.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+      }
     }
-    rtts.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-  }
-  client.close(websocket::close_code::normal);
+  }  // closing the socket ends the echo
   echo.join();
   return rtts;
 }
 
 // One call there and one back through the relay, between the two players of an otherwise idle room.
 std::vector<double> RelayRoundTripsUs(std::uint16_t port, int samples) {
-  asio::io_context io;
-  auto ann = std::make_shared<Player>(io), bob = std::make_shared<Player>(io);
-  if (!ann->Setup(port, "round trip", true) || !bob->Setup(port, "round trip", false)) return {};
-  const auto readCall = [](Player& player) {
-    for (;;) {
-      beast::flat_buffer in;
-      beast::error_code ec;
-      player.ws.read(in, ec);
-      if (ec) return false;
-      const auto data = in.cdata();
-      if (PeekRoomMessageType({static_cast<const std::uint8_t*>(data.data()), data.size()}) == RoomMessageType::RpcEvent)
-        return true;
-    }
-  };
+  BlockingWsClient ann, bob;
+  std::uint32_t annView = 0, bobView = 0;
+  if (!SetUp(ann, port, 11, "round trip", true, annView) || !SetUp(bob, port, 12, "round trip", false, bobView)) return {};
+  const auto rpcEvent = static_cast<std::uint8_t>(RoomMessageType::RpcEvent);
   std::thread echo([&] {
     const std::vector<std::uint8_t> pong = EncodeRoomMessage(RpcMessage{1, "Pong", RpcTarget::Other, {}});
-    for (int i = 0; i < samples && readCall(*bob); ++i) bob->ws.write(asio::buffer(pong));
+    std::vector<std::uint8_t> in;
+    for (int i = 0; i < samples && bob.ReadUntil(rpcEvent, in); ++i)
+      if (!bob.Send(pong)) return;
   });
   const std::vector<std::uint8_t> ping = EncodeRoomMessage(RpcMessage{1, "Ping", RpcTarget::Other, {}});
   std::vector<double> rtts;
+  std::vector<std::uint8_t> in;
   for (int i = 0; i < samples; ++i) {
     const auto start = Clock::now();
-    ann->ws.write(asio::buffer(ping));
-    if (!readCall(*ann)) break;
+    if (!ann.Send(ping) || !ann.ReadUntil(rpcEvent, in)) break;
     rtts.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
   }
   echo.join();
-  beast::error_code ignored;
-  ann->ws.next_layer().close(ignored);
-  bob->ws.next_layer().close(ignored);
   return rtts;
 }
 
@@ -316,23 +159,38 @@ std::vector<std::pair<int, double>> ThreadCpuSeconds(pid_t pid) {
   return threads;
 }
 
+void ReportThreadCpu(const char* what, const std::vector<std::pair<int, double>>& start,
+                     const std::vector<std::pair<int, double>>& end, double wall) {
+  std::printf("%s:", what);
+  for (const auto& [tid, seconds] : end) {
+    double before = 0;
+    for (const auto& [startTid, startSeconds] : start)
+      if (startTid == tid) before = startSeconds;
+    std::printf(" %.1f %%", 100.0 * (seconds - before) / wall);
+  }
+  std::printf("\n");
+}
+
 void Report(const char* what, const std::vector<double>& us) {
   std::printf("%s: p50 %.2f ms, p99 %.2f ms, max %.2f ms (%zu samples)\n", what, Percentile(us, 0.5) / 1000,
               Percentile(us, 0.99) / 1000, Percentile(us, 1.0) / 1000, us.size());
 }
 
+void Append(std::vector<double>& to, const std::vector<double>& from) { to.insert(to.end(), from.begin(), from.end()); }
+
 }  // namespace
 }  // namespace bench::rooms
 
 int main(int argc, char** argv) {
-  bench::rooms::Options options;
+  using namespace bench::rooms;
+  Options options;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i], value = argv[i + 1];
     if (flag == "--rooms") options.rooms = std::stoi(value);
     else if (flag == "--seconds") options.seconds = std::stoi(value);
-    else if (flag == "--threads") options.threads = std::stoi(value);
-    else if (flag == "--position-rate") options.positionRate = std::stoi(value);
-    else if (flag == "--picture-bytes") options.pictureBytes = std::stoi(value);
+    else if (flag == "--threads") options.threads = std::max(1, std::stoi(value));
+    else if (flag == "--position-rate") options.positionRate = std::max(1, std::stoi(value));
+    else if (flag == "--picture-bytes") options.pictureBytes = std::max(8, std::stoi(value));
     else if (flag == "--relay") options.relay = value;
     else if (flag == "--relay-threads") options.relayThreads = std::stoi(value);
     else if (flag == "--relay-cpus") options.relayCpus = value;
@@ -341,110 +199,125 @@ int main(int argc, char** argv) {
   std::vector<std::string> relayArgs = {"--max-connections", "20000", "--max-rooms", "20000",
                                        "--messages-per-second", "100000", "--messages-burst", "100000"};
   if (options.relayThreads > 0) relayArgs.insert(relayArgs.end(), {"--threads", std::to_string(options.relayThreads)});
-  platform::rooms::test::RoomServerProcess relay(options.relay, relayArgs);
+  RoomServerProcess relay(options.relay, relayArgs);
   if (!relay.Started()) {
     std::fprintf(stderr, "the relay did not start\n");
     return 1;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // its threads are up
-  if (!options.relayCpus.empty()) bench::rooms::Pin(relay.Pid(), options.relayCpus);
-  const long idleRssKb = platform::rooms::test::RoomServerProcess::StatusKb(relay.Pid(), "VmRSS");
+  if (!options.relayCpus.empty()) Pin(relay.Pid(), options.relayCpus);
+  const long idleRssKb = RoomServerProcess::StatusKb(relay.Pid(), "VmRSS");
 
-  const std::size_t callBytes = platform::rooms::EncodeRoomMessage(platform::rooms::RpcMessage{1, "Ping", platform::rooms::RpcTarget::Other, {}}).size();
-  const std::vector<double> raw = bench::rooms::RawRoundTripsUs(callBytes, 3000);
-  const std::vector<double> relayed = bench::rooms::RelayRoundTripsUs(relay.Port(), 3000);
-  bench::rooms::Report("two raw loopback WebSocket round trips", raw);
-  bench::rooms::Report("one round trip through the relay (idle)", relayed);
-  std::printf("the relay adds: p50 %.3f ms, p99 %.3f ms\n",
-              (bench::rooms::Percentile(relayed, 0.5) - bench::rooms::Percentile(raw, 0.5)) / 1000,
-              (bench::rooms::Percentile(relayed, 0.99) - bench::rooms::Percentile(raw, 0.99)) / 1000);
+  const std::size_t callBytes = EncodeRoomMessage(RpcMessage{1, "Ping", RpcTarget::Other, {}}).size();
+  const std::vector<double> raw = RawRoundTripsUs(callBytes, 3000);
+  const std::vector<double> relayed = RelayRoundTripsUs(relay.Port(), 3000);
+  Report("two raw loopback WebSocket round trips", raw);
+  Report("one round trip through the relay (idle)", relayed);
+  std::printf("the relay adds: p50 %.3f ms, p99 %.3f ms\n", (Percentile(relayed, 0.5) - Percentile(raw, 0.5)) / 1000,
+              (Percentile(relayed, 0.99) - Percentile(raw, 0.99)) / 1000);
 
-  std::vector<std::unique_ptr<asio::io_context>> ios;
-  for (int i = 0; i < options.threads; ++i) ios.push_back(std::make_unique<asio::io_context>(1));
   std::atomic<bool> measuring{false};
-  std::vector<std::shared_ptr<bench::rooms::Player>> players;
-  const auto setupStart = bench::rooms::Clock::now();
-  for (int room = 0; room < options.rooms; ++room) {
-    for (int seat = 0; seat < 2; ++seat) {
-      auto player = std::make_shared<bench::rooms::Player>(*ios[players.size() % ios.size()]);
-      player->measuring = &measuring;
-      if (!player->Setup(relay.Port(), "bench " + std::to_string(room), seat == 0)) {
-        std::fprintf(stderr, "player %zu could not enter its room\n", players.size());
-        return 1;
-      }
-      players.push_back(player);
-    }
-  }
-  std::printf("%zu players in %d rooms set up in %.2f s\n", players.size(), options.rooms,
-              std::chrono::duration<double>(bench::rooms::Clock::now() - setupStart).count());
+  LoadThread::Settings settings;
+  settings.positionIntervalNs = 1'000'000'000 / options.positionRate;
+  settings.pictureBytes = static_cast<std::size_t>(options.pictureBytes);
+  settings.measuring = &measuring;
+  const std::size_t playersPerThread = (2 * static_cast<std::size_t>(options.rooms)) / static_cast<std::size_t>(options.threads) + 1;
+  settings.expectedPositions = playersPerThread * static_cast<std::size_t>(options.positionRate) *
+                               static_cast<std::size_t>(options.seconds + 4);
+  std::vector<std::unique_ptr<LoadThread>> threads;
+  for (int i = 0; i < options.threads; ++i) threads.push_back(std::make_unique<LoadThread>(settings));
 
   std::mt19937 random(7);
-  const auto interval = std::chrono::microseconds(1'000'000 / options.positionRate);
-  for (auto& player : players)
-    player->Start(interval, std::chrono::microseconds(random() % 1'000'000), options.pictureBytes);
-  std::vector<std::thread> threads;
-  for (auto& io : ios) threads.emplace_back([&io] { io->run(); });
+  const auto setupStart = Clock::now();
+  for (int room = 0, player = 0; room < options.rooms; ++room) {
+    for (int seat = 0; seat < 2; ++seat, ++player) {
+      BlockingWsClient client;
+      std::uint32_t view = 0;
+      if (!SetUp(client, relay.Port(), 1000 + static_cast<std::uint64_t>(player), "bench " + std::to_string(room),
+                 seat == 0, view)) {
+        std::fprintf(stderr, "player %d could not enter its room\n", player);
+        return 1;
+      }
+      std::uint8_t mask[4];
+      std::memcpy(mask, client.Mask(), sizeof mask);
+      std::vector<std::uint8_t> unread;
+      const int fd = client.Release(unread);
+      threads[static_cast<std::size_t>(player) % threads.size()]->Add(fd, unread, mask, view,
+                                                                       static_cast<std::int64_t>(random() % 1'000'000) * 1000);
+    }
+  }
+  std::printf("%d players in %d rooms set up in %.2f s\n", 2 * options.rooms, options.rooms,
+              std::chrono::duration<double>(Clock::now() - setupStart).count());
+
+  const std::int64_t start = SteadyNowNs() + 10'000'000;
+  for (auto& thread : threads) thread->Start(start);
 
   std::this_thread::sleep_for(std::chrono::seconds(2));  // warm up
   measuring = true;
-  const double cpuStart = platform::rooms::test::RoomServerProcess::CpuSeconds(relay.Pid()), ownCpuStart = platform::rooms::test::RoomServerProcess::CpuSeconds(getpid());
-  const auto threadCpuStart = bench::rooms::ThreadCpuSeconds(relay.Pid());
-  const auto wallStart = bench::rooms::Clock::now();
+  const double cpuStart = RoomServerProcess::CpuSeconds(relay.Pid()), ownCpuStart = RoomServerProcess::CpuSeconds(getpid());
+  const auto threadCpuStart = ThreadCpuSeconds(relay.Pid()), ownThreadCpuStart = ThreadCpuSeconds(getpid());
+  const std::uint64_t allocationsStart = bench::support::AllocationCount();
+  const auto wallStart = Clock::now();
   std::this_thread::sleep_for(std::chrono::seconds(options.seconds));
-  const double cpu = platform::rooms::test::RoomServerProcess::CpuSeconds(relay.Pid()) - cpuStart, ownCpu = platform::rooms::test::RoomServerProcess::CpuSeconds(getpid()) - ownCpuStart;
-  const double wall = std::chrono::duration<double>(bench::rooms::Clock::now() - wallStart).count();
-  const auto threadCpuEnd = bench::rooms::ThreadCpuSeconds(relay.Pid());
-  const long rssKb = platform::rooms::test::RoomServerProcess::StatusKb(relay.Pid(), "VmRSS");
+  const std::uint64_t allocations = bench::support::AllocationCount() - allocationsStart;
+  const double cpu = RoomServerProcess::CpuSeconds(relay.Pid()) - cpuStart,
+               ownCpu = RoomServerProcess::CpuSeconds(getpid()) - ownCpuStart;
+  const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+  const auto threadCpuEnd = ThreadCpuSeconds(relay.Pid()), ownThreadCpuEnd = ThreadCpuSeconds(getpid());
+  const long rssKb = RoomServerProcess::StatusKb(relay.Pid(), "VmRSS");
 
   // Sending stops; what the relay still holds has three seconds to arrive.
-  for (auto& player : players) {
-    asio::post(player->ws.get_executor(), [player] {
-      player->stopping = true;
-      player->positionTimer.cancel();
-      player->pictureTimer.cancel();
-    });
-  }
+  for (auto& thread : threads) thread->StopSending();
   std::this_thread::sleep_for(std::chrono::seconds(3));
   measuring = false;
-  const long peakKb = platform::rooms::test::RoomServerProcess::StatusKb(relay.Pid(), "VmHWM");
-  for (auto& player : players) {
-    asio::post(player->ws.get_executor(), [player] {
-      beast::error_code ignored;
-      player->ws.next_layer().close(ignored);
-    });
-  }
-  for (auto& thread : threads) thread.join();
+  const long peakKb = RoomServerProcess::StatusKb(relay.Pid(), "VmHWM");
+  for (auto& thread : threads) thread->Stop();
+  for (auto& thread : threads) thread->Join();
 
-  std::vector<double> positions, pictures, timerLate;
-  long sentPositions = 0, receivedPositions = 0, sentPictures = 0, receivedPictures = 0;
-  for (auto& player : players) {
-    positions.insert(positions.end(), player->positionUs.begin(), player->positionUs.end());
-    pictures.insert(pictures.end(), player->pictureUs.begin(), player->pictureUs.end());
-    timerLate.insert(timerLate.end(), player->timerLateUs.begin(), player->timerLateUs.end());
-    sentPositions += player->sentPositions;
-    receivedPositions += player->receivedPositions;
-    sentPictures += player->sentPictures;
-    receivedPictures += player->receivedPictures;
+  std::vector<double> positions, positionArrivals, pictures, pictureArrivals, timerLate, readWait;
+  LoadSamples total;
+  for (auto& thread : threads) {
+    const LoadSamples& s = thread->Samples();
+    Append(positions, s.positionUs);
+    Append(positionArrivals, s.positionArrivalUs);
+    Append(pictures, s.pictureUs);
+    Append(pictureArrivals, s.pictureArrivalUs);
+    Append(timerLate, s.timerLateUs);
+    Append(readWait, s.readWaitUs);
+    total.sentPositions += s.sentPositions;
+    total.receivedPositions += s.receivedPositions;
+    total.sentPictures += s.sentPictures;
+    total.receivedPictures += s.receivedPictures;
+    total.relayErrors += s.relayErrors;
+    total.protocolErrors += s.protocolErrors;
+    total.closedByRelay += s.closedByRelay;
   }
   std::printf("load: %d rooms, each player %d positions and one %d B picture a second, %.1f s measured\n",
               options.rooms, options.positionRate, options.pictureBytes, wall);
   std::printf("relay CPU: %.1f %% of one core; the load generator's: %.1f %% of one core (%d threads)\n",
               100.0 * cpu / wall, 100.0 * ownCpu / wall, options.threads);
-  std::printf("relay CPU by thread (the main thread first, then one per relay thread):");
-  for (const auto& [tid, seconds] : threadCpuEnd) {
-    double start = 0;
-    for (const auto& [startTid, startSeconds] : threadCpuStart)
-      if (startTid == tid) start = startSeconds;
-    std::printf(" %.1f %%", 100.0 * (seconds - start) / wall);
-  }
-  std::printf("\n");
-  bench::rooms::Report("load generator's position timers fired late by", timerLate);
+  ReportThreadCpu("relay CPU by thread (the main thread first, then one per relay thread)", threadCpuStart,
+                  threadCpuEnd, wall);
+  ReportThreadCpu("load generator CPU by thread (the main thread first)", ownThreadCpuStart, ownThreadCpuEnd, wall);
   std::printf("relay memory: %ld kB resident idle, %ld kB under load, %ld kB peak\n", idleRssKb, rssKb, peakKb);
-  bench::rooms::Report("positions", positions);
-  bench::rooms::Report("pictures", pictures);
-  std::printf("positions: %ld sent, %ld delivered, %ld replaced by newer ones or undelivered\n", sentPositions,
-              receivedPositions, sentPositions - receivedPositions);
-  std::printf("pictures: %ld sent, %ld delivered, %ld undelivered 3 s after sending stopped\n", sentPictures,
-              receivedPictures, sentPictures - receivedPictures);
+  std::printf("load generator heap allocations while measuring: %llu\n", static_cast<unsigned long long>(allocations));
+  Report("load generator's send timers fired late by", timerLate);
+  Report("load generator's reads: bytes waited in its sockets", readWait);
+  const bool generatorKeptUp = Percentile(timerLate, 0.99) <= kGeneratorLateLimitUs &&
+                               Percentile(readWait, 0.99) <= kGeneratorLateLimitUs;
+  if (!generatorKeptUp)
+    std::printf("WARNING: the load generator fell behind (p99 over %.1f ms); the figures below are partly its own\n",
+                kGeneratorLateLimitUs / 1000);
+  Report("positions, sent to the receiver's socket", positionArrivals);
+  Report("positions, sent to read by the receiver", positions);
+  Report("pictures, sent to the receiver's socket", pictureArrivals);
+  Report("pictures, sent to read by the receiver", pictures);
+  std::printf("positions: %ld sent, %ld delivered, %ld replaced by newer ones or undelivered\n", total.sentPositions,
+              total.receivedPositions, total.sentPositions - total.receivedPositions);
+  std::printf("pictures: %ld sent, %ld delivered, %ld undelivered 3 s after sending stopped\n", total.sentPictures,
+              total.receivedPictures, total.sentPictures - total.receivedPictures);
+  std::printf("errors: %ld Error messages from the relay, %ld frames the generator could not read, %ld connections "
+              "the relay closed\n",
+              total.relayErrors, total.protocolErrors, total.closedByRelay);
   return 0;
 }

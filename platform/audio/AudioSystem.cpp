@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SilentMixer.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
@@ -48,6 +49,14 @@ void AudioSystem::AddClip(audio::AudioClipPtr clip) {
 audio::AudioClipPtr AudioSystem::FindClip(std::string_view name) const {
   const auto it = clips.find(name);
   return it == clips.end() ? nullptr : it->second;
+}
+
+audio::AudioClipPtr AudioSystem::FindNamedClip(std::string_view name) {
+  audio::AudioClipPtr clip = FindClip(name);
+  if (!clip && !name.empty() && reportedMissing.insert(std::string(name)).second) {
+    base::LogF(base::LogLevel::Error, "sound: no clip is called '%.*s'", static_cast<int>(name.size()), name.data());
+  }
+  return clip;
 }
 
 audio::AudioClipPtr AudioSystem::ShareClip(const audio::AudioClip* clip) const {

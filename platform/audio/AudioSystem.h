@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,9 @@ class AudioSystem : public engine::EngineSystem {
 
   void AddClip(audio::AudioClipPtr clip);              // by its name; replaces one of the same name
   audio::AudioClipPtr FindClip(std::string_view name) const;
+  // FindClip for a name that data gives (a scene, a template): a name no clip has is logged as an
+  // error the first time it is asked for, so a sound that never plays is noticed once, not every time.
+  audio::AudioClipPtr FindNamedClip(std::string_view name);
   // The registered owner of `clip` when it is registered, else a pointer that does not own it.
   audio::AudioClipPtr ShareClip(const audio::AudioClip* clip) const;
 
@@ -62,6 +66,7 @@ class AudioSystem : public engine::EngineSystem {
   std::vector<std::uint64_t> started;                     // per voice: when its sound started (a counter)
   std::uint64_t startCounter = 0;
   std::map<std::string, audio::AudioClipPtr, std::less<>> clips;
+  std::set<std::string, std::less<>> reportedMissing;     // names FindNamedClip has logged
 };
 }  // namespace platform::audio
 

@@ -12,12 +12,12 @@ class FixedLocationService : public LocationService {
   FixedLocationService(double latitude, double longitude);
 
   bool IsEnabledByUser() const override { return enabledByUser; }
+  void SetEnabledByUser(bool enabled) override { enabledByUser = enabled; }
   void Start() override;
   LocationStatus Status() const override { return status; }
   LocationFix LastFix() const override { return fix; }
   void Stop() override { status = LocationStatus::Stopped; }
 
-  void SetEnabledByUser(bool enabled) { enabledByUser = enabled; }
   void SetStatusAfterStart(LocationStatus next) { statusAfterStart = next; }
   void SetStatus(LocationStatus next);  // Running delivers the position as the last fix
   int StartCount() const { return starts; }

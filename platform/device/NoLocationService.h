@@ -8,6 +8,7 @@ namespace platform::device {
 class NoLocationService : public LocationService {
  public:
   bool IsEnabledByUser() const override { return false; }
+  void SetEnabledByUser(bool) override {}  // there is nothing to allow
   void Start() override { status = LocationStatus::Failed; }
   LocationStatus Status() const override { return status; }
   LocationFix LastFix() const override { return {}; }

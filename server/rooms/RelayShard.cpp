@@ -50,7 +50,7 @@ constexpr auto kAcceptBackoff = 100ms;
 constexpr std::size_t kReadChunk = 256 * 1024;  // one read takes up to this much of what the socket holds
 constexpr int kMaxGather = 64;                  // frames in one write
 constexpr char kServerName[] = "plovantix-rooms";
-// epoll tags: a connection's id (from 1), or one of these.
+// epoll tags: a connection's handle (its slot and that slot's generation, both from 1), or one of these.
 constexpr std::uint64_t kWakeTag = 0;
 constexpr std::uint64_t kListenTag = ~std::uint64_t{0};
 }  // namespace
@@ -64,6 +64,7 @@ struct RelayShard::Connection {
   };
   int fd = -1;
   ConnectionId id = 0;
+  std::uint64_t handle = 0;  // where this thread finds it without a lookup by id (see Impl::Resolve)
   std::string address;
   State state = State::Handshake;
   bool countedHandshake = false;
@@ -169,12 +170,10 @@ struct RelayShard::Impl : RoomOutbox {
         } else if (tag == kListenTag) {
           AcceptSome(turn);
         } else {
-          const ConnectionId id = tag;
-          const auto it = connections.find(id);
-          if (it == connections.end()) continue;  // ended or moved earlier in this turn
-          Connection& c = *it->second;
-          if (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) Readable(c, turn);
-          if ((events[i].events & EPOLLOUT) && connections.contains(id)) MarkDirty(c);
+          Connection* c = Resolve(tag);
+          if (!c) continue;  // ended or moved earlier in this turn
+          if (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) Readable(*c, turn);
+          if ((events[i].events & EPOLLOUT) && Resolve(tag) == c) MarkDirty(*c);
         }
         Settle(turn);
       }
@@ -274,9 +273,10 @@ struct RelayShard::Impl : RoomOutbox {
   void Adopt(std::unique_ptr<Incoming> incoming, Clock::time_point now) {
     Connection* c = incoming->connection.get();
     connections.emplace(c->id, std::move(incoming->connection));
+    TakeSlot(*c);
     epoll_event event{};
     event.events = EPOLLIN | EPOLLRDHUP;
-    event.data.u64 = c->id;
+    event.data.u64 = c->handle;
     epoll_ctl(epollFd, EPOLL_CTL_ADD, c->fd, &event);
     c->writeArmed = false;
     if (incoming->arrival) {
@@ -289,7 +289,39 @@ struct RelayShard::Impl : RoomOutbox {
   void MarkDirty(Connection& c) {
     if (c.dirty) return;
     c.dirty = true;
-    dirtyList.push_back(c.id);
+    dirtyList.push_back(c.handle);
+  }
+
+  // Each connection of this thread has a slot; epoll events and the list of connections to write name it
+  // by slot and generation, so that finding it is an index, and a slot given up and taken again within a
+  // turn (a connection ended or moved) is not mistaken for its new holder.
+  void TakeSlot(Connection& c) {
+    std::uint32_t slot;
+    if (!freeSlots.empty()) {
+      slot = freeSlots.back();
+      freeSlots.pop_back();
+    } else {
+      slot = static_cast<std::uint32_t>(slots.size());
+      slots.push_back({});
+    }
+    slots[slot].connection = &c;
+    c.handle = (std::uint64_t{slots[slot].generation} << 32) | slot;
+  }
+
+  void ReleaseSlot(Connection& c) {
+    const std::uint32_t slot = static_cast<std::uint32_t>(c.handle);
+    if (c.handle == 0 || slot >= slots.size() || slots[slot].connection != &c) return;
+    slots[slot].connection = nullptr;
+    if (++slots[slot].generation == 0) slots[slot].generation = 1;  // 0 stays the wake tag's
+    freeSlots.push_back(slot);
+    c.handle = 0;
+  }
+
+  Connection* Resolve(std::uint64_t handle) const {
+    const std::uint32_t slot = static_cast<std::uint32_t>(handle);
+    if (slot >= slots.size()) return nullptr;
+    const Slot& entry = slots[slot];
+    return entry.generation == static_cast<std::uint32_t>(handle >> 32) ? entry.connection : nullptr;
   }
 
   // --- reading ------------------------------------------------------------------------------------------
@@ -431,11 +463,11 @@ struct RelayShard::Impl : RoomOutbox {
     // Ending a connection can queue messages for others (the player left); those go out in this turn too.
     for (int round = 0; round < 4 && !dirtyList.empty(); ++round) {
       flushing.swap(dirtyList);
-      for (const ConnectionId id : flushing) {
-        const auto it = connections.find(id);
-        if (it == connections.end()) continue;
-        it->second->dirty = false;
-        Flush(*it->second, now);
+      for (const std::uint64_t handle : flushing) {
+        Connection* c = Resolve(handle);
+        if (!c) continue;
+        c->dirty = false;
+        Flush(*c, now);
       }
       flushing.clear();
       Settle(now);
@@ -467,7 +499,7 @@ struct RelayShard::Impl : RoomOutbox {
       c.writeArmed = wantWrite;
       epoll_event event{};
       event.events = EPOLLIN | EPOLLRDHUP | (wantWrite ? EPOLLOUT : 0u);
-      event.data.u64 = c.id;
+      event.data.u64 = c.handle;
       epoll_ctl(epollFd, EPOLL_CTL_MOD, c.fd, &event);
     }
     if (!wantWrite && c.state == Connection::State::Closing) {
@@ -506,6 +538,7 @@ struct RelayShard::Impl : RoomOutbox {
         auto incoming = std::make_unique<Incoming>();
         incoming->arrival = std::move(it->second->moving);
         const std::uint32_t target = it->second->moveTo;
+        ReleaseSlot(*it->second);
         incoming->connection = std::move(it->second);
         incoming->connection->dirty = false;
         connections.erase(it);
@@ -521,6 +554,7 @@ struct RelayShard::Impl : RoomOutbox {
     if (c.countedEstablished) --shared.established;
     c.output.Clear(pool);
     ::close(c.fd);
+    ReleaseSlot(c);
     connections.erase(it);
   }
 
@@ -556,7 +590,14 @@ struct RelayShard::Impl : RoomOutbox {
   int epollFd = -1, wakeFd = -1;
   std::atomic<bool> stopping{false};
   std::unordered_map<ConnectionId, std::unique_ptr<Connection>> connections;
-  std::vector<ConnectionId> dirtyList, flushing, drops, moves;
+  struct Slot {
+    Connection* connection = nullptr;
+    std::uint32_t generation = 1;
+  };
+  std::vector<Slot> slots;  // by slot number; a connection's handle names one
+  std::vector<std::uint32_t> freeSlots;
+  std::vector<std::uint64_t> dirtyList, flushing;  // handles
+  std::vector<ConnectionId> drops, moves;
   std::mutex inboxMutex;
   std::vector<std::unique_ptr<Incoming>> inbox;
   std::size_t nextShard = 0;

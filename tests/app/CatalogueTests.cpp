@@ -1,7 +1,8 @@
 // The characters and boards as the game loads them: the loading scene's catalogue handed to the
 // state record, checked entry by entry for what the character page, the run and the result pages
-// take from it (ids, prices, descriptions in every language, models, clips, voices), and every
-// power-up model worn by every body where that body has room for it.
+// take from it (ids, prices, descriptions in every language, models, clips, voices), every
+// power-up model worn by every body where that body has room for it, and every sound the scenes
+// name known to the sound system.
 
 #include "app/GameSession.h"
 #include "assets/GameSounds.h"
@@ -16,11 +17,18 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
+#include "online/PageConstructHero.h"
+#include "platform/audio/AudioSource.h"
+#include "runner/BarrierController.h"
+#include "runner/DestroyParticle.h"
 #include "runner/HeroController.h"
+#include "runner/PlayParticle.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -277,6 +285,43 @@ TEST_F(Catalogue, TheRewardTextsNameTheCharacterAndTheBoardTheyUnlock) {
     EXPECT_NE(meta::AllLanguages::menuNoteShare.at(l).find("<color=green>" + heroName + "</color>"), std::string::npos) << l;
     EXPECT_NE(meta::AllLanguages::playBonusContent.at(l).find("<color=green>" + boardName + "</color>"), std::string::npos) << l;
   }
+}
+
+// Effects, trains and pages name their sounds in data; each name is a clip the game made, and the
+// coin pickup's effect is heard on one of the effect players.
+TEST_F(Catalogue, EverySoundTheScenesNameIsAClipOfTheSoundSystem) {
+  std::map<std::string, std::string> named;  // clip name -> the first object that names it
+  const auto note = [&](const std::string& clip, const platform::engine::Object& o) {
+    if (!clip.empty()) named.emplace(clip, o.Name());
+  };
+  runner::PlayParticle* coinEffect = nullptr;
+  Engine().ForEachObject([&](platform::engine::Object& o) {
+    if (auto* effect = o.GetComponent<runner::PlayParticle>()) {
+      note(effect->audioPlay, o);
+      if (effect->audioPlay == "CoinDing" && !coinEffect) coinEffect = effect;
+    }
+    if (const auto* once = o.GetComponent<runner::DestroyParticle>()) {
+      note(once->sound, o);
+      for (const std::string& clip : once->listSound) note(clip, o);
+    }
+    if (const auto* barrier = o.GetComponent<runner::BarrierController>()) note(barrier->audioHorn, o);
+    if (const auto* page = o.GetComponent<online::PageConstructHero>()) {
+      for (const std::string& clip : page->audioHero) note(clip, o);
+    }
+  });
+  for (const char* expected : {"CoinDing", "PowerUp", "TrainHorn", "HeroVoice001"}) {
+    EXPECT_TRUE(named.count(expected)) << expected << " is named somewhere";
+  }
+  const auto& sounds = Engine().GetSystem<platform::audio::AudioSystem>();
+  for (const auto& [clip, where] : named) EXPECT_NE(sounds.FindClip(clip), nullptr) << clip << ", named by " << where;
+
+  ASSERT_NE(coinEffect, nullptr);
+  coinEffect->Play(true);
+  const auto playing = std::find_if(core::Modules::audioSource.begin(), core::Modules::audioSource.end(), [](auto* source) {
+    return source && source->IsPlaying() && source->Clip() && source->Clip()->Name() == "CoinDing";
+  });
+  EXPECT_NE(playing, core::Modules::audioSource.end()) << "the coin's sound plays on an effect player";
+  Engine().Frame(kFrame);
 }
 
 }  // namespace

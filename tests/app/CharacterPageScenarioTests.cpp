@@ -1,10 +1,11 @@
 // The characters page through the real executable and a finger: a profile with 20,000 coins opens
 // the page from the menu's HERO button, taps the second character's row, buys it and goes home; the
 // next run is run by that character, and a restart of the game on the same profile still has it
-// (and the back key leaves the page for the menu).
+// (and the back key leaves the page for the menu). The best score on top has its caption.
 // While the catalogue holds one character only, the test's own copy of the content adds a second.
 
 #include "Headless.h"
+#include "meta/AllLanguages.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,30 @@ TEST(CharacterScenarioTest, ACharacterBoughtWithTapsRunsTheNextRunAndSurvivesARe
   EXPECT_EQ(back["pages"], platform::data::Json::array({"MainPage"})) << "the back key goes home";
   EXPECT_EQ(back["Modules"]["statusGame"], 0) << "nothing changed: the prepared menu stays";
   EXPECT_FALSE(back["heroPage"]["shown"].get<bool>());
+}
+
+// The best score at the top of the page carries its caption, in the device's language.
+TEST(CharacterScenarioTest, TheBestScoreIsCaptionedInThePlayersLanguage) {
+  ASSERT_TRUE(meta::AllLanguages::Load(PLOVANTIX_TEST_CONTENT, 300, nullptr));
+  struct Case {
+    const char* device;
+    int language;
+  };
+  for (const Case c : {Case{"English", 0}, Case{"Japanese", 7}}) {
+    SCOPED_TRACE(c.device);
+    TempDir dir{"hero-caption"};
+    const auto r = RunPlovantix({"--headless", "--profile", dir.File("profile"), "--device-language", c.device, "--device-id",
+                                 "4f3a9c0d2e", "--today", "2026-12-22", "--script",
+                                 dir.Write("s.txt", std::string("3.5 set Modules.totalScore 4321\n4 tap ") + kMenuHero +
+                                                        "\n5 dump page\n5 quit\n")},
+                                dir);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_NE(r.Dump("page"), nullptr) << r.output;
+    const auto& texts = (*r.Dump("page"))["texts"];
+    EXPECT_EQ(texts.value("MainGame/Canvas/HeroConstruct/HighScoreTitle", ""),
+              meta::AllLanguages::Pick(meta::AllLanguages::playHighScore, c.language));
+    EXPECT_EQ(texts.value("MainGame/Canvas/HeroConstruct/HighScore", ""), "4321") << "beside the counted-up score";
+  }
 }
 
 }  // namespace

@@ -92,6 +92,29 @@ TEST(LanguageChoiceTest, AStoredCodeOfNoLanguageGivesEnglish) {
   EXPECT_EQ((*r.Dump("started"))["Modules"]["indexLanguage"], 0);
 }
 
+// Adopting the device's language at a later start stores every setting: the ones the player chose
+// before are what it stores, not the defaults.
+TEST(LanguageChoiceTest, SettingsChosenBeforeTheDeviceLanguageIsAdoptedAreKept) {
+  TempDir dir{"language"};
+  const std::string profile = dir.File("profile");
+  auto run = [&](const std::string& language, const std::string& script) {
+    return RunPlovantix({"--headless", "--profile", profile, "--device-language", language, "--device-id", "7c1e0a9b44",
+                         "--today", "2026-12-22", "--script", dir.Write("s.txt", script)},
+                        dir);
+  };
+  ASSERT_EQ(run("Italian", "4 call MessageSetting.ButtonVolumeBGClick\n4 call MessageSetting.ButtonAllowLocation\n"
+                           "4.5 quit\n").exitCode, 0);
+  const auto r = run("French", "4 dump started\n4 quit\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const auto& d = *r.Dump("started");
+  EXPECT_EQ(d["Modules"]["indexLanguage"], 2);
+  EXPECT_EQ(d["store"]["SaveSetLanguage"], "FR");
+  EXPECT_EQ(d["Modules"]["volumeBackground"], 0);
+  EXPECT_EQ(d["store"]["SaveSetVolumeBG"], "0");
+  EXPECT_EQ(d["Modules"]["allowLocation"], 1);
+  EXPECT_EQ(d["store"]["AllowLocation"], "1");
+}
+
 TEST(LanguageChoiceTest, ChoosingALanguageInTheDialogStoresItAndTheMainPageSwitches) {
   TempDir dir{"language"};
   const auto r = RunPlovantix({"--headless", "--profile", dir.File("profile"), "--device-language", "English", "--device-id",

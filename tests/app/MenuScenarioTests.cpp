@@ -33,8 +33,8 @@ constexpr const char* kSoundsValue = "370 508";
 constexpr const char* kEffectsValue = "370 452";
 constexpr const char* kCompetitorValue = "370 244";
 constexpr const char* kCurvedValue = "370 186";
-constexpr const char* kPrivacyButton = "140 118";
-constexpr const char* kQuitButton = "340 118";
+constexpr const char* kPrivacyButton = "140 68";
+constexpr const char* kQuitButton = "340 68";
 constexpr const char* kRateRate = "240 330";
 constexpr const char* kRateClose = "408 528";
 constexpr int kSliderY = 304;  // the sensitivity track runs from x = 70 to x = 410

@@ -24,7 +24,7 @@ constexpr Sound kSounds[] = {
     {"Crash", &GameSounds::Crash, false},               {"Stumble", &GameSounds::Stumble, false},
     {"PowerUp", &GameSounds::PowerUp, false},           {"ButtonClick", &GameSounds::ButtonClick, false},
     {"CountdownBeep", &GameSounds::CountdownBeep, false}, {"PoliceSiren", &GameSounds::PoliceSiren, true},
-    {"MusicLoop", &GameSounds::MusicLoop, true},
+    {"MusicLoop", &GameSounds::MusicLoop, true},         {"TrainHorn", &GameSounds::TrainHorn, false},
 };
 
 // A clip of that name, of a sensible length, finite, loud but within full scale, heard through the mixer.

@@ -77,8 +77,9 @@ class AllLanguagesTest : public core::test::GameFixture {
 TEST_F(AllLanguagesTest, EveryListHasOneNonEmptyTextPerLanguage) {
   const auto lists = AllLanguages::NamedTextLists();
   // + the results page's no-content note, the free-reward dialogs' no-video note, the packages' not-on-sale label,
-  // the house ad's four (sponsored, reward in, reward earned, close in), the room list's and room dialog's twelve
-  EXPECT_EQ(lists.size(), 134u + 7 + 10 + 3 + 5 + 5 + 1 + 2 + 4 + 12);
+  // the house ad's four (sponsored, reward in, reward earned, close in), the settings' location row, the room
+  // list's and room dialog's twelve
+  EXPECT_EQ(lists.size(), 134u + 7 + 10 + 3 + 5 + 5 + 1 + 2 + 4 + 1 + 12);
   for (const auto& [name, list] : lists) {
     ASSERT_EQ(list->size(), 11u) << name;
     for (std::size_t i = 0; i < list->size(); ++i) EXPECT_FALSE((*list)[i].empty()) << name << " " << kCodes[i];

@@ -1,6 +1,7 @@
 // The settings dialog on a small scene: the slider's rounding and the swipe thresholds it sets, a
 // drag stored only when its whole percentage changes, the level-of-effects cycle, each toggle stored
-// as it changes, and the labels in the language and font of the moment.
+// as it changes (the location's also told to the device), and the labels in the language and font
+// of the moment.
 
 #include "core/GameIdentity.h"
 #include "core/Modules.h"
@@ -8,11 +9,13 @@
 #include "core/SaveLoadData.h"
 #include "meta/AllLanguages.h"
 #include "meta/MessageSetting.h"
+#include "platform/device/FixedLocationService.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "tests/core/CoreFixture.h"
 #include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +28,12 @@ namespace meta::test {
 using platform::engine::Object;
 
 namespace {
+
+class LocatedDevice : public core::test::TestDevice {
+ public:
+  platform::device::LocationService& Location() override { return fixed; }
+  platform::device::FixedLocationService fixed{21.0285, 105.8542};
+};
 
 class SettingDialogTest : public core::test::GameFixture {
  protected:
@@ -40,7 +49,8 @@ class SettingDialogTest : public core::test::GameFixture {
     core::Modules::volumeBackground = core::Modules::volumeAction = 1;
     core::Modules::reducedEffect = core::Modules::skyEffect = 0;
     core::Modules::valueSensitivity = 50;
-    core::Modules::countryEnemy = core::Modules::curvedWorld = 1;
+    core::Modules::countryEnemy = core::Modules::curvedWorld = core::Modules::allowLocation = 1;
+    core::Modules::SetDevice(&device);
 
     Object* camera = e.CreateObject("Main Camera");
     page = camera->AddComponent<core::PageMainGame>();
@@ -53,10 +63,10 @@ class SettingDialogTest : public core::test::GameFixture {
     dialog->curvedWorld = bend;
     for (platform::ui::Text** label :
          {&dialog->valueLanguage, &dialog->valueVolumeBG, &dialog->valueVolumeAT, &dialog->valueReducedEffect,
-          &dialog->valueSkyEffect, &dialog->valueCountryEnemy, &dialog->valueCurvedWorld, &dialog->textTitle,
-          &dialog->textLanguage, &dialog->textBGMusic, &dialog->textAGMusic, &dialog->textLevelEffect,
+          &dialog->valueSkyEffect, &dialog->valueCountryEnemy, &dialog->valueCurvedWorld, &dialog->valueAllowLocation,
+          &dialog->textTitle, &dialog->textLanguage, &dialog->textBGMusic, &dialog->textAGMusic, &dialog->textLevelEffect,
           &dialog->textSkyEffect, &dialog->textSensitivity, &dialog->textCompetitor, &dialog->textCurvedWorld,
-          &dialog->textButtonPrivacyPolicy, &dialog->textButtonQuitGame}) {
+          &dialog->textAllowLocation, &dialog->textButtonPrivacyPolicy, &dialog->textButtonQuitGame}) {
       *label = e.CreateObject("Label", box)->AddComponent<platform::ui::Text>();
     }
     dialog->iconFlag = e.CreateObject("Flag", box)->AddComponent<platform::ui::Image>();
@@ -66,6 +76,7 @@ class SettingDialogTest : public core::test::GameFixture {
     dialog->StartShowMessage();
   }
   void TearDown() override {
+    core::Modules::SetDevice(nullptr);
     platform::store::SettingsStore::SetCurrent(nullptr);
     store.reset();
     std::filesystem::remove_all(dir);
@@ -74,6 +85,7 @@ class SettingDialogTest : public core::test::GameFixture {
 
   std::filesystem::path dir;
   std::unique_ptr<platform::store::SettingsStore> store;
+  LocatedDevice device;
   platform::engine::Engine e;
   core::PageMainGame* page = nullptr;
   MessageSetting* dialog = nullptr;
@@ -151,6 +163,8 @@ TEST_F(SettingDialogTest, EachToggleFlipsItsSettingShowsItAndStoresIt) {
        &MessageSetting::valueCountryEnemy, AllLanguages::menuFriend},
       {"curved world", [](MessageSetting& d) { d.ButtonCurvedWorld(); }, &core::Modules::curvedWorld, "SaveCurvedWorld",
        &MessageSetting::valueCurvedWorld, AllLanguages::menuOff},
+      {"location", [](MessageSetting& d) { d.ButtonAllowLocation(); }, &core::Modules::allowLocation, "AllowLocation",
+       &MessageSetting::valueAllowLocation, AllLanguages::menuOff},
   };
   for (const Toggle& t : toggles) {
     SCOPED_TRACE(t.name);
@@ -166,6 +180,13 @@ TEST_F(SettingDialogTest, EachToggleFlipsItsSettingShowsItAndStoresIt) {
   EXPECT_FALSE(bend->ActiveSelf()) << "the bend goes at once";
   dialog->ButtonCurvedWorld();
   EXPECT_TRUE(bend->ActiveSelf());
+  // The device's location service hears the player's choice at once, and so does the store as read
+  // at the next start.
+  for (bool allowed : {false, true}) {
+    dialog->ButtonAllowLocation();
+    EXPECT_EQ(device.fixed.IsEnabledByUser(), allowed);
+    EXPECT_EQ(core::Modules::StoredAllowLocation(), allowed ? 1 : 0);
+  }
 }
 
 TEST_F(SettingDialogTest, TheLabelsAreInTheCurrentLanguageAndItsTitleFont) {
@@ -178,7 +199,7 @@ TEST_F(SettingDialogTest, TheLabelsAreInTheCurrentLanguageAndItsTitleFont) {
         {dialog->textBGMusic, &AllLanguages::menuBGMusic},       {dialog->textAGMusic, &AllLanguages::menuActionSound},
         {dialog->textLevelEffect, &AllLanguages::menuLevelEffect}, {dialog->textSkyEffect, &AllLanguages::menuSkyEffect},
         {dialog->textSensitivity, &AllLanguages::menuSensitivity}, {dialog->textCompetitor, &AllLanguages::menuCompititor},
-        {dialog->textCurvedWorld, &AllLanguages::menuCurvedWorld},
+        {dialog->textCurvedWorld, &AllLanguages::menuCurvedWorld}, {dialog->textAllowLocation, &AllLanguages::menuAllowLocation},
         {dialog->textButtonPrivacyPolicy, &AllLanguages::menuPrivacyPolicy},
         {dialog->textButtonQuitGame, &AllLanguages::menuQuitGame},   {dialog->valueVolumeBG, &AllLanguages::menuOn},
         {dialog->valueSkyEffect, &AllLanguages::menuOff},         {dialog->valueCountryEnemy, &AllLanguages::menuCountry},

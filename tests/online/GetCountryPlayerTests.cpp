@@ -174,6 +174,46 @@ TEST_F(GetCountryPlayerTest, AStartThatFindsTheServiceLateStillAsksTheGeocoder) 
   EXPECT_EQ(located.fixed.Status(), platform::device::LocationStatus::Stopped);
 }
 
+// The player changes the permission in the settings while the game runs.
+TEST_F(GetCountryPlayerTest, LocationAllowedLaterInTheStartIsLookedUpThenAndForbiddenWhileStartingSendsNothing) {
+  reply = platform::net::test::TestHttpServer::Response(200, Reply("OK", Component("VN", "country")));
+  located.fixed.SetEnabledByUser(false);
+  platform::engine::Engine e;
+  auto* country = e.CreateObject("Country")->AddComponent<GetCountryPlayer>();
+  const auto run = [&](int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      e.Frame(1.0 / 60);
+      platform::net::HttpClient::FinishAll(20);
+    }
+  };
+  run(3 * 60);
+  EXPECT_EQ(country->statusCheck, "location off");
+  EXPECT_EQ(located.fixed.StartCount(), 0);
+  // Allowed, then forbidden again while the service is still starting: it is stopped unread.
+  located.fixed.SetStatusAfterStart(platform::device::LocationStatus::Initializing);
+  located.fixed.SetEnabledByUser(true);
+  run(2);
+  EXPECT_EQ(country->statusCheck, "locating");
+  located.fixed.SetStatus(platform::device::LocationStatus::Running);
+  located.fixed.SetEnabledByUser(false);
+  run(90);
+  EXPECT_EQ(country->statusCheck, "location off");
+  EXPECT_EQ(located.fixed.Status(), platform::device::LocationStatus::Stopped);
+  EXPECT_TRUE(geocoder.Received().empty());
+  EXPECT_EQ(core::SaveLoadData::LoadData(GetCountryPlayer::nameVarCodeCountry, true), "US");
+  // Allowed for good: the position is named within the same start, once.
+  located.fixed.SetStatusAfterStart(platform::device::LocationStatus::Running);
+  located.fixed.SetEnabledByUser(true);
+  for (int frame = 0; frame < 200 && country->statusCheck != "geocoded"; ++frame) run(1);
+  EXPECT_EQ(country->statusCheck, "geocoded");
+  EXPECT_EQ(core::SaveLoadData::LoadData(GetCountryPlayer::nameVarCodeCountry, true), "VN");
+  located.fixed.SetEnabledByUser(false);
+  located.fixed.SetEnabledByUser(true);
+  run(60);
+  EXPECT_EQ(geocoder.Received().size(), 1u);
+  EXPECT_EQ(located.fixed.StartCount(), 2);
+}
+
 TEST_F(GetCountryPlayerTest, TheStepsRunOncePerStartOfTheGame) {
   reply = platform::net::test::TestHttpServer::Response(200, Reply("OK", Component("FR", "country")));
   platform::engine::Engine e;

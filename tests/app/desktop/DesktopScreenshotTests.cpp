@@ -276,7 +276,7 @@ TEST_P(DesktopScreenshot, TheSettingsDialogShowsItsLabelsValuesAndSlider) {
   const Picture menu = Shot(420), settings = Shot(420, "6 key escape\n");
   ASSERT_FALSE(menu.pixels.empty()) << Output();
   ASSERT_FALSE(settings.pixels.empty()) << Output();
-  const Box panel(0, 0, 440, 700), labels(-75, 80, 230, 330), values(130, 136, 130, 220), title(0, 300, 320, 56);
+  const Box panel(0, 0, 440, 740), labels(-75, 80, 230, 330), values(130, 136, 130, 220), title(0, 300, 320, 56);
   EXPECT_GT(settings.Differences(menu, panel.x0, panel.y0, panel.x1, panel.y1), panel.Area() / 2) << "it covers the menu";
   const auto dark = [](const std::array<unsigned char, 3>& p) { return p[0] + p[1] + p[2] < 150; };
   EXPECT_GT(CountIn(settings, panel, dark), panel.Area() / 3) << "its dark panel";
@@ -289,6 +289,13 @@ TEST_P(DesktopScreenshot, TheSettingsDialogShowsItsLabelsValuesAndSlider) {
   const Box filled(-68, -96, 190, 20), empty(108, -96, 120, 20);
   EXPECT_GT(CountIn(settings, filled, IsGreen), filled.Area() * 8 / 10) << "the slider's fill";
   EXPECT_LT(CountIn(settings, empty, IsGreen), empty.Area() / 20) << "and the rest of its track";
+  // The location row below the curved world, and the two buttons under it, all inside the panel.
+  const Box locationLabel(-75, -272, 230, 58), locationValue(130, -272, 130, 44), quit(100, -332, 180, 56);
+  EXPECT_GT(CountIn(settings, locationLabel, IsWhite), 300) << "the location row's label";
+  EXPECT_GT(CountIn(settings, locationValue, blue), locationValue.Area() / 2) << "its value button";
+  EXPECT_GT(CountIn(settings, locationValue, IsWhite), 60) << "with its value";
+  const auto orange = [](const std::array<unsigned char, 3>& p) { return p[0] > 200 && p[1] > 80 && p[1] < 140 && p[2] < 80; };
+  EXPECT_GT(CountIn(settings, quit, orange), quit.Area() / 2) << "the quit button";
 }
 
 // The shop from the menu's button (4 s) with 12345 coins, its first panel of consumables, then the
@@ -307,6 +314,12 @@ TEST_P(DesktopScreenshot, TheFindOpponentDialogShowsItsTitlePicturesAndSpinner) 
   EXPECT_GT(CountIn(find, title, IsWhite), 200) << "the title";
   const auto amber = [](const std::array<unsigned char, 3>& p) { return p[0] > 220 && p[1] > 160 && p[1] < 230 && p[2] < 80; };
   EXPECT_GT(CountIn(find, spinner, amber), 600) << "the spinner";
+  // Where the panel holds nothing it is one flat colour: the menu's bright buttons and the rails
+  // behind it do not show through (on so dark a panel even a twentieth of them reads clearly).
+  for (const Box& band : {Box(0, 95, 380, 16), Box(0, -68, 380, 24)}) {
+    std::array<unsigned char, 3> colour;
+    EXPECT_GT(FlatShare(find, band.x0, band.y0, band.x1, band.y1, &colour), 0.97) << "the band at " << band.y0;
+  }
 }
 
 // The room list (menu's ROOMS button at 4 s) with the relay's two open rooms, and the room dialog of a
@@ -415,14 +428,15 @@ TEST_P(DesktopScreenshot, TheShopShowsBothPanelsWithTheirLabelsPricesAndButtons)
 }
 
 // The characters page from the menu's HERO button (4 s): the tabs, the coins, the starter character
-// on the preview stage with its description beside it, SELECTED on the price button and the list's
-// row lit; then the boards tab (5 s), where the same character rides the board.
+// on the preview stage with its description beside it, SELECTED on the price button, the best score
+// under its caption and the list's row lit; then the boards tab (5 s), where the same character rides the board.
 TEST_P(DesktopScreenshot, TheCharacterPageShowsThePreviewItsDescriptionAndTheList) {
   const std::string open = "3.5 set Modules.totalCoin 12345\n4 tap 405 564\n";
   const Picture heroes = Shot(330, open), boards = Shot(360, open + "5 tap 350 685\n");
   ASSERT_FALSE(heroes.pixels.empty()) << Output();
   ASSERT_FALSE(boards.pixels.empty()) << Output();
   const auto blue = [](const std::array<unsigned char, 3>& p) { return p[2] > 170 && p[0] < 90 && p[1] > 80 && p[1] < 150; };
+  const auto pale = [](const std::array<unsigned char, 3>& p) { return p[0] > 150 && p[1] > 160 && p[2] > 200; };
   const std::array<unsigned char, 3> backdrop{31, 38, 77};
   const Box stage(-105, 75, 240, 260);
   for (const Picture* page : {&heroes, &boards}) {
@@ -433,6 +447,8 @@ TEST_P(DesktopScreenshot, TheCharacterPageShowsThePreviewItsDescriptionAndTheLis
       EXPECT_GT(CountIn(*page, tab, IsWhite), 150) << "its label";
     }
     EXPECT_GT(CountIn(*page, Box(160, 370, 120, 40), IsYellow), 200) << "the coins on top";
+    EXPECT_GT(CountIn(*page, Box(-95, 330, 180, 34), pale), 80) << "the best score's caption";
+    EXPECT_GT(CountIn(*page, Box(105, 330, 200, 40), IsWhite), 80) << "beside the best score";
     EXPECT_GT(CountIn(*page, Box(0, -95, 230, 64), IsGreen), 4000) << "the price/status button";
     EXPECT_GT(CountIn(*page, Box(0, -95, 220, 56), IsWhite), 300) << "SELECTED on it";
     EXPECT_GT(CountIn(*page, Box(0, 240, 440, 36), IsWhite), 150) << "the panel's title";

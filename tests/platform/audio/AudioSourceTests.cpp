@@ -168,6 +168,19 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsWhenShownAndClipsAreFoundByName) {
   EXPECT_EQ(missing.Count(), 1);
 }
 
+TEST_F(AudioSourceTest, ANamedClipThatIsMissingIsReportedOnceAndFoundAsNothing) {
+  AudioSystem& system = e.GetSystem<AudioSystem>();
+  auto bell = std::make_shared<audio::AudioClip>("Bell", std::vector<float>(4410, 0.1f));
+  system.AddClip(bell);
+  platform::test::ExpectErrors missing("no clip is called 'Gong'");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(system.FindNamedClip("Bell"), bell);
+    EXPECT_EQ(system.FindNamedClip("Gong"), nullptr);
+  }
+  EXPECT_EQ(system.FindNamedClip(""), nullptr) << "no name asks for no sound";
+  EXPECT_EQ(missing.Count(), 1);
+}
+
 TEST_F(AudioSourceTest, ClipsGivenByPointerAreSharedWhenRegistered) {
   AudioSystem& system = e.GetSystem<AudioSystem>();
   auto registered = std::make_shared<audio::AudioClip>("audioCoin", std::vector<float>(4410, 0.1f));

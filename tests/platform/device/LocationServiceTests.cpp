@@ -9,6 +9,8 @@ namespace {
 TEST(NoLocationService, IsOffAndFailsToStart) {
   NoLocationService service;
   EXPECT_FALSE(service.IsEnabledByUser());
+  service.SetEnabledByUser(true);  // the player's yes in the settings: there is still nothing to locate with
+  EXPECT_FALSE(service.IsEnabledByUser());
   EXPECT_EQ(service.Status(), LocationStatus::Stopped);
   service.Start();
   EXPECT_EQ(service.Status(), LocationStatus::Failed);

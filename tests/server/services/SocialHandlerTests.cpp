@@ -299,7 +299,9 @@ TEST_P(SocialHandlerTest, AppRequestsCountEachAcceptedFriendOnce) {
   ASSERT_EQ(Call("POST", "me/friends", bo.token, "code=" + firstCode).status, 200);
   ASSERT_EQ(Call("POST", "me/friends", cy.token, "code=" + secondCode).status, 200);
   const Json second = CallJson("POST", "me/apprequests", ann.token);
-  EXPECT_EQ(second["to"], bo.id + "," + cy.id);
+  // The ids come in no particular order.
+  const std::string to = second["to"];
+  EXPECT_TRUE(to == bo.id + "," + cy.id || to == cy.id + "," + bo.id) << to;
   EXPECT_NE(second["code"], firstCode);
   EXPECT_EQ(CallJson("POST", "me/apprequests", ann.token)["to"], "");
   EXPECT_EQ(CallJson("POST", "me/apprequests", bo.token)["to"], "");  // Bo redeemed, he invited nobody
