@@ -181,28 +181,26 @@ void MessageNetwork::OnRoomListUpdated() {
 }
 
 bool MessageNetwork::CheckAndSavePlay() {
-  const std::string name = Cleaned(inputNamePlay);
-  if (name.empty()) {
-    SetTextColor(inputNamePlay, colorBlank);
-    Invoke(&MessageNetwork::ReturnColorPlay, kQuickMessageSeconds);
-    return false;
-  }
-  if (inputNamePlay) inputNamePlay->SetText(name);
-  core::Modules::namePlayOnline = name;
+  if (!CheckAndSave(inputNamePlay, core::Modules::namePlayOnline, &MessageNetwork::ReturnColorPlay)) return false;
   core::Modules::SaveNetworkNamePlay();
   return true;
 }
 
 bool MessageNetwork::CheckAndSaveRoom() {
-  const std::string name = Cleaned(inputNameRoom);
+  if (!CheckAndSave(inputNameRoom, core::Modules::nameRoomOnline, &MessageNetwork::ReturnColorRoom)) return false;
+  core::Modules::SaveNetworkNameRoom();
+  return true;
+}
+
+bool MessageNetwork::CheckAndSave(platform::ui::InputField* input, std::string& kept, void (MessageNetwork::*returnColor)()) {
+  const std::string name = Cleaned(input);
   if (name.empty()) {
-    SetTextColor(inputNameRoom, colorBlank);
-    Invoke(&MessageNetwork::ReturnColorRoom, kQuickMessageSeconds);
+    SetTextColor(input, colorBlank);
+    Invoke(returnColor, kQuickMessageSeconds);
     return false;
   }
-  if (inputNameRoom) inputNameRoom->SetText(name);
-  core::Modules::nameRoomOnline = name;
-  core::Modules::SaveNetworkNameRoom();
+  if (input) input->SetText(name);
+  kept = name;
   return true;
 }
 

@@ -86,7 +86,9 @@ class MessageNetwork : public platform::engine::Behaviour<MessageNetwork>, publi
  private:
   void Listen();                        // starts listening to the service, once
   bool Showing() const;                 // the dialog is open on its room tab
-  void Refused(const std::vector<std::string>& text);  // the request is over; its message shows if the list does
+  void Refused(const std::vector<std::string>& text);
+  // The cleaned text of `input` into `kept` unless blank; a blank one turns red until `returnColor`.
+  bool CheckAndSave(platform::ui::InputField* input, std::string& kept, void (MessageNetwork::*returnColor)());  // the request is over; its message shows if the list does
   void OpenRoomDialog();
   platform::rooms::RoomService* service = nullptr;
   Request waiting = Request::None;

@@ -53,7 +53,7 @@ void Trace() {
 }
 
 std::atomic<std::uint64_t> driverAllocations{0};
-thread_local std::uint64_t threadAllocations = 0;
+thread_local std::uint64_t threadAllocations = 0;  // static TLS of the executable: no allocation to reach it
 thread_local std::uint64_t threadDriverAllocations = 0;
 
 // Whether the code that called the allocator lies in the OpenGL driver (Mesa's, which calls malloc
@@ -65,8 +65,6 @@ bool InDriver(void* caller) {
   return std::strstr(name, "_dri.so") || std::strstr(name, "libgallium") || std::strstr(name, "libGLX_mesa") ||
          std::strstr(name, "libEGL_mesa") || std::strstr(name, "libglapi");
 }
-
-thread_local std::uint64_t threadAllocations = 0;  // static TLS of the executable: no allocation to reach it
 
 inline void Count(void* caller) {
   allocations.fetch_add(1, std::memory_order_relaxed);
@@ -88,7 +86,6 @@ volatile int measuring = 0;
 std::uint64_t AllocationCount() { return allocations.load(std::memory_order_relaxed); }
 std::uint64_t ThreadAllocationCount() { return threadAllocations; }
 std::uint64_t DriverAllocationCount() { return driverAllocations.load(std::memory_order_relaxed); }
-std::uint64_t ThreadAllocationCount() { return threadAllocations; }
 std::uint64_t ThreadDriverAllocationCount() { return threadDriverAllocations; }
 }  // namespace bench::support
 

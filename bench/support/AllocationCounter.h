@@ -13,7 +13,6 @@
 namespace bench::support {
 
 std::uint64_t AllocationCount();
-std::uint64_t ThreadAllocationCount();  // of those, the calling thread's (a game's frame loop, without its helpers)
 // Of those made while `measuring` is set, the ones the OpenGL driver's own code made (a software
 // driver allocates for its work inside draw calls; that is the driver's cost, not the game's).
 std::uint64_t DriverAllocationCount();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace app::test {
@@ -98,6 +99,17 @@ class RoomDialogs : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
+  // Two games at once on profiles of their own, the host's and the guest's, for `seconds`.
+  std::pair<RunResult, RunResult> RunPair(const std::string& tag, const std::string& host, const std::string& guest, int seconds) {
+    TempDir hostDir(tag + "-host"), guestDir(tag + "-guest");
+    const pid_t a = test::StartPlovantix(GameArgs(hostDir, relay, host, seconds), hostDir);
+    const pid_t b = test::StartPlovantix(GameArgs(guestDir, relay, guest, seconds, "77aa01bc9d"), guestDir);
+    RunResult h = test::WaitPlovantix(a, hostDir);
+    RunResult g = test::WaitPlovantix(b, guestDir);
+    EXPECT_EQ(h.exitCode, 0) << h.output;
+    EXPECT_EQ(g.exitCode, 0) << g.output;
+    return {std::move(h), std::move(g)};
+  }
   RoomServerProcess relay{PLOVANTIX_ROOMS_SERVER};
   std::vector<std::unique_ptr<RoomTestPlayer>> players;
 };
@@ -105,18 +117,13 @@ class RoomDialogs : public ::testing::Test {
 // One player types a room name and creates the room; the other finds it in its list and joins it with
 // a tap; the creator starts the race from the room dialog, both run, and the one who stays wins.
 TEST_F(RoomDialogs, ANamedRoomIsCreatedJoinedFromTheListAndRaced) {
-  TempDir hostDir("rooms-host"), guestDir("rooms-guest");
   const std::string host = OpenRoomList(4) + TypeRoomName(4.6, "Rumble Lane") + At(5.4, kTapCreate) + At(7, "dump created") +
                            At(12.5, "dump paired") + At(13, kTapStart) + At(15, "dump racing") + At(22, "dump end");
   // The guest joins once its list has refreshed with the host's room, and crashes two seconds into the race.
   const std::string guest = OpenRoomList(4) + At(8, "dump list") + At(8.5, kTapFirstRoom) + At(12.5, "dump paired") +
                             At(15, "call HeroController.ColliderWithBarrier 1") + At(22, "dump end");
-  const pid_t a = test::StartPlovantix(GameArgs(hostDir, relay, host, 23), hostDir);
-  const pid_t b = test::StartPlovantix(GameArgs(guestDir, relay, guest, 23, "77aa01bc9d"), guestDir);
-  const RunResult h = test::WaitPlovantix(a, hostDir);
-  const RunResult g = test::WaitPlovantix(b, guestDir);
-  ASSERT_EQ(h.exitCode, 0) << h.output;
-  ASSERT_EQ(g.exitCode, 0) << g.output;
+  const auto [h, g] = RunPair("rooms-race", host, guest, 23);
+  ASSERT_FALSE(HasFailure());
 
   // The host's room carries the typed name, kept as the profile's room name.
   EXPECT_EQ(Section(h, "created", "online")["room"], "Rumble Lane") << h.output;
@@ -151,17 +158,12 @@ TEST_F(RoomDialogs, ANamedRoomIsCreatedJoinedFromTheListAndRaced) {
 // The creator sends the other player away: the kicked game hears why and goes back to the menu with
 // the list's close button; the creator keeps its room, alone, and can take the next player.
 TEST_F(RoomDialogs, TheCreatorKicksTheOtherPlayerAndKeepsItsRoom) {
-  TempDir hostDir("rooms-kicker"), guestDir("rooms-kicked");
   const std::string host = OpenRoomList(4) + TypeRoomName(4.6, "Kick Corner") + At(5.4, kTapCreate) + At(12, "dump paired") +
                            At(12.5, kTapKick) + At(14.5, "dump alone");
   const std::string guest = OpenRoomList(4) + At(8.5, kTapFirstRoom) + At(12, "dump paired") + At(13.2, "dump kicked") +
                             At(14, kTapClose) + At(15, "dump menu");
-  const pid_t a = test::StartPlovantix(GameArgs(hostDir, relay, host, 16), hostDir);
-  const pid_t b = test::StartPlovantix(GameArgs(guestDir, relay, guest, 16, "77aa01bc9d"), guestDir);
-  const RunResult h = test::WaitPlovantix(a, hostDir);
-  const RunResult g = test::WaitPlovantix(b, guestDir);
-  ASSERT_EQ(h.exitCode, 0) << h.output;
-  ASSERT_EQ(g.exitCode, 0) << g.output;
+  const auto [h, g] = RunPair("rooms-kick", host, guest, 16);
+  ASSERT_FALSE(HasFailure());
 
   ASSERT_EQ(Section(g, "paired", "online")["room"], "Kick Corner") << g.output;
   // The kicked player is out of the room, on the room list, with the reason on show.
