@@ -79,8 +79,8 @@ TEST_F(AllLanguagesTest, EveryListHasOneNonEmptyTextPerLanguage) {
   // + the results page's no-content note, the free-reward dialogs' no-video note, the packages' not-on-sale label,
   // the house ad's four (sponsored, reward in, reward earned, close in), the settings' location row, the
   // room dialogs' twelve, the share sheet's three (copied, draft opened, copy by hand), the invite dialog's six
-  // (code, friend's code, add, added, refused, log in first)
-  EXPECT_EQ(lists.size(), 134u + 7 + 10 + 3 + 5 + 5 + 1 + 2 + 4 + 1 + 12 + 3 + 6);
+  // (code, friend's code, add, added, refused, log in first), the record buttons' two notes (unavailable, failed)
+  EXPECT_EQ(lists.size(), 134u + 7 + 10 + 3 + 5 + 5 + 1 + 2 + 4 + 1 + 12 + 3 + 6 + 2);
   for (const auto& [name, list] : lists) {
     ASSERT_EQ(list->size(), 11u) << name;
     for (std::size_t i = 0; i < list->size(); ++i) EXPECT_FALSE((*list)[i].empty()) << name << " " << kCodes[i];
