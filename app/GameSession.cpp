@@ -2,7 +2,6 @@
 
 #include "app/DevicePoll.h"
 #include "app/GameScenes.h"
-#include "app/SocialPoller.h"
 #include "core/GameIdentity.h"
 #include "core/GameStartup.h"
 #include "core/Modules.h"
@@ -52,7 +51,6 @@ GameSession::~GameSession() {
   meta::CallNotifications::SetService(nullptr);
   meta::ADSController::SetService(nullptr);
   core::Modules::SetSocialNetwork(nullptr);
-  socialPoller.reset();
   social.reset();
   meta::Recorder::SetService(nullptr);
   recorder.reset();  // waits for the last recording's file to be finished
@@ -110,7 +108,6 @@ bool GameSession::Start(const Options& options, std::string* error) {
   devicePoll = std::make_unique<DevicePoll>(*device);
   engine->AddSystem(devicePoll.get());
   engine->GetRandom().Seed(options.seed);
-  if (socialPoller) engine->AddSystem(socialPoller.get());
   engine->GetInput().SetScreenSize(options.screenWidth, options.screenHeight);
   if (!RegisterGameScenes(*engine, error)) return false;
   const std::string first = options.scene.empty() ? FirstSceneName(*engine) : options.scene;
@@ -199,7 +196,6 @@ void GameSession::StartSocial(const Options& options) {
     });
   };
   social = std::make_unique<platform::social::GraphSocialNetwork>(graph, device->UniqueIdentifier(), std::move(share));
-  socialPoller = std::make_unique<SocialPoller>(*social);
   core::Modules::SetSocialNetwork(social.get());
 }
 

@@ -42,7 +42,6 @@ class Mp4Recorder;
 
 namespace app {
 
-class SocialPoller;
 class DevicePoll;
 
 class GameSession {
@@ -117,7 +116,6 @@ class GameSession {
   std::unique_ptr<platform::notify::Reminders> reminders;
   std::unique_ptr<platform::ads::HouseAdNetwork> ads;
   std::unique_ptr<platform::social::GraphSocialNetwork> social;
-  std::unique_ptr<SocialPoller> socialPoller;  // polls `social` once a frame; outlives the engine
   std::unique_ptr<platform::recorder::Mp4Recorder> recorder;  // outlives the engine; finalises its last file
   std::unique_ptr<platform::engine::Engine> engine;
 };
